@@ -1,0 +1,33 @@
+# korvald_library(NAME <target> DIR <folder> LIBS <deps...>)
+#   One static library from every .cpp/.ui/.qrc file directly in the folder.
+function(korvald_library)
+  cmake_parse_arguments(K "" "NAME;DIR" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${K_DIR}/*.cpp ${K_DIR}/*.h ${K_DIR}/*.ui ${K_DIR}/*.qrc)
+  add_library(${K_NAME} STATIC ${_src})
+  target_link_libraries(${K_NAME} PUBLIC korvald_options ${K_LIBS})
+  set_target_properties(${K_NAME} PROPERTIES AUTOUIC_SEARCH_PATHS ${K_DIR})
+endfunction()
+
+# korvald_tests(DIR <folder> LIBS <deps...>)
+#   One Qt Test executable per tst_*.cpp in the folder, each registered with
+#   CTest and run on the offscreen platform. Helper sources (non tst_*.cpp)
+#   in the same folder are compiled into every executable of the folder.
+function(korvald_tests)
+  cmake_parse_arguments(K "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${K_DIR}/tst_*.cpp)
+  file(GLOB _helpers CONFIGURE_DEPENDS ${K_DIR}/*.cpp ${K_DIR}/*.h)
+  list(FILTER _helpers EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  foreach(_t IN LISTS _tests)
+    get_filename_component(_n ${_t} NAME_WE)
+    add_executable(${_n} ${_t} ${_helpers})
+    target_link_libraries(${_n} PRIVATE korvald_options Qt6::Test ${K_LIBS})
+    target_compile_definitions(${_n} PRIVATE
+      KORVALD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      KORVALD_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    add_test(NAME ${_n} COMMAND ${_n})
+    set_tests_properties(${_n} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,293 @@
+#include "db/conexao.h"
+
+#include "db/criacao.h"
+#include "db/dialeto.h"
+#include "db/esquema.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+namespace db {
+namespace {
+
+const QString kConexaoPrincipal = QStringLiteral("korvald");
+QString g_arquivo;
+
+void definirErro(QString* erro, const QString& texto)
+{
+    if (erro)
+        *erro = texto;
+}
+
+bool ehPostgres(const QString& arquivo)
+{
+    return arquivo.startsWith(u"postgresql://") || arquivo.startsWith(u"postgres://");
+}
+
+// Reads the database's schema version; 0 when the version table is missing.
+int versaoDoBanco(QSqlDatabase banco)
+{
+    if (!banco.tables().contains(QString::fromUtf16(kTabelaVersao), Qt::CaseInsensitive))
+        return 0;
+    return escalar(banco, u"SELECT MAX(versao) FROM " + id(kTabelaVersao)).toInt();
+}
+
+}  // namespace
+
+QString id(QStringView nome)
+{
+    QString s = nome.toString();
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro)
+{
+    if (QSqlDatabase::contains(nomeConexao))
+        fecharArquivo(nomeConexao);
+
+    QSqlDatabase banco;
+    if (ehPostgres(arquivo)) {
+        const QUrl url(arquivo);
+        banco = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
+        banco.setHostName(url.host());
+        banco.setPort(url.port(5432));
+        banco.setUserName(url.userName());
+        banco.setPassword(url.password());
+        banco.setDatabaseName(url.path().mid(1));
+    } else {
+        const QFileInfo fi(arquivo);
+        if (!fi.exists() || !fi.isFile()) {
+            definirErro(erro, u"O arquivo de banco de dados não foi encontrado: " + arquivo);
+            return {};
+        }
+        banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+        banco.setDatabaseName(fi.absoluteFilePath());
+        banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+    if (!banco.open()) {
+        const QString texto = u"Não foi possível abrir o banco de dados " + arquivo + u": "
+                              + banco.lastError().text();
+        banco = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+        definirErro(erro, texto);
+        return {};
+    }
+    // SQLite opens any file lazily: read its catalogue to know whether it is a
+    // database at all.
+    QString falha;
+    if (banco.driverName() == u"QSQLITE"
+        && !consultar(banco, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &falha).isActive()) {
+        banco.close();
+        banco = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexao);
+        definirErro(erro, u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
+        return {};
+    }
+    for (const QString& s : dialetoDe(banco).aoAbrir())
+        executar(banco, s);
+    return banco;
+}
+
+void fecharArquivo(const QString& nomeConexao)
+{
+    {
+        QSqlDatabase banco = QSqlDatabase::database(nomeConexao, false);
+        if (banco.isOpen())
+            banco.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConexao);
+}
+
+bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
+{
+    fechar();
+    QSqlDatabase banco = abrirArquivo(arquivo, kConexaoPrincipal, erro);
+    if (!banco.isValid())
+        return false;
+
+    auto recusar = [&](const QString& texto) {
+        banco = QSqlDatabase();
+        fecharArquivo(kConexaoPrincipal);
+        definirErro(erro, texto);
+        return false;
+    };
+
+    const int versao = versaoDoBanco(banco);
+    if (versao > versaoEsquema())
+        return recusar(u"O banco de dados " + arquivo
+                       + u" foi criado por uma versão mais nova do KORVALD.");
+    QString falha;
+    if (versao > 0 && versao < versaoEsquema() && !atualizarEsquema(banco, &falha))
+        return recusar(u"Não foi possível atualizar o banco de dados " + arquivo + u": " + falha);
+
+    const QStringList faltas = verificarBanco(banco);
+    if (!faltas.isEmpty()) {
+        const bool nenhumaTabela = faltas.size() >= tabelas().size()
+                                   && banco.tables().isEmpty();
+        if (nenhumaTabela)
+            return recusar(u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
+        QStringList mostrar = faltas.mid(0, 12);
+        if (faltas.size() > mostrar.size())
+            mostrar << QStringLiteral("...");
+        return recusar(u"O banco de dados " + arquivo + u" não é um banco de dados completo do "
+                       u"KORVALD. Falta:\n" + mostrar.join(u'\n'));
+    }
+    g_arquivo = arquivo;
+    return true;
+}
+
+QSqlDatabase ConexaoBanco::banco()
+{
+    if (!QSqlDatabase::contains(kConexaoPrincipal))
+        return {};
+    return QSqlDatabase::database(kConexaoPrincipal, false);
+}
+
+bool ConexaoBanco::aberta() { return banco().isOpen(); }
+
+QString ConexaoBanco::arquivo() { return g_arquivo; }
+
+void ConexaoBanco::fechar()
+{
+    g_arquivo.clear();
+    if (QSqlDatabase::contains(kConexaoPrincipal))
+        fecharArquivo(kConexaoPrincipal);
+}
+
+bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+{
+    QSqlQuery q(banco);
+    if (!q.prepare(sql)) {
+        definirErro(erro, q.lastError().text());
+        return false;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        definirErro(erro, q.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+{
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        definirErro(erro, q.lastError().text());
+        return q;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        definirErro(erro, q.lastError().text());
+    return q;
+}
+
+QVariant escalar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+{
+    QSqlQuery q = consultar(banco, sql, params, erro);
+    if (!q.isActive() || !q.next())
+        return {};
+    const QVariant v = q.value(0);
+    return v.isNull() ? QVariant() : v;
+}
+
+qint64 ProximaChave(QSqlDatabase banco, const QString& tabela, const QString& coluna)
+{
+    const QVariant maior =
+        escalar(banco, u"SELECT MAX(" + id(coluna) + u") AS Maior FROM " + id(tabela));
+    return maior.isNull() ? 1 : maior.toLongLong() + 1;
+}
+
+bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores, QString* erro)
+{
+    QStringList colunas;
+    QStringList marcas;
+    QVariantList params;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        colunas << id(it.key());
+        marcas << QStringLiteral("?");
+        params << it.value();
+    }
+    QString sql = u"INSERT INTO " + id(tabela);
+    if (colunas.isEmpty())
+        sql += u" DEFAULT VALUES";
+    else
+        sql += u" (" + colunas.join(u", ") + u") VALUES (" + marcas.join(u", ") + u')';
+    return executar(banco, sql, params, erro);
+}
+
+qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString& colunaChave,
+                       qint64 chaveProposta, QVariantHash valores, QString* erro)
+{
+    qint64 chave = chaveProposta;
+    QString falha;
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        const bool tomada = !escalar(banco,
+                                     u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave)
+                                         + u" = ?",
+                                     {chave})
+                                 .isNull();
+        if (tomada) {
+            chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
+            continue;
+        }
+        valores.insert(colunaChave, chave);
+        if (inserir(banco, tabela, valores, &falha))
+            return chave;
+        // Another workstation may have taken the key between the check and
+        // the insert; try again only when the key is now present.
+        const bool corrida = !escalar(banco,
+                                      u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave)
+                                          + u" = ?",
+                                      {chave})
+                                  .isNull();
+        if (!corrida)
+            break;
+    }
+    definirErro(erro, falha.isEmpty() ? QStringLiteral("Não foi possível obter uma chave livre.")
+                                      : falha);
+    return -1;
+}
+
+Transacao::Transacao(QSqlDatabase banco) : banco_(banco)
+{
+    ativa_ = banco_.transaction();
+}
+
+Transacao::~Transacao()
+{
+    if (ativa_)
+        banco_.rollback();
+}
+
+bool Transacao::confirmar(QString* erro)
+{
+    if (!ativa_) {
+        definirErro(erro, QStringLiteral("Nenhuma transação ativa."));
+        return false;
+    }
+    if (!banco_.commit()) {
+        definirErro(erro, banco_.lastError().text());
+        banco_.rollback();
+        ativa_ = false;
+        return false;
+    }
+    ativa_ = false;
+    return true;
+}
+
+void Transacao::desfazer()
+{
+    if (ativa_)
+        banco_.rollback();
+    ativa_ = false;
+}
+
+}  // namespace db

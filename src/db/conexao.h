@@ -1,0 +1,87 @@
+#pragma once
+// The shared connection and the engine operations every window and the
+// calculation use: statements with bound parameters, read cursors, the
+// next-key rule and transactions.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
+#include <QVariantList>
+
+namespace db {
+
+// Quotes an identifier for SQL: id(u"produtos/perfil") -> "\"produtos/perfil\"".
+// Only for names from the schema or constants, never for outside text.
+QString id(QStringView nome);
+
+class ConexaoBanco {
+public:
+    // Opens `arquivo` as the shared connection after checking that it is a
+    // database of this program with every table of the schema. On failure
+    // nothing stays open and *erro holds a Portuguese message naming what is
+    // wrong (file missing, not a database, tables lacking).
+    static bool abrir(const QString& arquivo, QString* erro = nullptr);
+    // The shared connection; an invalid QSqlDatabase when none is open.
+    static QSqlDatabase banco();
+    static bool aberta();
+    static QString arquivo();
+    static void fechar();
+};
+
+// Opens a connection of its own name on a database file (no schema check).
+// Returns an invalid QSqlDatabase and fills *erro on failure.
+QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro = nullptr);
+// Closes and removes a connection opened with abrirArquivo.
+void fecharArquivo(const QString& nomeConexao);
+
+// Runs one statement with positional (?) parameters bound in order.
+// Returns false and the driver's text in *erro on failure.
+bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
+              QString* erro = nullptr);
+
+// Runs a select; the result is positioned before the first row and read
+// forward only. On failure the query is inactive and *erro is filled.
+QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
+                    QString* erro = nullptr);
+
+// First column of the first row; a null QVariant when there is no row or the
+// value is null (MAX or SUM over no rows).
+QVariant escalar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
+                 QString* erro = nullptr);
+
+// The next-key rule: largest key + 1, 1 for an empty table.
+qint64 ProximaChave(QSqlDatabase banco, const QString& tabela, const QString& coluna);
+
+// Inserts a row: `valores` maps column names (from the schema) to values.
+// Returns false and fills *erro on failure.
+bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
+             QString* erro = nullptr);
+
+// Inserts a row whose key was proposed by ProximaChave. When another
+// workstation took the key meanwhile, the row is stored under the next free
+// key instead of overwriting. Returns the key stored, or -1 with *erro.
+qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString& colunaChave,
+                       qint64 chaveProposta, QVariantHash valores, QString* erro = nullptr);
+
+// A transaction for a scope: rolled back on destruction unless confirmar()
+// succeeded. Not nestable.
+class Transacao {
+public:
+    explicit Transacao(QSqlDatabase banco);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+    bool ativa() const { return ativa_; }
+    bool confirmar(QString* erro = nullptr);
+    void desfazer();
+
+private:
+    QSqlDatabase banco_;
+    bool ativa_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,108 @@
+#include "db/exclusao.h"
+
+#include "db/conexao.h"
+#include "db/esquema.h"
+
+#include <QList>
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+namespace {
+
+// The tables that hang on a sale number, with the column that carries it, in
+// the order they are emptied.
+struct Dependente {
+    const char16_t* tabela;
+    const char16_t* coluna;
+};
+constexpr Dependente kDependentes[] = {
+    {u"itens vendas calculo", u"codigo venda"},
+    {u"itens variavel", u"codigo venda"},
+    {u"sobras2", u"codigo venda"},
+    {u"RelPropostaArmazena", u"Venda"},
+    {u"gastos", u"numerovenda"},
+    {u"ObsDosgastos", u"venda"},
+    {u"ObsEmpreita", u"venda"},
+    {u"Obshora", u"venda"},
+};
+
+// The sale number as the column stores it: some tables keep it as text.
+QVariant numeroPara(const QString& tabela, const QString& coluna, qint64 numero)
+{
+    const Tabela* t = db::tabela(tabela);
+    const Coluna* c = t ? t->coluna(coluna) : nullptr;
+    if (c && (c->tipo == Tipo::Texto || c->tipo == Tipo::Memo))
+        return QString::number(numero);
+    return numero;
+}
+
+bool apagar(QSqlDatabase banco, const QString& tabela, const QString& coluna, qint64 numero,
+            QString* erro)
+{
+    const QString sql = u"DELETE FROM "_s + id(tabela) + u" WHERE "_s + id(coluna) + u" = ?"_s;
+    return executar(banco, sql, {numeroPara(tabela, coluna, numero)}, erro);
+}
+
+// The quote's rows; the caller holds the transaction.
+bool excluirVendaSemTransacao(QSqlDatabase banco, qint64 numero, QString* erro)
+{
+    if (!apagar(banco, u"vendas"_s, u"sequencia vendas"_s, numero, erro))
+        return false;
+    for (const Dependente& d : kDependentes) {
+        if (!apagar(banco, QString::fromUtf16(d.tabela), QString::fromUtf16(d.coluna), numero, erro))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro)
+{
+    Transacao t(banco);
+    if (!t.ativa()) {
+        if (erro)
+            *erro = u"Não foi possível iniciar a transação."_s;
+        return false;
+    }
+    if (!excluirVendaSemTransacao(banco, numero, erro))
+        return false;
+    return t.confirmar(erro);
+}
+
+bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
+{
+    Transacao t(banco);
+    if (!t.ativa()) {
+        if (erro)
+            *erro = u"Não foi possível iniciar a transação."_s;
+        return false;
+    }
+    QList<qint64> vendas;
+    {
+        QString e;
+        QSqlQuery q = consultar(banco,
+                                u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas")
+                                    + u" WHERE "_s + id(u"cliente vendas") + u" = ?"_s,
+                                {codigo}, &e);
+        if (!q.isActive()) {
+            if (erro)
+                *erro = e;
+            return false;
+        }
+        while (q.next())
+            vendas << q.value(0).toLongLong();
+    }
+    for (qint64 v : vendas) {
+        if (!excluirVendaSemTransacao(banco, v, erro))
+            return false;
+    }
+    if (!apagar(banco, u"clientes"_s, u"sequencia cliente"_s, codigo, erro))
+        return false;
+    return t.confirmar(erro);
+}
+
+}  // namespace db

@@ -1,0 +1,9 @@
+#pragma once
+// Sub-commands of korvald-cli. Each takes the arguments after its own name
+// and returns the process exit status.
+
+#include <QStringList>
+
+int cliDb(const QStringList& args);      // db create FILE [--demo] | db check FILE
+int cliCalc(const QStringList& args);    // calc --db FILE --venda N
+int cliReport(const QStringList& args);  // report --db FILE NAME.rpt --pdf OUT.pdf

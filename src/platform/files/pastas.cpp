@@ -1,0 +1,145 @@
+#include "platform/files/pastas.h"
+
+#include "platform/files/ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace arquivos {
+namespace {
+QString g_pasta;
+
+QString primeiraExistente(const QString& nome)
+{
+    const QString local = QDir(pastaPrograma()).filePath(nome);
+    if (QFileInfo(local).isDir())
+        return local;
+#ifdef KORVALD_SOURCE_DIR
+    return QDir(QStringLiteral(KORVALD_SOURCE_DIR)).filePath(nome);
+#else
+    return local;
+#endif
+}
+
+// Environment first, then [SISTEMA] of the settings file; nullopt when neither sets it.
+std::optional<QString> configurado(const char* variavel, const QString& chave)
+{
+    if (qEnvironmentVariableIsSet(variavel))
+        return qEnvironmentVariable(variavel).trimmed();
+    const QString v = lerPerfil(arquivoConfiguracao(), QString::fromUtf16(kSecaoSistema), chave);
+    if (v.isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+QString executavel(const QString& nome)
+{
+    return QStandardPaths::findExecutable(nome);
+}
+}  // namespace
+
+QString pastaPrograma()
+{
+    if (!g_pasta.isEmpty())
+        return g_pasta;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void definirPastaPrograma(const QString& pasta) { g_pasta = pasta; }
+
+QString pastaRelatoriosEnviados() { return primeiraExistente(QStringLiteral("reports")); }
+
+QString pastaDados() { return primeiraExistente(QStringLiteral("data")); }
+
+QString arquivoConfiguracao()
+{
+    // The program folder, a separator unless it already ends with one, then the name.
+    QString pasta = pastaPrograma();
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
+        pasta += u'/';
+    return pasta + QString::fromUtf16(nomes::kConfiguracao);
+}
+
+QStringList pastasAtualizacaoCandidatas()
+{
+    const auto c = configurado("KORVALD_PASTAS_ATUALIZACAO", QStringLiteral("PastasAtualizacao"));
+    if (c) {
+        QStringList lista;
+        const QStringList partes = c->split(u';', Qt::SkipEmptyParts);
+        for (const QString& p : partes)
+            if (!p.trimmed().isEmpty())
+                lista << p.trimmed();
+        return lista;
+    }
+    QStringList lista;
+    for (char16_t letra = u'D'; letra <= u'I'; ++letra) {
+#ifdef Q_OS_WIN
+        lista << QString(QChar(letra)) + QStringLiteral(":/atualiza/orna");
+#else
+        lista << QStringLiteral("/mnt/") + QString(QChar(letra)).toLower() + QStringLiteral("/atualiza/orna");
+#endif
+    }
+    return lista;
+}
+
+QString arquivoMarcador()
+{
+    const auto c = configurado("KORVALD_MARCADOR", QStringLiteral("Marcador"));
+    if (c)
+        return *c;
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:/") + QString::fromUtf16(nomes::kMarcador);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/korvald/") + QString::fromUtf16(nomes::kMarcador);
+#endif
+}
+
+QString programaArquivador()
+{
+    const auto c = configurado("KORVALD_ARQUIVADOR", QStringLiteral("Arquivador"));
+    if (c)
+        return *c;
+#ifdef Q_OS_WIN
+    const QString local = QDir(pastaPrograma()).filePath(QStringLiteral("arj.exe"));
+#else
+    const QString local = QDir(pastaPrograma()).filePath(QStringLiteral("arj"));
+#endif
+    if (QFileInfo(local).isExecutable())
+        return local;
+    return executavel(QStringLiteral("arj"));
+}
+
+QString programaCalculadora()
+{
+    const auto c = configurado("KORVALD_CALCULADORA", QStringLiteral("Calculadora"));
+    if (c)
+        return *c;
+#ifdef Q_OS_WIN
+    QString windows = qEnvironmentVariable("SystemRoot");
+    if (windows.isEmpty())
+        windows = qEnvironmentVariable("windir");
+    if (windows.isEmpty())
+        return {};
+    if (QFileInfo::exists(QStringLiteral("c:/windows/calc.exe")))
+        return windows + QStringLiteral("/calc.exe");
+    return windows + QStringLiteral("/system32/calc.exe");
+#else
+    static const char16_t* const candidatos[] = {u"gnome-calculator", u"kcalc", u"mate-calc",
+                                                  u"galculator", u"qalculate-gtk", u"xcalc"};
+    for (const char16_t* nome : candidatos) {
+        const QString p = executavel(QString::fromUtf16(nome));
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+#endif
+}
+
+}  // namespace arquivos

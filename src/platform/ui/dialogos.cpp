@@ -1,0 +1,65 @@
+#include "platform/ui/dialogos.h"
+
+namespace ui {
+namespace {
+Dialogos* g_atual = nullptr;
+
+Dialogos& padrao()
+{
+    static DialogosRoteiro d;
+    return d;
+}
+}  // namespace
+
+Dialogos& dialogos() { return g_atual ? *g_atual : padrao(); }
+
+void definirDialogos(Dialogos* d) { g_atual = d; }
+
+Resposta DialogosRoteiro::mensagem(const QString& texto, Icone icone, const QString& titulo,
+                                   Botoes botoes)
+{
+    mensagens.append({texto, icone, titulo, botoes});
+    if (!respostas.isEmpty())
+        return respostas.takeFirst();
+    switch (botoes) {
+    case Botoes::Ok:
+    case Botoes::OkCancelar:
+        return Resposta::Ok;
+    case Botoes::SimNao:
+    case Botoes::SimNaoCancelar:
+        return Resposta::Sim;
+    }
+    return Resposta::Ok;
+}
+
+std::optional<QString> DialogosRoteiro::entrada(const QString& pergunta, const QString&,
+                                                const QString& padrao)
+{
+    perguntas.append(pergunta);
+    if (!entradas.isEmpty())
+        return entradas.takeFirst();
+    return padrao;
+}
+
+QString DialogosRoteiro::abrirArquivo(const QString&, const QString&, const QString&)
+{
+    return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+}
+
+QString DialogosRoteiro::salvarArquivo(const QString&, const QString&, const QString&)
+{
+    return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+}
+
+QStringList DialogosRoteiro::textos() const
+{
+    QStringList t;
+    for (const auto& m : mensagens)
+        t << m.texto;
+    return t;
+}
+
+DialogosNoEscopo::DialogosNoEscopo(Dialogos* d) : anterior_(g_atual) { g_atual = d; }
+DialogosNoEscopo::~DialogosNoEscopo() { g_atual = anterior_; }
+
+}  // namespace ui

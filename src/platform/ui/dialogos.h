@@ -1,0 +1,106 @@
+#pragma once
+// The dialog service: every message box, input box, file choice and wait
+// cursor of the program goes through here. Windows and the engine never call
+// QMessageBox directly. The widget implementation lives in ui/widgets; tests
+// install DialogosRoteiro, which records each message and gives scripted
+// answers.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ui {
+
+enum class Icone { Nenhum, Informacao, Aviso, Pergunta, Erro };
+enum class Botoes { Ok, OkCancelar, SimNao, SimNaoCancelar };
+enum class Resposta { Ok, Cancelar, Sim, Nao };
+
+// The program's name, shown as the title of messages that have none.
+inline constexpr char16_t kNomePrograma[] = u"KORVALD";
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+
+    // Shows a modal message. An empty title shows the program's name.
+    // Returns the button pressed (Ok for a plain message).
+    virtual Resposta mensagem(const QString& texto, Icone icone = Icone::Nenhum,
+                              const QString& titulo = {}, Botoes botoes = Botoes::Ok) = 0;
+
+    // Input box: returns the typed text, or nullopt when the user cancels.
+    virtual std::optional<QString> entrada(const QString& pergunta, const QString& titulo = {},
+                                           const QString& padrao = {}) = 0;
+
+    // File choosers: an empty result means the user cancelled.
+    virtual QString abrirArquivo(const QString& titulo, const QString& pasta,
+                                 const QString& filtro) = 0;
+    virtual QString salvarArquivo(const QString& titulo, const QString& pasta,
+                                  const QString& filtro) = 0;
+
+    // Hourglass and default pointer (CursorEspera / CursorNormal).
+    virtual void cursorEspera() {}
+    virtual void cursorNormal() {}
+};
+
+// The service in use. Until one is installed, a DialogosRoteiro that answers
+// every question with its default (Ok / Sim) is used, so headless tools never
+// block on a message.
+Dialogos& dialogos();
+// Installs the service; ownership stays with the caller, who keeps it alive
+// while installed. nullptr restores the default.
+void definirDialogos(Dialogos* d);
+
+// One recorded message.
+struct MensagemRegistrada {
+    QString texto;
+    Icone icone = Icone::Nenhum;
+    QString titulo;
+    Botoes botoes = Botoes::Ok;
+};
+
+// The scripted double: records every message and answers from a queue.
+// When the queue is empty, questions are answered with Sim (SimNao...) or Ok.
+class DialogosRoteiro : public Dialogos {
+public:
+    Resposta mensagem(const QString& texto, Icone icone, const QString& titulo,
+                      Botoes botoes) override;
+    std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
+                                   const QString& padrao) override;
+    QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    QString salvarArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+
+    // Answers for the next messages, in order.
+    void responder(std::initializer_list<Resposta> r) { respostas.append(QList<Resposta>(r)); }
+    // Answers for the next input boxes; nullopt is a cancel.
+    void responderEntrada(std::optional<QString> t) { entradas.append(t); }
+    // Answers for the next file choosers ("" is a cancel).
+    void responderArquivo(const QString& caminho) { arquivos.append(caminho); }
+
+    // The texts of the recorded messages, in order.
+    QStringList textos() const;
+    void limpar() { mensagens.clear(); perguntas.clear(); }
+
+    QList<MensagemRegistrada> mensagens;
+    QStringList perguntas;  // prompts of input boxes
+    QList<Resposta> respostas;
+    QList<std::optional<QString>> entradas;
+    QStringList arquivos;
+    int esperas = 0;  // cursorEspera calls not yet matched by cursorNormal
+    void cursorEspera() override { ++esperas; }
+    void cursorNormal() override { if (esperas > 0) --esperas; }
+};
+
+// Installs a service for the lifetime of a scope (tests), restoring the
+// previous one on exit.
+class DialogosNoEscopo {
+public:
+    explicit DialogosNoEscopo(Dialogos* d);
+    ~DialogosNoEscopo();
+    DialogosNoEscopo(const DialogosNoEscopo&) = delete;
+    DialogosNoEscopo& operator=(const DialogosNoEscopo&) = delete;
+private:
+    Dialogos* anterior_;
+};
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#include "platform/ui/numeros.h"
+
+#include <cmath>
+
+namespace ui {
+
+QString numeroBr(double v, int casas)
+{
+    const double escala = std::pow(10.0, casas);
+    double arredondado = std::round(v * escala) / escala;
+    if (arredondado == 0.0)
+        arredondado = 0.0;  // no "-0,00"
+    QString s = QString::number(arredondado, 'f', casas);
+    return s.replace(u'.', u',');
+}
+
+std::optional<double> lerNumeroBr(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace ui
