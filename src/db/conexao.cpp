@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace db {
 namespace {
 
@@ -126,8 +128,10 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
 
     const QStringList faltas = verificarBanco(banco);
     if (!faltas.isEmpty()) {
-        const bool nenhumaTabela = faltas.size() >= tabelas().size()
-                                   && banco.tables().isEmpty();
+        const auto tabelasAusentes =
+            std::count_if(faltas.cbegin(), faltas.cend(),
+                          [](const QString& f) { return f.startsWith(u"Tabela ausente"); });
+        const bool nenhumaTabela = tabelasAusentes == tabelas().size();
         if (nenhumaTabela)
             return recusar(u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
         QStringList mostrar = faltas.mid(0, 12);

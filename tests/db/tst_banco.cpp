@@ -1,0 +1,267 @@
+// The database layer: the schema as created, the opening checks, the
+// next-key rule and the engine rules the windows rely on.
+#include "db/bancoteste.h"
+#include "db/conexao.h"
+#include "db/criacao.h"
+#include "db/esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using db::ConexaoBanco;
+
+class TstBanco : public QObject {
+    Q_OBJECT
+
+private slots:
+    void esquemaTemAsTabelasEColunas_data();
+    void esquemaTemAsTabelasEColunas();
+    void indicesComOsNomesDoSistema();
+    void bancoNovoPassaNaVerificacao();
+    void abrirRecusaArquivosInvalidos_data();
+    void abrirRecusaArquivosInvalidos();
+    void proximaChave();
+    void chaveTomadaNaoSobrescreve();
+    void textoIgnoraCaixaEValoresComApostrofo();
+    void somaSobreNenhumaLinhaEhNula();
+    void simNaoGuardaMenosUmEZero();
+    void transacaoDesfeitaNaoDeixaNada();
+    void atualizaBancoDeVersaoAnterior();
+};
+
+void TstBanco::esquemaTemAsTabelasEColunas_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QStringList>("colunas");
+    auto l = [](std::initializer_list<const char16_t*> c) {
+        QStringList r;
+        for (auto* s : c)
+            r << QString::fromUtf16(s);
+        return r;
+    };
+    QTest::newRow("perfil") << u"perfil"_qs
+        << l({u"codigo perfil", u"perfil", u"grama", u"peso", u"perfilantigo", u"especie",
+              u"medida", u"qtatual", u"usarantigo", u"figura"});
+    QTest::newRow("acessorios") << u"acessorios"_qs
+        << l({u"código acessorio", u"alcan", u"alcoa", u"udineze", u"fermax", u"descrição",
+              u"un/pç/pr/Mt", u"pç/rolo/embg/pr", u"quantidade final emb/rolo", u"precocusto",
+              u"ipi", u"desenho", u"marca"});
+    QTest::newRow("produtos/perfil") << u"produtos/perfil"_qs
+        << l({u"sequencia", u"produto perfil", u"perfil produto", u"medida1 perfil",
+              u"medida2 perfil", u"divisao perfil", u"qtde perfil", u"total quilo perfil",
+              u"grau perfil", u"tmbarra", u"tipo"});
+    QTest::newRow("precos aluminio") << u"precos aluminio"_qs
+        << l({u"tubolar", u"solido", u"sol/mat", u"usinado", u"Cm2", u"tubolar_2", u"Cm2_5"});
+    QTest::newRow("precos anodizacao") << u"precos anodizacao"_qs
+        << l({u"seq", u"Anodização/Pintura", u"cor", u"ral", u"Preço"});
+    QTest::newRow("configurações") << u"configurações"_qs
+        << l({u"nome da empresa", u"endereço empresa", u"logotipo", u"relnumvenda", u"RelObra"});
+    QTest::newRow("itens vendas calculo") << u"itens vendas calculo"_qs
+        << l({u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
+              u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2", u"bandeira 3",
+              u"localizacao", u"cm", u"arr", u"vidro", u"produto2"});
+    QTest::newRow("produtos/vendas") << u"produtos/vendas"_qs
+        << l({u"sequencia vendas", u"Codigo perfil vendas", u"preçoperfil", u"barras vendas",
+              u"tm barras", u"total quilo barras vendas", u"preço"});
+    QTest::newRow("reltotal") << u"reltotal"_qs
+        << l({u"numvenda", u"% percas totais", u"TotGeralObra", u"SeqVend", u"totvidroUni"});
+    QTest::newRow("RelPropostaArmazena") << u"RelPropostaArmazena"_qs
+        << l({u"Venda", u"cidade", u"apresentacao", u"Text1", u"Text12"});
+    QTest::newRow("relsobras") << u"relsobras"_qs
+        << l({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
+              u"qtde1", u"sobra2", u"qtde2", u"sobra3", u"qtde3", u"falta"});
+}
+
+void TstBanco::esquemaTemAsTabelasEColunas()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QStringList, colunas);
+    db::BancoTemporario b;
+    QVERIFY2(b.ok(), qPrintable(b.erro()));
+    const QSqlRecord rec = b.banco().record(tabela);
+    QVERIFY2(!rec.isEmpty(), qPrintable(tabela));
+    for (const QString& c : colunas)
+        QVERIFY2(rec.indexOf(c) >= 0, qPrintable(tabela + u'.' + c));
+}
+
+void TstBanco::indicesComOsNomesDoSistema()
+{
+    const QList<QPair<QString, QString>> esperados = {
+        {u"perfil"_qs, u"Perfil"_qs},           {u"sobras"_qs, u"Perfil"_qs},
+        {u"produtos/perfil"_qs, u"Produto perfil"_qs}, {u"produtos/vidros"_qs, u"Produto vidro"_qs},
+        {u"acessorios"_qs, u"Alcan"_qs},        {u"itens vendas calculo"_qs, u"Venda"_qs},
+        {u"sobras2"_qs, u"Codigo venda"_qs}};
+    for (const auto& [tabela, indice] : esperados) {
+        const db::Tabela* t = db::tabela(tabela);
+        QVERIFY(t);
+        bool achou = false;
+        for (const db::Indice& i : t->indices)
+            achou = achou || i.nome == indice;
+        QVERIFY2(achou, qPrintable(tabela + u'.' + indice));
+    }
+    // "sobras" is read in profile order, then in the order rows were stored.
+    const db::Tabela* sobras = db::tabela(u"sobras");
+    QCOMPARE(sobras->indices.first().colunas,
+             QStringList({u"perfil sobras"_qs, u"sequencia sobras"_qs}));
+}
+
+void TstBanco::bancoNovoPassaNaVerificacao()
+{
+    db::BancoTemporario b;
+    QVERIFY2(b.ok(), qPrintable(b.erro()));
+    QCOMPARE(db::verificarBanco(b.banco()), QStringList());
+    QVERIFY(QFile::exists(b.arquivo()));
+}
+
+void TstBanco::abrirRecusaArquivosInvalidos_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("trecho");
+    QTest::newRow("texto") << QByteArray("isto nao e um banco") << QString()
+                           << u"não é um banco de dados do KORVALD"_qs;
+    QTest::newRow("sqlite vazio") << QByteArray() << u"CREATE TABLE x (a)"_qs
+                                  << u"não é um banco de dados do KORVALD"_qs;
+    QTest::newRow("sem tabela") << QByteArray() << u"DROP TABLE reltotal"_qs
+                                << u"Tabela ausente: reltotal"_qs;
+    QTest::newRow("sem coluna") << QByteArray() << u"ALTER TABLE vendas DROP COLUMN obra"_qs
+                                << u"Coluna ausente: vendas.obra"_qs;
+}
+
+void TstBanco::abrirRecusaArquivosInvalidos()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, sql);
+    QFETCH(QString, trecho);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(u"x.mdb"_qs);
+    if (!conteudo.isEmpty()) {
+        QFile f(arq);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    } else if (sql.startsWith(u"CREATE")) {
+        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs);  // missing file
+        QVERIFY(!d.isValid());
+        QFile(arq).open(QIODevice::WriteOnly);
+        d = db::abrirArquivo(arq, u"t"_qs);
+        QVERIFY(db::executar(d, sql));
+        d = QSqlDatabase();
+        db::fecharArquivo(u"t"_qs);
+    } else {
+        QVERIFY(db::criarArquivoBanco(arq, false));
+        QSqlDatabase d = db::abrirArquivo(arq, u"t"_qs);
+        QVERIFY(db::executar(d, sql));
+        d = QSqlDatabase();
+        db::fecharArquivo(u"t"_qs);
+    }
+    QString erro;
+    QVERIFY(!ConexaoBanco::abrir(arq, &erro));
+    QVERIFY2(erro.contains(trecho), qPrintable(erro));
+    QVERIFY(!ConexaoBanco::aberta());
+}
+
+void TstBanco::proximaChave()
+{
+    db::BancoTemporario b;
+    QCOMPARE(db::ProximaChave(b.banco(), u"sobras"_qs, u"sequencia sobras"_qs), 1);
+    QVERIFY(db::inserir(b.banco(), u"clientes"_qs, {{u"sequencia cliente"_qs, 41}}));
+    QCOMPARE(db::ProximaChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs), 42);
+}
+
+void TstBanco::chaveTomadaNaoSobrescreve()
+{
+    db::BancoTemporario b;
+    const qint64 proposta = db::ProximaChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs);
+    // Another workstation stores its customer under the same key first.
+    QVERIFY(db::inserir(b.banco(), u"clientes"_qs,
+                        {{u"sequencia cliente"_qs, proposta}, {u"nome cliente"_qs, u"Outro"_qs}}));
+    QString erro;
+    const qint64 chave = db::inserirComChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs,
+                                             proposta, {{u"nome cliente"_qs, u"Meu"_qs}}, &erro);
+    QVERIFY2(chave > proposta, qPrintable(erro));
+    QCOMPARE(db::escalar(b.banco(),
+                         u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
+                         {proposta}).toString(), u"Outro"_qs);
+    QCOMPARE(db::escalar(b.banco(),
+                         u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
+                         {chave}).toString(), u"Meu"_qs);
+}
+
+void TstBanco::textoIgnoraCaixaEValoresComApostrofo()
+{
+    db::BancoTemporario b;
+    QVERIFY(db::inserir(b.banco(), u"perfil"_qs, {{u"codigo perfil"_qs, 1}, {u"perfil"_qs, u"SU-001"_qs}}));
+    QVERIFY(db::inserir(b.banco(), u"clientes"_qs,
+                        {{u"sequencia cliente"_qs, 1}, {u"nome cliente"_qs, u"Maria D'Ávila"_qs}}));
+    QCOMPARE(db::escalar(b.banco(), u"SELECT \"codigo perfil\" FROM perfil WHERE perfil = ?"_qs,
+                         {u"su-001"_qs}).toInt(), 1);
+    QCOMPARE(db::escalar(b.banco(),
+                         u"SELECT \"nome cliente\" FROM clientes WHERE \"nome cliente\" LIKE ?"_qs,
+                         {u"ma%"_qs}).toString(), u"Maria D'Ávila"_qs);
+}
+
+void TstBanco::somaSobreNenhumaLinhaEhNula()
+{
+    db::BancoTemporario b;
+    QVERIFY(db::escalar(b.banco(),
+                        u"SELECT MAX(\"sequencia vendas\") AS Maior FROM vendas"_qs).isNull());
+    QVERIFY(db::escalar(b.banco(), u"SELECT SUM(\"Quilos sobras\") FROM sobras"_qs).isNull());
+}
+
+void TstBanco::simNaoGuardaMenosUmEZero()
+{
+    db::BancoTemporario b;
+    QVERIFY(db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"A"_qs}, {u"usado"_qs, -1}}));
+    QVERIFY(db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"B"_qs}}));
+    QCOMPARE(db::escalar(b.banco(), u"SELECT SUM(usado) FROM sobras"_qs).toInt(), -1);
+    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM sobras WHERE usado = 0"_qs).toInt(), 1);
+}
+
+void TstBanco::transacaoDesfeitaNaoDeixaNada()
+{
+    db::BancoTemporario b;
+    {
+        db::Transacao tr(b.banco());
+        QVERIFY(tr.ativa());
+        QVERIFY(db::inserir(b.banco(), u"venda"_qs, {{u"numerovenda"_qs, u"7"_qs}}));
+    }
+    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).toInt(), 0);
+    {
+        db::Transacao tr(b.banco());
+        QVERIFY(db::inserir(b.banco(), u"venda"_qs, {{u"numerovenda"_qs, u"8"_qs}}));
+        QVERIFY(tr.confirmar());
+    }
+    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).toInt(), 1);
+}
+
+void TstBanco::atualizaBancoDeVersaoAnterior()
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(u"velho.db"_qs);
+    QVERIFY(db::criarArquivoBanco(arq, false));
+    {
+        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs);
+        QVERIFY(db::executar(d, u"DROP TABLE rel"_qs));
+        QVERIFY(db::executar(d, u"UPDATE korvald_versao SET versao = 0"_qs));
+    }
+    db::fecharArquivo(u"v"_qs);
+    // Version 0 means "before versions were stored": such a file is checked,
+    // not migrated, and reported as incomplete.
+    QString erro;
+    QVERIFY(!ConexaoBanco::abrir(arq, &erro));
+    QVERIFY(erro.contains(u"Tabela ausente: rel"_qs));
+    {
+        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs);
+        QVERIFY(db::atualizarEsquema(d, &erro));
+        QCOMPARE(db::verificarBanco(d), QStringList());
+    }
+    db::fecharArquivo(u"v"_qs);
+    QVERIFY2(ConexaoBanco::abrir(arq, &erro), qPrintable(erro));
+    ConexaoBanco::fechar();
+}
+
+QTEST_GUILESS_MAIN(TstBanco)
+#include "tst_banco.moc"
