@@ -133,7 +133,7 @@ QList<Tabela> montar()
     t << tab(u"configurações",
              {txt(u"nome da empresa", 100), txt(u"endereço empresa", 100),
               txt(u"cidade empresa", 50), txt(u"uf empresa", 2), txt(u"telefone empresa", 30),
-              txt(u"fax empresa", 30), figura(u"logotipo"), longo(u"relnumvenda"),
+              txt(u"fax empresa", 30), figura(u"logotipo"), figura(u"roda"), longo(u"relnumvenda"),
               txt(u"relcliente", 100), txt(u"RelObra", 100), txt(u"Relped", 30)});
     t << tab(u"contaemail",
              {txt(u"conta"), txt(u"endeletronico"), txt(u"smtp"), txt(u"pop3"), txt(u"senha"),
