@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace db {
@@ -17,6 +19,21 @@ namespace {
 
 const QString kConexaoPrincipal = QStringLiteral("korvald");
 QString g_arquivo;
+
+// SQLite takes a double-quoted name it does not know for a text literal, so a
+// misspelled column would silently read as text. Turn that off: an unknown
+// name is an error, as in every other engine.
+void recusarTextoEntreAspasDuplas(QSqlDatabase& banco)
+{
+    const QVariant v = banco.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.data());
+    if (!h)
+        return;
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
 
 void definirErro(QString* erro, const QString& texto)
 {
@@ -89,6 +106,7 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
         definirErro(erro, u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
         return {};
     }
+    recusarTextoEntreAspasDuplas(banco);
     for (const QString& s : dialetoDe(banco).aoAbrir())
         executar(banco, s);
     return banco;
