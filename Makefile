@@ -10,7 +10,7 @@ build: deps
 	cmake --build --preset release
 
 run: build
-	./build/release/src/main/korvald
+	./build/release/src/main/korvald --demo
 
 test: deps
 	cmake --preset asan

@@ -1,0 +1,188 @@
+#include "app/inicio.h"
+
+#include "app/frmsplash.h"
+#include "app/janelas.h"
+#include "app/mdiprincipal.h"
+#include "db/conexao.h"
+#include "db/criacao.h"
+#include "platform/files/atualizacao.h"
+#include "platform/files/ini.h"
+#include "platform/files/localbanco.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/widgets/dialogoswidgets.h"
+#include "platform/ui/widgets/rotinas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QTranslator>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace app {
+namespace {
+
+QString secaoBanco() { return QString::fromUtf16(arquivos::kSecaoBanco); }
+QString chaveCaminho() { return QString::fromUtf16(arquivos::kChaveCaminho); }
+
+bool naoEscolhido(const QString& caminho)
+{
+    return caminho.isEmpty() || caminho == QStringView(kBancoNaoEscolhido);
+}
+
+// A database file exists at `caminho`; a database server address (the
+// connection understands postgresql:// addresses) is taken as present and
+// judged when it is opened.
+bool bancoExiste(const QString& caminho)
+{
+    if (caminho.startsWith(u"postgresql://") || caminho.startsWith(u"postgres://"))
+        return true;
+    return QFileInfo(caminho).isFile();
+}
+
+void avisoBanco(const QString& texto, ui::Icone icone)
+{
+    ui::dialogos().mensagem(texto, icone, QString::fromUtf16(mensagens::kTituloBanco));
+}
+
+}  // namespace
+
+bool EscolherBanco()
+{
+    ui::CursorNormal();
+    const QString filtro =
+        QStringLiteral("Banco de dados (*.mdb *.db *.sqlite *.sqlite3);;Todos os arquivos (*)");
+    for (;;) {
+        const QString nome = ui::dialogos().abrirArquivo(
+            QString::fromUtf16(mensagens::kTituloEscolha), arquivos::pastaPrograma(), filtro);
+        if (nome.isEmpty())
+            return false;
+        if (nome.toLower().endsWith(u"*.mdb"))
+            continue;
+        arquivos::definirCaminhoBanco(nome);
+        arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho(), nome);
+        return true;
+    }
+}
+
+bool localizarBanco()
+{
+    QString caminho = arquivos::lerPerfil(arquivos::arquivoConfiguracao(), secaoBanco(),
+                                          chaveCaminho());
+    arquivos::definirCaminhoBanco(caminho);
+    if (naoEscolhido(caminho)) {
+        avisoBanco(QString::fromUtf16(mensagens::kSelecioneBanco), ui::Icone::Pergunta);
+        EscolherBanco();
+    }
+    for (;;) {
+        while (!bancoExiste(arquivos::caminhoBanco())) {
+            avisoBanco(QString::fromUtf16(mensagens::kBancoNaoEncontrado), ui::Icone::Aviso);
+            if (naoEscolhido(arquivos::caminhoBanco()))
+                return false;
+            EscolherBanco();
+        }
+        QString erro;
+        if (db::ConexaoBanco::abrir(arquivos::caminhoBanco(), &erro))
+            return true;
+        avisoBanco(erro.isEmpty() ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
+                                  : erro,
+                   ui::Icone::Aviso);
+        if (!EscolherBanco())
+            return false;
+    }
+}
+
+QString caminhoBancoDemo()
+{
+    return QDir(arquivos::pastaPrograma()).filePath(QStringLiteral("demo/korvald-demo.db"));
+}
+
+bool prepararDemo(QString* erro)
+{
+    const QString ini = arquivos::arquivoConfiguracao();
+    const QString demo = caminhoBancoDemo();
+    if (QFileInfo::exists(ini)) {
+        const QString atual = arquivos::lerPerfil(ini, secaoBanco(), chaveCaminho());
+        if (QFileInfo(atual) != QFileInfo(demo) || QFileInfo::exists(demo))
+            return true;
+    }
+    if (!QFileInfo::exists(demo)) {
+        QDir().mkpath(QFileInfo(demo).absolutePath());
+        if (!db::criarArquivoBanco(demo, true, erro))
+            return false;
+    }
+    if (!QFileInfo::exists(ini)
+        && !arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar ") + ini + u'.';
+        return false;
+    }
+    return true;
+}
+
+int Main(QApplication& aplicacao, const QStringList& argumentos)
+{
+    // Qt's own dialogs (file chooser buttons) in Portuguese when the
+    // translations are installed.
+    static QTranslator traducao;
+    if (traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducao);
+
+    static ui::DialogosWidgets servico;
+    ui::definirDialogos(&servico);
+    registrarJanelasDoPrograma();
+
+    if (argumentos.contains(QStringLiteral("--demo")) || qEnvironmentVariable("KORVALD_DEMO") == u"1") {
+        QString erro;
+        if (!prepararDemo(&erro))
+            std::fprintf(stderr, "korvald: %s\n", qPrintable(erro));
+    }
+
+    // Splash load and activation.
+    QPointer<frmSplash> splash = new frmSplash;
+    ui::CursorEspera();
+    ui::CentralizarTela(splash);
+    splash->show();
+    QCoreApplication::processEvents();
+
+    const QString prog = arquivos::pastaPrograma();
+    arquivos::extrairArquivoInstalacao(prog, arquivos::programaArquivador());
+
+    if (!localizarBanco()) {
+        ui::CursorNormal();
+        if (splash)
+            splash->close();
+        return 0;
+    }
+
+    ui::CursorEspera();
+    if (splash)
+        splash->pausa();
+    arquivos::definirPastaAtualizacao({});
+
+    auto* principal = new mdiPrincipal;
+    principal->setAttribute(Qt::WA_DeleteOnClose);
+    principal->definirJanelaAbertura(splash);
+    principal->carregar();
+    // Without a window manager to maximise it, the window still fills the screen.
+    if (QScreen* tela = principal->screen())
+        principal->setGeometry(tela->availableGeometry());
+    principal->showMaximized();
+    // The main window's first activation closes the splash; where no window
+    // manager activates it, the splash goes once the main window is up.
+    if (splash)
+        QTimer::singleShot(0, splash.data(), &QWidget::close);
+    aplicacao.setQuitOnLastWindowClosed(true);
+    const int codigo = aplicacao.exec();
+    ui::definirDialogos(nullptr);
+    return codigo;
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#pragma once
+// The main window: the frame of every child window, with the menu bar, the
+// record toolbar tbrManutencao, the second toolbar tbrManutencao2 and the
+// status bar stbStatus. It never touches a record: record commands go by name
+// to the active child window through Despachar.
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace app {
+
+class mdiPrincipal : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit mdiPrincipal(QWidget* parent = nullptr);
+    ~mdiPrincipal() override;
+
+    // The main window of the program, while one exists.
+    static mdiPrincipal* instancia();
+
+    // The load step: takes updates from the update folder, prepares the
+    // marker file and the background. Failures are ignored. Run once, before
+    // the window is first shown.
+    void carregar();
+
+    // The window to close when this one is first activated (the splash).
+    void definirJanelaAbertura(QWidget* splash) { splash_ = splash; }
+
+    QMdiArea* areaMdi() const { return mdi_; }
+    QMenu* menuRelatorios() const { return mnuRelatorios_; }
+    // The child window named `nome` when it is open; nullptr otherwise.
+    QWidget* janelaAberta(const QString& nome) const;
+    // The active child window (the current one even while the program is not
+    // the active application); nullptr when none.
+    QWidget* janelaAtiva() const;
+
+    // Enables the entries and buttons of the windows that are registered.
+    void atualizarDisponiveis();
+
+public Q_SLOTS:
+    // Opens (or restores) the child window `nome` and focuses it. Returns it,
+    // or nullptr when it cannot be made. Failures are ignored.
+    QWidget* AbrirJanela(const QString& nome);
+    // Sends a record command to the active child window.
+    void Despachar(const QString& comando);
+    // Starts the system calculator.
+    void AbrirCalculadora();
+    // Asks "Deseja realmente sair do KORVALD ?"; any answer but No closes.
+    void Sair();
+    // The drawing editor: canvas 10000 x 5000, then the record toolbar hides.
+    void AbrirEditorDesenhos();
+    // The browser on its home page (toolbar button lvie).
+    void AbrirSite();
+    // The browser on the help start page ("KORVALD On Line").
+    void AbrirAjuda();
+    void AlternarBarraFerramentas();
+    void AlternarBarraStatus();
+    void Cascata();
+    void LadoALadoVertical();
+    void LadoALadoHorizontal();
+    void OrganizarIcones();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void criarMenus();
+    void criarBarras();
+    void criarStatus();
+    QAction* entradaJanela(QMenu* menu, const QString& texto, const QString& janela,
+                           const QString& nomeObjeto);
+    QAction* entradaComando(QMenu* menu, const QString& texto, const QString& comando,
+                            const QString& nomeObjeto);
+    void montarMenuJanela();
+    void carregarFundo();
+    void atualizarHora();
+    QMdiSubWindow* subJanela(const QString& nome) const;
+
+    QMdiArea* mdi_ = nullptr;
+    QMenu* mnuRelatorios_ = nullptr;
+    QMenu* mnuJanela_ = nullptr;
+    QToolBar* tbrManutencao_ = nullptr;
+    QToolBar* tbrManutencao2_ = nullptr;
+    QStatusBar* stbStatus_ = nullptr;
+    QLabel* lblData_ = nullptr;
+    QLabel* lblHora_ = nullptr;
+    QPointer<QWidget> splash_;
+};
+
+}  // namespace app

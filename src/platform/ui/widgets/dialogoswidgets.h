@@ -1,0 +1,32 @@
+#pragma once
+// The dialog service over Qt widgets: QMessageBox, QInputDialog, QFileDialog
+// and the application's override cursor. Messages are modal over the active
+// window; an empty title shows the program's name.
+
+#include "platform/ui/dialogos.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace ui {
+
+class DialogosWidgets : public Dialogos {
+public:
+    Resposta mensagem(const QString& texto, Icone icone, const QString& titulo,
+                      Botoes botoes) override;
+    std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
+                                   const QString& padrao) override;
+    QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    QString salvarArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    // One hourglass for the whole program however often it is asked for;
+    // cursorNormal restores the default pointer.
+    void cursorEspera() override;
+    void cursorNormal() override;
+};
+
+// Builds (does not show) the message box for a message: text, icon, title
+// ("KORVALD" when empty) and buttons. The caller owns the box.
+QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
+                                Botoes botoes, QWidget* pai = nullptr);
+
+}  // namespace ui

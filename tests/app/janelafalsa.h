@@ -1,0 +1,75 @@
+#pragma once
+// A stand-in child window for the main window's tests: answers every
+// operation the routing table can call and records the calls.
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+
+class JanelaFalsa : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool inclusaoPendente MEMBER pendente)
+
+public:
+    explicit JanelaFalsa(const QString& nome, QWidget* pai = nullptr) : QWidget(pai)
+    {
+        setObjectName(nome);
+        setWindowTitle(nome);
+        resize(300, 200);
+    }
+
+    QStringList chamadas;
+    bool resultadoGravar = true;
+    bool pendente = false;
+
+public Q_SLOTS:
+    bool Gravar() { chamadas << QStringLiteral("Gravar"); return resultadoGravar; }
+    bool GravarVenda() { chamadas << QStringLiteral("GravarVenda"); return resultadoGravar; }
+    void Cancelar() { chamadas << QStringLiteral("Cancelar"); }
+    void Incluir() { chamadas << QStringLiteral("Incluir"); }
+    void Excluir() { chamadas << QStringLiteral("Excluir"); }
+    void Pesquisar() { chamadas << QStringLiteral("Pesquisar"); }
+    void Alternar() { chamadas << QStringLiteral("Alternar"); }
+    void Primeiro() { chamadas << QStringLiteral("Primeiro"); }
+    void Anterior() { chamadas << QStringLiteral("Anterior"); }
+    void Proximo() { chamadas << QStringLiteral("Proximo"); }
+    void ultimo() { chamadas << QStringLiteral("ultimo"); }
+    void back() { chamadas << QStringLiteral("back"); }
+    void forward() { chamadas << QStringLiteral("forward"); }
+    void update() { chamadas << QStringLiteral("update"); }
+    void stopm() { chamadas << QStringLiteral("stopm"); }
+    void find() { chamadas << QStringLiteral("find"); }
+    void home() { chamadas << QStringLiteral("home"); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (pendente)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+// A save that returns nothing, as windows did before saves reported.
+class JanelaGravarSemRetorno : public QWidget {
+    Q_OBJECT
+public:
+    explicit JanelaGravarSemRetorno(const QString& nome) { setObjectName(nome); }
+    int gravacoes = 0;
+public Q_SLOTS:
+    void Gravar() { ++gravacoes; }
+};
+
+// The enlarged-drawing window: its number box "num" is empty for a new record.
+class JanelaFigura : public JanelaFalsa {
+    Q_OBJECT
+public:
+    JanelaFigura() : JanelaFalsa(QStringLiteral("FrmDesAmp"))
+    {
+        num = new QLineEdit(this);
+        num->setObjectName(QStringLiteral("num"));
+    }
+    QLineEdit* num;
+};

@@ -1,0 +1,215 @@
+// Start-up: finding the database through the settings file and the chooser,
+// the messages on the way, and the demonstration set-up.
+#include "app/inicio.h"
+#include "db/conexao.h"
+#include "db/criacao.h"
+#include "platform/files/ini.h"
+#include "platform/files/localbanco.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSelecione =
+    u"Selecione o arquivo de banco de dados. Selecione produtos e clique em 'Abrir'."_s;
+const QString kNaoEncontrado =
+    u"O arquivo de banco de dados não foi encontrado. Selecione produtos e clique em 'Abrir'. Se o seu programa está funcionando em rede, escolha o diretório certo."_s;
+}  // namespace
+
+class tst_Inicio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> prog;  // the program folder of one test
+    QTemporaryDir dados;                  // databases shared by the tests
+    QString banco;                        // a valid, empty database
+    ui::DialogosRoteiro roteiro;
+    std::unique_ptr<ui::DialogosNoEscopo> escopo;
+
+    QString ini() const { return prog->filePath(u"KORVALD.ini"_s); }
+    QString caminhoNoIni() const
+    {
+        return arquivos::lerPerfil(ini(), u"BANCO"_s, u"Caminho"_s);
+    }
+    void gravarIni(const QString& caminho)
+    {
+        QVERIFY(arquivos::gravarPerfil(ini(), u"BANCO"_s, u"Caminho"_s, caminho));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        banco = dados.filePath(u"produtos.db"_s);
+        QString erro;
+        QVERIFY2(db::criarArquivoBanco(banco, false, &erro), qPrintable(erro));
+        escopo = std::make_unique<ui::DialogosNoEscopo>(&roteiro);
+    }
+    void init()
+    {
+        prog = std::make_unique<QTemporaryDir>();
+        arquivos::definirPastaPrograma(prog->path());
+        arquivos::definirCaminhoBanco({});
+        db::ConexaoBanco::fechar();
+        roteiro = ui::DialogosRoteiro();
+    }
+    void cleanupTestCase()
+    {
+        db::ConexaoBanco::fechar();
+        arquivos::definirPastaPrograma({});
+    }
+
+    void primeiroInicioSemIni()
+    {
+        roteiro.responderArquivo(banco);
+        QVERIFY(app::localizarBanco());
+        QCOMPARE(roteiro.mensagens.size(), 1);
+        QCOMPARE(roteiro.mensagens[0].texto, kSelecione);
+        QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Pergunta);
+        QCOMPARE(roteiro.mensagens[0].botoes, ui::Botoes::Ok);
+        QCOMPARE(roteiro.mensagens[0].titulo, u"Banco de dados"_s);
+        QCOMPARE(caminhoNoIni(), banco);
+        QCOMPARE(arquivos::caminhoBanco(), banco);
+        QCOMPARE(arquivos::pastaBanco(), dados.path());
+        QVERIFY(db::ConexaoBanco::aberta());
+    }
+
+    void iniValidoAbreSemPerguntar()
+    {
+        gravarIni(u"  "_s + banco + u"  "_s);
+        QVERIFY(app::localizarBanco());
+        QVERIFY(roteiro.mensagens.isEmpty());
+        QCOMPARE(arquivos::caminhoBanco(), banco);
+    }
+
+    void semEscolhaOProgramaTermina_data()
+    {
+        QTest::addColumn<QString>("valor");  // null: no settings file
+        QTest::newRow("placeholder") << u"produtos*.mdb"_s;
+        QTest::newRow("empty value") << u""_s;
+        QTest::newRow("no settings file") << QString();
+    }
+    void semEscolhaOProgramaTermina()
+    {
+        QFETCH(QString, valor);
+        if (!valor.isNull())
+            gravarIni(valor);
+        roteiro.responderArquivo({});  // cancel
+        QVERIFY(!app::localizarBanco());
+        QCOMPARE(roteiro.textos(), (QStringList{kSelecione, kNaoEncontrado}));
+        QCOMPARE(roteiro.mensagens[1].icone, ui::Icone::Aviso);
+        QCOMPARE(roteiro.mensagens[1].titulo, u"Banco de dados"_s);
+        QVERIFY(roteiro.arquivos.isEmpty());
+        // Cancelling leaves the settings file as it was.
+        QCOMPARE(QFile::exists(ini()), !valor.isNull());
+        if (!valor.isNull())
+            QCOMPARE(caminhoNoIni(), valor);
+        QVERIFY(!db::ConexaoBanco::aberta());
+    }
+
+    // A stored path to a missing file: the warning and the chooser come back
+    // until a file is chosen.
+    void bancoApagadoInsisteAteEscolher()
+    {
+        gravarIni(dados.filePath(u"apagado.mdb"_s));
+        roteiro.responderArquivo({});
+        roteiro.responderArquivo({});
+        roteiro.responderArquivo(banco);
+        QVERIFY(app::localizarBanco());
+        QCOMPARE(roteiro.textos(), (QStringList{kNaoEncontrado, kNaoEncontrado, kNaoEncontrado}));
+        QVERIFY(roteiro.arquivos.isEmpty());
+        QCOMPARE(caminhoNoIni(), banco);
+    }
+
+    void padraoDeNomeReabreOSeletor()
+    {
+        roteiro.responderArquivo(prog->filePath(u"*.MDB"_s));
+        roteiro.responderArquivo(u"S*.mdb"_s);
+        roteiro.responderArquivo(banco);
+        QVERIFY(app::localizarBanco());
+        QVERIFY(roteiro.arquivos.isEmpty());
+        QCOMPARE(roteiro.textos(), QStringList{kSelecione});
+        QCOMPARE(caminhoNoIni(), banco);
+    }
+
+    // A file that is not a database of this program: the connection's own
+    // message, then the chooser again; cancelling there ends the start.
+    void arquivoQueNaoEBanco_data()
+    {
+        QTest::addColumn<bool>("escolheValido");
+        QTest::newRow("then a valid one") << true;
+        QTest::newRow("then cancel") << false;
+    }
+    void arquivoQueNaoEBanco()
+    {
+        QFETCH(bool, escolheValido);
+        const QString lixo = prog->filePath(u"planilha.mdb"_s);
+        {
+            QFile f(lixo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("isto não é um banco de dados");
+        }
+        gravarIni(lixo);
+        roteiro.responderArquivo(escolheValido ? banco : QString());
+        QCOMPARE(app::localizarBanco(), escolheValido);
+        QCOMPARE(roteiro.mensagens.size(), 1);
+        QVERIFY(!roteiro.mensagens[0].texto.isEmpty());
+        QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Aviso);
+        QCOMPARE(roteiro.mensagens[0].titulo, u"Banco de dados"_s);
+        QCOMPARE(db::ConexaoBanco::aberta(), escolheValido);
+        QCOMPARE(caminhoNoIni(), escolheValido ? banco : lixo);
+    }
+
+    // A database that lacks tables is refused the same way.
+    void bancoIncompleto()
+    {
+        const QString incompleto = prog->filePath(u"incompleto.db"_s);
+        {
+            QFile vazio(incompleto);
+            QVERIFY(vazio.open(QIODevice::WriteOnly));
+        }
+        {
+            QSqlDatabase b = db::abrirArquivo(incompleto, u"incompleto"_s);
+            QVERIFY(b.isValid());
+            QVERIFY(db::executar(b, u"CREATE TABLE clientes (x INTEGER)"_s));
+            b.close();
+            b = QSqlDatabase();
+            db::fecharArquivo(u"incompleto"_s);
+        }
+        gravarIni(incompleto);
+        roteiro.responderArquivo({});
+        QVERIFY(!app::localizarBanco());
+        QCOMPARE(roteiro.mensagens.size(), 1);
+        QVERIFY(!roteiro.mensagens[0].texto.isEmpty());
+    }
+
+    void demonstracao()
+    {
+        QVERIFY(app::prepararDemo());
+        const QString demo = app::caminhoBancoDemo();
+        QCOMPARE(demo, prog->filePath(u"demo/korvald-demo.db"_s));
+        QVERIFY(QFile::exists(demo));
+        QCOMPARE(caminhoNoIni(), demo);
+        QVERIFY(app::localizarBanco());
+        QVERIFY(roteiro.mensagens.isEmpty());
+        db::ConexaoBanco::fechar();
+
+        // A settings file of the user's own is left alone.
+        gravarIni(banco);
+        QVERIFY(app::prepararDemo());
+        QCOMPARE(caminhoNoIni(), banco);
+
+        // The demo database deleted under a settings file that names it is made again.
+        gravarIni(demo);
+        QVERIFY(QFile::remove(demo));
+        QVERIFY(app::prepararDemo());
+        QVERIFY(QFile::exists(demo));
+    }
+};
+
+QTEST_MAIN(tst_Inicio)
+#include "tst_inicio.moc"

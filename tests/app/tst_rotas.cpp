@@ -1,0 +1,168 @@
+// The routing of record commands: command x window -> operation, and what
+// follows a save.
+#include "app/rotas.h"
+#include "janelafalsa.h"
+#include "platform/ui/dialogos.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Stands for the main window's own operations.
+class PrincipalFalso : public QObject {
+    Q_OBJECT
+public:
+    int calculadoras = 0;
+public Q_SLOTS:
+    void AbrirCalculadora() { ++calculadoras; }
+};
+}  // namespace
+
+class tst_Rotas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rota_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("operacao");  // "" : nothing is called
+        QTest::addColumn<bool>("salvoComSucesso");
+
+        QTest::newRow("salvar clientes") << u"salvar"_s << u"frmClientes"_s << u"Gravar"_s << true;
+        QTest::newRow("salvar config") << u"salvar"_s << u"frmConfig"_s << u"Gravar"_s << true;
+        QTest::newRow("salvar proposta") << u"salvar"_s << u"frmOrcaProp"_s << u"Gravar"_s << true;
+        QTest::newRow("salvar orcamentos") << u"salvar"_s << u"Orcamentos"_s << u"GravarVenda"_s << true;
+        QTest::newRow("cancelar sobras") << u"cancelar"_s << u"frmSobras"_s << u"Cancelar"_s << false;
+        QTest::newRow("cancelar config: not listed") << u"cancelar"_s << u"frmConfig"_s << QString() << false;
+        QTest::newRow("incluir pedido") << u"incluir"_s << u"frmPedido"_s << u"Incluir"_s << false;
+        QTest::newRow("apagar produtos") << u"apagar"_s << u"frmProdutos"_s << u"Excluir"_s << false;
+        QTest::newRow("alternar perfis") << u"alternar"_s << u"frmPerfis"_s << u"Alternar"_s << false;
+        QTest::newRow("alternar desenhos: not listed") << u"alternar"_s << u"FrmDesAmp"_s << QString() << false;
+        QTest::newRow("pesquisar desenhos") << u"pesquisar"_s << u"FrmDesAmp"_s << u"Pesquisar"_s << false;
+        QTest::newRow("ultimo acessorios") << u"ultimo"_s << u"frmAcessorios"_s << u"ultimo"_s << false;
+        QTest::newRow("browser incluir reloads") << u"incluir"_s << u"frmBrowser"_s << u"update"_s << false;
+        QTest::newRow("browser apagar stops") << u"apagar"_s << u"frmBrowser"_s << u"stopm"_s << false;
+        QTest::newRow("browser pesquisar") << u"pesquisar"_s << u"frmBrowser"_s << u"find"_s << false;
+        QTest::newRow("browser primeiro") << u"primeiro"_s << u"frmBrowser"_s << u"back"_s << false;
+        QTest::newRow("browser anterior") << u"anterior"_s << u"frmBrowser"_s << u"back"_s << false;
+        QTest::newRow("browser proximo") << u"proximo"_s << u"frmBrowser"_s << u"forward"_s << false;
+        QTest::newRow("browser ultimo") << u"ultimo"_s << u"frmBrowser"_s << u"forward"_s << false;
+        QTest::newRow("browser salvar: not listed") << u"salvar"_s << u"frmBrowser"_s << QString() << false;
+        QTest::newRow("browser alternar: not listed") << u"alternar"_s << u"frmBrowser"_s << QString() << false;
+        QTest::newRow("unknown command") << u"imprimir"_s << u"frmClientes"_s << QString() << false;
+        QTest::newRow("commands are case-sensitive") << u"Salvar"_s << u"frmClientes"_s << QString() << false;
+        QTest::newRow("window names are case-sensitive") << u"salvar"_s << u"frmclientes"_s << QString() << false;
+        QTest::newRow("unknown window") << u"proximo"_s << u"frmRelatorios"_s << QString() << false;
+    }
+    void rota()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, janela);
+        QFETCH(QString, operacao);
+        QFETCH(bool, salvoComSucesso);
+        ui::DialogosRoteiro roteiro;
+        ui::DialogosNoEscopo escopo(&roteiro);
+        PrincipalFalso principal;
+        JanelaFalsa w(janela);
+
+        QCOMPARE(app::Despachar(comando, &w, &principal), !operacao.isEmpty());
+        QCOMPARE(w.chamadas, operacao.isEmpty() ? QStringList() : QStringList{operacao});
+        QCOMPARE(principal.calculadoras, 0);
+        if (salvoComSucesso) {
+            QCOMPARE(roteiro.mensagens.size(), 1);
+            QCOMPARE(roteiro.mensagens[0].texto, u"Salvo com sucesso!"_s);
+            QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Informacao);
+            QCOMPARE(roteiro.mensagens[0].titulo, u"Gravação"_s);
+            QCOMPARE(roteiro.mensagens[0].botoes, ui::Botoes::Ok);
+        } else {
+            QVERIFY(roteiro.mensagens.isEmpty());
+        }
+    }
+
+    void semJanelaNadaAcontece()
+    {
+        ui::DialogosRoteiro roteiro;
+        ui::DialogosNoEscopo escopo(&roteiro);
+        PrincipalFalso principal;
+        QVERIFY(!app::Despachar(u"salvar"_s, nullptr, &principal));
+        QVERIFY(roteiro.mensagens.isEmpty());
+    }
+
+    // The calculator has no window: it runs whatever window is active.
+    void calculadora()
+    {
+        PrincipalFalso principal;
+        JanelaFalsa w(u"frmClientes"_s);
+        QVERIFY(app::Despachar(u"Calculadora"_s, &w, &principal));
+        QVERIFY(app::Despachar(u"Calculadora"_s, nullptr, &principal));
+        QCOMPARE(principal.calculadoras, 2);
+        QVERIFY(w.chamadas.isEmpty());
+        QVERIFY(!app::Despachar(u"calculadora"_s, nullptr, &principal));
+    }
+
+    // A save that refused is not confirmed; one that stored is.
+    void gravacaoRecusadaNaoEConfirmada()
+    {
+        ui::DialogosRoteiro roteiro;
+        ui::DialogosNoEscopo escopo(&roteiro);
+        PrincipalFalso principal;
+        JanelaFalsa w(u"frmClientes"_s);
+        w.resultadoGravar = false;
+        QVERIFY(app::Despachar(u"salvar"_s, &w, &principal));
+        QCOMPARE(w.chamadas, QStringList{u"Gravar"_s});
+        QVERIFY(roteiro.mensagens.isEmpty());
+
+        // A save that reports nothing keeps the old confirmation.
+        JanelaGravarSemRetorno antiga(u"frmPerfis"_s);
+        QVERIFY(app::Despachar(u"salvar"_s, &antiga, &principal));
+        QCOMPARE(antiga.gravacoes, 1);
+        QCOMPARE(roteiro.textos(), QStringList{u"Salvo com sucesso!"_s});
+    }
+
+    void gravacaoDeFigura_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<bool>("gravou");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("fechada");
+        QTest::newRow("new record") << QString() << true
+                                    << u"Salvo com sucesso. Abra novamente esse formulário e salve a figura no produto que você acabou de incluir."_s
+                                    << true;
+        QTest::newRow("existing record") << u"12"_s << true << u"Salvo com sucesso!"_s << false;
+        QTest::newRow("refused") << QString() << false << QString() << false;
+    }
+    void gravacaoDeFigura()
+    {
+        QFETCH(QString, numero);
+        QFETCH(bool, gravou);
+        QFETCH(QString, mensagem);
+        QFETCH(bool, fechada);
+        ui::DialogosRoteiro roteiro;
+        ui::DialogosNoEscopo escopo(&roteiro);
+        PrincipalFalso principal;
+        QMdiArea area;
+        auto* figura = new JanelaFigura;
+        figura->num->setText(numero);
+        figura->resultadoGravar = gravou;
+        QMdiSubWindow* sub = area.addSubWindow(figura);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        sub->show();
+        QPointer<QMdiSubWindow> vivo(sub);
+
+        QVERIFY(app::Despachar(u"salvar"_s, figura, &principal));
+        QCOMPARE(roteiro.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        if (!mensagem.isEmpty()) {
+            QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Informacao);
+            QCOMPARE(roteiro.mensagens[0].titulo, u"Gravação"_s);
+        }
+        QTRY_COMPARE(vivo.isNull(), fechada);
+    }
+};
+
+QTEST_MAIN(tst_Rotas)
+#include "tst_rotas.moc"
