@@ -39,7 +39,7 @@ QVariant numeroPara(const QString& tabela, const QString& coluna, qint64 numero)
     return numero;
 }
 
-bool apagar(QSqlDatabase banco, const QString& tabela, const QString& coluna, qint64 numero,
+bool apagar(const QSqlDatabase& banco, const QString& tabela, const QString& coluna, qint64 numero,
             QString* erro)
 {
     const QString sql = u"DELETE FROM "_s + id(tabela) + u" WHERE "_s + id(coluna) + u" = ?"_s;
@@ -47,18 +47,19 @@ bool apagar(QSqlDatabase banco, const QString& tabela, const QString& coluna, qi
 }
 
 // The quote's rows; the caller holds the transaction.
-bool excluirVendaSemTransacao(QSqlDatabase banco, qint64 numero, QString* erro)
+bool excluirVendaSemTransacao(const QSqlDatabase& banco, qint64 numero, QString* erro)
 {
     if (!apagar(banco, u"vendas"_s, u"sequencia vendas"_s, numero, erro))
         return false;
     for (const Dependente& d : kDependentes) {
-        if (!apagar(banco, QString::fromUtf16(d.tabela), QString::fromUtf16(d.coluna), numero, erro))
+        if (!apagar(banco, QString::fromUtf16(d.tabela), QString::fromUtf16(d.coluna), numero,
+                    erro))
             return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro)
 {
@@ -84,10 +85,11 @@ bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
     QList<qint64> vendas;
     {
         QString e;
-        QSqlQuery q = consultar(banco,
-                                u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas")
-                                    + u" WHERE "_s + id(u"cliente vendas") + u" = ?"_s,
-                                {codigo}, &e);
+        QSqlQuery q =
+            consultar(banco,
+                      u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas") +
+                          u" WHERE "_s + id(u"cliente vendas") + u" = ?"_s,
+                      {codigo}, &e);
         if (!q.isActive()) {
             if (erro)
                 *erro = e;
@@ -105,4 +107,4 @@ bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
     return t.confirmar(erro);
 }
 
-}  // namespace db
+} // namespace db

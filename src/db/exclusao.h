@@ -21,4 +21,4 @@ bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro = nullptr);
 // excluirVenda does, then the customer row, all in one transaction.
 bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro = nullptr);
 
-}  // namespace db
+} // namespace db

@@ -1,0 +1,83 @@
+#pragma once
+// Small fixtures for the record-form tests: rows put straight into the
+// temporary database, and row counts.
+
+#include "db/conexao.h"
+
+#include <QString>
+#include <QTest>
+#include <QVariantHash>
+
+namespace apoio {
+
+inline void inserir(const QString& tabela, const QVariantHash& valores)
+{
+    QString erro;
+    if (!db::inserir(db::ConexaoBanco::banco(), tabela, valores, &erro))
+        qFatal("fixture: %s", qPrintable(erro));
+}
+
+inline void cliente(qint64 codigo, const QString& nome,
+                    const QString& empresa = QStringLiteral("Empresa"),
+                    const QString& telefone = QStringLiteral("1111-2222"))
+{
+    QVariantHash v;
+    v.insert(QStringLiteral("sequencia cliente"), codigo);
+    v.insert(QStringLiteral("nome cliente"), nome);
+    v.insert(QStringLiteral("empresa cliente"), empresa);
+    v.insert(QStringLiteral("telefone cliente"), telefone);
+    inserir(QStringLiteral("clientes"), v);
+}
+
+// One row of `tabela` with the single column `coluna`.
+inline void linha(const QString& tabela, const QString& coluna, const QVariant& valor)
+{
+    QVariantHash v;
+    v.insert(coluna, valor);
+    inserir(tabela, v);
+}
+
+// A quote of `cliente` with one row in each table that hangs on it.
+inline void vendaCompleta(qint64 numero, qint64 cliente)
+{
+    const QString n = QString::number(numero);
+    QVariantHash venda;
+    venda.insert(QStringLiteral("sequencia vendas"), numero);
+    venda.insert(QStringLiteral("cliente vendas"), cliente);
+    venda.insert(QStringLiteral("obra"), QString(QStringLiteral("Obra ") + n));
+    inserir(QStringLiteral("vendas"), venda);
+    QVariantHash item;
+    item.insert(QStringLiteral("sequencia item venda"), numero * 10);
+    item.insert(QStringLiteral("codigo venda"), numero);
+    inserir(QStringLiteral("itens vendas calculo"), item);
+    QVariantHash var;
+    var.insert(QStringLiteral("codigo venda"), numero);
+    var.insert(QStringLiteral("codigo item venda"), numero * 10);
+    inserir(QStringLiteral("itens variavel"), var);
+    linha(QStringLiteral("sobras2"), QStringLiteral("codigo venda"), numero);
+    linha(QStringLiteral("RelPropostaArmazena"), QStringLiteral("Venda"), numero);
+    linha(QStringLiteral("gastos"), QStringLiteral("numerovenda"), n);
+    for (const char* t : {"ObsDosgastos", "ObsEmpreita", "Obshora"})
+        linha(QString::fromLatin1(t), QStringLiteral("venda"), n);
+}
+
+inline qint64 contar(const QString& tabela, const QString& condicao = {},
+                     const QVariantList& params = {})
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + db::id(tabela);
+    if (!condicao.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condicao;
+    return db::escalar(db::ConexaoBanco::banco(), sql, params).toLongLong();
+}
+
+inline QVariant valor(const QString& tabela, const QString& coluna, const QString& chave,
+                      const QVariant& k)
+{
+    return db::escalar(db::ConexaoBanco::banco(),
+                       QStringLiteral("SELECT ") + db::id(coluna) + QStringLiteral(" FROM ") +
+                           db::id(tabela) + QStringLiteral(" WHERE ") + db::id(chave) +
+                           QStringLiteral(" = ?"),
+                       {k});
+}
+
+} // namespace apoio

@@ -1,0 +1,191 @@
+// The record-form base with the key rules and field kinds that the customer
+// and leftover forms do not use: a key given by the database, a key typed by
+// the user, a key taken at store time, and number fields that are optional.
+
+#include "apoio.h"
+#include "catalogue/formularioregistro.h"
+#include "db/bancoteste.h"
+#include "platform/ui/dialogos.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using cadastro::FormularioRegistro;
+using cadastro::RegraChave;
+
+namespace {
+
+// A form over `figura`: automatic key `numero`, text `produto`, number `a2`.
+class FormFiguras : public FormularioRegistro {
+public:
+    explicit FormFiguras(RegraChave regra) : FormularioRegistro(definicao(regra), nullptr)
+    {
+        auto* l = new QGridLayout(fraCampos());
+        txtCodigo = new QLineEdit(fraCampos());
+        txtCodigo->setReadOnly(true);
+        txtProduto = new QLineEdit(fraCampos());
+        txtA2 = new QLineEdit(fraCampos());
+        l->addWidget(txtCodigo, 0, 0);
+        l->addWidget(txtProduto, 1, 0);
+        l->addWidget(txtA2, 2, 0);
+        definirControleChave(txtCodigo);
+        mapear(txtProduto, u"produto"_s);
+        mapear(txtA2, u"a2"_s);
+        exigir(txtProduto, u"Produto?"_s);
+        definirPrimeiroCampo(txtProduto);
+        iniciar();
+    }
+    QLineEdit* txtCodigo;
+    QLineEdit* txtProduto;
+    QLineEdit* txtA2;
+
+protected:
+    QString perguntaExclusao() const override { return u"Excluir?"_s; }
+
+private:
+    static Definicao definicao(RegraChave regra)
+    {
+        Definicao d;
+        d.tabela = u"figura"_s;
+        d.colunaChave = u"numero"_s;
+        d.regraChave = regra;
+        return d;
+    }
+};
+
+// A form over `precos vidros`, whose key is the glass name typed by the user.
+class FormVidros : public FormularioRegistro {
+public:
+    FormVidros() : FormularioRegistro(definicao(), nullptr)
+    {
+        auto* l = new QGridLayout(fraCampos());
+        txtVidro = new QLineEdit(fraCampos());
+        txtPreco = new QLineEdit(fraCampos());
+        l->addWidget(txtVidro, 0, 0);
+        l->addWidget(txtPreco, 1, 0);
+        mapear(txtVidro, u"vidro"_s);
+        mapear(txtPreco, u"Preco"_s);
+        exigir(txtVidro, u"Vidro?"_s);
+        iniciar();
+    }
+    QLineEdit* txtVidro;
+    QLineEdit* txtPreco;
+
+protected:
+    QString perguntaExclusao() const override { return u"Excluir?"_s; }
+
+private:
+    static Definicao definicao()
+    {
+        Definicao d;
+        d.tabela = u"precos vidros"_s;
+        d.colunaChave = u"vidro"_s;
+        d.regraChave = RegraChave::Digitada;
+        d.perguntaPesquisa = u"Vidro:"_s;
+        d.naoEncontrado = u"Não achei"_s;
+        d.colunaPesquisaTexto = u"vidro"_s;
+        return d;
+    }
+};
+
+} // namespace
+
+class TestFormularioRegistro : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<db::BancoTemporario> banco_;
+    std::unique_ptr<ui::DialogosRoteiro> dialogos_;
+    std::unique_ptr<ui::DialogosNoEscopo> escopo_;
+
+private Q_SLOTS:
+    void init()
+    {
+        banco_ = std::make_unique<db::BancoTemporario>();
+        QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+        dialogos_ = std::make_unique<ui::DialogosRoteiro>();
+        escopo_ = std::make_unique<ui::DialogosNoEscopo>(dialogos_.get());
+    }
+    void cleanup()
+    {
+        escopo_.reset();
+        dialogos_.reset();
+        banco_.reset();
+    }
+
+    void regrasDeChave_data()
+    {
+        QTest::addColumn<RegraChave>("regra");
+        QTest::addColumn<QString>("propostaAoIncluir");
+        QTest::newRow("automática") << RegraChave::Automatica << QString();
+        QTest::newRow("máximo + 1 ao gravar") << RegraChave::ProximaChaveAoGravar << QString();
+        QTest::newRow("máximo + 1 ao incluir") << RegraChave::ProximaChave << u"8"_s;
+    }
+    void regrasDeChave()
+    {
+        QFETCH(RegraChave, regra);
+        QFETCH(QString, propostaAoIncluir);
+        apoio::linha(u"figura"_s, u"numero"_s, 7);
+        FormFiguras f(regra);
+        f.Incluir();
+        QCOMPARE(f.txtCodigo->text(), propostaAoIncluir);
+        // Another workstation stores a row meanwhile.
+        apoio::linha(u"figura"_s, u"numero"_s, 8);
+        f.txtProduto->setText(u"JAN-01"_s);
+        f.txtA2->setText(u"0,75"_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(apoio::contar(u"figura"_s), 3);
+        QCOMPARE(apoio::valor(u"figura"_s, u"produto"_s, u"numero"_s, 9).toString(), u"JAN-01"_s);
+        QCOMPARE(apoio::valor(u"figura"_s, u"a2"_s, u"numero"_s, 9).toDouble(), 0.75);
+        QCOMPARE(f.txtCodigo->text(), u"9"_s);
+        QCOMPARE(f.txtA2->text(), u"0,75"_s);
+    }
+
+    // An optional number field may stay blank (stored empty) but not hold text.
+    void numeroOpcional()
+    {
+        FormFiguras f(RegraChave::Automatica);
+        f.Incluir();
+        f.txtProduto->setText(u"P"_s);
+        f.txtA2->setText(u"abc"_s);
+        QVERIFY(!f.Gravar());
+        QCOMPARE(dialogos_->textos(), QStringList{u"Digite um número válido."_s});
+        QVERIFY(f.inclusaoPendente());
+        f.txtA2->clear();
+        QVERIFY(f.Gravar());
+        QVERIFY(apoio::valor(u"figura"_s, u"a2"_s, u"produto"_s, u"P"_s).isNull());
+    }
+
+    // A typed key is stored with the new record; editing never changes it.
+    void chaveDigitada()
+    {
+        FormVidros f;
+        f.Incluir();
+        f.txtVidro->setText(u"Temperado 8mm"_s);
+        f.txtPreco->setText(u"123,45"_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(
+            apoio::valor(u"precos vidros"_s, u"Preco"_s, u"vidro"_s, u"Temperado 8mm"_s).toDouble(),
+            123.45);
+        f.txtVidro->setText(u"Outro nome"_s);
+        f.txtPreco->setText(u"99"_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(apoio::contar(u"precos vidros"_s), 1);
+        QCOMPARE(
+            apoio::valor(u"precos vidros"_s, u"Preco"_s, u"vidro"_s, u"Temperado 8mm"_s).toDouble(),
+            99.0);
+        QCOMPARE(f.txtVidro->text(), u"Temperado 8mm"_s);
+
+        dialogos_->responderEntrada(u"temperado 8MM"_s);
+        f.Pesquisar();
+        QVERIFY(dialogos_->mensagens.isEmpty());
+        QCOMPARE(f.txtVidro->text(), u"Temperado 8mm"_s);
+    }
+};
+
+QTEST_MAIN(TestFormularioRegistro)
+#include "tst_formularioregistro.moc"

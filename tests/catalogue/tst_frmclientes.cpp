@@ -1,0 +1,540 @@
+// The record-form protocol end to end on the customer form, offscreen, with
+// scripted dialogs and a fresh database per test.
+
+#include "apoio.h"
+#include "catalogue/frmclientes.h"
+#include "db/bancoteste.h"
+#include "platform/ui/dialogos.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using cadastro::frmClientes;
+
+class TestFrmClientes : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<db::BancoTemporario> banco_;
+    std::unique_ptr<ui::DialogosRoteiro> dialogos_;
+    std::unique_ptr<ui::DialogosNoEscopo> escopo_;
+
+    static QLineEdit* caixa(QWidget& f, const QString& nome)
+    {
+        auto* e = f.findChild<QLineEdit*>(nome);
+        if (!e)
+            qFatal("control %s missing", qPrintable(nome));
+        return e;
+    }
+    static QString codigo(QWidget& f) { return caixa(f, u"txtCodigo"_s)->text(); }
+
+    // Three customers 1..3.
+    static void tresClientes()
+    {
+        apoio::cliente(1, u"Ana Souza"_s, u"Vidraçaria Norte"_s);
+        apoio::cliente(2, u"marcos Lima"_s, u"Box & Cia"_s);
+        apoio::cliente(3, u"Maria Silva"_s, u"Esquadrias Sul"_s);
+    }
+
+    void verificarMensagem(const QString& texto, ui::Icone icone, const QString& titulo,
+                           ui::Botoes botoes = ui::Botoes::Ok)
+    {
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        const auto& m = dialogos_->mensagens.first();
+        QCOMPARE(m.texto, texto);
+        QCOMPARE(m.icone, icone);
+        QCOMPARE(m.titulo, titulo);
+        QCOMPARE(m.botoes, botoes);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        banco_ = std::make_unique<db::BancoTemporario>();
+        QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+        dialogos_ = std::make_unique<ui::DialogosRoteiro>();
+        escopo_ = std::make_unique<ui::DialogosNoEscopo>(dialogos_.get());
+    }
+    void cleanup()
+    {
+        escopo_.reset();
+        dialogos_.reset();
+        banco_.reset();
+    }
+
+    void abreComControlesEPrimeiroRegistro()
+    {
+        tresClientes();
+        frmClientes f;
+        QCOMPARE(f.objectName(), u"frmClientes"_s);
+        QCOMPARE(f.windowTitle(), u"Clientes"_s);
+        for (const char* n :
+             {"txtCodigo", "txtEmpresa", "txtCGC", "txtIE", "txtNome", "txtEndereco", "txtBairro",
+              "txtCidade", "txtCEP", "txtTelefone", "txtFAX", "txtRG", "txtCPF", "txtEmail"})
+            QVERIFY2(f.findChild<QLineEdit*>(QString::fromLatin1(n)), n);
+        auto* uf = f.findChild<QComboBox*>(u"cboEstado"_s);
+        QVERIFY(uf);
+        QCOMPARE(uf->count(), 28);
+        QVERIFY(uf->findText(u"TO"_s) >= 0 && uf->findText(u" "_s) >= 0);
+        QVERIFY(caixa(f, u"txtCodigo"_s)->isReadOnly());
+        QCOMPARE(caixa(f, u"txtEmpresa"_s)->maxLength(), 40);
+        QCOMPARE(caixa(f, u"txtCEP"_s)->maxLength(), 9);
+        QVERIFY(f.findChild<QFrame*>(u"fraCampos"_s));
+        QVERIFY(f.findChild<QFrame*>(u"fraGrid"_s));
+        QVERIFY(!f.fraCampos()->isHidden());
+        QVERIFY(f.fraGrid()->isHidden());
+        QCOMPARE(f.inclusaoPendente(), false);
+        QCOMPARE(f.property("inclusaoPendente").toBool(), false);
+        QCOMPARE(codigo(f), u"1"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"Ana Souza"_s);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+    }
+
+    // The main window calls the commands by name; Gravar reports whether it stored.
+    void incluirEGravarPeloNome()
+    {
+        frmClientes f;
+        f.show();
+        QCOMPARE(f.findChild<QComboBox*>(u"cboEstado"_s)->currentText(), u"SP"_s);
+        QVERIFY(QMetaObject::invokeMethod(&f, "Incluir"));
+        QVERIFY(f.inclusaoPendente());
+        QCOMPARE(codigo(f), u"1"_s); // empty table: key 1
+        QCOMPARE(f.focusWidget(), caixa(f, u"txtEmpresa"_s));
+
+        caixa(f, u"txtEmpresa"_s)->setText(u"Vidros D'Ávila"_s);
+        caixa(f, u"txtNome"_s)->setText(u"João D'Ávila"_s);
+        caixa(f, u"txtTelefone"_s)->setText(u"(11) 5555-0000"_s);
+        caixa(f, u"txtEmail"_s)->setText(u"joao@exemplo.com.br"_s);
+        f.findChild<QComboBox*>(u"cboEstado"_s)->setEditText(u"RJ - Rio"_s);
+
+        bool gravou = false;
+        QVERIFY(QMetaObject::invokeMethod(&f, "Gravar", Q_RETURN_ARG(bool, gravou)));
+        QVERIFY(gravou);
+        QVERIFY(!f.inclusaoPendente());
+        QVERIFY(dialogos_->mensagens.isEmpty());
+        QCOMPARE(apoio::contar(u"clientes"_s), 1);
+        const auto v = [](const char16_t* c) {
+            return apoio::valor(u"clientes"_s, QString::fromUtf16(c), u"sequencia cliente"_s, 1);
+        };
+        QCOMPARE(v(u"nome cliente").toString(), u"João D'Ávila"_s);
+        QCOMPARE(v(u"empresa cliente").toString(), u"Vidros D'Ávila"_s);
+        QCOMPARE(v(u"uf cliente").toString(), u"RJ"_s);
+        QCOMPARE(v(u"e-mail cliente").toString(), u"joao@exemplo.com.br"_s);
+        QCOMPARE(codigo(f), u"1"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"João D'Ávila"_s);
+
+        // Editing stores into the current record, not a new one.
+        caixa(f, u"txtCidade"_s)->setText(u"Niterói"_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(apoio::contar(u"clientes"_s), 1);
+        QCOMPARE(v(u"cidade cliente").toString(), u"Niterói"_s);
+
+        // The second insert proposes the next key.
+        f.Incluir();
+        QCOMPARE(codigo(f), u"2"_s);
+        QCOMPARE(f.chaveAnterior(), u"1"_s);
+        QVERIFY(caixa(f, u"txtNome"_s)->text().isEmpty());
+        QCOMPARE(f.findChild<QComboBox*>(u"cboEstado"_s)->currentText(), u" "_s);
+    }
+
+    void camposObrigatorios_data()
+    {
+        QTest::addColumn<bool>("inclusao");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+
+        QTest::newRow("inclusão sem empresa")
+            << true << u"txtEmpresa"_s << u""_s << u"Preencha corretamente a Empresa."_s;
+        QTest::newRow("inclusão empresa em branco")
+            << true << u"txtEmpresa"_s << u"   "_s << u"Preencha corretamente a Empresa."_s;
+        QTest::newRow("inclusão sem nome")
+            << true << u"txtNome"_s << u""_s << u"Preencha corretamente o Nome."_s;
+        QTest::newRow("inclusão sem telefone")
+            << true << u"txtTelefone"_s << u""_s << u"Preencha corretamente o Telefone."_s;
+        QTest::newRow("edição sem empresa")
+            << false << u"txtEmpresa"_s << u""_s << u"Preencha corretamente a Empresa."_s;
+        QTest::newRow("edição sem telefone")
+            << false << u"txtTelefone"_s << u" "_s << u"Preencha corretamente o Telefone."_s;
+        QTest::newRow("edição sem nome é aceita") << false << u"txtNome"_s << u""_s << QString();
+    }
+    void camposObrigatorios()
+    {
+        QFETCH(bool, inclusao);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+
+        apoio::cliente(1, u"Ana"_s);
+        frmClientes f;
+        f.show();
+        if (inclusao) {
+            f.Incluir();
+            caixa(f, u"txtEmpresa"_s)->setText(u"Empresa"_s);
+            caixa(f, u"txtNome"_s)->setText(u"Nome"_s);
+            caixa(f, u"txtTelefone"_s)->setText(u"123"_s);
+        }
+        caixa(f, campo)->setText(texto);
+        const bool gravou = f.Gravar();
+
+        if (mensagem.isEmpty()) {
+            QVERIFY(gravou);
+            QVERIFY(dialogos_->mensagens.isEmpty());
+            QVERIFY(apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 1)
+                        .toString()
+                        .isEmpty());
+            return;
+        }
+        QVERIFY(!gravou);
+        verificarMensagem(mensagem, ui::Icone::Aviso, u"Gravação"_s);
+        QCOMPARE(f.focusWidget(), caixa(f, campo));
+        QCOMPARE(f.inclusaoPendente(), inclusao);
+        QCOMPARE(apoio::contar(u"clientes"_s), 1);
+        QCOMPARE(
+            apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 1).toString(),
+            u"Ana"_s);
+    }
+
+    void cancelarVoltaAoRegistroAnterior()
+    {
+        tresClientes();
+        frmClientes f;
+        f.Proximo();
+        QCOMPARE(codigo(f), u"2"_s);
+
+        f.Cancelar(); // nothing pending: nothing happens
+        QCOMPARE(codigo(f), u"2"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"marcos Lima"_s);
+
+        f.Incluir();
+        QCOMPARE(codigo(f), u"4"_s);
+        caixa(f, u"txtEmpresa"_s)->setText(u"Descartar"_s);
+        f.Cancelar();
+        QVERIFY(!f.inclusaoPendente());
+        QCOMPARE(codigo(f), u"2"_s);
+        QCOMPARE(caixa(f, u"txtEmpresa"_s)->text(), u"Box & Cia"_s);
+        QCOMPARE(apoio::contar(u"clientes"_s), 3);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+    }
+
+    void navegacaoFicaNosLimites()
+    {
+        tresClientes();
+        frmClientes f;
+        f.Anterior();
+        QCOMPARE(codigo(f), u"1"_s);
+        f.Proximo();
+        f.Proximo();
+        f.Proximo();
+        QCOMPARE(codigo(f), u"3"_s);
+        f.Primeiro();
+        QCOMPARE(codigo(f), u"1"_s);
+        f.ultimo();
+        QCOMPARE(codigo(f), u"3"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"Maria Silva"_s);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+    }
+
+    // Mostrar leaves nothing of the previous record in a field whose column is empty.
+    void mostrarLimpaCamposVazios()
+    {
+        QVariantHash com;
+        com.insert(u"sequencia cliente"_s, 1);
+        com.insert(u"nome cliente"_s, u"Com fax"_s);
+        com.insert(u"fax cliente"_s, u"9999"_s);
+        com.insert(u"uf cliente"_s, u"MG"_s);
+        apoio::inserir(u"clientes"_s, com);
+        QVariantHash sem;
+        sem.insert(u"sequencia cliente"_s, 2);
+        sem.insert(u"nome cliente"_s, u"Sem"_s);
+        apoio::inserir(u"clientes"_s, sem);
+        frmClientes f;
+        QCOMPARE(caixa(f, u"txtFAX"_s)->text(), u"9999"_s);
+        QCOMPARE(f.findChild<QComboBox*>(u"cboEstado"_s)->currentText(), u"MG"_s);
+        f.Proximo();
+        QCOMPARE(caixa(f, u"txtFAX"_s)->text(), QString());
+        QCOMPARE(f.findChild<QComboBox*>(u"cboEstado"_s)->currentText(), u" "_s);
+    }
+
+    void tabelaVaziaNadaFaz()
+    {
+        frmClientes f;
+        f.show();
+        for (const char* c : {"Primeiro", "Anterior", "Proximo", "ultimo", "Excluir", "Pesquisar"})
+            QVERIFY(QMetaObject::invokeMethod(&f, c));
+        QVERIFY(!f.Gravar());
+        QVERIFY(dialogos_->mensagens.isEmpty());
+        QVERIFY(dialogos_->perguntas.isEmpty());
+        QCOMPARE(apoio::contar(u"clientes"_s), 0);
+    }
+
+    void recusasComInclusaoPendente_data()
+    {
+        QTest::addColumn<QByteArray>("comando");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("titulo");
+        const QString mover = u"Para mover o registro, grave a inclusão pendente."_s;
+        for (const char* c : {"Primeiro", "Anterior", "Proximo", "ultimo"})
+            QTest::newRow(c) << QByteArray(c) << mover << u"Movimentação"_s;
+        QTest::newRow("Incluir") << QByteArray("Incluir")
+                                 << u"Para incluir outro registro, grave a inclusão pendente."_s
+                                 << u"Inclusão"_s;
+        QTest::newRow("Excluir") << QByteArray("Excluir")
+                                 << u"Para excluir um registro, grave a inclusão pendente."_s
+                                 << u"Exclusão"_s;
+        QTest::newRow("Pesquisar")
+            << QByteArray("Pesquisar")
+            << u"Para pesquisar um registro, grave a inclusão pendente."_s << u"Pesquisa"_s;
+        QTest::newRow("Alternar")
+            << QByteArray("Alternar")
+            << u"Para alternar o modo de exibição, grave a inclusão pendente."_s << u"Alternar"_s;
+    }
+    void recusasComInclusaoPendente()
+    {
+        QFETCH(QByteArray, comando);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, titulo);
+        tresClientes();
+        frmClientes f;
+        f.Incluir();
+        caixa(f, u"txtNome"_s)->setText(u"digitado"_s);
+        QVERIFY(QMetaObject::invokeMethod(&f, comando.constData()));
+        verificarMensagem(mensagem, ui::Icone::Aviso, titulo);
+        QVERIFY(f.inclusaoPendente());
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"digitado"_s);
+        QCOMPARE(codigo(f), u"4"_s);
+        QVERIFY(f.fraGrid()->isHidden());
+        QCOMPARE(apoio::contar(u"clientes"_s), 3);
+        QVERIFY(dialogos_->perguntas.isEmpty());
+    }
+
+    void pesquisar_data()
+    {
+        QTest::addColumn<std::optional<QString>>("resposta");
+        QTest::addColumn<QString>("esperado"); // code shown afterwards
+        QTest::addColumn<QString>("mensagem"); // empty: none
+
+        const QString nao = u"Cliente não encontrado"_s;
+        QTest::newRow("código") << std::optional<QString>(u"3"_s) << u"3"_s << QString();
+        QTest::newRow("código com brancos")
+            << std::optional<QString>(u" 1 "_s) << u"1"_s << QString();
+        QTest::newRow("prefixo ignora caixa")
+            << std::optional<QString>(u"MA"_s) << u"2"_s << QString();
+        QTest::newRow("prefixo mais longo")
+            << std::optional<QString>(u"mari"_s) << u"3"_s << QString();
+        QTest::newRow("apóstrofo") << std::optional<QString>(u"O'Bri"_s) << u"4"_s << QString();
+        QTest::newRow("% é literal") << std::optional<QString>(u"%a"_s) << u"2"_s << nao;
+        QTest::newRow("_ é literal") << std::optional<QString>(u"_na"_s) << u"2"_s << nao;
+        QTest::newRow("código inexistente") << std::optional<QString>(u"12"_s) << u"2"_s << nao;
+        QTest::newRow("meio do nome não é prefixo")
+            << std::optional<QString>(u"Silva"_s) << u"2"_s << nao;
+        QTest::newRow("em branco") << std::optional<QString>(u"  "_s) << u"2"_s << QString();
+        QTest::newRow("cancelar") << std::optional<QString>() << u"2"_s << QString();
+    }
+    void pesquisar()
+    {
+        QFETCH(std::optional<QString>, resposta);
+        QFETCH(QString, esperado);
+        QFETCH(QString, mensagem);
+        tresClientes();
+        apoio::cliente(4, u"O'Brien"_s);
+        frmClientes f;
+        f.Proximo();
+        dialogos_->responderEntrada(resposta);
+        f.Pesquisar();
+        QCOMPARE(dialogos_->perguntas, QStringList{u"Digite o nome ou o código do cliente:"_s});
+        QCOMPARE(codigo(f), esperado);
+        if (mensagem.isEmpty()) {
+            QVERIFY(dialogos_->mensagens.isEmpty());
+        } else {
+            verificarMensagem(mensagem, ui::Icone::Informacao, u"Pesquisa"_s);
+            QCOMPARE(f.chaveAnterior(), u"2"_s);
+        }
+        // The form stays on a consistent record: the next move starts from it.
+        f.Proximo();
+        QCOMPARE(codigo(f), QString::number(std::min(4, esperado.toInt() + 1)));
+    }
+
+    void excluirClienteLevaOsOrcamentos()
+    {
+        tresClientes();
+        apoio::vendaCompleta(10, 1);
+        apoio::vendaCompleta(11, 1);
+        apoio::vendaCompleta(12, 2);
+        frmClientes f;
+        f.show();
+
+        dialogos_->responder({ui::Resposta::Nao});
+        f.Excluir();
+        verificarMensagem(
+            u"ATENÇÃO: Ao excluir este cliente, todos os orçamentos relacionados ao mesmo serão "
+            u"excluídos automaticamente. Deseja realmente excluir o cliente código 1?"_s,
+            ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao);
+        QCOMPARE(apoio::contar(u"clientes"_s), 3);
+        QCOMPARE(apoio::contar(u"vendas"_s), 3);
+
+        dialogos_->limpar();
+        dialogos_->responder({ui::Resposta::Sim});
+        f.Excluir();
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QCOMPARE(dialogos_->esperas, 0); // the pointer is back to normal
+        QCOMPARE(apoio::contar(u"clientes"_s), 2);
+        QCOMPARE(apoio::contar(u"vendas"_s), 1);
+        QCOMPARE(apoio::contar(u"itens vendas calculo"_s), 1);
+        QCOMPARE(apoio::contar(u"itens variavel"_s), 1);
+        QCOMPARE(apoio::contar(u"sobras2"_s), 1);
+        QCOMPARE(apoio::contar(u"gastos"_s, u"numerovenda = '12'"_s), 1);
+        QCOMPARE(apoio::contar(u"gastos"_s), 1);
+        QCOMPARE(apoio::contar(u"Obshora"_s), 1);
+        QCOMPARE(apoio::contar(u"RelPropostaArmazena"_s), 1);
+        // The first remaining record is shown.
+        QCOMPARE(codigo(f), u"2"_s);
+        QCOMPARE(f.modelo()->rowCount(), 2);
+
+        // Deleting the last records leaves the fields empty.
+        f.Excluir();
+        f.Excluir();
+        QCOMPARE(apoio::contar(u"clientes"_s), 0);
+        QCOMPARE(apoio::contar(u"vendas"_s), 0);
+        QCOMPARE(codigo(f), QString());
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), QString());
+    }
+
+    void fecharRecusadoComInclusaoPendente()
+    {
+        frmClientes f;
+        f.show();
+        f.Incluir();
+        QVERIFY(!f.close());
+        verificarMensagem(
+            u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s,
+            ui::Icone::Aviso, u"Fechar"_s);
+        QVERIFY(f.isVisible());
+        f.Cancelar();
+        QVERIFY(f.close());
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+    }
+
+    void alternarMostraAGradeDosMesmosRegistros()
+    {
+        tresClientes();
+        frmClientes f;
+        f.resize(1000, 800);
+        f.show();
+        // Both panels sit centred, at the same place.
+        const QSize tam = f.fraCampos()->size();
+        QCOMPARE(f.fraCampos()->pos(), QPoint(500 - tam.width() / 2, 400 - tam.height() / 2));
+        QCOMPARE(f.fraGrid()->pos(), f.fraCampos()->pos());
+        f.Alternar();
+        QVERIFY(f.fraCampos()->isHidden());
+        QVERIFY(!f.fraGrid()->isHidden());
+        auto* grade = f.findChild<QTableView*>(u"DBGrid1"_s);
+        QVERIFY(grade);
+        QCOMPARE(grade->model()->rowCount(), 3);
+
+        f.Incluir(); // grid shown: nothing, no message
+        QVERIFY(!f.inclusaoPendente());
+        QVERIFY(dialogos_->mensagens.isEmpty());
+
+        // Picking a row in the grid makes it the current record.
+        grade->setCurrentIndex(grade->model()->index(2, 0));
+        f.Alternar();
+        QVERIFY(!f.fraCampos()->isHidden());
+        QVERIFY(f.fraGrid()->isHidden());
+        QCOMPARE(codigo(f), u"3"_s);
+    }
+
+    // Inside the main window's MDI area: becoming the active child maximises
+    // the form and shows the table afresh, unless an insert is pending; closing
+    // the child window is refused while an insert is pending.
+    void comoJanelaFilha()
+    {
+        apoio::cliente(1, u"Ana"_s);
+        QMdiArea area;
+        auto* f = new frmClientes;
+        QMdiSubWindow* sub = area.addSubWindow(f);
+        QMdiSubWindow* outra = area.addSubWindow(new QWidget);
+        area.resize(800, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(sub);
+        QVERIFY(sub->isMaximized());
+
+        // Another workstation changes the shown record.
+        QVERIFY(db::executar(
+            db::ConexaoBanco::banco(),
+            u"UPDATE clientes SET \"nome cliente\" = ? WHERE \"sequencia cliente\" = 1"_s,
+            {u"Ana Maria"_s}));
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(sub);
+        QCOMPARE(caixa(*f, u"txtNome"_s)->text(), u"Ana Maria"_s);
+
+        f->Incluir();
+        caixa(*f, u"txtNome"_s)->setText(u"digitando"_s);
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(sub);
+        QCOMPARE(caixa(*f, u"txtNome"_s)->text(), u"digitando"_s);
+        QVERIFY(!sub->close());
+        QCOMPARE(
+            dialogos_->textos(),
+            QStringList{
+                u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s});
+        QCOMPARE(area.subWindowList().size(), 2);
+        f->Cancelar();
+        QVERIFY(sub->close());
+    }
+
+    // Editing a record that another workstation deleted meanwhile is reported,
+    // not announced as stored, and creates nothing.
+    void edicaoDeRegistroExcluidoPorOutraEstacao()
+    {
+        apoio::cliente(1, u"Ana"_s);
+        frmClientes f;
+        QVERIFY(db::executar(db::ConexaoBanco::banco(), u"DELETE FROM clientes"_s));
+        caixa(f, u"txtNome"_s)->setText(u"Ana Maria"_s);
+        QVERIFY(!f.Gravar());
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QCOMPARE(dialogos_->mensagens.first().icone, ui::Icone::Erro);
+        QCOMPARE(dialogos_->mensagens.first().titulo, u"Gravação"_s);
+        QVERIFY(
+            dialogos_->mensagens.first().texto.startsWith(u"Não foi possível gravar o registro"_s));
+        QCOMPARE(apoio::contar(u"clientes"_s), 0);
+    }
+
+    // A key proposed at Incluir and taken meanwhile by another workstation is
+    // never overwritten: the record goes to the next free key.
+    void chavePropostaTomadaNaoSobrescreve()
+    {
+        apoio::cliente(1, u"Ana"_s);
+        frmClientes f;
+        f.Incluir();
+        QCOMPARE(codigo(f), u"2"_s);
+        apoio::cliente(2, u"Outra estação"_s);
+        caixa(f, u"txtEmpresa"_s)->setText(u"E"_s);
+        caixa(f, u"txtNome"_s)->setText(u"Minha"_s);
+        caixa(f, u"txtTelefone"_s)->setText(u"1"_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(apoio::contar(u"clientes"_s), 3);
+        QCOMPARE(
+            apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 2).toString(),
+            u"Outra estação"_s);
+        QCOMPARE(
+            apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 3).toString(),
+            u"Minha"_s);
+        QCOMPARE(codigo(f), u"3"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"Minha"_s);
+    }
+};
+
+QTEST_MAIN(TestFrmClientes)
+#include "tst_frmclientes.moc"
