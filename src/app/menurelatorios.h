@@ -1,0 +1,41 @@
+#pragma once
+// The "&Relatórios" menu: which entry opens which report file, in the order
+// and with the submenus the user sees.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QMainWindow;
+class QMenu;
+
+namespace app {
+
+// One entry of the report menu.
+struct EntradaRelatorio {
+    QStringList submenus;  // path of submenus, outermost first; empty = the menu itself
+    QString texto;         // the entry's text
+    QString arquivo;       // report file in the database folder; empty for a window entry
+    QString janela;        // window opened instead of a report (frmOrcaProp, FrmDesAmp)
+    bool visivel = true;   // hidden entries exist in the menu but are not shown
+    bool submenuVisivel = true;  // false when the entry's innermost submenu is hidden
+    QString atalho;        // key sequence, e.g. "F6"
+};
+
+// The report menu in order.
+const QList<EntradaRelatorio>& catalogoRelatorios();
+
+// Fills `menu` with the catalogue. A report entry calls `abrir` with its file
+// name (AbrirRelatorio when `abrir` is empty); a window entry opens its window
+// through AbrirJanela and stays disabled while that window is not available.
+// Each action carries its file name in the property "arquivo" and, for window
+// entries, the window name in the property "janela".
+void preencherMenuRelatorios(QMenu* menu, std::function<void(const QString&)> abrir = {});
+
+// Creates the "&Relatórios" menu (objectName "mnuRelatorios") filled as above,
+// adds it at the end of the window's menu bar, and returns it.
+QMenu* montarMenuRelatorios(QMainWindow* janela, std::function<void(const QString&)> abrir = {});
+
+}  // namespace app

@@ -1,0 +1,256 @@
+#include "app/relatorios.h"
+
+#include "app/janelas.h"
+#include "app/modkorvald.h"
+#include "db/conexao.h"
+#include "platform/files/ini.h"
+#include "platform/files/localbanco.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+QPointer<frmRelatorios> g_janela;
+
+const QString kNaoEncontrado = u"Relatório não encontrado. Entre em contato com suporte."_s;
+
+}  // namespace
+
+frmRelatorios::frmRelatorios(QWidget* pai)
+    : QWidget(pai), impressora_(QPrinter::HighResolution)
+{
+    setObjectName(u"frmRelatorios"_s);
+    setWindowTitle(u"Relatório"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    g_janela = this;
+
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(u"tlbRelatorio"_s);
+    barra->setAutoFillBackground(true);
+    barra->setPalette(QApplication::palette());
+    auto acao = [&](const QString& nome, const QString& texto, auto slot, QKeySequence atalho = {}) {
+        QAction* a = barra->addAction(texto);
+        a->setObjectName(nome);
+        if (!atalho.isEmpty())
+            a->setShortcut(atalho);
+        connect(a, &QAction::triggered, this, slot);
+        acoesRelatorio_.append(a);
+        return a;
+    };
+    acao(u"cmdImprimir"_s, u"Imprimir"_s, &frmRelatorios::imprimir, QKeySequence::Print);
+    acao(u"cmdExportarPdf"_s, u"Exportar para PDF"_s, &frmRelatorios::exportarPdf);
+    barra->addSeparator();
+    acao(u"cmdPrimeiraPagina"_s, u"|<"_s, &frmRelatorios::primeiraPagina)->setToolTip(u"Primeira página"_s);
+    acao(u"cmdPaginaAnterior"_s, u"<"_s, &frmRelatorios::paginaAnterior, QKeySequence(Qt::Key_PageUp))
+        ->setToolTip(u"Página anterior"_s);
+    lblPagina_ = new QLabel(barra);
+    lblPagina_->setObjectName(u"lblPagina"_s);
+    lblPagina_->setMinimumWidth(90);
+    lblPagina_->setAlignment(Qt::AlignCenter);
+    barra->addWidget(lblPagina_);
+    acao(u"cmdProximaPagina"_s, u">"_s, &frmRelatorios::proximaPagina, QKeySequence(Qt::Key_PageDown))
+        ->setToolTip(u"Próxima página"_s);
+    acao(u"cmdUltimaPagina"_s, u">|"_s, &frmRelatorios::ultimaPagina)->setToolTip(u"Última página"_s);
+    barra->addSeparator();
+    acao(u"cmdAmpliar"_s, u"Ampliar"_s, &frmRelatorios::ampliar, QKeySequence::ZoomIn);
+    acao(u"cmdReduzir"_s, u"Reduzir"_s, &frmRelatorios::reduzir, QKeySequence::ZoomOut);
+    acao(u"cmdAjustarLargura"_s, u"Largura da página"_s, &frmRelatorios::ajustarLargura);
+    acao(u"cmdPaginaInteira"_s, u"Página inteira"_s, &frmRelatorios::paginaInteira);
+
+    preview_ = new QPrintPreviewWidget(&impressora_, this);
+    preview_->setObjectName(u"crtRelatorio"_s);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &frmRelatorios::pintar);
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &frmRelatorios::atualizarEstado);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(preview_, 1);
+    atualizarEstado();
+}
+
+frmRelatorios::~frmRelatorios()
+{
+    // The preview refers to impressora_, which is destroyed before the children.
+    delete preview_;
+}
+
+void frmRelatorios::limpar()
+{
+    relatorio_.reset();
+    arquivo_.clear();
+    preview_->updatePreview();
+    atualizarEstado();
+}
+
+bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& parametros)
+{
+    show();
+    const QString caminho = relatorio::localizarArquivo(pastaRelatorios(), arquivo);
+    if (caminho.isEmpty()) {
+        limpar();
+        ui::dialogos().mensagem(kNaoEncontrado, ui::Icone::Erro, u"Erro"_s);
+        return false;
+    }
+    auto r = std::make_unique<relatorio::Relatorio>();
+    QString erro;
+    if (!r->carregar(caminho, &erro) || !r->executar(db::ConexaoBanco::banco(), parametros, &erro)) {
+        limpar();
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
+        return false;
+    }
+    relatorio_ = std::move(r);
+    arquivo_ = arquivo;
+    setWindowTitle(u"Relatório"_s);
+    impressora_.setFullPage(true);
+    impressora_.setPageLayout(relatorio_->layoutPagina());
+    impressora_.setDocName(relatorio_->definicao().titulo);
+    preview_->updatePreview();
+    preview_->setCurrentPage(1);
+    atualizarEstado();
+    return true;
+}
+
+void frmRelatorios::pintar(QPrinter* impressora)
+{
+    if (!relatorio_)
+        return;
+    QString erro;
+    if (relatorio_->pintar(impressora, &erro) == 0 && !erro.isEmpty())
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
+}
+
+int frmRelatorios::paginas() const { return relatorio_ ? preview_->pageCount() : 0; }
+int frmRelatorios::paginaAtual() const { return relatorio_ ? preview_->currentPage() : 0; }
+
+void frmRelatorios::atualizarEstado()
+{
+    const bool tem = relatorio_ != nullptr;
+    for (QAction* a : std::as_const(acoesRelatorio_))
+        a->setEnabled(tem);
+    lblPagina_->setText(tem ? u"%1 de %2"_s.arg(paginaAtual()).arg(paginas()) : QString());
+}
+
+void frmRelatorios::ampliar() { preview_->zoomIn(); }
+void frmRelatorios::reduzir() { preview_->zoomOut(); }
+void frmRelatorios::ajustarLargura() { preview_->fitToWidth(); }
+void frmRelatorios::paginaInteira() { preview_->fitInView(); }
+
+void frmRelatorios::primeiraPagina()
+{
+    preview_->setCurrentPage(1);
+    atualizarEstado();
+}
+
+void frmRelatorios::paginaAnterior()
+{
+    preview_->setCurrentPage(qMax(1, preview_->currentPage() - 1));
+    atualizarEstado();
+}
+
+void frmRelatorios::proximaPagina()
+{
+    preview_->setCurrentPage(qMin(preview_->pageCount(), preview_->currentPage() + 1));
+    atualizarEstado();
+}
+
+void frmRelatorios::ultimaPagina()
+{
+    preview_->setCurrentPage(preview_->pageCount());
+    atualizarEstado();
+}
+
+void frmRelatorios::imprimir()
+{
+    if (!relatorio_)
+        return;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFullPage(true);
+    impressora.setPageLayout(relatorio_->layoutPagina());
+    impressora.setDocName(relatorio_->definicao().titulo);
+    QPrintDialog dialogo(&impressora, this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    QString erro;
+    if (relatorio_->pintar(&impressora, &erro) == 0)
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Impressão"_s);
+}
+
+void frmRelatorios::exportarPdf()
+{
+    if (!relatorio_)
+        return;
+    const QString sugestao = QDir(QDir::homePath()).filePath(QFileInfo(arquivo_).completeBaseName() + u".pdf"_s);
+    QString destino = ui::dialogos().salvarArquivo(u"Exportar para PDF"_s, sugestao, u"PDF (*.pdf)"_s);
+    if (destino.isEmpty())
+        return;
+    if (!destino.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        destino += u".pdf"_s;
+    ui::dialogos().cursorEspera();
+    QString erro;
+    const bool ok = relatorio_->exportarPdf(destino, &erro);
+    ui::dialogos().cursorNormal();
+    if (!ok)
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Exportar para PDF"_s);
+}
+
+QString pastaRelatorios()
+{
+    const QString pasta = arquivos::pastaBanco();
+    if (!pasta.isEmpty())
+        return pasta;
+    const QString banco = db::ConexaoBanco::arquivo();
+    return banco.isEmpty() ? QString() : QFileInfo(banco).absolutePath();
+}
+
+frmRelatorios* janelaRelatorios() { return g_janela.data(); }
+
+void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
+{
+    ui::dialogos().cursorEspera();
+    if (!janelaDisponivel(u"frmRelatorios"_s))
+        registrarJanela(u"frmRelatorios"_s, [](QWidget* pai) { return new frmRelatorios(pai); }, true);
+    // A child of the main window, loaded once and reused.
+    frmRelatorios* janela = qobject_cast<frmRelatorios*>(AbrirJanela(u"frmRelatorios"_s));
+    if (!janela)
+        janela = g_janela.data();
+    if (!janela) {
+        // No main window (tools, tests): a window of its own.
+        janela = new frmRelatorios();
+        janela->resize(900, 700);
+    }
+    janela->ShowRelatorio(arquivo, parametros);
+    QWidget* quadro = janela->parentWidget() ? janela->parentWidget() : janela;
+    quadro->show();
+    quadro->raise();
+    janela->activateWindow();
+    janela->setFocus();
+    ui::dialogos().cursorNormal();
+}
+
+QString senhaRelatorios()
+{
+    return arquivos::lerPerfil(arquivos::arquivoConfiguracao(), u"RELATORIO"_s, u"Senha"_s);
+}
+
+}  // namespace app

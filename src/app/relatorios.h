@@ -1,0 +1,84 @@
+#pragma once
+// The report window `frmRelatorios` and the launcher `AbrirRelatorio`.
+// A report file is looked up in the database folder only; the window shows
+// it in a preview that fills it, with zoom, page navigation, print and PDF
+// export. One window is loaded on first use and reused by every report.
+
+#include "platform/report/relatorio.h"
+
+#include <QPrinter>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+
+namespace app {
+
+class frmRelatorios : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRelatorios(QWidget* pai = nullptr);
+    ~frmRelatorios() override;
+
+    // Shows the report file `arquivo` of the database folder. A file that is
+    // not there gives "Relatório não encontrado. Entre em contato com
+    // suporte." (error icon, title "Erro") and leaves the window empty; an
+    // error of the report file or its data sources is shown with its own
+    // text (error icon, title "Erro"). True when the report is shown.
+    // `parametros` go to the report's data sources.
+    bool ShowRelatorio(const QString& arquivo, const QVariantHash& parametros = {});
+
+    // File name of the report shown; empty when none.
+    QString arquivoAtual() const { return arquivo_; }
+    int paginas() const;
+    int paginaAtual() const;
+    QPrintPreviewWidget* visualizacao() const { return preview_; }
+
+public slots:
+    void ampliar();
+    void reduzir();
+    void ajustarLargura();
+    void paginaInteira();
+    void primeiraPagina();
+    void paginaAnterior();
+    void proximaPagina();
+    void ultimaPagina();
+    void imprimir();
+    // Asks for a file name through the dialog service and writes the PDF.
+    void exportarPdf();
+
+private:
+    void pintar(QPrinter* impressora);
+    void limpar();
+    void atualizarEstado();
+
+    std::unique_ptr<relatorio::Relatorio> relatorio_;
+    QString arquivo_;
+    QPrinter impressora_;
+    QPrintPreviewWidget* preview_ = nullptr;
+    QLabel* lblPagina_ = nullptr;
+    QList<QAction*> acoesRelatorio_;
+};
+
+// The folder where report files are looked up: `PastaBanco`, or the folder
+// of the open database when that is not set.
+QString pastaRelatorios();
+
+// The report window when it is loaded; nullptr otherwise.
+frmRelatorios* janelaRelatorios();
+
+// Hourglass; ShowRelatorio on the report window (loaded as a child of the main
+// window when there is one, otherwise as a window of its own); the window
+// gets the focus; default pointer.
+void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros = {});
+
+// The report password of the settings file (KORVALD.ini, [RELATORIO],
+// "Senha"); empty when not set. Report files of this program are not
+// protected by it; it is kept for the report files that will be.
+QString senhaRelatorios();
+
+}  // namespace app
