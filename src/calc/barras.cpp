@@ -1,0 +1,321 @@
+#include "calc/barras.h"
+
+#include "calc/trabalho.h"
+#include "platform/ui/dialogos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace calc {
+
+double aparar(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    return std::round(x * 1e9) / 1e9;
+}
+
+std::optional<double> PrecosAluminio::porEspecie(const QString& especie) const
+{
+    const auto eh = [&](QStringView k) { return especie.compare(k, Qt::CaseInsensitive) == 0; };
+    if (eh(u"SOL"))
+        return solido;
+    if (eh(u"TUB"))
+        return tubolar;
+    if (eh(u"SOL/CM"))
+        return cm2;
+    if (eh(u"UZIN"))
+        return usinado;
+    if (eh(u"SOLNAT"))
+        return solMat;
+    return std::nullopt;
+}
+
+Encaixe calcularEncaixe(double S, double P, double N)
+{
+    Encaixe e;
+    e.slot = (P > aparar(S - kFolgaSerra)) ? P : aparar(P + kFolgaSerra);
+    e.n = std::floor(aparar(S / e.slot));
+    e.m = std::ceil(aparar(N / e.n));
+    e.r1 = aparar(S - e.n * e.slot);
+    const double folgas = aparar(e.m * e.n - N);
+    e.r2 = aparar(e.r1 + folgas * e.slot);
+    e.cheio = folgas == 0;
+    return e;
+}
+
+QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double tmbarra)
+{
+    const auto numero = [](double v) {
+        return QString::number(v, 'g', 15).replace(u'.', u',');
+    };
+    return u"O perfil "_s + perfil + u" não pode ser calculado! O tamanho da peça a ser cortada de medida '"_s
+           + numero(medida) + u"' é maior que a barra cadastrada de medida '"_s + numero(tmbarra)
+           + u"'."_s;
+}
+
+namespace {
+
+// The leftover stock while cutting: rows in stock order, found per profile.
+class Estoque {
+public:
+    explicit Estoque(QList<Sobra> linhas)
+    {
+        linhas_.reserve(static_cast<size_t>(linhas.size()) + 64);
+        for (Sobra& s : linhas)
+            acrescentar(std::move(s));
+    }
+
+    // First row of `perfil` (stock order) at least `minimo` long that holds
+    // pieces; -1 when none.
+    int primeiraQueServe(const QString& chavePerfil, double minimo) const
+    {
+        const auto it = porPerfil_.constFind(chavePerfil);
+        if (it == porPerfil_.cend())
+            return -1;
+        for (int i : *it) {
+            const Sobra& s = linhas_[static_cast<size_t>(i)];
+            if (s.medida >= minimo && s.qtde > 0)
+                return i;
+        }
+        return -1;
+    }
+
+    const Sobra& linha(int i) const { return linhas_[static_cast<size_t>(i)]; }
+
+    void remover(int i)
+    {
+        ativa_[static_cast<size_t>(i)] = false;
+        auto& lista = porPerfil_[linhas_[static_cast<size_t>(i)].perfil.toUpper()];
+        lista.erase(std::find(lista.begin(), lista.end(), i));
+    }
+
+    void acrescentar(Sobra s)
+    {
+        const int i = static_cast<int>(linhas_.size());
+        porPerfil_[s.perfil.toUpper()].push_back(i);
+        linhas_.push_back(std::move(s));
+        ativa_.push_back(true);
+    }
+
+    QList<Sobra> restantes() const
+    {
+        QList<Sobra> r;
+        r.reserve(static_cast<qsizetype>(linhas_.size()));
+        for (size_t i = 0; i < linhas_.size(); ++i)
+            if (ativa_[i])
+                r.append(linhas_[i]);
+        return r;
+    }
+
+private:
+    std::vector<Sobra> linhas_;
+    std::vector<bool> ativa_;
+    QHash<QString, std::vector<int>> porPerfil_;
+};
+
+class Corte {
+public:
+    Corte(Estoque& estoque, const Catalogo& catalogo, PlanoBarras& plano)
+        : estoque_(estoque), catalogo_(catalogo), plano_(plano)
+    {}
+
+    // Cuts one piece row. Returns false when its piece is longer than its bar.
+    bool cortar(ProdutoVenda& peca)
+    {
+        const double P = peca.medida;
+        double N = peca.qtde;
+        if (!(N > 0) || !(P > 0))
+            return true;
+        const QString chave = peca.perfil.toUpper();
+        const Perfil* perfil = catalogo_.perfil(peca.perfil);
+        const double minimo = aparar(P + kFolgaSerra);
+
+        while (N > 0) {
+            const int i = estoque_.primeiraQueServe(chave, minimo);
+            if (i < 0)
+                return deBarrasNovas(peca, N, perfil);
+
+            const Sobra usada = estoque_.linha(i);
+            const double S = usada.medida;
+            const double A = usada.qtde;
+            const Encaixe e = calcularEncaixe(S, P, N);
+            LinhaRelSobras rel = inicioRel(peca, S, A, N);
+            estoque_.remover(i);
+
+            if (A > e.m) {
+                const double sobram = A - e.m;
+                // The pieces not needed go back whole, even for a profile
+                // missing from the catalogue (then with their share of the
+                // consumed row's weight).
+                Sobra volta{0, peca.perfil, S, sobram,
+                            perfil ? perfil->grama * sobram * S : usada.quilos * sobram / A, false};
+                estoque_.acrescentar(volta);
+                rel.sobra1 = S;
+                rel.qtde1 = sobram;
+                guardarRestos(peca, e, perfil, rel, 2);
+                N = 0;
+            } else if (A == e.m) {
+                guardarRestos(peca, e, perfil, rel, 1);
+                N = 0;
+            } else {
+                if (e.r1 > kLimiteSobra) {
+                    guardar(peca, e.r1, A, perfil);
+                    rel.sobra2 = e.r1;
+                    rel.qtde2 = A;
+                }
+                N = aparar(N - e.n * A);
+                rel.falta = N;
+            }
+            plano_.relsobras.append(std::move(rel));
+        }
+        return true;
+    }
+
+private:
+    bool deBarrasNovas(ProdutoVenda& peca, double N, const Perfil* perfil)
+    {
+        const double T = peca.tmbarra;
+        const double P = peca.medida;
+        if (!(T >= P))
+            return false;
+        const Encaixe e = calcularEncaixe(T, P, N);
+        peca.barras = e.m;
+        peca.tmBarras = T;
+        if (perfil) {
+            const double quilos = T * perfil->grama * e.m;
+            peca.totalQuiloBarras = quilos;
+            if (const auto preco = catalogo_.aluminio.porEspecie(peca.especie))
+                peca.preco = *preco * quilos;
+        }
+        LinhaRelSobras rel = inicioRel(peca, T, e.m, N);
+        guardarRestos(peca, e, perfil, rel, 1);
+        plano_.relsobras.append(std::move(rel));
+        return true;
+    }
+
+    static LinhaRelSobras inicioRel(const ProdutoVenda& peca, double medida, double qtde, double N)
+    {
+        LinhaRelSobras rel;
+        rel.perfil = peca.perfil;
+        rel.produto = peca.produto;
+        rel.medida = medida;
+        rel.qtde = qtde;
+        rel.corte = peca.medida;
+        rel.qtdecorte = N;
+        return rel;
+    }
+
+    // The remainders of the stock lengths used, into slots `primeiro` and
+    // `primeiro` + 1 of the report row.
+    void guardarRestos(const ProdutoVenda& peca, const Encaixe& e, const Perfil* perfil,
+                       LinhaRelSobras& rel, int primeiro)
+    {
+        std::optional<std::pair<double, double>> a, b;  // (length, count) for the two slots
+        if (!e.cheio) {
+            if (e.m > 1 && e.r1 > kLimiteSobra)
+                a = std::pair{e.r1, e.m - 1};
+            if (e.r2 > kLimiteSobra)
+                b = std::pair{e.r2, 1.0};
+        } else {
+            if (e.m > 1 && e.r1 > kLimiteSobra)
+                a = std::pair{e.r1, e.m};
+            if (e.m == 1 && e.r1 > kLimiteSobra)
+                b = std::pair{e.r1, 1.0};
+        }
+        const auto escrever = [&](int slot, const std::pair<double, double>& v) {
+            guardar(peca, v.first, v.second, perfil);
+            std::optional<double>* campos[][2] = {{&rel.sobra1, &rel.qtde1},
+                                                  {&rel.sobra2, &rel.qtde2},
+                                                  {&rel.sobra3, &rel.qtde3}};
+            *campos[slot - 1][0] = v.first;
+            *campos[slot - 1][1] = v.second;
+        };
+        if (a)
+            escrever(primeiro, *a);
+        if (b)
+            escrever(primeiro + 1, *b);
+    }
+
+    // A new leftover row; none for a profile missing from the catalogue.
+    void guardar(const ProdutoVenda& peca, double medida, double qtde, const Perfil* perfil)
+    {
+        if (!perfil)
+            return;
+        estoque_.acrescentar(Sobra{0, peca.perfil, medida, qtde, perfil->grama * qtde * medida, false});
+    }
+
+    Estoque& estoque_;
+    const Catalogo& catalogo_;
+    PlanoBarras& plano_;
+};
+
+}  // namespace
+
+PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque, const Catalogo& catalogo,
+                         const AvancoCorte& avanco)
+{
+    PlanoBarras plano;
+    Estoque est(std::move(estoque));
+    Corte corte(est, catalogo, plano);
+
+    std::vector<int> ordem(static_cast<size_t>(pecas.size()));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const auto medida = [&](int i) {
+        const double m = pecas[i].medida;
+        return std::isnan(m) ? -HUGE_VAL : m;
+    };
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        if (pecas[a].codigoPerfil != pecas[b].codigoPerfil)
+            return pecas[a].codigoPerfil > pecas[b].codigoPerfil;
+        return medida(a) > medida(b);
+    });
+
+    for (int i : ordem) {
+        if (avanco)
+            avanco();
+        if (!corte.cortar(pecas[i])) {
+            plano.interrompidaEm = i;
+            break;
+        }
+    }
+    estoque = est.restantes();
+    return plano;
+}
+
+bool CalcularBarras(Trabalho& t)
+{
+    const Catalogo& cat = t.catalogo;
+    // Leftovers the user did not confirm are dropped; the confirmed ones
+    // become ordinary stock for this job.
+    t.sobras.removeIf([](const Sobra& s) { return !s.usado; });
+    t.relSobras.clear();
+    for (Sobra& s : t.sobras)
+        s.usado = false;
+    // The placeholder: shorter than any piece plus the allowance, never used;
+    // the finishing phase removes it (the only row still marked usado).
+    t.sobras.append(Sobra{0, QString::fromUtf16(kPerfilMarcador), kMedidaMarcador, 1, 0, true});
+    // Bars of the sale that are already available serve as leftover stock.
+    for (const BarraAdicional& b : std::as_const(t.barrasAdicionais)) {
+        if (b.comprar)
+            continue;
+        const Perfil* p = cat.perfil(b.perfil);
+        t.sobras.append(Sobra{0, b.perfil, b.medida, b.qtde, p ? p->grama * b.qtde * b.medida : 0, false});
+    }
+
+    PlanoBarras plano = cortarBarras(t.produtosVendas, t.sobras, cat, [&t] { t.avancar(0.1); });
+    t.relSobras.append(plano.relsobras);
+    if (plano.interrompidaEm) {
+        const ProdutoVenda& p = t.produtosVendas[*plano.interrompidaEm];
+        ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra), ui::Icone::Nenhum,
+                                {}, ui::Botoes::Ok);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace calc

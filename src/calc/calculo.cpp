@@ -1,0 +1,312 @@
+#include "calc/calculo.h"
+
+#include "calc/barras.h"
+#include "calc/codigos.h"
+#include "calc/compras.h"
+#include "calc/finalizacao.h"
+#include "calc/listas.h"
+#include "calc/totais.h"
+#include "calc/trabalho.h"
+#include "calc/variaveis.h"
+#include "db/conexao.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace calc {
+
+namespace {
+
+const QString kSalveAntes = u"Salve o registro antes de Calcular."_s;
+const QString kTituloGravacao = u"Gravação"_s;
+
+void avisoGravacao(const QString& texto)
+{
+    ui::dialogos().mensagem(texto, ui::Icone::Aviso, kTituloGravacao, ui::Botoes::Ok);
+}
+
+// Restores the default pointer when the calculation leaves, by any path.
+struct Ampulheta {
+    Ampulheta() { ui::dialogos().cursorEspera(); }
+    ~Ampulheta() { ui::dialogos().cursorNormal(); }
+    Ampulheta(const Ampulheta&) = delete;
+    Ampulheta& operator=(const Ampulheta&) = delete;
+};
+
+double numeroOuZero(const QString& texto)
+{
+    const auto v = ui::lerNumeroBr(texto);
+    return v && std::isfinite(*v) ? *v : 0.0;
+}
+
+// The finish `seq` at the start of the colour text ("2 - Branco - ..."):
+// its leading digits, blanks before them ignored. nullopt when there are none.
+std::optional<qint64> seqDaCor(const QString& cor)
+{
+    const QString s = cor.trimmed();
+    qsizetype n = 0;
+    while (n < s.size() && n < 18 && s.at(n).isDigit())
+        ++n;
+    if (n == 0)
+        return std::nullopt;
+    return s.left(n).toLongLong();
+}
+
+// Finish of the quote into the header; false after the message when it is
+// blank or missing from the finish prices.
+bool lerAcabamento(Trabalho& t)
+{
+    Cabecalho& c = t.cabecalho;
+    const auto seq = seqDaCor(c.cor);
+    if (!seq) {
+        ui::dialogos().mensagem(u"Escolha a cor do alumínio da obra antes de calcular."_s,
+                                ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        return false;
+    }
+    const auto it = t.catalogo.acabamentos.constFind(*seq);
+    if (it == t.catalogo.acabamentos.cend()) {
+        ui::dialogos().mensagem(
+            u"A cor do alumínio \""_s + c.cor.trimmed() +
+                u"\" não está cadastrada nos preços de anodização. Escolha outra cor antes de calcular."_s,
+            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        return false;
+    }
+    c.seqAcabamento = *seq;
+    c.precoAcabamento = it->preco;
+    return true;
+}
+
+// The main calculation over the loaded job (items, lists, bar plan, report
+// copies, per-product totals). False after the message of a stop.
+bool calculoPrincipal(Trabalho& t)
+{
+    t.definirProgresso(5);
+    t.legenda(u"(Verificando registros)"_s);
+    t.avancar(2);
+
+    QHash<qint64, QList<ItemVariavel>> variaveisPorItem;
+    for (const ItemVariavel& v : std::as_const(t.itensVariavel))
+        variaveisPorItem[v.codigoItem].append(v);
+
+    LetrasFormula letras;
+    letras.zerar();
+    ProgressoVariaveis progressoVariaveis;
+    progressoVariaveis.mostrar = [&t](double v) {
+        if (t.aoProgredir)
+            t.aoProgredir(v, t.legendaAtual);
+    };
+
+    for (const Item& item : std::as_const(t.itens)) {
+        letras.vincularItem(item.largura, item.altura, item.qtde, item.bandeira1, item.bandeira2);
+        const QList<ItemVariavel> linhas = variaveisPorItem.value(item.sequencia);
+        QList<VariavelVenda> saida;
+        if (const auto erro =
+                ResolverVariaveisDoItem(item, linhas, letras, saida, &progressoVariaveis)) {
+            mostrarErroFormula(*erro);
+            return false;
+        }
+        if (!CalcularVidros(t, item, letras))
+            return false;
+        if (const auto erro = ConferirVariaveisZeradas(item, linhas, letras, saida)) {
+            mostrarErroFormula(*erro);
+            return false;
+        }
+        t.variaveisVenda.append(saida);
+        GravarFiguraDoItem(t, item);
+        if (!CalcularAcessorios(t, item, letras))
+            return false;
+        t.legenda(u"(Calculando medidas e quatidades)"_s);
+        if (!CalcularPerfis(t, item, letras))
+            return false;
+    }
+
+    t.legenda(u"(Calculando acessórios)"_s);
+    t.definirProgresso(50);
+    t.legenda(u"Calculando Vidros"_s);
+    t.definirProgresso(70);
+
+    t.vidrosVendas.removeIf([](const VidroVenda& v) { return v.qtde == 0; });
+    RemoverContramarcoEArremate(t);
+
+    // Bar plan. A piece longer than its bar has shown its message and ended
+    // the cutting; the calculation goes on.
+    t.legenda(u"(Calculando Barras)"_s);
+    CalcularBarras(t);
+    t.legenda(u"(Calculando Sobras)"_s);
+    AcrescentarBarrasAComprar(t);
+    t.legenda(u"(Otimizando)"_s);
+    RemoverPerfisVazios(t);
+
+    RemoverSobrasMarcadas(t);
+    t.definirProgresso(100);
+    TotaisPorProduto(t);
+    return true;
+}
+
+// After the main calculation, on success: purchase lists, totals, supplier
+// codes and the cost registration (the impressao flags are the writer's).
+void etapasFinais(Trabalho& t)
+{
+    GerarPedidoAcessorios(t);
+    CalculaAlgumaCoisa(t);
+    CalcularTotais(t);
+    TrocaAcessorio(t);
+    TrocaPerfil(t);
+    RegistrarGastos(t);
+}
+
+} // namespace
+
+std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda, QString* erro)
+{
+    if (!banco.isValid())
+        banco = db::ConexaoBanco::banco();
+    QString e;
+    QSqlQuery q =
+        db::consultar(banco,
+                      u"SELECT "_s + db::id(u"cliente vendas") + u", "_s + db::id(u"nome cliente") +
+                          u", "_s + db::id(u"obra") + u", "_s + db::id(u"txtnvenda") + u", "_s +
+                          db::id(u"tipo pintura") + u", "_s + db::id(u"mao obra porcent") +
+                          u", "_s + db::id(u"mao obra reais") + u" FROM "_s + db::id(u"vendas") +
+                          u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
+                      {venda}, &e);
+    if (!q.isActive() || !q.next()) {
+        if (erro)
+            *erro =
+                e.isEmpty() ? u"Orçamento "_s + QString::number(venda) + u" não encontrado."_s : e;
+        return std::nullopt;
+    }
+    PedidoCalculo p;
+    p.numeroVenda = venda;
+    p.chaveVenda = venda;
+    p.cliente = QStringLiteral("%1").arg(q.value(0).toLongLong(), 5, 10, QChar(u'0')) + u" - "_s +
+                q.value(1).toString();
+    p.obra = q.value(2).toString();
+    p.nvenda = q.value(3).isNull() ? QString() : q.value(3).toString();
+    p.porcent = ui::numeroBr(q.value(5).toDouble(), 2);
+    p.reais = ui::numeroBr(q.value(6).toDouble(), 2);
+    p.cor = u" "_s;
+    if (!q.value(4).isNull()) {
+        QSqlQuery c = db::consultar(
+            banco,
+            u"SELECT "_s + db::id(u"seq") + u", "_s + db::id(u"cor") + u", "_s + db::id(u"ral") +
+                u", "_s + db::id(u"Anodização/Pintura") + u" FROM "_s +
+                db::id(u"precos anodizacao") + u" WHERE "_s + db::id(u"seq") + u" = ?"_s,
+            {q.value(4)});
+        if (c.next())
+            p.cor = c.value(0).toString() + u" - "_s + c.value(1).toString() + u" - "_s +
+                    c.value(2).toString() + u" - "_s + c.value(3).toString();
+    }
+    return p;
+}
+
+bool VerSobras(const QList<BarraDigitada>& barras)
+{
+    for (const BarraDigitada& b : barras) {
+        if (b.perfil.trimmed().isEmpty())
+            continue;
+        if (!ui::lerNumeroBr(b.tamanho)) {
+            avisoGravacao(
+                u"Perfil "_s + b.perfil +
+                u" está com a Medida incorreta. Preencha corretamente antes de salvar."_s);
+            return false;
+        }
+        if (!ui::lerNumeroBr(b.qtde)) {
+            avisoGravacao(u"Perfil "_s + b.perfil +
+                          u" está com a Qtde incorreta. Preencha corretamente antes de salvar."_s);
+            return false;
+        }
+    }
+    return true;
+}
+
+ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso,
+                              QSqlDatabase banco)
+{
+    ResultadoCalculo r;
+    if (!banco.isValid())
+        banco = db::ConexaoBanco::banco();
+
+    // Header checks of the calculate button.
+    const QString nvenda = pedido.nvenda.trimmed();
+    r.nvenda = (!nvenda.isEmpty() && ui::lerNumeroBr(nvenda)) ? nvenda : u"0"_s;
+    if (pedido.cliente.trimmed().isEmpty()) {
+        avisoGravacao(kSalveAntes);
+        r.campoFoco = u"cboCliente"_s;
+        return r;
+    }
+    if (pedido.obra.trimmed().isEmpty()) {
+        avisoGravacao(kSalveAntes);
+        r.campoFoco = u"txtObra"_s;
+        return r;
+    }
+    if (!VerSobras(pedido.barrasDigitadas)) {
+        avisoGravacao(kSalveAntes);
+        return r;
+    }
+    {
+        QString erro;
+        const QVariant n = db::escalar(banco,
+                                       u"SELECT COUNT(*) FROM "_s + db::id(u"vendas") +
+                                           u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
+                                       {pedido.chaveVenda}, &erro);
+        if (!erro.isEmpty()) {
+            ui::dialogos().mensagem(u"Não foi possível ler o orçamento: "_s + erro, ui::Icone::Erro,
+                                    {}, ui::Botoes::Ok);
+            return r;
+        }
+        if (n.toLongLong() == 0)
+            return r; // no quote row: ends without a message
+    }
+
+    Ampulheta ampulheta;
+    Cabecalho cab;
+    cab.numeroVenda = pedido.numeroVenda;
+    cab.chaveVenda = pedido.chaveVenda;
+    cab.cliente = pedido.cliente;
+    cab.obra = pedido.obra;
+    cab.nvenda = r.nvenda;
+    cab.cor = pedido.cor;
+    cab.porcent = numeroOuZero(pedido.porcent);
+    cab.reais = numeroOuZero(pedido.reais);
+
+    Trabalho t;
+    t.aoProgredir = progresso;
+    QString erro;
+    if (!carregarTrabalho(banco, cab, t, &erro)) {
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, {}, ui::Botoes::Ok);
+        return r;
+    }
+    // produto2 of every item is refreshed from produto (stored by the writer).
+    for (Item& i : t.itens)
+        i.produto2 = i.produto;
+    if (t.itens.isEmpty()) {
+        ui::dialogos().mensagem(u"Não é possível calcular uma obra sem produtos!"_s,
+                                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+        return r;
+    }
+    if (!lerAcabamento(t))
+        return r;
+    if (!calculoPrincipal(t))
+        return r;
+
+    // Finishing phase after the main calculation.
+    t.legenda(u"(Finalizando...)"_s);
+    etapasFinais(t);
+    if (!GerarEtiquetasVidro(t))
+        return r;
+
+    if (!gravarTrabalho(banco, t, &erro)) {
+        ui::dialogos().mensagem(
+            u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,
+            ui::Icone::Erro, {}, ui::Botoes::Ok);
+        return r;
+    }
+    r.sucesso = true;
+    return r;
+}
+
+} // namespace calc

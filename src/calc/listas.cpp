@@ -1,0 +1,303 @@
+#include "calc/listas.h"
+
+#include "platform/ui/dialogos.h"
+
+#include <QSet>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace calc {
+
+void mostrarErroFormula(const ErroFormula& e)
+{
+    if (e.tipo == ErroFormula::Tipo::VariavelDeGrupoZerada)
+        ui::dialogos().mensagem(e.mensagem, ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+    else
+        ui::dialogos().mensagem(e.mensagem, ui::Icone::Erro, u"Erro na expressão"_s,
+                                ui::Botoes::Ok);
+}
+
+namespace {
+
+const QString kLegendaPerfis = u"(Calculando medidas e quatidades)"_s;
+
+void parar(const QString& texto)
+{
+    ui::dialogos().mensagem(texto, ui::Icone::Aviso, {}, ui::Botoes::Ok);
+}
+
+QString numeroTexto(double v)
+{
+    return QString::number(v, 'g', 15).replace(u'.', u',');
+}
+
+// Evaluates `formula`; on rejection shows the stop message and returns nullopt.
+std::optional<double> avaliar(const QString& formula, const LetrasFormula& letras,
+                              const QString& produto, const QString& onde)
+{
+    const expr::Resultado r = CalcularFormula(formula, letras);
+    if (!r.ok()) {
+        mostrarErroFormula(ErroDeFormula(produto, onde, formula, *r.erro));
+        return std::nullopt;
+    }
+    return r.valor;
+}
+
+void vincular(LetrasFormula& letras, const Item& item)
+{
+    letras.vincularItem(item.largura, item.altura, item.qtde, item.bandeira1, item.bandeira2);
+}
+
+// x raised to the next whole number when it has a fraction (binary noise of
+// decimal quotients removed first).
+double arredondarParaCima(double x)
+{
+    return std::ceil(aparar(x));
+}
+
+// The divisor of a profile line: the stored number, or the item cell A, B or C
+// for the codes 11111, 22222, 33333. nullopt (after the message) when it is
+// empty or 0.
+std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
+{
+    const QString onde = u"O perfil "_s + linha.perfil + u" do produto "_s + linha.produto;
+    if (!linha.divisao || *linha.divisao == 0 || !std::isfinite(*linha.divisao)) {
+        parar(
+            onde +
+            u" está com a divisão vazia ou zerada. Corrija o cadastro do produto antes de calcular."_s);
+        return std::nullopt;
+    }
+    const double d = *linha.divisao;
+    struct Celula {
+        double codigo;
+        double valor;
+        const char16_t* nome;
+    };
+    const Celula celulas[] = {{11111, item.bandeira1, u"A"},
+                              {22222, item.bandeira2, u"B"},
+                              {33333, item.bandeira3, u"C"}};
+    for (const Celula& c : celulas) {
+        if (d != c.codigo)
+            continue;
+        if (c.valor == 0 || !std::isfinite(c.valor)) {
+            parar(onde + u" é dividido pela medida "_s + QString::fromUtf16(c.nome) +
+                  u" do item, que está zerada. Preencha a medida "_s + QString::fromUtf16(c.nome) +
+                  u" do item antes de calcular."_s);
+            return std::nullopt;
+        }
+        return c.valor;
+    }
+    return d;
+}
+
+} // namespace
+
+bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
+{
+    const Produto* produto = t.catalogo.produto(item.produto);
+    if (!produto)
+        return true;
+    const double precoAcabamento = t.cabecalho.precoAcabamento;
+    for (const LinhaPerfil& linha : produto->perfis) {
+        ProdutoVenda pv;
+        pv.perfil = linha.perfil;
+        t.legenda(kLegendaPerfis);
+        t.avancar(0.1);
+
+        // Length.
+        vincular(letras, item);
+        const auto v = avaliar(linha.medida1, letras, produto->produto,
+                               u"perfil "_s + linha.perfil + u", comprimento"_s);
+        if (!v)
+            return false;
+        const auto divisor = divisorDaLinha(linha, item);
+        if (!divisor)
+            return false;
+        pv.medida = (*v - linha.medida2) / *divisor;
+        if (pv.medida < 0)
+            pv.medida = 0;
+        t.avancar(0.1);
+
+        // Count.
+        vincular(letras, item);
+        const auto q = avaliar(linha.qtde, letras, produto->produto,
+                               u"perfil "_s + linha.perfil + u", quantidade"_s);
+        if (!q)
+            return false;
+        pv.qtde = *q * item.qtde;
+        pv.grau = linha.grau;
+
+        if (const Perfil* p = t.catalogo.perfil(linha.perfil)) {
+            // Cuts longer than 6 m are made in n equal pieces.
+            if (pv.medida > 6) {
+                const double n = arredondarParaCima(pv.medida / 6);
+                pv.qtde = n * pv.qtde;
+                pv.medida = pv.medida / n;
+            }
+            pv.noCatalogo = true;
+            pv.totalQuilo = p->grama * pv.medida * pv.qtde;
+            pv.codigoPerfil = p->codigo;
+            pv.sequencia = item.sequencia;
+            pv.especie = p->especie;
+            pv.tmbarra = linha.tmbarra;
+            pv.cm = linha.tipo;
+            pv.largura = item.largura;
+            pv.altura = item.altura;
+            pv.qtdeItem = item.qtde;
+            pv.localizacao = item.localizacao;
+            pv.precoPerfil = pv.totalQuilo * precoAcabamento + p->peso * pv.qtde * pv.medida;
+        }
+        pv.produto = linha.produto;
+        t.produtosVendas.append(std::move(pv));
+    }
+    return true;
+}
+
+bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
+{
+    const Produto* produto = t.catalogo.produto(item.produto);
+    if (!produto)
+        return true;
+    const PrecoVidro* preco = t.catalogo.precoVidro(item.vidro);
+    for (const LinhaVidro& linha : produto->vidros) {
+        const auto w = avaliar(linha.medida1, letras, produto->produto, u"vidro, largura"_s);
+        if (!w)
+            return false;
+        const auto h = avaliar(linha.medida2, letras, produto->produto, u"vidro, altura"_s);
+        if (!h)
+            return false;
+        const auto q0 = avaliar(linha.qtde, letras, produto->produto, u"vidro, quantidade"_s);
+        if (!q0)
+            return false;
+        VidroVenda v;
+        v.sequencia = item.sequencia;
+        v.produto = item.produto;
+        v.localizacao = item.localizacao;
+        v.vidro = item.vidro;
+        v.largura = *w;
+        v.altura = *h;
+        v.qtde = *q0 * item.qtde;
+        v.m2 = *w * *h * v.qtde;
+        v.vidroVendas = linha.tela;
+        v.total = preco ? v.qtde * *h * *w * preco->preco : 0;
+        v.custo = preco ? v.qtde * *h * *w * preco->custo : 0;
+        t.vidrosVendas.append(std::move(v));
+    }
+    return true;
+}
+
+bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
+{
+    const Produto* produto = t.catalogo.produto(item.produto);
+    if (!produto)
+        return true;
+    for (const LinhaAcessorio& linha : produto->acessorios) {
+        const Acessorio* a = t.catalogo.acessorio(linha.codigo);
+        if (!a) {
+            ui::dialogos().mensagem(
+                u"o acessório "_s + linha.codigo +
+                    u" não está cadastrado. Cadastre-o antes de calcular o produto "_s +
+                    item.produto,
+                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+            break;
+        }
+        if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {
+            parar(
+                u"O acessório "_s + linha.codigo +
+                u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+            return false;
+        }
+        AcessorioVenda av;
+        av.codigo = linha.codigo;
+        av.descricao = a->descricao;
+        av.unidade = a->unidade;
+        av.descricaoUn = a->embalagem;
+        av.qtdeEmbalagemVend = a->qtdeEmbalagem;
+        av.produto = item.produto;
+
+        vincular(letras, item);
+        const auto u = avaliar(linha.qtde, letras, produto->produto,
+                               u"acessório "_s + linha.codigo + u", quantidade"_s);
+        if (!u)
+            return false;
+        av.qtdeAcessorio = *u * item.qtde;
+        if (av.qtdeAcessorio < 0)
+            av.qtdeAcessorio = 0;
+        av.qtdeEmbalagem = arredondarParaCima(av.qtdeAcessorio / a->qtdeEmbalagem);
+        t.avancar(0.1);
+        av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
+        av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
+        av.sequencia = item.sequencia;
+        av.tipo = linha.tipo;
+        t.acessoriosVendas.append(std::move(av));
+    }
+    return true;
+}
+
+qint64 etiquetasDaQuantidade(double qtde)
+{
+    if (!(qtde > 0))
+        return 0; // also NaN
+    if (!std::isfinite(qtde))
+        return std::numeric_limits<qint64>::max();
+    const double n = std::ceil(aparar(qtde));
+    return n >= 9.0e18 ? std::numeric_limits<qint64>::max() : static_cast<qint64>(n);
+}
+
+bool GerarEtiquetasVidro(Trabalho& t)
+{
+    QHash<qint64, const Item*> itens;
+    for (const Item& i : std::as_const(t.itens))
+        itens.insert(i.sequencia, &i);
+    t.etiquetas.clear();
+    for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
+        const qint64 n = etiquetasDaQuantidade(v.qtde);
+        if (n > kMaximoEtiquetas) {
+            parar(
+                u"A quantidade de vidros ("_s + numeroTexto(v.qtde) + u") do produto "_s +
+                v.produto +
+                u" é grande demais para gerar etiquetas. Corrija a quantidade antes de calcular."_s);
+            return false;
+        }
+        VidroVenda e = v;
+        const Item* item = itens.value(v.sequencia, nullptr);
+        e.m2 = item ? item->altura : 0;
+        e.total = item ? item->largura : 0;
+        e.custo = 0;
+        for (qint64 k = 0; k < n; ++k)
+            t.etiquetas.append(e);
+    }
+    return true;
+}
+
+bool ehValorSim(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    return s == u"-1" || s.compare(u"true", Qt::CaseInsensitive) == 0 ||
+           s.compare(u"verdadeiro", Qt::CaseInsensitive) == 0;
+}
+
+void RemoverContramarcoEArremate(Trabalho& t)
+{
+    QSet<qint64> semCm, semArr;
+    for (const Item& i : std::as_const(t.itens)) {
+        if (ehValorSim(i.cm))
+            semCm.insert(i.sequencia);
+        if (ehValorSim(i.arr))
+            semArr.insert(i.sequencia);
+    }
+    if (semCm.isEmpty() && semArr.isEmpty())
+        return;
+    const auto remover = [&](qint64 seq, const QString& tipo) {
+        return (tipo.compare(u"CM", Qt::CaseInsensitive) == 0 && semCm.contains(seq)) ||
+               (tipo.compare(u"Arr", Qt::CaseInsensitive) == 0 && semArr.contains(seq));
+    };
+    t.produtosVendas.removeIf(
+        [&](const ProdutoVenda& p) { return p.noCatalogo && remover(p.sequencia, p.cm); });
+    t.acessoriosVendas.removeIf(
+        [&](const AcessorioVenda& a) { return remover(a.sequencia, a.tipo); });
+}
+
+} // namespace calc

@@ -1,0 +1,53 @@
+#pragma once
+// The lists of one quote item — profile cuts (CalcularPerfis), glass pieces
+// (CalcularVidros), accessories (CalcularAcessorios) — and the glass labels
+// of the job (GerarEtiquetasVidro), over the in-memory job.
+//
+// Each list step appends to its list of `t` and returns true, or shows the
+// message of a clean stop through ui::dialogos() and returns false: the
+// calculation then ends without writing anything.
+
+#include "calc/formulas.h"
+#include "calc/trabalho.h"
+
+namespace calc {
+
+// Shows the message of a formula stop (rejected formula or zero check).
+void mostrarErroFormula(const ErroFormula& e);
+
+// Profile cut list of `item` into t.produtosVendas. Stops on a rejected
+// formula, on a divisao perfil that is empty or 0, and on a division code
+// 11111 / 22222 / 33333 whose item cell (bandeira 1 / 2 / 3) is 0.
+// Precondition: t.cabecalho.precoAcabamento holds the finish price.
+bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras);
+
+// Glass list of `item` into t.vidrosVendas, with the letters as the variable
+// resolution left them. Stops on a rejected formula.
+bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras);
+
+// Accessory list of `item` into t.acessoriosVendas. A code missing from the
+// catalogue shows its message and skips the item's remaining lines (the
+// calculation goes on). Stops on a rejected formula and on a package size
+// (quantidade final emb/rolo) of 0, empty or below 0.
+bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras);
+
+// Number of labels of a glass row of `qtde` pieces: the count rounded up,
+// none for 0 or below (or a count that is not a number).
+qint64 etiquetasDaQuantidade(double qtde);
+
+// Rebuilds t.etiquetas from t.vidrosVendas: one label per piece, each with
+// the row's values and the item's height in m2 and width in total. Stops
+// (message, false) when a row asks for more than kMaximoEtiquetas labels.
+inline constexpr qint64 kMaximoEtiquetas = 100000;
+bool GerarEtiquetasVidro(Trabalho& t);
+
+// Counter-frame and trim lines (cm "CM" / "Arr"): removed from the cut list
+// and the accessory list of every item whose `cm` (for "CM") or `arr` (for
+// "Arr") column holds a yes value: "-1", "true" or "verdadeiro", blanks and
+// letter case ignored. Hardware-finish codes and product descriptions, which
+// the quote form stores in those columns, are never yes values, so ordinary
+// items keep every line.
+void RemoverContramarcoEArremate(Trabalho& t);
+bool ehValorSim(const QString& texto);
+
+} // namespace calc

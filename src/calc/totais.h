@@ -1,0 +1,99 @@
+#pragma once
+// Price totals of a job (reltotal) and the registration of its costs.
+//
+// Money and weights are Dinheiro (four places). Every value read from the
+// job's lists is held to four places when read (a column sum is summed first,
+// then held); each value of the tables below is computed exactly from the
+// held values it names and rounded once, ties to even, when it is stored.
+//
+// Margin mode, from the quote's two margin fields:
+//   percent       porcent != 0
+//   per kilogram  porcent == 0 and reais != 0
+//   plain         both 0
+// In the per-kilogram mode an item is valued as in the plain mode; only the
+// job's labour (totalmaoobra) uses the amount per kilogram.
+
+#include "calc/dinheiro.h"
+#include "calc/trabalho.h"
+
+#include <QString>
+
+namespace calc {
+
+enum class ModoMargem { Percentual, PorQuilo, Simples };
+ModoMargem modoMargem(const Cabecalho& c);
+
+// The values of the whole job, the same on every reltotal row.
+struct TotaisObra {
+    Dinheiro F;             // finish price per kg (the quote's colour)
+    Dinheiro KF;            // kg to be finished: cut rows of a kind other than SOL/CM, NAT, SOLNAT
+    Dinheiro TotPrcPer;     // sum of the cut rows' profile prices
+    Dinheiro TotKgVen;      // sum of the cut rows' net weights
+    Dinheiro TotKgBarVen;   // sum of the weights of the bars to buy
+    Dinheiro TotPrcAlu;     // sum of the prices of the bars to buy
+    Dinheiro QtdPecCal;     // sum of the items' quantities
+    Dinheiro CV, PV;        // glass cost and sale price
+    Dinheiro TotPrcAce;     // accessory packages to buy
+    Dinheiro TotPrcAno;     // F x KF
+    Dinheiro TotBrtObr;     // TotPrcAno + TotPrcPer + TotPrcAce + CV
+    Dinheiro TotSbrAlu;     // kg of leftover stock
+    Dinheiro TotSbrAnoAlu;  // value of the leftover stock (aluminium and finish)
+    Dinheiro TotPrcSbrAce;  // value of the accessory units bought but not used
+    Dinheiro totalmaoobra;
+    Dinheiro TotGeralObra;
+    Dinheiro percasTotais;  // % percas totais
+    Dinheiro PorPerAce;
+    Dinheiro PorPerAlu;
+};
+
+// The values of one item.
+struct TotaisItem {
+    Dinheiro Q, PP, KG, VP, VC, AC;
+    Dinheiro U;       // unit cost
+    Dinheiro VU;      // unit value
+    Dinheiro MaoObr;
+    Dinheiro GstTot;
+    Dinheiro pesoUnitario;  // KG / Q (0 when KG or Q is 0)
+    Dinheiro valorTotal;    // Q x VU
+};
+
+// The job values from t (cut list, glass, accessory purchase list, leftover
+// stock, items, header, catalogue).
+TotaisObra calcularTotaisObra(const Trabalho& t);
+// The values of `item` given the job values.
+TotaisItem calcularTotaisItem(const Trabalho& t, const TotaisObra& o, const Item& item);
+
+// The item values count the item's cut rows, glass rows and accessory rows;
+// the rows of the quote's bars to buy (sale number as sequence, no product)
+// belong to no item, even when the sale number equals an item key.
+//
+// CalcularTotais: t.relTotal rebuilt, one row per item of the quote (item
+// order), in the column order of reltotal; then, in the plain mode, every
+// row's totalmaoobra becomes the sum of the rows' MaoObr; in the other modes,
+// when that sum is positive, every row's TotGeralObra becomes the sum of the
+// rows' valor total. No items: no rows. An item of quantity 0 gets unit
+// values 0 (no division by zero).
+void CalcularTotais(Trabalho& t);
+
+// RegistrarGastos: sets t.gastos from the first reltotal row (customer text,
+// the name without its code and " - " for a refresh, job name, pieces
+// calculated); left unset when there is no row. The writer records the sale
+// number in `venda` and inserts or refreshes the sale's gastos row (a
+// refresh keeps the inputs typed in the cost detail). Opening the proposal
+// and cost-detail windows is the caller's.
+void RegistrarGastos(Trabalho& t);
+
+// Column positions of a reltotal row as CalcularTotais writes it.
+namespace reltotal {
+enum Coluna : int {
+    numvenda, produto, AlturaProduto, LarguraProduto, qtdeProduto, Localizacao, Pesounitario,
+    pesoTotal, valorUnitario, valorTotal, qtdePcCalculada, TotBrtObr, MaoObr, percasTotais,
+    precosAcessorio, TotKgBar, precoAluminio, precoAnodizacao, TotSbrAlu, TotPrcSbrAce,
+    TotSbrAnoAlu, totalmaoobra, TotGeralObra, GstTot, TotPrcAlu, TotPrcAce, TotPrcAno, PorPerAce,
+    PorPerAlu, NCliente, NObra, SeqVend, totpesoliquido, bandeira1, bandeira2, bandeira3, cor,
+    produto2, obs, totvidro, totvidroUni,
+    kColunas
+};
+}  // namespace reltotal
+
+}  // namespace calc

@@ -1,0 +1,708 @@
+#include "calc/trabalho.h"
+
+#include "db/conexao.h"
+#include "db/esquema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace calc {
+
+// ------------------------------------------------------------ small parts
+
+const Perfil* Catalogo::perfil(const QString& codigo) const
+{
+    auto it = perfis.constFind(chaveCodigo(codigo));
+    return it == perfis.cend() ? nullptr : &*it;
+}
+
+const Acessorio* Catalogo::acessorio(const QString& codigo) const
+{
+    auto it = acessorios.constFind(chaveCodigo(codigo));
+    return it == acessorios.cend() ? nullptr : &*it;
+}
+
+const Produto* Catalogo::produto(const QString& codigo) const
+{
+    auto it = indiceProduto.constFind(chaveCodigo(codigo));
+    return it == indiceProduto.cend() ? nullptr : &produtos[*it];
+}
+
+const PrecoVidro* Catalogo::precoVidro(const QString& vidro) const
+{
+    auto it = precosVidro.constFind(chaveCodigo(vidro));
+    return it == precosVidro.cend() ? nullptr : &*it;
+}
+
+void Trabalho::definirProgresso(double valor)
+{
+    while (valor > 100)
+        valor -= 80;
+    progresso = valor;
+    if (aoProgredir)
+        aoProgredir(progresso, legendaAtual);
+}
+
+void Trabalho::avancar(double passo)
+{
+    definirProgresso(progresso + passo);
+}
+
+void Trabalho::legenda(const QString& texto)
+{
+    legendaAtual = texto;
+    if (aoProgredir)
+        aoProgredir(progresso, legendaAtual);
+}
+
+// ------------------------------------------------------------------ reading
+
+namespace {
+
+double num(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+QString txt(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+bool simNao(const QVariant& v)
+{
+    return !v.isNull() && v.toInt() != 0;
+}
+
+// SELECT of the named columns of one table; the where and order clauses are
+// built only from constants and db::id().
+QString selecao(QStringView tabela, std::initializer_list<QStringView> colunas,
+                const QString& resto = {})
+{
+    QStringList cs;
+    for (QStringView c : colunas)
+        cs << db::id(c);
+    QString sql = u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(tabela);
+    if (!resto.isEmpty())
+        sql += u' ' + resto;
+    return sql;
+}
+
+struct Leitor {
+    QSqlDatabase banco;
+    QString* erro;
+    bool ok = true;
+
+    QSqlQuery abrir(const QString& sql, const QVariantList& params = {})
+    {
+        QString e;
+        QSqlQuery q = db::consultar(banco, sql, params, &e);
+        if (!q.isActive() && ok) {
+            ok = false;
+            if (erro)
+                *erro = u"Não foi possível ler os dados do cálculo: "_s + e;
+        }
+        return q;
+    }
+};
+
+QString ordem(QStringView coluna)
+{
+    return u"ORDER BY "_s + db::id(coluna);
+}
+
+} // namespace
+
+bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro)
+{
+    t.cabecalho = cab;
+    Catalogo& c = t.catalogo;
+    Leitor l{banco, erro};
+
+    {
+        QSqlQuery q = l.abrir(selecao(u"perfil",
+                                      {u"codigo perfil", u"perfil", u"grama", u"peso",
+                                       u"perfilantigo", u"especie", u"usarantigo"},
+                                      ordem(u"codigo perfil")));
+        bool primeiro = true;
+        while (q.next()) {
+            Perfil p{q.value(0).toLongLong(), txt(q.value(1)), num(q.value(2)),
+                     num(q.value(3)),         txt(q.value(4)), txt(q.value(5))};
+            if (primeiro)
+                c.usarAntigo = simNao(q.value(6));
+            primeiro = false;
+            if (!c.perfis.contains(chaveCodigo(p.perfil)))
+                c.perfis.insert(chaveCodigo(p.perfil), p);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(selecao(
+            u"acessorios",
+            {u"alcan", u"alcoa", u"udineze", u"fermax", u"descrição", u"un/pç/pr/Mt",
+             u"pç/rolo/embg/pr", u"quantidade final emb/rolo", u"precocusto", u"ipi", u"marca"},
+            ordem(u"código acessorio")));
+        bool primeiro = true;
+        while (q.next()) {
+            Acessorio a{txt(q.value(0)), txt(q.value(1)), txt(q.value(2)), txt(q.value(3)),
+                        txt(q.value(4)), txt(q.value(5)), txt(q.value(6)), num(q.value(7)),
+                        num(q.value(8)), num(q.value(9))};
+            if (primeiro)
+                c.marca = txt(q.value(10));
+            primeiro = false;
+            if (!c.acessorios.contains(chaveCodigo(a.alcan)))
+                c.acessorios.insert(chaveCodigo(a.alcan), a);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(selecao(u"produtos", {u"produto"}, ordem(u"sequencia produto")));
+        while (q.next()) {
+            Produto p;
+            p.produto = txt(q.value(0));
+            const QString k = chaveCodigo(p.produto);
+            if (!c.indiceProduto.contains(k))
+                c.indiceProduto.insert(k, int(c.produtos.size()));
+            c.produtos.append(p);
+        }
+    }
+    // Composition lines of products missing from produtos are kept under a
+    // product entry of their own, so an item of such a code still finds them.
+    auto produtoDe = [&c](const QString& codigo) -> Produto& {
+        const QString k = chaveCodigo(codigo);
+        auto it = c.indiceProduto.constFind(k);
+        if (it == c.indiceProduto.cend()) {
+            Produto p;
+            p.produto = codigo;
+            c.indiceProduto.insert(k, int(c.produtos.size()));
+            c.produtos.append(p);
+            return c.produtos.last();
+        }
+        return c.produtos[*it];
+    };
+    // Products added here are not catalogue products: remember the count.
+    const qsizetype produtosDoCatalogo = c.produtos.size();
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"produtos/perfil",
+                    {u"produto perfil", u"perfil produto", u"medida1 perfil", u"medida2 perfil",
+                     u"divisao perfil", u"qtde perfil", u"grau perfil", u"tmbarra", u"tipo"},
+                    u"ORDER BY "_s + db::id(u"produto perfil") + u", "_s + db::id(u"sequencia")));
+        while (q.next()) {
+            LinhaPerfil p;
+            p.produto = txt(q.value(0));
+            p.perfil = txt(q.value(1));
+            p.medida1 = txt(q.value(2));
+            p.medida2 = num(q.value(3));
+            if (!q.value(4).isNull())
+                p.divisao = q.value(4).toDouble();
+            p.qtde = txt(q.value(5));
+            p.grau = txt(q.value(6));
+            p.tmbarra = num(q.value(7));
+            p.tipo = txt(q.value(8));
+            produtoDe(p.produto).perfis.append(p);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"produtos/vidros",
+                    {u"produto vidro", u"medida1 vidro", u"medida2 vidro", u"qtde vidro", u"tela"},
+                    u"ORDER BY "_s + db::id(u"produto vidro") + u", "_s + db::id(u"codigo vidro")));
+        while (q.next()) {
+            LinhaVidro v{txt(q.value(0)), txt(q.value(1)), txt(q.value(2)), txt(q.value(3)),
+                         txt(q.value(4))};
+            produtoDe(v.produto).vidros.append(v);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"produtos/acessorio",
+                    {u"produto acessorio", u"descricao acessorio", u"qtde acessorio", u"tipo"},
+                    ordem(u"codigo acessorio")));
+        while (q.next()) {
+            LinhaAcessorio a{txt(q.value(0)), txt(q.value(1)), txt(q.value(2)), txt(q.value(3))};
+            produtoDe(a.produto).acessorios.append(a);
+        }
+    }
+    c.produtosDoCatalogo = produtosDoCatalogo;
+    {
+        QSqlQuery q = l.abrir(selecao(u"precos vidros", {u"vidro", u"Preco", u"Preco de custo"}));
+        while (q.next()) {
+            const QString k = chaveCodigo(txt(q.value(0)));
+            if (!c.precosVidro.contains(k))
+                c.precosVidro.insert(k, PrecoVidro{num(q.value(1)), num(q.value(2))});
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(selecao(u"precos anodizacao",
+                                      {u"seq", u"Anodização/Pintura", u"cor", u"ral", u"Preço"},
+                                      ordem(u"seq")));
+        while (q.next()) {
+            Acabamento a{q.value(0).toLongLong(), txt(q.value(1)), txt(q.value(2)), txt(q.value(3)),
+                         num(q.value(4))};
+            if (!c.acabamentos.contains(a.seq))
+                c.acabamentos.insert(a.seq, a);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"precos aluminio", {u"tubolar", u"solido", u"sol/mat", u"usinado", u"Cm2"}));
+        if (q.next()) {
+            c.aluminio.tubolar = num(q.value(0));
+            c.aluminio.solido = num(q.value(1));
+            c.aluminio.solMat = num(q.value(2));
+            c.aluminio.usinado = num(q.value(3));
+            c.aluminio.cm2 = num(q.value(4));
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"itens vendas calculo",
+                    {u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
+                     u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
+                     u"bandeira 3", u"localizacao", u"cm", u"arr", u"vidro", u"produto2"},
+                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s +
+                        ordem(u"sequencia item venda")),
+            {cab.chaveVenda});
+        while (q.next()) {
+            Item i;
+            i.sequencia = q.value(0).toLongLong();
+            i.codigoVenda = q.value(1).toLongLong();
+            i.produto = txt(q.value(2));
+            i.largura = num(q.value(3));
+            i.altura = num(q.value(4));
+            i.qtde = num(q.value(5));
+            i.bandeira1 = num(q.value(6));
+            i.bandeira2 = num(q.value(7));
+            i.bandeira3 = num(q.value(8));
+            i.localizacao = txt(q.value(9));
+            i.cm = txt(q.value(10));
+            i.arr = txt(q.value(11));
+            i.vidro = txt(q.value(12));
+            i.produto2 = txt(q.value(13));
+            t.itens.append(i);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"itens variavel",
+                    {u"sequencia", u"codigo venda", u"codigo item venda", u"produto", u"variavel",
+                     u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formula"},
+                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s + ordem(u"sequencia")),
+            {cab.chaveVenda});
+        while (q.next()) {
+            ItemVariavel v;
+            v.sequencia = q.value(0).toLongLong();
+            v.codigoVenda = q.value(1).toLongLong();
+            v.codigoItem = q.value(2).toLongLong();
+            v.produto = txt(q.value(3));
+            v.variavel = txt(q.value(4));
+            v.ligacao = txt(q.value(5));
+            v.observacao = txt(q.value(6));
+            v.lminimo = num(q.value(7));
+            v.lmaximo = num(q.value(8));
+            v.formula = txt(q.value(9));
+            t.itensVariavel.append(v);
+        }
+    }
+    {
+        QSqlQuery q = l.abrir(
+            selecao(u"sobras2", {u"perfil sobras2", u"medida sobras2", u"qtde sobras2", u"usado"},
+                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s +
+                        ordem(u"Sequencia sobras2")),
+            {cab.chaveVenda});
+        while (q.next())
+            t.barrasAdicionais.append(BarraAdicional{txt(q.value(0)), num(q.value(1)),
+                                                     num(q.value(2)), simNao(q.value(3))});
+    }
+    {
+        QSqlQuery q = l.abrir(selecao(u"sobras",
+                                      {u"sequencia sobras", u"perfil sobras", u"medida sobra",
+                                       u"Qtde sobras", u"Quilos sobras", u"usado"},
+                                      ordem(u"sequencia sobras")));
+        while (q.next()) {
+            Sobra s{q.value(0).toLongLong(), txt(q.value(1)), num(q.value(2)),
+                    num(q.value(3)),         num(q.value(4)), simNao(q.value(5))};
+            t.maiorChaveSobras = std::max(t.maiorChaveSobras, s.chave);
+            t.sobras.append(s);
+        }
+    }
+    return l.ok;
+}
+
+// ------------------------------------------------------------------ writing
+
+namespace {
+
+// INSERT of many rows of one table: one prepared single-row statement run
+// as a batch (one bound list per column), which binds each value once
+// without the per-parameter bookkeeping of addBindValue.
+class Insercao {
+public:
+    Insercao(QSqlDatabase banco, QStringView tabela, const QStringList& colunas)
+        : banco_(banco), colunas_(colunas)
+    {
+        QStringList cs;
+        for (const QString& c : colunas)
+            cs << db::id(c);
+        QStringList marcas(colunas.size(), u"?"_s);
+        sql_ = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) + u") VALUES ("_s +
+               marcas.join(u", "_s) + u')';
+    }
+
+    // Every row holds one value per column, in column order.
+    bool gravar(const QList<QVariantList>& linhas, QString* erro)
+    {
+        QSqlQuery q(banco_);
+        if (!q.prepare(sql_)) {
+            if (erro)
+                *erro = q.lastError().text();
+            return false;
+        }
+        const qsizetype n = colunas_.size();
+        QList<QVariantList> porColuna(n);
+        for (QVariantList& c : porColuna)
+            c.reserve(linhas.size());
+        for (const QVariantList& l : linhas)
+            for (qsizetype j = 0; j < n; ++j)
+                porColuna[j].append(j < l.size() ? l[j] : QVariant());
+        for (const QVariantList& c : std::as_const(porColuna))
+            q.addBindValue(c);
+        if (!q.execBatch()) {
+            if (erro)
+                *erro = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QSqlDatabase banco_;
+    QStringList colunas_;
+    QString sql_;
+};
+
+QVariant opc(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+QVariant seCatalogo(bool sim, const QVariant& v)
+{
+    return sim ? v : QVariant();
+}
+
+QStringList nomes(std::initializer_list<const char16_t*> lista)
+{
+    QStringList r;
+    for (const char16_t* n : lista)
+        r << QString::fromUtf16(n);
+    return r;
+}
+
+// Columns of a table written by position: the schema's order.
+QStringList colunasDe(QStringView tabela)
+{
+    QStringList r;
+    if (const db::Tabela* t = db::tabela(tabela))
+        for (const db::Coluna& c : t->colunas)
+            r << c.nome;
+    return r;
+}
+
+struct Escritor {
+    QSqlDatabase banco;
+    QString* erro;
+
+    bool exec(const QString& sql, const QVariantList& p = {})
+    {
+        QString e;
+        if (!db::executar(banco, sql, p, &e)) {
+            if (erro)
+                *erro = e;
+            return false;
+        }
+        return true;
+    }
+    bool esvaziar(QStringView tabela) { return exec(u"DELETE FROM "_s + db::id(tabela)); }
+    bool inserir(QStringView tabela, const QStringList& colunas, const QList<QVariantList>& linhas)
+    {
+        if (linhas.isEmpty())
+            return true;
+        Insercao ins(banco, tabela, colunas);
+        return ins.gravar(linhas, erro);
+    }
+    bool substituir(QStringView tabela, const QStringList& colunas,
+                    const QList<QVariantList>& linhas)
+    {
+        return esvaziar(tabela) && inserir(tabela, colunas, linhas);
+    }
+};
+
+} // namespace
+
+bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
+{
+    db::Transacao tr(banco);
+    if (!tr.ativa()) {
+        if (erro)
+            *erro = banco.lastError().text();
+        return false;
+    }
+    Escritor w{banco, erro};
+    const Cabecalho& cab = t.cabecalho;
+
+    // produto2 of the sale's items is refreshed from produto.
+    if (!w.exec(u"UPDATE "_s + db::id(u"itens vendas calculo") + u" SET "_s + db::id(u"produto2") +
+                    u" = "_s + db::id(u"produto") + u" WHERE "_s + db::id(u"codigo venda") +
+                    u" = ?"_s,
+                {cab.chaveVenda}))
+        return false;
+
+    if (!w.esvaziar(u"etiquetacorte") || !w.esvaziar(u"etiquetaacess"))
+        return false;
+
+    {
+        QList<QVariantList> l;
+        l.reserve(t.variaveisVenda.size());
+        for (const VariavelVenda& v : t.variaveisVenda)
+            l.append({v.codigoVenda, v.codigoItem, v.produto, v.variavel, v.ligacao, v.observacao,
+                      v.lminimo, v.lmaximo, v.valor});
+        if (!w.substituir(
+                u"variavel venda",
+                nomes({u"codigo venda", u"codigo item venda", u"produto", u"variavel", u"ligacao",
+                       u"observacao", u"lminimo", u"lmaximo", u"valorFormula"}),
+                l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        for (const Figura& f : t.figuras)
+            l.append({f.produto, f.produto, f.bytes});
+        if (!w.substituir(u"figura", {u"produto"_s, u"produto2"_s, u"figura"_s}, l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        l.reserve(t.produtosVendas.size());
+        for (const ProdutoVenda& p : t.produtosVendas) {
+            const bool c = p.noCatalogo;
+            l.append({p.sequencia == 0 ? QVariant() : QVariant(p.sequencia),
+                      p.produto,
+                      p.perfil,
+                      seCatalogo(c, p.codigoPerfil),
+                      seCatalogo(c, p.especie),
+                      p.grau,
+                      p.medida,
+                      p.qtde,
+                      seCatalogo(c, p.totalQuilo),
+                      seCatalogo(c, p.precoPerfil),
+                      seCatalogo(c, p.tmbarra),
+                      seCatalogo(c, p.cm),
+                      seCatalogo(c, p.largura),
+                      seCatalogo(c, p.altura),
+                      seCatalogo(c, p.qtdeItem),
+                      c && !p.localizacao.isEmpty() ? QVariant(p.localizacao) : QVariant(),
+                      opc(p.barras),
+                      opc(p.tmBarras),
+                      opc(p.totalQuiloBarras),
+                      opc(p.preco)});
+        }
+        if (!w.substituir(u"produtos/vendas",
+                          nomes({u"sequencia vendas",
+                                 u"produto vendas",
+                                 u"perfil vendas",
+                                 u"Codigo perfil vendas",
+                                 u"Especie perfil vendas",
+                                 u"grau perfil vendas",
+                                 u"medida vendas",
+                                 u"qtde vendas",
+                                 u"total quilo vendas",
+                                 u"preçoperfil",
+                                 u"tmbarra",
+                                 u"cm",
+                                 u"Largura",
+                                 u"Altura",
+                                 u"Qtde",
+                                 u"Localizacao",
+                                 u"barras vendas",
+                                 u"tm barras",
+                                 u"total quilo barras vendas",
+                                 u"preço"}),
+                          l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        l.reserve(t.vidrosVendas.size());
+        for (const VidroVenda& v : t.vidrosVendas)
+            l.append({v.sequencia, v.produto, v.localizacao, v.vidro, v.vidroVendas, v.largura,
+                      v.altura, v.qtde, v.m2, v.total, v.custo});
+        if (!w.substituir(
+                u"vidros/vendas",
+                nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao",
+                       u"Vidro", u"Vidro vendas", u"Largura vidro vendas", u"altura vidro vendas",
+                       u"qtde vidro vendas", u"M2", u"Total vidro vendas", u"prccusto"}),
+                l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        l.reserve(t.acessoriosVendas.size());
+        for (const AcessorioVenda& a : t.acessoriosVendas)
+            l.append({a.sequencia, a.codigo, a.descricao, a.unidade, a.descricaoUn, a.produto,
+                      a.tipo, a.qtdeEmbalagemVend, a.qtdeAcessorio, a.qtdeEmbalagem,
+                      a.precoEmbalagem, a.totalPrecoEmbalagem});
+        if (!w.substituir(u"acessorio/vendas",
+                          nomes({u"Sequencia acessorio vend", u"codigo acessorio vend",
+                                 u"descricao acessorio", u"unidade acessorio vend",
+                                 u"descricao un vend", u"produto acessorio vendas", u"tipo",
+                                 u"qtde embalagem vend", u"qtde acessorio vend", u"qtde embalagem",
+                                 u"preco embalagem", u"Total preco embalagem"}),
+                          l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        l.reserve(t.etiquetas.size());
+        for (const VidroVenda& v : t.etiquetas)
+            l.append({v.sequencia, v.vidroVendas, v.altura, v.largura, v.qtde, v.m2, v.total,
+                      v.produto, v.localizacao, v.vidro});
+        if (!w.substituir(
+                u"etiqueta",
+                nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
+                       u"Largura vidro vendas", u"Qtde vidro vendas", u"M2", u"Total vidro vendas",
+                       u"Produto vidro vendas", u"localizacao", u"vidro"}),
+                l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        for (const Item& i : t.itens)
+            l.append({i.sequencia, i.codigoVenda, i.produto, i.largura, i.altura, i.qtde,
+                      i.bandeira1, i.bandeira2, i.bandeira3, i.localizacao, i.cm, i.arr, i.vidro,
+                      i.produto2});
+        if (!w.substituir(
+                u"itens vendas",
+                nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
+                       u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
+                       u"bandeira 3", u"localizacao", u"cm", u"arr", u"vidro", u"produto2"}),
+                l))
+            return false;
+    }
+    {
+        QList<QVariantList> l;
+        l.reserve(t.relSobras.size());
+        for (const LinhaRelSobras& r : t.relSobras)
+            l.append({r.perfil, r.produto, r.medida, r.qtde, r.corte, r.qtdecorte, opc(r.sobra1),
+                      opc(r.qtde1), opc(r.sobra2), opc(r.qtde2), opc(r.sobra3), opc(r.qtde3),
+                      opc(r.falta)});
+        if (!w.substituir(
+                u"relsobras",
+                nomes({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
+                       u"qtde1", u"sobra2", u"qtde2", u"sobra3", u"qtde3", u"falta"}),
+                l))
+            return false;
+    }
+    if (!w.substituir(u"pedidoacessoriosvendas", colunasDe(u"pedidoacessoriosvendas"),
+                      t.pedidoAcessorios) ||
+        !w.substituir(u"pedidoprodutosvendas", colunasDe(u"pedidoprodutosvendas"),
+                      t.pedidoProdutos) ||
+        !w.substituir(u"reltotal", colunasDe(u"reltotal"), t.relTotal))
+        return false;
+    {
+        QList<QVariantList> l;
+        l.reserve(t.sobras.size());
+        qint64 proxima = t.maiorChaveSobras;
+        for (const Sobra& s : t.sobras)
+            l.append({s.chave > 0 ? s.chave : ++proxima, s.perfil, s.medida, s.qtde, s.quilos,
+                      s.usado ? -1 : 0});
+        if (!w.substituir(u"sobras",
+                          nomes({u"sequencia sobras", u"perfil sobras", u"medida sobra",
+                                 u"Qtde sobras", u"Quilos sobras", u"usado"}),
+                          l))
+            return false;
+    }
+    if (!w.substituir(u"venda", {u"numerovenda"_s}, {{QString::number(cab.numeroVenda)}}))
+        return false;
+
+    // Report fields of the job.
+    const QString clienteSemCodigo = cab.cliente.mid(8);
+    if (!w.exec(u"UPDATE "_s + db::id(u"configurações") + u" SET "_s + db::id(u"relnumvenda") +
+                    u" = ?, "_s + db::id(u"relcliente") + u" = ?, "_s + db::id(u"RelObra") +
+                    u" = ?, "_s + db::id(u"Relped") + u" = ?"_s,
+                {cab.numeroVenda, clienteSemCodigo, cab.obra, cab.nvenda}))
+        return false;
+
+    // Per-product totals: every product 0, then the products of the job.
+    if (!w.exec(u"UPDATE "_s + db::id(u"produtos") + u" SET "_s + db::id(u"A") + u" = 0, "_s +
+                db::id(u"B") + u" = 0, "_s + db::id(u"C") + u" = 0"_s))
+        return false;
+    {
+        QSqlQuery q(banco);
+        bool preparada = false;
+        for (const TotaisProduto& p : t.totaisProduto) {
+            if (p.a == 0 && p.b == 0 && p.c == 0)
+                continue;
+            if (!preparada) {
+                if (!q.prepare(u"UPDATE "_s + db::id(u"produtos") + u" SET "_s + db::id(u"A") +
+                               u" = ?, "_s + db::id(u"B") + u" = ?, "_s + db::id(u"C") +
+                               u" = ? WHERE "_s + db::id(u"produto") + u" = ?"_s)) {
+                    if (erro)
+                        *erro = q.lastError().text();
+                    return false;
+                }
+                preparada = true;
+            }
+            q.addBindValue(p.a);
+            q.addBindValue(p.b);
+            q.addBindValue(p.c);
+            q.addBindValue(p.produto);
+            if (!q.exec()) {
+                if (erro)
+                    *erro = q.lastError().text();
+                return false;
+            }
+        }
+    }
+
+    if (!w.exec(u"UPDATE "_s + db::id(u"impressao") + u" SET "_s + db::id(u"ace_enviado") +
+                u" = 'N', "_s + db::id(u"alu_enviado") + u" = 'N', "_s + db::id(u"ano_enviado") +
+                u" = 'N'"_s))
+        return false;
+
+    if (t.gastos) {
+        const RegistroGastos& g = *t.gastos;
+        const QString numero = QString::number(cab.numeroVenda);
+        QString e;
+        const QVariant existe = db::escalar(banco,
+                                            u"SELECT COUNT(*) FROM "_s + db::id(u"gastos") +
+                                                u" WHERE "_s + db::id(u"numerovenda") + u" = ?"_s,
+                                            {numero}, &e);
+        if (!e.isEmpty()) {
+            if (erro)
+                *erro = e;
+            return false;
+        }
+        if (existe.toLongLong() > 0) {
+            if (!w.exec(u"UPDATE "_s + db::id(u"gastos") + u" SET "_s + db::id(u"cliente") +
+                            u" = ?, "_s + db::id(u"obra") + u" = ?, "_s +
+                            db::id(u"qtdepecacalculada") + u" = ? WHERE "_s +
+                            db::id(u"numerovenda") + u" = ?"_s,
+                        {g.clienteAtualizado, g.obra, g.qtdePecaCalculada, numero}))
+                return false;
+        } else {
+            QStringList cs;
+            for (const char16_t* c :
+                 {u"numerovenda", u"reaisdia", u"dia", u"reaishora", u"hora", u"gastosoutros",
+                  u"kgbruto", u"kgliquido", u"m2obra", u"icm", u"gastodiversos", u"obs", u"cliente",
+                  u"obra", u"qtdepecacalculada"})
+                cs << QString::fromUtf16(c);
+            if (!w.inserir(u"gastos", cs,
+                           {{numero, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, u" "_s, g.clienteNovo, g.obra,
+                             g.qtdePecaCalculada}}))
+                return false;
+        }
+    }
+    return tr.confirmar(erro);
+}
+
+} // namespace calc

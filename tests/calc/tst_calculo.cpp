@@ -1,0 +1,411 @@
+// The whole calculation over a database: a small job priced by hand through
+// reltotal, the header checks, stops that leave the previous job whole, and
+// a second calculation that gives the same tables.
+#include "calc/calculo.h"
+#include "db/bancoteste.h"
+#include "db/conexao.h"
+#include "obra_exemplo.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace calc;
+
+namespace {
+
+PedidoCalculo pedidoExemplo()
+{
+    PedidoCalculo p;
+    p.numeroVenda = 1;
+    p.chaveVenda = 1;
+    p.cliente = u"00012 - Maria"_s;
+    p.obra = u"Casa"_s;
+    p.nvenda = u""_s;
+    p.cor = u"1 - Natural - - - Anodizado"_s;
+    p.porcent = u"10,00"_s;
+    p.reais = u"0,00"_s;
+    return p;
+}
+
+QVariant valor(const QString& sql, const QVariantList& params = {})
+{
+    return db::escalar(db::ConexaoBanco::banco(), sql, params);
+}
+
+double soma(QStringView tabela, QStringView coluna, const QString& onde = {})
+{
+    return valor(u"SELECT SUM("_s + db::id(coluna) + u") FROM "_s + db::id(tabela) +
+                 (onde.isEmpty() ? QString() : u" WHERE "_s + onde))
+        .toDouble();
+}
+
+qint64 contar(QStringView tabela)
+{
+    return valor(u"SELECT COUNT(*) FROM "_s + db::id(tabela)).toLongLong();
+}
+
+} // namespace
+
+class TestCalculo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void obraCalculadaAMao();
+    void segundoCalculoIgual();
+    void barrasAdicionais();
+    void figurasDosProdutos();
+    void paradaPreservaTrabalhoAnterior_data();
+    void paradaPreservaTrabalhoAnterior();
+    void verificacoesDoCabecalho_data();
+    void verificacoesDoCabecalho();
+    void obraSemItens();
+    void pedidoDaVendaMontaOCabecalho();
+    void progressoNuncaPassaDeCem();
+
+private:
+    std::unique_ptr<db::BancoTemporario> banco_;
+    ui::DialogosRoteiro dialogos_;
+    std::unique_ptr<ui::DialogosNoEscopo> escopo_;
+};
+
+void TestCalculo::init()
+{
+    banco_ = std::make_unique<db::BancoTemporario>();
+    QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+    QVERIFY(obrateste::preencher(banco_->banco()));
+    dialogos_ = ui::DialogosRoteiro();
+    escopo_ = std::make_unique<ui::DialogosNoEscopo>(&dialogos_);
+}
+
+void TestCalculo::cleanup()
+{
+    escopo_.reset();
+    banco_.reset();
+}
+
+void TestCalculo::obraCalculadaAMao()
+{
+    // Confirmed leftover of P1 too short for the pieces, and an unconfirmed one.
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras"_s,
+                               {{u"perfil sobras"_s, u"P1"_s},
+                                {u"medida sobra"_s, 0.5},
+                                {u"Qtde sobras"_s, 1},
+                                {u"Quilos sobras"_s, 0.25},
+                                {u"usado"_s, -1}}));
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras"_s,
+                               {{u"perfil sobras"_s, u"P1"_s},
+                                {u"medida sobra"_s, 5},
+                                {u"Qtde sobras"_s, 1},
+                                {u"Quilos sobras"_s, 2.5},
+                                {u"usado"_s, 0}}));
+
+    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+    QVERIFY(dialogos_.mensagens.isEmpty());
+    QCOMPARE(r.nvenda, u"0"_s);
+    QCOMPARE(dialogos_.esperas, 0);
+
+    // Cut list: P1 (L-0,05)/2 x 2 per unit; P2 H x 1 per unit; quantity 2.
+    QCOMPARE(contar(u"produtos/vendas"), 2);
+    QCOMPARE(soma(u"produtos/vendas", u"medida vendas", u"\"perfil vendas\" = 'P1'"_s), 0.725);
+    QCOMPARE(soma(u"produtos/vendas", u"qtde vendas", u"\"perfil vendas\" = 'P1'"_s), 4.0);
+    QCOMPARE(soma(u"produtos/vendas", u"preçoperfil"), 118.8); // 34,8 + 84
+    QCOMPARE(soma(u"produtos/vendas", u"barras vendas"), 2.0);
+    QCOMPARE(soma(u"produtos/vendas", u"preço"), 30.0); // P1: 6 m x 0,5 kg x 10; P2 NAT: none
+    // Glass: 1,4 x 2,0 x 4 pieces at 100 (cost 60); four labels.
+    QCOMPARE(soma(u"vidros/vendas", u"M2"), 11.2);
+    QCOMPARE(soma(u"vidros/vendas", u"Total vidro vendas"), 1120.0);
+    QCOMPARE(soma(u"vidros/vendas", u"prccusto"), 672.0);
+    QCOMPARE(contar(u"etiqueta"), 4);
+    QCOMPARE(soma(u"etiqueta", u"M2"), 4 * 2.1);
+    // Accessories: A1 2*Q*Q = 8 units, 2 packages of 55; A2 L*2*Q = 6 units, 1 roll of 20.
+    QCOMPARE(soma(u"acessorio/vendas", u"Total preco embalagem"), 130.0);
+    QCOMPARE(soma(u"pedidoacessoriosvendas", u"qtde embalagem"), 3.0);
+    // Variables: the item's L and H.
+    QCOMPARE(contar(u"variavel venda"), 2);
+    // Leftovers: the unconfirmed row gone, the confirmed one kept (too short),
+    // the remainders 1,79 of P2 and 3,08 of P1, no placeholder.
+    QCOMPARE(contar(u"sobras"), 3);
+    QCOMPARE(soma(u"sobras", u"medida sobra"), 0.5 + 1.79 + 3.08);
+    QCOMPARE(soma(u"sobras", u"usado"), 0.0);
+    QCOMPARE(contar(u"relsobras"), 2);
+    // Report copies and fields.
+    QCOMPARE(contar(u"itens vendas"), 1);
+    QCOMPARE(valor(u"SELECT \"relcliente\" FROM \"configurações\""_s).toString(), u"Maria"_s);
+    QCOMPARE(valor(u"SELECT \"relnumvenda\" FROM \"configurações\""_s).toInt(), 1);
+    QCOMPARE(valor(u"SELECT \"alu_enviado\" FROM \"impressao\""_s).toString(), u"N"_s);
+    QCOMPARE(valor(u"SELECT \"produto2\" FROM \"itens vendas calculo\""_s).toString(), u"JAN"_s);
+    QCOMPARE(contar(u"figura"), 1);
+    // Per product: A = Fixo accessories 20; b = Horizontal 34,8 + 110; c = Vertical 84.
+    QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 20.0);
+    QCOMPARE(valor(u"SELECT \"B\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 144.8);
+    QCOMPARE(valor(u"SELECT \"C\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 84.0);
+    QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'POR'"_s).toDouble(), 0.0);
+
+    // Totals, 10 % over costs. TotBrtObr = finish 20 x 1,45 kg + profiles
+    // 118,8 + accessories 130 + glass cost 672. Unit cost (118,8 + 672 + 122 +
+    // 5,65 x 20) / 2 = 512,9; unit value 564,19; total 1128,38, which replaces
+    // the job's grand total since the labour is positive.
+    QCOMPARE(contar(u"reltotal"), 1);
+    QCOMPARE(soma(u"reltotal", u"TotBrtObr"), 949.8);
+    QCOMPARE(soma(u"reltotal", u"precos acessorio"), 122.0);
+    QCOMPARE(soma(u"reltotal", u"valor unitario"), 564.19);
+    QCOMPARE(soma(u"reltotal", u"valor total"), 1128.38);
+    QCOMPARE(soma(u"reltotal", u"MaoObr"), 51.29);
+    QCOMPARE(soma(u"reltotal", u"TotGeralObra"), 1128.38);
+    QCOMPARE(valor(u"SELECT \"NCliente\" FROM reltotal"_s).toString(), u"00012 - Maria"_s);
+    // Costs registered for the sale.
+    QCOMPARE(valor(u"SELECT numerovenda FROM venda"_s).toString(), u"1"_s);
+    QCOMPARE(valor(u"SELECT cliente FROM gastos WHERE numerovenda = '1'"_s).toString(),
+             u"00012 - Maria"_s);
+}
+
+void TestCalculo::segundoCalculoIgual()
+{
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList primeira = obrateste::instantaneo(banco_->banco());
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList segunda = obrateste::instantaneo(banco_->banco());
+    QCOMPARE(segunda.size(), primeira.size());
+    for (qsizetype i = 0; i < primeira.size(); ++i) {
+        // The sale's cost row is refreshed, not rebuilt: its customer becomes
+        // the name without the code.
+        if (primeira[i].startsWith(u"gastos:"_s))
+            continue;
+        QVERIFY2(segunda[i] == primeira[i], qPrintable(primeira[i] + u"\n"_s + segunda[i]));
+    }
+    QCOMPARE(valor(u"SELECT cliente FROM gastos WHERE numerovenda = '1'"_s).toString(), u"Maria"_s);
+}
+
+void TestCalculo::barrasAdicionais()
+{
+    // One bar of P2 already available (3 m) and three bars of P1 to buy (6 m).
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras2"_s,
+                               {{u"perfil sobras2"_s, u"P2"_s},
+                                {u"medida sobras2"_s, 3.0},
+                                {u"qtde sobras2"_s, 1},
+                                {u"codigo venda"_s, 1},
+                                {u"usado"_s, 0}}));
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras2"_s,
+                               {{u"perfil sobras2"_s, u"P1"_s},
+                                {u"medida sobras2"_s, 6.0},
+                                {u"qtde sobras2"_s, 3},
+                                {u"codigo venda"_s, 1},
+                                {u"usado"_s, -1}}));
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras2"_s,
+                               {{u"perfil sobras2"_s, u"P1"_s},
+                                {u"medida sobras2"_s, 6.0},
+                                {u"qtde sobras2"_s, 5},
+                                {u"codigo venda"_s, 2},
+                                {u"usado"_s, -1}}));
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+
+    // P2: 2 pieces of 2,1; the available 3 m bar gives one (remainder 0,895),
+    // one new bar gives the other.
+    QCOMPARE(soma(u"produtos/vendas", u"barras vendas", u"\"perfil vendas\" = 'P2'"_s), 1.0);
+    QCOMPARE(valor(u"SELECT COUNT(*) FROM sobras WHERE \"medida sobra\" = 0.895"_s).toInt(), 1);
+    // The bars to buy: a row under the sale number, priced 10 x 0,5 x 6 x 3.
+    QCOMPARE(valor(u"SELECT \"preço\" FROM \"produtos/vendas\" WHERE \"tm barras\" = 6 "
+                   u"AND \"barras vendas\" = 3"_s)
+                 .toDouble(),
+             90.0);
+    QCOMPARE(valor(u"SELECT barras FROM pedidoprodutosvendas WHERE perfil = 'P1'"_s).toDouble(),
+             4.0);
+    // They belong to no item, although item 1 and sale 1 share the number.
+    QCOMPARE(soma(u"reltotal", u"preco aluminio"), 118.8);
+}
+
+void TestCalculo::figurasDosProdutos()
+{
+    // Items JAN, POR, JAN: one picture per product, naodisponivel for POR.
+    QTemporaryDir pasta;
+    QVERIFY(QDir(pasta.path()).mkpath(u"jpg"_s));
+    const auto gravar = [&](const QString& nome, const QByteArray& bytes) {
+        QFile f(QDir(pasta.path()).filePath(u"jpg/"_s + nome));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(gravar(u"JAN.jpg"_s, "jan"));
+    QVERIFY(gravar(u"naodisponivel.jpg"_s, "nada"));
+    arquivos::definirPastaPrograma(pasta.path());
+    for (int seq : {2, 3}) {
+        QVERIFY(obrateste::inserir(banco_->banco(), u"itens vendas calculo"_s,
+                                   {{u"sequencia item venda"_s, seq},
+                                    {u"codigo venda"_s, 1},
+                                    {u"produto"_s, seq == 2 ? u"POR"_s : u"jan"_s},
+                                    {u"largura produto"_s, 1.0},
+                                    {u"altura produto"_s, 1.0},
+                                    {u"qtde produto"_s, 1},
+                                    {u"vidro"_s, u"INCOLOR 6"_s}}));
+    }
+    const bool ok = calcularObra(pedidoExemplo()).sucesso;
+    arquivos::definirPastaPrograma({});
+    QVERIFY(ok);
+    QCOMPARE(contar(u"figura"), 2);
+    QCOMPARE(valor(u"SELECT figura FROM figura WHERE produto = 'JAN'"_s).toByteArray(),
+             QByteArray("jan"));
+    QCOMPARE(valor(u"SELECT figura FROM figura WHERE produto = 'POR'"_s).toByteArray(),
+             QByteArray("nada"));
+}
+
+void TestCalculo::paradaPreservaTrabalhoAnterior_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("cor");
+    QTest::addColumn<QString>("trecho");
+
+    const QString semMudanca = u"SELECT 1"_s;
+    QTest::newRow("fórmula rejeitada")
+        << u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = 'L-' WHERE \"perfil produto\" = 'P2'"_s
+        << QString() << u"L-"_s;
+    QTest::newRow("divisão zero") << u"UPDATE \"produtos/perfil\" SET \"divisao perfil\" = 0"_s
+                                  << QString() << u"divisão"_s;
+    QTest::newRow("embalagem vazia")
+        << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << QString()
+        << u"embalagem"_s;
+    QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
+    QTest::newRow("cor sem preço")
+        << semMudanca << u"9 - Preto - - - Pintura"_s << u"não está cadastrada"_s;
+    QTest::newRow("peça maior que a barra não para")
+        << u"UPDATE \"produtos/perfil\" SET tmbarra = 1 WHERE \"perfil produto\" = 'P2'"_s
+        << QString() << QString();
+}
+
+void TestCalculo::paradaPreservaTrabalhoAnterior()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, cor);
+    QFETCH(QString, trecho);
+
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList antes = obrateste::instantaneo(banco_->banco());
+
+    QVERIFY(db::executar(banco_->banco(), sql));
+    PedidoCalculo p = pedidoExemplo();
+    if (!cor.isNull())
+        p.cor = cor;
+    dialogos_.limpar();
+    const ResultadoCalculo r = calcularObra(p);
+    if (trecho.isEmpty()) {
+        // A piece longer than its bar: message, the cutting ends, the job lands.
+        QVERIFY(r.sucesso);
+        QCOMPARE(dialogos_.mensagens.size(), 1);
+        QVERIFY(dialogos_.mensagens[0].texto.startsWith(u"O perfil P2 não pode ser calculado!"_s));
+        QVERIFY(obrateste::instantaneo(banco_->banco()) != antes);
+        return;
+    }
+    QVERIFY(!r.sucesso);
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    QVERIFY2(dialogos_.mensagens[0].texto.contains(trecho),
+             qPrintable(dialogos_.mensagens[0].texto));
+    QCOMPARE(dialogos_.esperas, 0);
+    QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
+}
+
+void TestCalculo::verificacoesDoCabecalho_data()
+{
+    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<QString>("obra");
+    QTest::addColumn<QString>("medidaBarra");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addColumn<QString>("foco");
+
+    const QString salve = u"Salve o registro antes de Calcular."_s;
+    QTest::newRow("cliente em branco")
+        << u"  "_s << u"Casa"_s << u"1"_s << QStringList{salve} << u"cboCliente"_s;
+    QTest::newRow("obra em branco")
+        << u"00012 - Maria"_s << u""_s << u"1"_s << QStringList{salve} << u"txtObra"_s;
+    QTest::newRow("barra adicional inválida")
+        << u"00012 - Maria"_s << u"Casa"_s << u"abc"_s
+        << QStringList{u"Perfil P1 está com a Medida incorreta. Preencha corretamente antes de salvar."_s,
+                       salve}
+        << QString();
+}
+
+void TestCalculo::verificacoesDoCabecalho()
+{
+    QFETCH(QString, cliente);
+    QFETCH(QString, obra);
+    QFETCH(QString, medidaBarra);
+    QFETCH(QStringList, mensagens);
+    QFETCH(QString, foco);
+
+    const QStringList antes = obrateste::instantaneo(banco_->banco());
+    PedidoCalculo p = pedidoExemplo();
+    p.cliente = cliente;
+    p.obra = obra;
+    p.barrasDigitadas = {BarraDigitada{true, u"P1"_s, medidaBarra, u"2"_s},
+                         BarraDigitada{false, u" "_s, u"x"_s, u"x"_s}};
+    const ResultadoCalculo r = calcularObra(p);
+    QVERIFY(!r.sucesso);
+    QCOMPARE(dialogos_.textos(), mensagens);
+    for (const ui::MensagemRegistrada& m : std::as_const(dialogos_.mensagens)) {
+        QCOMPARE(m.icone, ui::Icone::Aviso);
+        QCOMPARE(m.titulo, u"Gravação"_s);
+    }
+    QCOMPARE(r.campoFoco, foco);
+    QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
+}
+
+void TestCalculo::obraSemItens()
+{
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList antes = obrateste::instantaneo(banco_->banco());
+    QVERIFY(db::executar(banco_->banco(), u"DELETE FROM \"itens vendas calculo\""_s));
+    dialogos_.limpar();
+    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QCOMPARE(dialogos_.textos(), QStringList{u"Não é possível calcular uma obra sem produtos!"_s});
+    QCOMPARE(dialogos_.mensagens[0].icone, ui::Icone::Nenhum);
+    QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
+
+    // A quote row that does not exist ends without a message.
+    dialogos_.limpar();
+    PedidoCalculo p = pedidoExemplo();
+    p.chaveVenda = p.numeroVenda = 99;
+    QVERIFY(!calcularObra(p).sucesso);
+    QVERIFY(dialogos_.mensagens.isEmpty());
+}
+
+void TestCalculo::pedidoDaVendaMontaOCabecalho()
+{
+    const auto p = pedidoDaVenda(banco_->banco(), 1);
+    QVERIFY(p);
+    QCOMPARE(p->cliente, u"00012 - Maria"_s);
+    QCOMPARE(p->obra, u"Casa"_s);
+    QCOMPARE(p->nvenda, u"0"_s);
+    QCOMPARE(p->cor, u"1 - Natural - - - Anodizado"_s);
+    QCOMPARE(p->porcent, u"10,00"_s);
+    QVERIFY(calcularObra(*p).sucesso);
+
+    QString erro;
+    QVERIFY(!pedidoDaVenda(banco_->banco(), 42, &erro));
+    QVERIFY(erro.contains(u"42"_s));
+}
+
+void TestCalculo::progressoNuncaPassaDeCem()
+{
+    QList<double> valores;
+    QStringList legendas;
+    const auto r = calcularObra(pedidoExemplo(), [&](double v, const QString& l) {
+        valores << v;
+        if (legendas.isEmpty() || legendas.last() != l)
+            legendas << l;
+    });
+    QVERIFY(r.sucesso);
+    QVERIFY(!valores.isEmpty());
+    for (double v : std::as_const(valores))
+        QVERIFY2(v >= 0 && v <= 100, qPrintable(QString::number(v)));
+    QCOMPARE(valores.last(), 100.0);
+    QVERIFY(legendas.contains(u"(Calculando Barras)"_s));
+    QVERIFY(legendas.contains(u"(Finalizando...)"_s));
+}
+
+QTEST_GUILESS_MAIN(TestCalculo)
+#include "tst_calculo.moc"
