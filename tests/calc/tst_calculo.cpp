@@ -270,6 +270,9 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
     QTest::newRow("embalagem vazia")
         << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << QString()
         << u"embalagem"_s;
+    QTest::newRow("falha ao gravar")
+        << u"CREATE TRIGGER falha BEFORE INSERT ON reltotal BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s
+        << QString() << u"Não foi possível gravar o cálculo"_s;
     QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
     QTest::newRow("cor sem preço")
         << semMudanca << u"9 - Preto - - - Pintura"_s << u"não está cadastrada"_s;

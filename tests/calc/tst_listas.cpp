@@ -75,6 +75,7 @@ private slots:
     void etiquetas();
     void contramarcoEArremate();
     void totaisPorProduto();
+    void progressoAcimaDeCem();
 };
 
 void TestListas::perfis_data()
@@ -402,6 +403,17 @@ void TestListas::totaisPorProduto()
     QCOMPARE(t.totaisProduto[0].c, 22.0);
     QCOMPARE(t.totaisProduto[1].produto, u"POR"_s);
     QCOMPARE(t.totaisProduto[1].a + t.totaisProduto[1].b + t.totaisProduto[1].c, 0.0);
+}
+
+void TestListas::progressoAcimaDeCem()
+{
+    Trabalho t;
+    QList<double> mostrados;
+    t.aoProgredir = [&](double v, const QString&) { mostrados << v; };
+    t.definirProgresso(105);
+    t.definirProgresso(99.95);
+    t.avancar(0.1);
+    QCOMPARE(mostrados, (QList<double>{25, 99.95, 99.95 + 0.1 - 80}));
 }
 
 QTEST_GUILESS_MAIN(TestListas)
