@@ -181,7 +181,7 @@ private:
     {
         const double T = peca.tmbarra;
         const double P = peca.medida;
-        if (!(T >= P))
+        if (!(aparar(T) >= aparar(P)))
             return false;
         const Encaixe e = calcularEncaixe(T, P, N);
         peca.barras = e.m;

@@ -130,8 +130,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
         pv.grau = linha.grau;
 
         if (const Perfil* p = t.catalogo.perfil(linha.perfil)) {
-            // Cuts longer than 6 m are made in n equal pieces.
-            if (pv.medida > 6) {
+            // Cuts longer than 6 m are made in n equal pieces (binary noise of
+            // the subtraction does not make a 6 m cut longer).
+            if (aparar(pv.medida) > 6) {
                 const double n = arredondarParaCima(pv.medida / 6);
                 pv.qtde = n * pv.qtde;
                 pv.medida = pv.medida / n;

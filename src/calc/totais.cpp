@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <cmath>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace calc {
@@ -76,12 +79,20 @@ struct SomasItem {
     Exato ac;
 };
 
+// The units used at package price per unit. The list's figures are doubles:
+// the term is computed from them as they stand and rounded once, never from
+// operands cut to four places first. nullopt when the package size is 0.
+std::optional<Dinheiro> precoDasUnidades(double qtde, double precoEmbalagem, double porEmbalagem)
+{
+    if (porEmbalagem == 0 || std::isnan(porEmbalagem))
+        return std::nullopt;
+    return D(qtde * precoEmbalagem / porEmbalagem);
+}
+
 void somarAcessorio(SomasItem& s, const AcessorioVenda& a)
 {
-    const Dinheiro emb = D(a.qtdeEmbalagemVend);
-    if (emb.zero())
-        return;
-    s.ac = s.ac + X(D(a.qtdeAcessorio)) * X(D(a.precoEmbalagem)) / X(emb);
+    if (const auto v = precoDasUnidades(a.qtdeAcessorio, a.precoEmbalagem, a.qtdeEmbalagemVend))
+        s.ac = s.ac + X(*v);
 }
 
 TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& item, const SomasItem& s)
@@ -184,18 +195,16 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
     for (const QVariantList& l : t.pedidoAcessorios) {
         const PedidoAcessorio p = PedidoAcessorio::deLinha(l);
         o.TotPrcAce += p.total;
-        const Dinheiro emb = D(p.qtdeEmbalagemVend);
-        if (!emb.zero())
-            sbrAce = sbrAce + X(p.total) - X(D(p.qtde)) * X(D(p.precoEmbalagem)) / X(emb);
+        if (const auto usado = precoDasUnidades(p.qtde, p.precoEmbalagem, p.qtdeEmbalagemVend))
+            sbrAce = sbrAce + X(p.total) - X(*usado);
     }
     o.TotPrcSbrAce = arredondar(sbrAce);
 
     o.TotPrcAno = arredondar(X(o.F) * X(o.KF));
     o.TotBrtObr = o.TotPrcAno + o.TotPrcPer + o.TotPrcAce + o.CV;
 
-    double kgSobras = 0;
+    double kgSobras = 0, kgComAcabamento = 0;
     Exato valorSobras;
-    Dinheiro kgComAcabamento;
     double precoAnterior = cat.aluminio.tubolar;
     for (const Sobra& s : t.sobras) {
         kgSobras += s.quilos;
@@ -203,13 +212,13 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
         const QString especie = p ? p->especie : QString();
         if (const auto preco = precoSobra(cat.aluminio, especie))
             precoAnterior = *preco;
-        const Dinheiro kg = D(s.quilos);
-        valorSobras = valorSobras + X(D(precoAnterior)) * X(kg);
+        // price x kilograms from the figures as they stand, rounded once.
+        valorSobras = valorSobras + X(D(precoAnterior * s.quilos));
         if (!semAcabamento(especie))
-            kgComAcabamento += kg;
+            kgComAcabamento += s.quilos;
     }
     o.TotSbrAlu = D(kgSobras);
-    o.TotSbrAnoAlu = arredondar(valorSobras + X(o.F) * X(kgComAcabamento));
+    o.TotSbrAnoAlu = arredondar(valorSobras + X(o.F) * X(D(kgComAcabamento)));
 
     switch (modoMargem(cab)) {
     case ModoMargem::Percentual:

@@ -93,6 +93,7 @@ private slots:
     void precoPorEspecie_data();
     void precoPorEspecie();
     void pecaMaiorQueBarraPara();
+    void pecaDoTamanhoDaBarraComRuidoBinario();
     void entradasDegeneradas();
     void preparacaoDoEstoque();
 };
@@ -351,6 +352,22 @@ void TstBarras::pecaMaiorQueBarraPara()
     QVERIFY(!t.produtosVendas[1].barras);
     QVERIFY(!t.produtosVendas[2].barras);
     QCOMPARE(t.relSobras.size(), 1);
+}
+
+// 8.002 - 2.002 is 6.000000000000001 in binary: still a piece as long as a
+// 6 m bar (one bar, no remainder), not a piece longer than its bar.
+void TstBarras::pecaDoTamanhoDaBarraComRuidoBinario()
+{
+    ui::DialogosRoteiro roteiro;
+    ui::DialogosNoEscopo escopo(&roteiro);
+    Trabalho t;
+    t.catalogo = catalogo();
+    t.produtosVendas = {peca(u"P1"_s, 8.002 - 2.002, 2, 6.0)};
+    QVERIFY(CalcularBarras(t));
+    QVERIFY(roteiro.mensagens.isEmpty());
+    QCOMPARE(t.produtosVendas[0].barras, 2.0);
+    QCOMPARE(t.relSobras.size(), 1);
+    QCOMPARE(vagas(t.relSobras[0]), u"- - | - - | - - | -"_s);
 }
 
 // Values a formula can produce never hang or divide by zero: no length or

@@ -92,6 +92,7 @@ void TestListas::perfis_data()
     QTest::newRow("desconto maior que a medida") << u"L"_s << 2.0 << 1.0 << u"1"_s << 0.0 << 3.0;
     QTest::newRow("6 não divide") << u"6"_s << 0.0 << 1.0 << u"1"_s << 6.0 << 3.0;
     QTest::newRow("6,01 em dois") << u"6,01"_s << 0.0 << 1.0 << u"1"_s << 3.005 << 6.0;
+    QTest::newRow("8,002 - 2,002 não divide") << u"8,002"_s << 2.002 << 1.0 << u"1"_s << 6.0 << 3.0;
     QTest::newRow("12 em dois") << u"12"_s << 0.0 << 1.0 << u"1"_s << 6.0 << 6.0;
     QTest::newRow("12,5 em três") << u"12,5"_s << 0.0 << 1.0 << u"1"_s << 12.5 / 3 << 9.0;
     QTest::newRow("contagem fracionária") << u"1"_s << 0.0 << 1.0 << u"0,5"_s << 1.0 << 1.5;

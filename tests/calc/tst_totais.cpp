@@ -128,6 +128,7 @@ private slots:
     void semAcessoriosNemDivisores();
     void registrarGastos();
     void barrasAComprarNaoSaoDeItem();
+    void figurasDasListasNaoSaoCortadasAntes();
 };
 
 // Every value worked out by hand (percent mode, 10 %).
@@ -299,6 +300,22 @@ void TstTotais::barrasAComprarNaoSaoDeItem()
     QCOMPARE(v(t.relTotal[0], rt::pesoTotal), 4.3);
     QCOMPARE(v(t.relTotal[0], rt::valorUnitario), 91.4925);
     QCOMPARE(v(t.relTotal[0], rt::bandeira3), 120.5);     // the job total still has them
+}
+
+// Unit counts and leftover weights are doubles with more than four places:
+// price x figure is rounded once, the figure itself is not cut to four places
+// first (0.123456 kg x 15 = 1.85184, not 0.1235 x 15 = 1.8525).
+void TstTotais::figurasDasListasNaoSaoCortadasAntes()
+{
+    Trabalho t = obra(10, 0);
+    t.sobras = {Sobra{1, u"P2"_s, 1, 1, 0.123456, false}};  // SOLNAT: no finish part
+    t.acessoriosVendas = {acessorio(101, 10.0 / 3, 1, 55)};
+    t.pedidoAcessorios = {pedido(10.0 / 3, 1, 4, 55)};
+    const TotaisObra o = calcularTotaisObra(t);
+    QCOMPARE(o.TotSbrAnoAlu.texto(), u"1,8518"_s);
+    QCOMPARE(o.TotPrcSbrAce.texto(), u"36,6667"_s);  // 220 - 183.3333
+    CalcularTotais(t);
+    QCOMPARE(v(t.relTotal[0], rt::precosAcessorio), 183.3333);
 }
 
 QTEST_GUILESS_MAIN(TstTotais)
