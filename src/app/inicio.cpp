@@ -61,7 +61,8 @@ bool EscolherBanco()
     for (;;) {
         const QString nome = ui::dialogos().abrirArquivo(
             QString::fromUtf16(mensagens::kTituloEscolha), arquivos::pastaPrograma(), filtro);
-        if (nome.isEmpty())
+        // The chooser's own starting name coming back unchanged is a cancel too.
+        if (nome.isEmpty() || nome == QStringView(kNomeInicialEscolha))
             return false;
         if (nome.toLower().endsWith(u"*.mdb"))
             continue;

@@ -14,6 +14,9 @@ namespace app {
 // The value of [BANCO] "Caminho" that stands for a database never chosen.
 inline constexpr char16_t kBancoNaoEscolhido[] = u"produtos*.mdb";
 
+// The chooser's starting name pattern; returned unchanged it means "cancelled".
+inline constexpr char16_t kNomeInicialEscolha[] = u"S*.mdb";
+
 namespace mensagens {
 inline constexpr char16_t kSelecioneBanco[] =
     u"Selecione o arquivo de banco de dados. Selecione produtos e clique em 'Abrir'.";
@@ -39,7 +42,8 @@ bool localizarBanco();
 
 // The chooser: shows the open-file dialog until a file (not a "*.mdb" name
 // pattern) is chosen, then stores it as the database path and in the
-// settings file. Cancelling changes nothing. True when a file was chosen.
+// settings file. Cancelling (an empty answer, or the starting name "S*.mdb"
+// unchanged) changes nothing. True when a file was chosen.
 bool EscolherBanco();
 
 // The demonstration set-up for a newcomer: when the settings file is missing,

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,6 +56,7 @@ mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent)
     criarBarras();
     criarStatus();
     atualizarDisponiveis();
+    qApp->installEventFilter(this);
 }
 
 mdiPrincipal::~mdiPrincipal()
@@ -84,6 +86,7 @@ QAction* mdiPrincipal::entradaComando(QMenu* menu, const QString& rotulo, const 
     a->setObjectName(nomeObjeto);
     a->setProperty(kPropComando, comando);
     connect(a, &QAction::triggered, this, [this, comando] { Despachar(comando); });
+    acoesComando_.append(a);
     return a;
 }
 
@@ -439,6 +442,22 @@ bool mdiPrincipal::event(QEvent* e)
         carregarFundo();
     }
     return QMainWindow::event(e);
+}
+
+bool mdiPrincipal::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && alvo->isWidgetType()
+        && mdi_->isAncestorOf(static_cast<QWidget*>(alvo))) {
+        const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (const QAction* a : std::as_const(acoesComando_)) {
+            if (a->isEnabled() && a->shortcut() == tecla) {
+                // Left unaccepted, the key goes on to the menu's shortcut.
+                e->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(alvo, e);
 }
 
 void mdiPrincipal::closeEvent(QCloseEvent* e)

@@ -73,6 +73,10 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    // The shortcuts of the record commands (Ctrl+Z "Cancelar", ...) reach the
+    // menu even while a text box of a child window has the focus: the box
+    // does not take them for its own editing.
+    bool eventFilter(QObject* alvo, QEvent* event) override;
 
 private:
     void criarMenus();
@@ -89,6 +93,7 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     QMenu* mnuRelatorios_ = nullptr;
+    QList<QAction*> acoesComando_;  // menu entries that send a record command
     QMenu* mnuJanela_ = nullptr;
     QToolBar* tbrManutencao_ = nullptr;
     QToolBar* tbrManutencao2_ = nullptr;

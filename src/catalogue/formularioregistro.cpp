@@ -2,6 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/esquema.h"
+#include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
@@ -81,7 +82,9 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
     fraGrid_->hide();
 
     // The background picture is decoration: a missing file is ignored.
-    const QPixmap fundo(QDir(arquivos::pastaPrograma()).filePath(u"fundo.jpg"_s));
+    // Any capitalisation of the name serves (updates bring "Fundo.jpg").
+    const QPixmap fundo(arquivos::acharArquivo(arquivos::pastaPrograma(),
+                                               QString::fromUtf16(arquivos::nomes::kFundo)));
     if (!fundo.isNull()) {
         QPalette p = palette();
         p.setBrush(QPalette::Window, fundo);
@@ -152,6 +155,12 @@ void FormularioRegistro::carregar()
         linha_ = -1;
     else if (linha_ < 0 || linha_ >= n)
         linha_ = 0;
+}
+
+QSize FormularioRegistro::sizeHint() const
+{
+    constexpr int margem = 24;
+    return fraCampos_->sizeHint().expandedTo(fraCampos_->size()) + QSize(2 * margem, 2 * margem);
 }
 
 int FormularioRegistro::quantidade() const

@@ -94,6 +94,10 @@ public:
     // The value of `coluna` in the current record; null when empty.
     QVariant valorAtual(const QString& coluna) const;
 
+    // Room for the fields panel with a margin: the size the form takes when
+    // it is not maximised (cascaded child windows).
+    QSize sizeHint() const override;
+
 public Q_SLOTS:
     void Mostrar();
     // Stores the fields: a new record while an insert is pending, else the

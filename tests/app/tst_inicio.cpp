@@ -89,21 +89,25 @@ private Q_SLOTS:
     void semEscolhaOProgramaTermina_data()
     {
         QTest::addColumn<QString>("valor");  // null: no settings file
-        QTest::newRow("placeholder") << u"produtos*.mdb"_s;
-        QTest::newRow("empty value") << u""_s;
-        QTest::newRow("no settings file") << QString();
+        QTest::addColumn<QString>("resposta");  // what the cancelled chooser returns
+        QTest::newRow("placeholder") << u"produtos*.mdb"_s << QString();
+        QTest::newRow("empty value") << u""_s << QString();
+        QTest::newRow("no settings file") << QString() << QString();
+        QTest::newRow("starting name unchanged") << u"produtos*.mdb"_s << u"S*.mdb"_s;
     }
     void semEscolhaOProgramaTermina()
     {
         QFETCH(QString, valor);
+        QFETCH(QString, resposta);
         if (!valor.isNull())
             gravarIni(valor);
-        roteiro.responderArquivo({});  // cancel
+        roteiro.responderArquivo(resposta);  // cancel
+        roteiro.responderArquivo(banco);     // a chooser shown again would take this
         QVERIFY(!app::localizarBanco());
         QCOMPARE(roteiro.textos(), (QStringList{kSelecione, kNaoEncontrado}));
         QCOMPARE(roteiro.mensagens[1].icone, ui::Icone::Aviso);
         QCOMPARE(roteiro.mensagens[1].titulo, u"Banco de dados"_s);
-        QVERIFY(roteiro.arquivos.isEmpty());
+        QCOMPARE(roteiro.arquivos, QStringList{banco});
         // Cancelling leaves the settings file as it was.
         QCOMPARE(QFile::exists(ini()), !valor.isNull());
         if (!valor.isNull())
@@ -128,7 +132,7 @@ private Q_SLOTS:
     void padraoDeNomeReabreOSeletor()
     {
         roteiro.responderArquivo(prog->filePath(u"*.MDB"_s));
-        roteiro.responderArquivo(u"S*.mdb"_s);
+        roteiro.responderArquivo(dados.filePath(u"S*.mdb"_s));
         roteiro.responderArquivo(banco);
         QVERIFY(app::localizarBanco());
         QVERIFY(roteiro.arquivos.isEmpty());

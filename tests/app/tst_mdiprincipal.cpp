@@ -407,6 +407,17 @@ private Q_SLOTS:
         acao(&w, u"lvSalvar"_s)->trigger();
         QCOMPARE(roteiro.textos(), QStringList{u"Salvo com sucesso!"_s});
         QVERIFY(!clientes->property("inclusaoPendente").toBool());
+
+        // Ctrl+Z in a text box is the menu's "Cancelar", not the box's undo.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        acao(&w, u"mnuEdIncluir"_s)->trigger();
+        auto* empresa = clientes->findChild<QLineEdit*>(u"txtEmpresa"_s);
+        empresa->setFocus();
+        QTest::keyClicks(empresa, u"Nova"_s);
+        QTest::keyClick(empresa, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!clientes->property("inclusaoPendente").toBool());
+        QCOMPARE(empresa->text(), u"Vidraçaria D'Ávila"_s);
         QVERIFY(w.close());
         app::registrarJanela(u"frmSobras"_s, {});
     }

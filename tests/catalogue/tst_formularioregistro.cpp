@@ -5,10 +5,13 @@
 #include "apoio.h"
 #include "catalogue/formularioregistro.h"
 #include "db/bancoteste.h"
+#include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 
 #include <QGridLayout>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -184,6 +187,32 @@ private Q_SLOTS:
         f.Pesquisar();
         QVERIFY(dialogos_->mensagens.isEmpty());
         QCOMPARE(f.txtVidro->text(), u"Temperado 8mm"_s);
+    }
+
+    // The background picture of the program folder, whatever the capitalisation
+    // of its name (updates bring "Fundo.jpg"); without one the form opens plain.
+    void fundoDaPastaDoPrograma_data()
+    {
+        QTest::addColumn<QString>("nome"); // empty: no picture
+        QTest::newRow("fundo.jpg") << u"fundo.jpg"_s;
+        QTest::newRow("Fundo.jpg") << u"Fundo.jpg"_s;
+        QTest::newRow("none") << QString();
+    }
+    void fundoDaPastaDoPrograma()
+    {
+        QFETCH(QString, nome);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        if (!nome.isEmpty()) {
+            QImage imagem(8, 8, QImage::Format_RGB32);
+            imagem.fill(Qt::darkCyan);
+            QVERIFY(imagem.save(pasta.filePath(nome), "PNG"));
+        }
+        arquivos::definirPastaPrograma(pasta.path());
+        FormFiguras f(RegraChave::Automatica);
+        arquivos::definirPastaPrograma({});
+        QCOMPARE(f.autoFillBackground(), !nome.isEmpty());
+        QCOMPARE(f.palette().brush(QPalette::Window).texture().isNull(), nome.isEmpty());
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using cadastro::frmClientes;
@@ -77,17 +78,23 @@ private Q_SLOTS:
         frmClientes f;
         QCOMPARE(f.objectName(), u"frmClientes"_s);
         QCOMPARE(f.windowTitle(), u"Clientes"_s);
-        for (const char* n :
-             {"txtCodigo", "txtEmpresa", "txtCGC", "txtIE", "txtNome", "txtEndereco", "txtBairro",
-              "txtCidade", "txtCEP", "txtTelefone", "txtFAX", "txtRG", "txtCPF", "txtEmail"})
-            QVERIFY2(f.findChild<QLineEdit*>(QString::fromLatin1(n)), n);
+        QVERIFY(f.findChild<QLineEdit*>(u"txtCodigo"_s));
+        // Every field box with the longest entry it takes.
+        const std::pair<const char*, int> limites[] = {
+            {"txtEmpresa", 40}, {"txtCGC", 18},      {"txtIE", 19},      {"txtNome", 40},
+            {"txtEndereco", 40}, {"txtBairro", 30},  {"txtCidade", 30},  {"txtCEP", 9},
+            {"txtTelefone", 14}, {"txtFAX", 14},     {"txtRG", 14},      {"txtCPF", 14},
+            {"txtEmail", 40}};
+        for (const auto& [n, limite] : limites) {
+            auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(n));
+            QVERIFY2(e, n);
+            QVERIFY2(e->maxLength() == limite, n);
+        }
         auto* uf = f.findChild<QComboBox*>(u"cboEstado"_s);
         QVERIFY(uf);
         QCOMPARE(uf->count(), 28);
         QVERIFY(uf->findText(u"TO"_s) >= 0 && uf->findText(u" "_s) >= 0);
         QVERIFY(caixa(f, u"txtCodigo"_s)->isReadOnly());
-        QCOMPARE(caixa(f, u"txtEmpresa"_s)->maxLength(), 40);
-        QCOMPARE(caixa(f, u"txtCEP"_s)->maxLength(), 9);
         QVERIFY(f.findChild<QFrame*>(u"fraCampos"_s));
         QVERIFY(f.findChild<QFrame*>(u"fraGrid"_s));
         QVERIFY(!f.fraCampos()->isHidden());
@@ -469,6 +476,12 @@ private Q_SLOTS:
         area.setActiveSubWindow(outra);
         area.setActiveSubWindow(sub);
         QVERIFY(sub->isMaximized());
+        // Cascaded, the form keeps room for its whole fields panel.
+        area.cascadeSubWindows();
+        QVERIFY(!sub->isMaximized());
+        QVERIFY(f->width() >= f->fraCampos()->sizeHint().width());
+        QVERIFY(f->height() >= f->fraCampos()->sizeHint().height());
+        sub->showMaximized();
 
         // Another workstation changes the shown record.
         QVERIFY(db::executar(
