@@ -2,6 +2,7 @@
 
 #include "calc/trabalho.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +51,10 @@ Encaixe calcularEncaixe(double S, double P, double N)
 
 QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double tmbarra)
 {
-    const auto numero = [](double v) {
-        return QString::number(v, 'g', 15).replace(u'.', u',');
-    };
-    return u"O perfil "_s + perfil + u" não pode ser calculado! O tamanho da peça a ser cortada de medida '"_s
-           + numero(medida) + u"' é maior que a barra cadastrada de medida '"_s + numero(tmbarra)
-           + u"'."_s;
+    return u"O perfil "_s + perfil
+           + u" não pode ser calculado! O tamanho da peça a ser cortada de medida '"_s
+           + ui::numeroBrLivre(medida) + u"' é maior que a barra cadastrada de medida '"_s
+           + ui::numeroBrLivre(tmbarra) + u"'."_s;
 }
 
 namespace {

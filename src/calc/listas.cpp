@@ -1,6 +1,7 @@
 #include "calc/listas.h"
 
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QSet>
 
@@ -26,11 +27,6 @@ const QString kLegendaPerfis = u"(Calculando medidas e quatidades)"_s;
 void parar(const QString& texto)
 {
     ui::dialogos().mensagem(texto, ui::Icone::Aviso, {}, ui::Botoes::Ok);
-}
-
-QString numeroTexto(double v)
-{
-    return QString::number(v, 'g', 15).replace(u'.', u',');
 }
 
 // Evaluates `formula`; on rejection shows the stop message and returns nullopt.
@@ -257,7 +253,7 @@ bool GerarEtiquetasVidro(Trabalho& t)
         const qint64 n = etiquetasDaQuantidade(v.qtde);
         if (n > kMaximoEtiquetas) {
             parar(
-                u"A quantidade de vidros ("_s + numeroTexto(v.qtde) + u") do produto "_s +
+                u"A quantidade de vidros ("_s + ui::numeroBrLivre(v.qtde) + u") do produto "_s +
                 v.produto +
                 u" é grande demais para gerar etiquetas. Corrija a quantidade antes de calcular."_s);
             return false;

@@ -14,6 +14,11 @@ QString numeroBr(double v, int casas)
     return s.replace(u'.', u',');
 }
 
+QString numeroBrLivre(double v)
+{
+    return QString::number(v, 'g', 15).replace(u'.', u',');
+}
+
 std::optional<double> lerNumeroBr(const QString& texto)
 {
     QString t = texto.trimmed();

@@ -14,6 +14,10 @@ inline QString dinheiroBr(double v) { return numeroBr(v, 2); }
 // Lengths and weights: "0.000".
 inline QString medidaBr(double v) { return numeroBr(v, 3); }
 
+// v as a message shows a plain number: up to 15 significant digits, no
+// trailing zeros, decimal comma (0.725 -> "0,725", 6 -> "6").
+QString numeroBrLivre(double v);
+
 // Reads a number typed with a decimal comma or point ("1,5", "1.5", " 2 ").
 // Empty or invalid text gives nullopt.
 std::optional<double> lerNumeroBr(const QString& texto);
