@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 
+#include <QDir>
 #include <QImage>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -519,6 +520,16 @@ private slots:
         for (const QVariantList& p : figuras) {
             QImage img;
             QVERIFY2(img.loadFromData(p.at(1).toByteArray()), qPrintable(p.at(0).toString()));
+        }
+        // The calculation takes each product's report figure from the shipped
+        // picture folder, with "naodisponivel" for a product without one.
+        const QDir jpg(QStringLiteral(KORVALD_SOURCE_DIR "/data/jpg"));
+        QStringList nomes{u"naodisponivel"_s};
+        for (const QVariantList& p : linhas(u"SELECT produto FROM produtos"_s))
+            nomes << p.at(0).toString();
+        for (const QString& n : nomes) {
+            QImage img;
+            QVERIFY2(img.load(jpg.filePath(n + u".jpg"_s)), qPrintable(n));
         }
     }
 
