@@ -1,5 +1,6 @@
 #include "calc/finalizacao.h"
 
+#include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
 
 #include <QDir>
@@ -17,12 +18,11 @@ QByteArray lerImagem(const QString& nome)
     // folder; its file names come from a system that ignores case.
     for (const QString& base : {arquivos::pastaPrograma(), arquivos::pastaDados()}) {
         for (const QString& pasta : {u"jpg"_s, u"JPG"_s}) {
-            const QDir dir(QDir(base).filePath(pasta));
-            for (const QString& n : {nome, nome.toUpper(), nome.toLower()}) {
-                QFile f(dir.filePath(n + u".jpg"_s));
-                if (f.open(QIODevice::ReadOnly))
-                    return f.readAll();
-            }
+            const QString arquivo =
+                arquivos::acharArquivo(QDir(base).filePath(pasta), nome + u".jpg"_s);
+            QFile f(arquivo);
+            if (!arquivo.isEmpty() && f.open(QIODevice::ReadOnly))
+                return f.readAll();
         }
     }
     return {};
