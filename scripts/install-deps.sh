@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
   libgl-dev libvulkan-dev
   libgtest-dev libbenchmark-dev
-  poppler-utils sqlite3
+  libqt6svg6 poppler-utils sqlite3
   clang-format clang-tidy
   fonts-dejavu-core qt6-translations-l10n
 )

@@ -1,10 +1,14 @@
 #include "app/frmsplash.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace app {
 
@@ -42,15 +46,31 @@ frmSplash::frmSplash(QWidget* parent)
     resize(420, 240);
 }
 
-void frmSplash::pausa(int passos)
+int frmSplash::duracaoPadrao()
 {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("KORVALD_PAUSA_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : 1500;
+}
+
+void frmSplash::pausa(int duracaoMs)
+{
+    constexpr int kPassos = 2000;
     // A click may close (and delete) the splash while events run.
     QPointer<QProgressBar> barra(barra_);
-    barra->setRange(0, passos);
+    barra->setRange(0, kPassos);
     barra->setVisible(true);
-    for (int i = 0; i <= passos && barra; ++i) {
-        barra->setValue(i);
-        QCoreApplication::processEvents();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (barra) {
+        const qint64 passado = relogio.elapsed();
+        const int valor = duracaoMs <= 0 ? kPassos
+                                         : int(std::min<qint64>(kPassos, passado * kPassos / duracaoMs));
+        barra->setValue(valor);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (valor >= kPassos)
+            break;
+        QThread::msleep(15);
     }
 }
 

@@ -72,6 +72,40 @@ bool EscolherBanco()
     }
 }
 
+bool CriarBancoNovo()
+{
+    for (;;) {
+        if (ui::dialogos().mensagem(QString::fromUtf16(mensagens::kCriarBanco), ui::Icone::Pergunta,
+                                    QString::fromUtf16(mensagens::kTituloBanco), ui::Botoes::SimNao)
+            != ui::Resposta::Sim)
+            return false;
+        QString nome = ui::dialogos().salvarArquivo(QString::fromUtf16(mensagens::kTituloNovoBanco),
+                                                    arquivos::pastaPrograma(),
+                                                    QStringLiteral("Banco de dados (*.db)"));
+        if (nome.isEmpty())
+            return false;
+        if (QFileInfo(nome).suffix().isEmpty())
+            nome += QStringLiteral(".db");
+        const bool demo =
+            ui::dialogos().mensagem(QString::fromUtf16(mensagens::kIncluirDemo), ui::Icone::Pergunta,
+                                    QString::fromUtf16(mensagens::kTituloNovoBanco),
+                                    ui::Botoes::SimNao)
+            == ui::Resposta::Sim;
+        ui::CursorEspera();
+        QString erro;
+        const bool criado = db::criarArquivoBanco(nome, demo, &erro);
+        ui::CursorNormal();
+        if (!criado) {
+            ui::dialogos().mensagem(erro, ui::Icone::Erro,
+                                    QString::fromUtf16(mensagens::kTituloNovoBanco));
+            continue;
+        }
+        arquivos::definirCaminhoBanco(nome);
+        arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho(), nome);
+        return true;
+    }
+}
+
 bool localizarBanco()
 {
     QString caminho = arquivos::lerPerfil(arquivos::arquivoConfiguracao(), secaoBanco(),
@@ -79,7 +113,8 @@ bool localizarBanco()
     arquivos::definirCaminhoBanco(caminho);
     if (naoEscolhido(caminho)) {
         avisoBanco(QString::fromUtf16(mensagens::kSelecioneBanco), ui::Icone::Pergunta);
-        EscolherBanco();
+        if (!EscolherBanco())
+            CriarBancoNovo();
     }
     for (;;) {
         while (!bancoExiste(arquivos::caminhoBanco())) {

@@ -25,6 +25,12 @@ inline constexpr char16_t kBancoNaoEncontrado[] =
     u"seu programa está funcionando em rede, escolha o diretório certo.";
 inline constexpr char16_t kTituloBanco[] = u"Banco de dados";
 inline constexpr char16_t kTituloEscolha[] = u"Selecione o banco de dados 'produtos' e clique em abrir.";
+inline constexpr char16_t kCriarBanco[] =
+    u"Nenhum banco de dados foi escolhido. Deseja criar um banco de dados novo?";
+inline constexpr char16_t kTituloNovoBanco[] = u"Criar banco de dados";
+inline constexpr char16_t kIncluirDemo[] =
+    u"Incluir no banco novo os dados de demonstração (perfis, acessórios, produtos, clientes e "
+    u"orçamentos de exemplo)?";
 }  // namespace mensagens
 
 // Locates and opens the database (all messages and choosers through the
@@ -39,6 +45,15 @@ inline constexpr char16_t kTituloEscolha[] = u"Selecione o banco de dados 'produ
 // On success the path is in arquivos::caminhoBanco() (and pastaBanco()), the
 // shared connection is open, and true is returned. False: the program ends.
 bool localizarBanco();
+
+// A first start with no database chosen: when the chooser is cancelled, asks
+// whether to create a new database; if so, the save dialog names the file
+// (".db" is added when it has no suffix), a second question decides whether
+// the demonstration data goes in, and the database is created with the report
+// files copied next to it. True when a new database was created and stored as
+// the database path (settings file included); false when the user declined or
+// cancelled, or the creation failed (its message shown).
+bool CriarBancoNovo();
 
 // The chooser: shows the open-file dialog until a file (not a "*.mdb" name
 // pattern) is chosen, then stores it as the database path and in the

@@ -8,6 +8,7 @@
 #include "platform/files/atualizacao.h"
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
+#include "platform/ui/widgets/teclas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -56,11 +59,14 @@ mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent)
     criarBarras();
     criarStatus();
     atualizarDisponiveis();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &mdiPrincipal::atualizarComandos);
     qApp->installEventFilter(this);
 }
 
 mdiPrincipal::~mdiPrincipal()
 {
+    // The area closes its windows while the base classes are destroyed.
+    disconnect(mdi_, nullptr, this, nullptr);
     if (g_instancia == this)
         g_instancia = nullptr;
 }
@@ -383,6 +389,10 @@ void mdiPrincipal::criarStatus()
         l->setFrameShadow(QFrame::Sunken);
         stbStatus_->addPermanentWidget(l);
     }
+    // INS has no state that the platform reports; CAPS and NUM only where the
+    // platform tells them. A panel that could only show a constant is hidden.
+    findChild<QLabel*>(QStringLiteral("pnlIns"))->hide();
+    atualizarTeclas();
     atualizarHora();
     auto* relogio = new QTimer(this);
     relogio->setObjectName(QStringLiteral("tmrRelogio"));
@@ -391,8 +401,22 @@ void mdiPrincipal::criarStatus()
     stbStatus_->hide();
 }
 
+void mdiPrincipal::atualizarTeclas()
+{
+    auto* caps = findChild<QLabel*>(QStringLiteral("pnlCaps"));
+    auto* num = findChild<QLabel*>(QStringLiteral("pnlNum"));
+    const std::optional<ui::EstadoTeclas> estado = ui::estadoTeclas();
+    caps->setVisible(estado.has_value());
+    num->setVisible(estado.has_value());
+    if (estado) {
+        caps->setEnabled(estado->caps);
+        num->setEnabled(estado->num);
+    }
+}
+
 void mdiPrincipal::atualizarHora()
 {
+    atualizarTeclas();
     lblData_->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     lblHora_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
@@ -404,6 +428,23 @@ void mdiPrincipal::atualizarDisponiveis()
         const QVariant janela = a->property(kPropJanela);
         if (janela.isValid())
             a->setEnabled(janelaDisponivel(janela.toString()));
+    }
+    atualizarComandos();
+}
+
+void mdiPrincipal::atualizarComandos()
+{
+    // A record command is offered only when someone answers it: the main
+    // window itself, or the active child window through the routing table.
+    const QWidget* ativa = janelaAtiva();
+    const QString nome = ativa ? ativa->objectName() : QString();
+    const auto acoes = findChildren<QAction*>();
+    for (QAction* a : acoes) {
+        const QVariant comando = a->property(kPropComando);
+        if (!comando.isValid())
+            continue;
+        const QString c = comando.toString();
+        a->setEnabled(acharRota(c, {}) || (!nome.isEmpty() && acharRota(c, nome)));
     }
 }
 
@@ -446,6 +487,11 @@ bool mdiPrincipal::event(QEvent* e)
 
 bool mdiPrincipal::eventFilter(QObject* alvo, QEvent* e)
 {
+    if (e->type() == QEvent::KeyRelease) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_CapsLock || tecla == Qt::Key_NumLock)
+            atualizarTeclas();
+    }
     if (e->type() == QEvent::ShortcutOverride && alvo->isWidgetType()
         && mdi_->isAncestorOf(static_cast<QWidget*>(alvo))) {
         const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
@@ -558,7 +604,12 @@ void mdiPrincipal::AbrirCalculadora()
 {
     const QString calculadora = arquivos::programaCalculadora();
     if (calculadora.isEmpty()) {
-        ui::dialogos().mensagem(QStringLiteral("Diretório do windows não localizado..."));
+        ui::dialogos().mensagem(
+            QStringLiteral("Nenhuma calculadora foi encontrada neste computador. Procurei: ")
+                + arquivos::calculadorasCandidatas().join(QStringLiteral(", "))
+                + QStringLiteral(". Instale uma delas ou indique o programa em KORVALD.ini, "
+                                 "seção [SISTEMA], chave Calculadora."),
+            ui::Icone::Informacao, QStringLiteral("Calculadora"));
         return;
     }
     arquivos::iniciarPrograma(calculadora, {});
@@ -633,6 +684,8 @@ QList<QMdiSubWindow*> arranjaveis(QMdiArea* mdi)
 }
 }  // namespace
 
+// Side by side, each window gets an equal share of the area but never less
+// than what its form needs; the area then scrolls to the ones beyond it.
 void mdiPrincipal::LadoALadoVertical()
 {
     const QList<QMdiSubWindow*> lista = arranjaveis(mdi_);
@@ -643,8 +696,10 @@ void mdiPrincipal::LadoALadoVertical()
     int x = 0;
     for (QMdiSubWindow* s : lista) {
         s->showNormal();
-        s->setGeometry(x, 0, largura, area.height());
-        x += largura;
+        const QSize minimo = s->minimumSizeHint().expandedTo(s->minimumSize());
+        const int w = std::max(largura, minimo.width());
+        s->setGeometry(x, 0, w, std::max(area.height(), minimo.height()));
+        x += w;
     }
 }
 
@@ -658,8 +713,10 @@ void mdiPrincipal::LadoALadoHorizontal()
     int y = 0;
     for (QMdiSubWindow* s : lista) {
         s->showNormal();
-        s->setGeometry(0, y, area.width(), altura);
-        y += altura;
+        const QSize minimo = s->minimumSizeHint().expandedTo(s->minimumSize());
+        const int h = std::max(altura, minimo.height());
+        s->setGeometry(0, y, std::max(area.width(), minimo.width()), h);
+        y += h;
     }
 }
 

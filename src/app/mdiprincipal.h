@@ -46,6 +46,9 @@ public:
 
     // Enables the entries and buttons of the windows that are registered.
     void atualizarDisponiveis();
+    // Enables the record commands (menu entries and toolbar buttons) that the
+    // active child window answers; with no record window they are disabled.
+    void atualizarComandos();
 
 public Q_SLOTS:
     // Opens (or restores) the child window `nome` and focuses it. Returns it,
@@ -89,6 +92,9 @@ private:
     void montarMenuJanela();
     void carregarFundo();
     void atualizarHora();
+    // Shows the CAPS and NUM panels lit or greyed; hides them where the
+    // platform does not tell the state.
+    void atualizarTeclas();
     QMdiSubWindow* subJanela(const QString& nome) const;
 
     QMdiArea* mdi_ = nullptr;

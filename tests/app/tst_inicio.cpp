@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kSelecione =
     u"Selecione o arquivo de banco de dados. Selecione produtos e clique em 'Abrir'."_s;
+const QString kCriar =
+    u"Nenhum banco de dados foi escolhido. Deseja criar um banco de dados novo?"_s;
 const QString kNaoEncontrado =
     u"O arquivo de banco de dados não foi encontrado. Selecione produtos e clique em 'Abrir'. Se o seu programa está funcionando em rede, escolha o diretório certo."_s;
 }  // namespace
@@ -103,10 +105,13 @@ private Q_SLOTS:
             gravarIni(valor);
         roteiro.responderArquivo(resposta);  // cancel
         roteiro.responderArquivo(banco);     // a chooser shown again would take this
+        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Nao});  // no new database either
         QVERIFY(!app::localizarBanco());
-        QCOMPARE(roteiro.textos(), (QStringList{kSelecione, kNaoEncontrado}));
-        QCOMPARE(roteiro.mensagens[1].icone, ui::Icone::Aviso);
-        QCOMPARE(roteiro.mensagens[1].titulo, u"Banco de dados"_s);
+        QCOMPARE(roteiro.textos(), (QStringList{kSelecione, kCriar, kNaoEncontrado}));
+        QCOMPARE(roteiro.mensagens[1].icone, ui::Icone::Pergunta);
+        QCOMPARE(roteiro.mensagens[1].botoes, ui::Botoes::SimNao);
+        QCOMPARE(roteiro.mensagens[2].icone, ui::Icone::Aviso);
+        QCOMPARE(roteiro.mensagens[2].titulo, u"Banco de dados"_s);
         QCOMPARE(roteiro.arquivos, QStringList{banco});
         // Cancelling leaves the settings file as it was.
         QCOMPARE(QFile::exists(ini()), !valor.isNull());
@@ -189,6 +194,35 @@ private Q_SLOTS:
         QVERIFY(!app::localizarBanco());
         QCOMPARE(roteiro.mensagens.size(), 1);
         QVERIFY(!roteiro.mensagens[0].texto.isEmpty());
+    }
+
+    // First start, chooser cancelled: a new database is created where the
+    // user says, with or without the demonstration data, and opened.
+    void criarBancoNovo_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("empty") << false;
+        QTest::newRow("demonstration") << true;
+    }
+    void criarBancoNovo()
+    {
+        QFETCH(bool, demo);
+        const QString novo = prog->filePath(u"oficina/novo"_s);  // ".db" is added
+        roteiro.responderArquivo({});    // the chooser is cancelled
+        roteiro.responderArquivo(novo);  // the save dialog names the new file
+        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Sim,
+                           demo ? ui::Resposta::Sim : ui::Resposta::Nao});
+        QVERIFY(app::localizarBanco());
+        QCOMPARE(roteiro.mensagens.size(), 3);
+        const QString arquivo = novo + u".db"_s;
+        QCOMPARE(arquivos::caminhoBanco(), arquivo);
+        QCOMPARE(caminhoNoIni(), arquivo);
+        QVERIFY(db::ConexaoBanco::aberta());
+        QCOMPARE(db::verificarBanco(db::ConexaoBanco::banco()), QStringList());
+        const qint64 produtos =
+            db::escalar(db::ConexaoBanco::banco(), u"SELECT COUNT(*) FROM produtos"_s).toLongLong();
+        QCOMPARE(produtos > 0, demo);
+        db::ConexaoBanco::fechar();
     }
 
     void demonstracao()

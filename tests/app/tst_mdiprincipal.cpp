@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -195,7 +197,10 @@ private Q_SLOTS:
         app::mdiPrincipal w;
         QVERIFY(!acao(&w, u"mnuCadOrcamentos"_s)->isEnabled());
         QVERIFY(!w.findChild<QToolButton*>(u"btnOrcamento"_s)->isEnabled());
-        QVERIFY(acao(&w, u"mnuEdGravar"_s)->isEnabled());
+        // No record window: the record commands are off, the calculator is not.
+        QVERIFY(!acao(&w, u"mnuEdGravar"_s)->isEnabled());
+        QVERIFY(!acao(&w, u"lvSalvar"_s)->isEnabled());
+        QVERIFY(acao(&w, u"lvcalculadora"_s)->isEnabled());
         registrarFalsa(u"Orcamentos"_s);
         w.atualizarDisponiveis();
         QVERIFY(acao(&w, u"mnuCadOrcamentos"_s)->isEnabled());
@@ -324,14 +329,38 @@ private Q_SLOTS:
         acao(&w, u"lvcalculadora"_s)->trigger();
         QCOMPARE(iniciados, QStringList{u"/opt/calc/calculadora"_s});
         QVERIFY(roteiro.mensagens.isEmpty());
-
-        qputenv("KORVALD_CALCULADORA", "");
-        acao(&w, u"lvcalculadora"_s)->trigger();
-        QCOMPARE(iniciados.size(), 1);
-        QCOMPARE(roteiro.mensagens.size(), 1);
-        QCOMPARE(roteiro.mensagens[0].texto, u"Diretório do windows não localizado..."_s);
-        QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Nenhum);
         qunsetenv("KORVALD_CALCULADORA");
+
+        // A PATH of our own: the first candidate of the configured order that
+        // is installed is started.
+        QTemporaryDir bin;
+        auto instalar = [&](const QString& nome) {
+            QFile f(bin.path() + u'/' + nome);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeUser);
+        };
+        instalar(u"galculator"_s);
+        instalar(u"kcalc"_s);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        qputenv("KORVALD_CALCULADORAS", "gnome-calculator;galculator;kcalc");
+        acao(&w, u"lvcalculadora"_s)->trigger();
+        QCOMPARE(iniciados.size(), 2);
+        QCOMPARE(QFileInfo(iniciados.at(1)).fileName(), u"galculator"_s);
+
+        // None installed: a plain message naming what was looked for.
+        qputenv("KORVALD_CALCULADORAS", "gnome-calculator;qalculate-gtk");
+        acao(&w, u"lvcalculadora"_s)->trigger();
+        QCOMPARE(iniciados.size(), 2);
+        QCOMPARE(roteiro.mensagens.size(), 1);
+        QVERIFY(roteiro.mensagens[0].texto.startsWith(
+            u"Nenhuma calculadora foi encontrada neste computador. Procurei: gnome-calculator, "
+            u"qalculate-gtk."_s));
+        QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Informacao);
+        qputenv("PATH", path);
+        qunsetenv("KORVALD_CALCULADORAS");
         arquivos::definirIniciador({});
     }
 

@@ -45,7 +45,7 @@ qint64 contagem(QSqlDatabase b, QStringView tabela)
 
 void resumo(QSqlDatabase b, qint64 venda, QTextStream& out)
 {
-    out << "Obra " << venda << " calculada.\n";
+    out << "Orçamento " << venda << " calculado.\n";
     out << "Itens: " << contagem(b, u"itens vendas") << "\n";
     out << "Linhas de corte: " << contagem(b, u"produtos/vendas") << "\n";
     out << "Barras a comprar:\n";
@@ -64,7 +64,7 @@ void resumo(QSqlDatabase b, qint64 venda, QTextStream& out)
     out << "Embalagens de acessórios: "
         << ui::numeroBr(soma(b, u"pedidoacessoriosvendas", u"qtde embalagem"), 0) << "\n";
     const QVariant total = db::escalar(b, sel({u"TotGeralObra"}, u"reltotal", u"LIMIT 1"_s));
-    out << "Total geral da obra: R$ " << ui::dinheiroBr(total.toDouble()) << "\n";
+    out << "Total geral do orçamento: " << ui::moedaBr(total.toDouble()) << "\n";
 }
 
 } // namespace
@@ -73,18 +73,25 @@ int cliCalc(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    static const char kUso[] =
+        "uso: korvald-cli calc --db ARQUIVO --venda N\n"
+        "     calcula o orçamento N gravado no banco (--orcamento N é o mesmo que --venda N)\n";
+    if (pedeAjuda(args)) {
+        out << kUso;
+        return 0;
+    }
     QString arquivo;
     QString vendaTexto;
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         if (args.at(i) == u"--db")
             arquivo = args.at(i + 1);
-        else if (args.at(i) == u"--venda")
+        else if (args.at(i) == u"--venda" || args.at(i) == u"--orcamento")
             vendaTexto = args.at(i + 1);
     }
     bool ok = false;
     const qint64 venda = vendaTexto.toLongLong(&ok);
     if (arquivo.isEmpty() || !ok || args.size() != 4) {
-        err << "uso: korvald-cli calc --db ARQUIVO --venda N\n";
+        err << kUso;
         return 2;
     }
     QString erro;
@@ -106,7 +113,7 @@ int cliCalc(const QStringList& args)
                 resumo(banco, venda, out);
                 status = 0;
             } else if (dialogos.mensagens.isEmpty()) {
-                err << "O cálculo da obra " << venda << " não foi concluído.\n";
+                err << "O cálculo do orçamento " << venda << " não foi concluído.\n";
             }
         }
     }

@@ -10,6 +10,13 @@ int cliDb(const QStringList& args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    static const char kUso[] =
+        "uso: korvald-cli db create ARQUIVO [--demo]   cria um banco vazio (ou de demonstração)\n"
+        "     korvald-cli db check ARQUIVO             lista o que falta no banco\n";
+    if (pedeAjuda(args)) {
+        out << kUso;
+        return 0;
+    }
     if (args.size() >= 2 && args.at(0) == u"create") {
         const QString arquivo = args.at(1);
         const bool demo = args.mid(2).contains(QStringLiteral("--demo"));
@@ -46,6 +53,6 @@ int cliDb(const QStringList& args)
         out << "Banco de dados completo.\n";
         return 0;
     }
-    err << "uso: korvald-cli db create ARQUIVO [--demo] | korvald-cli db check ARQUIVO\n";
+    err << kUso;
     return 2;
 }

@@ -16,6 +16,12 @@ int cliReport(const QStringList& args)
     QTextStream out(stdout);
     QString banco, nome, pdf;
     QVariantHash parametros;
+    if (pedeAjuda(args)) {
+        out << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
+               "     gera o relatório NOME.rpt (da pasta do banco) em PDF; --param dá valor a um\n"
+               "     parâmetro do relatório e pode ser repetido\n";
+        return 0;
+    }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (a == u"--db" && i + 1 < args.size()) {

@@ -4,6 +4,28 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+namespace {
+
+const char kUso[] =
+    "uso: korvald-cli COMANDO [OPÇÕES]\n"
+    "\n"
+    "  db create ARQUIVO [--demo]     cria um banco de dados vazio (ou de demonstração)\n"
+    "                                 e copia os arquivos de relatório para a pasta dele\n"
+    "  db check ARQUIVO               lista tabelas, colunas e índices que faltam\n"
+    "  calc --db ARQUIVO --venda N    calcula o orçamento N gravado no banco\n"
+    "                                 (--orcamento N é o mesmo que --venda N)\n"
+    "  report --db ARQUIVO REL.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
+    "                                 gera um relatório em PDF\n"
+    "\n"
+    "  -h, --help                     mostra esta ajuda; COMANDO --help mostra a do comando\n";
+
+}  // namespace
+
+bool pedeAjuda(const QStringList& args)
+{
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+}
+
 int main(int argc, char** argv)
 {
     // Reports paint text, so a GUI application on the offscreen platform is
@@ -14,18 +36,20 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
     if (args.isEmpty()) {
-        err << "uso: korvald-cli db create ARQUIVO [--demo] | db check ARQUIVO\n"
-               "     korvald-cli calc --db ARQUIVO --venda N\n"
-               "     korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf\n";
+        err << kUso;
         return 2;
     }
     const QString cmd = args.takeFirst();
+    if (cmd == u"--help" || cmd == u"-h" || cmd == u"help") {
+        QTextStream(stdout) << kUso;
+        return 0;
+    }
     if (cmd == u"db")
         return cliDb(args);
     if (cmd == u"calc")
         return cliCalc(args);
     if (cmd == u"report")
         return cliReport(args);
-    err << "comando desconhecido: " << cmd << "\n";
+    err << "comando desconhecido: " << cmd << "\n\n" << kUso;
     return 2;
 }

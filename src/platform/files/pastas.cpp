@@ -116,8 +116,30 @@ QString programaArquivador()
     return executavel(QStringLiteral("arj"));
 }
 
+QStringList calculadorasCandidatas()
+{
+    const auto c = configurado("KORVALD_CALCULADORAS", QStringLiteral("Calculadoras"));
+    QStringList lista;
+    if (c) {
+        const QStringList partes = c->split(u';', Qt::SkipEmptyParts);
+        for (const QString& p : partes)
+            if (!p.trimmed().isEmpty())
+                lista << p.trimmed();
+        return lista;
+    }
+#ifdef Q_OS_WIN
+    lista << QStringLiteral("calc");
+#else
+    lista << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc")
+          << QStringLiteral("galculator") << QStringLiteral("qalculate-gtk")
+          << QStringLiteral("mate-calc") << QStringLiteral("xcalc");
+#endif
+    return lista;
+}
+
 QString programaCalculadora()
 {
+    // A program named outright wins; otherwise the first candidate found on the PATH.
     const auto c = configurado("KORVALD_CALCULADORA", QStringLiteral("Calculadora"));
     if (c)
         return *c;
@@ -125,21 +147,19 @@ QString programaCalculadora()
     QString windows = qEnvironmentVariable("SystemRoot");
     if (windows.isEmpty())
         windows = qEnvironmentVariable("windir");
-    if (windows.isEmpty())
-        return {};
-    if (QFileInfo::exists(QStringLiteral("c:/windows/calc.exe")))
-        return windows + QStringLiteral("/calc.exe");
-    return windows + QStringLiteral("/system32/calc.exe");
-#else
-    static const char16_t* const candidatos[] = {u"gnome-calculator", u"kcalc", u"mate-calc",
-                                                  u"galculator", u"qalculate-gtk", u"xcalc"};
-    for (const char16_t* nome : candidatos) {
-        const QString p = executavel(QString::fromUtf16(nome));
+    if (!windows.isEmpty()) {
+        const QString sistema = windows + QStringLiteral("/system32/calc.exe");
+        if (QFileInfo::exists(sistema))
+            return sistema;
+    }
+#endif
+    const QStringList candidatos = calculadorasCandidatas();
+    for (const QString& nome : candidatos) {
+        const QString p = executavel(nome);
         if (!p.isEmpty())
             return p;
     }
     return {};
-#endif
 }
 
 }  // namespace arquivos

@@ -49,7 +49,12 @@ QStringList pastasAtualizacaoCandidatas();
 QString arquivoMarcador();
 // The archiver that extracts "ORNAARJ.ARJ"; empty when none is found.
 QString programaArquivador();
-// The calculator program; empty when none is found.
+// The desktop calculators looked for, in order: [SISTEMA] Calculadoras of the
+// settings file (names separated by ";"), else gnome-calculator, kcalc,
+// galculator, qalculate-gtk, mate-calc, xcalc.
+QStringList calculadorasCandidatas();
+// The calculator program: [SISTEMA] Calculadora when set, else the first
+// candidate found on the PATH; empty when none is installed.
 QString programaCalculadora();
 
 // File names of the program folder and the update folder, exactly as the

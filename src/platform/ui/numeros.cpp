@@ -14,6 +14,16 @@ QString numeroBr(double v, int casas)
     return s.replace(u'.', u',');
 }
 
+QString moedaBr(double v)
+{
+    QString s = numeroBr(v, 2);
+    const qsizetype virgula = s.indexOf(u',');
+    const qsizetype inicio = s.startsWith(u'-') ? 1 : 0;
+    for (qsizetype i = virgula - 3; i > inicio; i -= 3)
+        s.insert(i, u'.');
+    return u"R$ " + s;
+}
+
 QString numeroBrLivre(double v)
 {
     return QString::number(v, 'g', 15).replace(u'.', u',');

@@ -11,6 +11,8 @@ namespace ui {
 QString numeroBr(double v, int casas);
 // Amounts: "0.00".
 inline QString dinheiroBr(double v) { return numeroBr(v, 2); }
+// Money as the reports print it: "R$ 4.323,28" (thousands separated by ".").
+QString moedaBr(double v);
 // Lengths and weights: "0.000".
 inline QString medidaBr(double v) { return numeroBr(v, 3); }
 
