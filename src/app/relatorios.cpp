@@ -10,12 +10,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -76,6 +83,19 @@ frmRelatorios::frmRelatorios(QWidget* pai)
     acao(u"cmdAjustarLargura"_s, u"Largura da página"_s, &frmRelatorios::ajustarLargura);
     acao(u"cmdPaginaInteira"_s, u"Página inteira"_s, &frmRelatorios::paginaInteira);
 
+    pnlExecutando_ = new QWidget(this);
+    pnlExecutando_->setObjectName(u"pnlExecutando"_s);
+    pnlExecutando_->setAutoFillBackground(true);
+    pnlExecutando_->setPalette(QApplication::palette());
+    auto* linha = new QHBoxLayout(pnlExecutando_);
+    linha->addWidget(new QLabel(u"Executando o relatório..."_s, pnlExecutando_));
+    cmdCancelar_ = new QPushButton(u"Cancelar"_s, pnlExecutando_);
+    cmdCancelar_->setObjectName(u"cmdCancelarRelatorio"_s);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &frmRelatorios::cancelarExecucao);
+    linha->addWidget(cmdCancelar_);
+    linha->addStretch(1);
+    pnlExecutando_->hide();
+
     preview_ = new QPrintPreviewWidget(&impressora_, this);
     preview_->setObjectName(u"crtRelatorio"_s);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, &frmRelatorios::pintar);
@@ -85,6 +105,7 @@ frmRelatorios::frmRelatorios(QWidget* pai)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(barra);
+    layout->addWidget(pnlExecutando_);
     layout->addWidget(preview_, 1);
     atualizarEstado();
 }
@@ -106,6 +127,11 @@ void frmRelatorios::limpar()
 bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& parametros)
 {
     show();
+    if (executando()) {
+        ui::dialogos().mensagem(u"Aguarde o relatório em execução terminar ou cancele-o."_s, ui::Icone::Aviso,
+                                u"Relatório"_s);
+        return false;
+    }
     const QString caminho = relatorio::localizarArquivo(pastaRelatorios(), arquivo);
     if (caminho.isEmpty()) {
         limpar();
@@ -114,7 +140,15 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     }
     auto r = std::make_unique<relatorio::Relatorio>();
     QString erro;
-    if (!r->carregar(caminho, &erro) || !r->executar(db::ConexaoBanco::banco(), parametros, &erro)) {
+    const bool ok = r->carregar(caminho, &erro) && executar(*r, parametros, &erro);
+    if (fecharDepois_) {
+        fecharDepois_ = false;
+        limpar();
+        QWidget* quadro = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        quadro->close();
+        return false;
+    }
+    if (!ok) {
         limpar();
         ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
         return false;
@@ -124,11 +158,77 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     setWindowTitle(u"Relatório"_s);
     impressora_.setFullPage(true);
     impressora_.setPageLayout(relatorio_->layoutPagina());
-    impressora_.setDocName(relatorio_->definicao().titulo);
+    impressora_.setDocName(relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo));
     preview_->updatePreview();
     preview_->setCurrentPage(1);
     atualizarEstado();
     return true;
+}
+
+bool frmRelatorios::executar(relatorio::Relatorio& r, const QVariantHash& parametros, QString* erro)
+{
+    relatorio::Cancelamento cancelamento;
+    cancelamento_ = &cancelamento;
+    pnlExecutando_->show();
+    cmdCancelar_->setEnabled(true);
+    for (QAction* a : std::as_const(acoesRelatorio_))
+        a->setEnabled(false);
+    bool ok = false;
+    QString falha;
+    const QSqlDatabase banco = db::ConexaoBanco::banco();
+    std::unique_ptr<QThread> tarefa(
+        QThread::create([&r, &ok, &falha, &cancelamento, banco, parametros] {
+            ok = r.executar(banco, parametros, &falha, &cancelamento);
+        }));
+    QEventLoop laco;
+    connect(tarefa.get(), &QThread::finished, &laco, &QEventLoop::quit, Qt::QueuedConnection);
+    // A cancel that came between two statements finds none to interrupt:
+    // it is repeated until the sources have stopped.
+    QTimer repetir;
+    connect(&repetir, &QTimer::timeout, &laco, [&cancelamento] {
+        if (cancelamento.cancelado())
+            cancelamento.cancelar();
+    });
+    repetir.start(200);
+    tarefa->start();
+    laco.exec();
+    // The loop also ends when the program quits: stop the sources then.
+    while (!tarefa->wait(200))
+        cancelamento.cancelar();
+    cancelamento_ = nullptr;
+    pnlExecutando_->hide();
+    atualizarEstado();
+    if (erro)
+        *erro = falha;
+    return ok;
+}
+
+void frmRelatorios::cancelarExecucao()
+{
+    if (!cancelamento_)
+        return;
+    cmdCancelar_->setEnabled(false);
+    cancelamento_->cancelar();
+}
+
+void frmRelatorios::closeEvent(QCloseEvent* evento)
+{
+    // The window cannot go while its sources run: they are stopped and the
+    // window closes when they have ended.
+    if (executando()) {
+        fecharDepois_ = true;
+        cancelarExecucao();
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+}
+
+QString frmRelatorios::nomeSugerido() const
+{
+    if (!relatorio_)
+        return {};
+    return relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo) + u".pdf"_s;
 }
 
 void frmRelatorios::pintar(QPrinter* impressora)
@@ -187,7 +287,9 @@ void frmRelatorios::imprimir()
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setFullPage(true);
     impressora.setPageLayout(relatorio_->layoutPagina());
-    impressora.setDocName(relatorio_->definicao().titulo);
+    // The print dialog offers the document name as the file name when
+    // printing to a file: the same name as "Exportar para PDF".
+    impressora.setDocName(relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo));
     QPrintDialog dialogo(&impressora, this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
@@ -200,12 +302,18 @@ void frmRelatorios::exportarPdf()
 {
     if (!relatorio_)
         return;
-    const QString sugestao = QDir(QDir::homePath()).filePath(QFileInfo(arquivo_).completeBaseName() + u".pdf"_s);
+    const QString sugestao = QDir(QDir::homePath()).filePath(nomeSugerido());
     QString destino = ui::dialogos().salvarArquivo(u"Exportar para PDF"_s, sugestao, u"PDF (*.pdf)"_s);
     if (destino.isEmpty())
         return;
     if (!destino.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         destino += u".pdf"_s;
+    // The database, the report files and other documents are never overwritten.
+    const QString recusa = relatorio::recusaSaidaPdf(destino, relatorio_->arquivosProtegidos());
+    if (!recusa.isEmpty()) {
+        ui::dialogos().mensagem(recusa, ui::Icone::Aviso, u"Exportar para PDF"_s);
+        return;
+    }
     ui::dialogos().cursorEspera();
     QString erro;
     const bool ok = relatorio_->exportarPdf(destino, &erro);

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QPrintPreviewWidget;
+class QPushButton;
 
 namespace app {
 
@@ -29,7 +30,10 @@ public:
     // suporte." (error icon, title "Erro") and leaves the window empty; an
     // error of the report file or its data sources is shown with its own
     // text (error icon, title "Erro"). True when the report is shown.
-    // `parametros` go to the report's data sources.
+    // `parametros` go to the report's data sources. The sources run in a
+    // thread of their own; while they run the window shows "Cancelar"
+    // (`cmdCancelarRelatorio`), which stops them.
+    // A call while another report of this window is running is refused.
     bool ShowRelatorio(const QString& arquivo, const QVariantHash& parametros = {});
 
     // File name of the report shown; empty when none.
@@ -37,6 +41,12 @@ public:
     int paginas() const;
     int paginaAtual() const;
     QPrintPreviewWidget* visualizacao() const { return preview_; }
+    // True while the data sources of a report are running.
+    bool executando() const { return cancelamento_ != nullptr; }
+    // The file name offered by "Exportar para PDF" and "Imprimir" (to a
+    // file): the report's title, without the characters a file name cannot
+    // hold, and ".pdf".
+    QString nomeSugerido() const;
 
 public slots:
     void ampliar();
@@ -50,8 +60,14 @@ public slots:
     void imprimir();
     // Asks for a file name through the dialog service and writes the PDF.
     void exportarPdf();
+    // Stops the data sources of the report running.
+    void cancelarExecucao();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
+    bool executar(relatorio::Relatorio& r, const QVariantHash& parametros, QString* erro);
     void pintar(QPrinter* impressora);
     void limpar();
     void atualizarEstado();
@@ -61,6 +77,10 @@ private:
     QPrinter impressora_;
     QPrintPreviewWidget* preview_ = nullptr;
     QLabel* lblPagina_ = nullptr;
+    QWidget* pnlExecutando_ = nullptr;
+    QPushButton* cmdCancelar_ = nullptr;
+    relatorio::Cancelamento* cancelamento_ = nullptr;
+    bool fecharDepois_ = false;
     QList<QAction*> acoesRelatorio_;
 };
 

@@ -2,10 +2,31 @@
 
 #include "db/conexao.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <sqlite3.h>
 
 namespace db {
 namespace {
+
+bool recusar(QSqlDatabase& copia, QString* erro, const QString& motivo)
+{
+    if (erro)
+        *erro = motivo;
+    copia.close();
+    return false;
+}
+
+sqlite3* handleSqlite(const QSqlDatabase& banco)
+{
+    const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
 
 class DialetoSqlite final : public Dialeto {
 public:
@@ -61,6 +82,40 @@ public:
     }
 
     QString somenteLeitura() const override { return QStringLiteral("PRAGMA query_only = ON"); }
+
+    // The file is opened read-only by SQLite itself, query_only is set and
+    // read back, and one transaction gives every source the same snapshot.
+    bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const override
+    {
+        QString opcoes = copia.connectOptions();
+        if (!opcoes.contains(QStringLiteral("QSQLITE_OPEN_READONLY")))
+            opcoes += (opcoes.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("QSQLITE_OPEN_READONLY");
+        copia.setConnectOptions(opcoes);
+        if (!copia.open())
+            return recusar(copia, erro, copia.lastError().text());
+        sqlite3* h = handleSqlite(copia);
+        if (!h || sqlite3_db_readonly(h, "main") != 1)
+            return recusar(copia, erro, QStringLiteral("o arquivo não foi aberto somente para leitura"));
+        // As on the shared connection: a double-quoted unknown name is an error.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        QString falha;
+        if (!executar(copia, somenteLeitura(), {}, &falha)
+            || escalar(copia, QStringLiteral("PRAGMA query_only"), {}, &falha).toInt() != 1)
+            return recusar(copia, erro, falha.isEmpty() ? QStringLiteral("query_only não foi aceito") : falha);
+        if (!copia.transaction())
+            return recusar(copia, erro, copia.lastError().text());
+        return true;
+    }
+
+    std::function<void()> interruptor(QSqlDatabase leitura) const override
+    {
+        sqlite3* h = handleSqlite(leitura);
+        return [h] {
+            if (h)
+                sqlite3_interrupt(h);
+        };
+    }
 };
 
 class DialetoPostgres final : public Dialeto {
@@ -118,6 +173,39 @@ public:
     QStringList aoAbrir() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
 
     QString somenteLeitura() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
+
+    // A read-only transaction, checked by reading the setting back.
+    bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const override
+    {
+        if (!copia.open())
+            return recusar(copia, erro, copia.lastError().text());
+        QString falha;
+        if (!copia.transaction())
+            return recusar(copia, erro, copia.lastError().text());
+        if (!executar(copia, somenteLeitura(), {}, &falha)
+            || escalar(copia, QStringLiteral("SHOW transaction_read_only"), {}, &falha).toString() != u"on")
+            return recusar(copia, erro, falha.isEmpty() ? QStringLiteral("a transação não ficou somente leitura") : falha);
+        return true;
+    }
+
+    // The server stops the statement when asked from another session.
+    std::function<void()> interruptor(QSqlDatabase leitura) const override
+    {
+        const QVariant pid = escalar(leitura, QStringLiteral("SELECT pg_backend_pid()"));
+        const QString origem = leitura.connectionName();
+        return [pid, origem] {
+            if (pid.isNull())
+                return;
+            const QString nome = u"korvald-cancela-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            {
+                QSqlDatabase outra = QSqlDatabase::cloneDatabase(origem, nome);
+                if (outra.open())
+                    escalar(outra, QStringLiteral("SELECT pg_cancel_backend(?)"), {pid});
+                outra.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        };
+    }
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 
 class Dialeto {
@@ -24,6 +26,15 @@ public:
     // Makes the connection refuse writes until the end of the current
     // transaction (report data sources).
     virtual QString somenteLeitura() const = 0;
+    // Opens `copia` (a clone of an open connection, not yet open) as a
+    // read-only connection inside a read-only transaction: report data
+    // sources run there. False with *erro when the engine cannot promise
+    // that nothing is written; `copia` is then closed.
+    virtual bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const = 0;
+    // Taken in the thread that owns `leitura` (opened by abrirSomenteLeitura):
+    // a function that stops the statement running on it and may be called
+    // from any thread while `leitura` stays open.
+    virtual std::function<void()> interruptor(QSqlDatabase leitura) const = 0;
 };
 
 // The dialect of an open connection (by its driver name).

@@ -18,8 +18,10 @@
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +86,7 @@ private slots:
     void janelaReutilizadaEPaginas();
     void exportarPdf();
     void erroDoArquivoAparece();
+    void cancelarFonteDemorada();
     void janelaFilhaDaPrincipal();
 
 private:
@@ -152,7 +155,7 @@ void TstRelatorios::menuSegueOCatalogo()
         {RE, u"Desenhos com proposta e totalizadores sem preço"_s, u"REL11.rpt"_s, false},
         {RE, u"Desenhos com proposta e totalizadores com preço"_s, u"REL29.rpt"_s, false},
         {PA, u"Pedido avulso de barras"_s, u"REL14.rpt"_s, false},
-        {C, u"Preços líquidos detalhado de cada peça."_s, u"REL45.rpt"_s, true},
+        {C, u"Preços líquidos detalhados de cada peça."_s, u"REL45.rpt"_s, true},
         {C, u"Controle de Gastos e M.O."_s, u"REL24.rpt"_s, true},
         {C, u"Controle de Acessórios"_s, u"REL5.rpt"_s, true},
         {C, u"Controle de Barras"_s, u"REL6.rpt"_s, true},
@@ -172,7 +175,7 @@ void TstRelatorios::menuSegueOCatalogo()
         {PD, u"Preços detalhados para Controle 2"_s, u"REL9.rpt"_s, true},
         {CM, u"Corte Simples"_s, u"REL60.rpt"_s, true},
         {CM, u"Corte para Montagem"_s, u"REL20.RPT"_s, true},
-        {CM, u"Como Apreveitar o corte"_s, u"REL7.rpt"_s, true},
+        {CM, u"Como Aproveitar o corte"_s, u"REL7.rpt"_s, true},
         {CM, u"Acessório para Montagem"_s, u"REL25.rpt"_s, true},
         {MP, u"Preço por MT Lineares"_s, u"REL44.rpt"_s, true},
         {MP, u"Listagem de Barras"_s, u"REL19.rpt"_s, true},
@@ -297,6 +300,22 @@ void TstRelatorios::exportarPdf()
     dialogos_.responderArquivo(QString());
     exportar->trigger();
     QVERIFY(dialogos_.mensagens.isEmpty());
+
+    // The title names the file, for export and printing alike.
+    QCOMPARE(j->nomeSugerido(), u"Clientes.pdf"_s);
+
+    // A document that is not a PDF is never overwritten ("x.pdf" holding text).
+    const QString notas = saida.filePath(u"notas.pdf"_s);
+    escrever(notas, "notas da obra");
+    dialogos_.responderArquivo(notas);
+    exportar->trigger();
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    QVERIFY2(dialogos_.mensagens.first().texto.contains(u"já existe e não é um PDF"_s),
+             qPrintable(dialogos_.mensagens.first().texto));
+    QCOMPARE(dialogos_.mensagens.first().titulo, u"Exportar para PDF"_s);
+    QFile f(notas);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("notas da obra"));
 }
 
 void TstRelatorios::erroDoArquivoAparece()
@@ -309,6 +328,36 @@ void TstRelatorios::erroDoArquivoAparece()
     QCOMPARE(dialogos_.mensagens.first().icone, ui::Icone::Erro);
     QVERIFY(app::janelaRelatorios()->arquivoAtual().isEmpty());
     QVERIFY(!app::janelaRelatorios()->findChild<QAction*>(u"cmdExportarPdf"_s)->isEnabled());
+}
+
+void TstRelatorios::cancelarFonteDemorada()
+{
+    // A count that never ends; "Cancelar" stops it and the window stays usable.
+    escrever(banco_->pasta() + u"/REL5.rpt"_s,
+             "[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
+             "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"
+             "[cabecalho pagina]\ntexto 0 0 100 8 | {f.n}\n");
+    escrever(banco_->pasta() + u"/REL4.rpt"_s, kRelatorio);
+    std::function<void()> clicar = [&] {
+        app::frmRelatorios* j = app::janelaRelatorios();
+        auto* cancelar = j ? j->findChild<QPushButton*>(u"cmdCancelarRelatorio"_s) : nullptr;
+        if (j && j->executando() && cancelar && cancelar->isVisible())
+            cancelar->click();
+        else
+            QTimer::singleShot(50, clicar);
+    };
+    QTimer::singleShot(50, clicar);
+    app::AbrirRelatorio(u"REL5.rpt"_s);
+    app::frmRelatorios* j = app::janelaRelatorios();
+    QVERIFY(j && !j->executando());
+    QCOMPARE(dialogos_.textos(), QStringList{u"O relatório foi cancelado."_s});
+    QVERIFY(j->arquivoAtual().isEmpty());
+    QVERIFY(!j->findChild<QPushButton*>(u"cmdCancelarRelatorio"_s)->isVisible());
+
+    dialogos_.limpar();
+    app::AbrirRelatorio(u"REL4.rpt"_s);
+    QCOMPARE(j->arquivoAtual(), u"REL4.rpt"_s);
+    QVERIFY(dialogos_.mensagens.isEmpty());
 }
 
 void TstRelatorios::janelaFilhaDaPrincipal()

@@ -5,6 +5,7 @@
 #include "platform/report/relatorio.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +116,14 @@ private slots:
     void conexaoContinuaGravavel();
     void etiquetasPorPagina();
     void figuraDoBanco();
+    void bandaDeVariasLinhas();
+    void textoQueNaoCabe();
+    void limites_data();
+    void limites();
+    void fonteLongaCancelada();
+    void semLeituraSeguraNaoExecuta();
+    void saidaPdf_data();
+    void saidaPdf();
 };
 
 void TstRelatorio::errosDeArquivo_data()
@@ -485,6 +495,202 @@ void TstRelatorio::figuraDoBanco()
     // Header lines, then one line per image: the 40 x 20 logo.
     QCOMPARE(linhas.size(), 3);
     QVERIFY2(QRegularExpression(u"\\s40\\s+20\\s"_s).match(linhas.last()).hasMatch(), qPrintable(linhas.last()));
+}
+
+void TstRelatorio::bandaDeVariasLinhas()
+{
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    vidro(1, u"um"_s, 1, 1, 1, u"alfa beta gama delta epsilon zeta eta teta iota kapa lambda mi"_s);
+    vidro(2, u"dois"_s, 1, 1, 1, u"curto"_s);
+    // Line 2 of the band must stay below every line the wrapped text takes,
+    // and so must the next row.
+    const QString texto = u"[relatorio]\ndados = v\n"
+                          u"[fonte v]\nSELECT * FROM \"vidros/vendas\" ORDER BY \"sequencia vidros vendas\"\n"
+                          u"[detalhe]\naltura = 9\n"
+                          u"texto 0 0 30 4.5 cresce | {localizacao}\n"
+                          u"texto 0 4.5 100 4.5 | SEGUNDA {Vidro vendas}\n"_s;
+    const QString pdf = banco.pasta() + u"/linhas.pdf"_s;
+    QString erro;
+    QVERIFY2(renderizar(texto, pdf, &erro), qPrintable(erro));
+    const QStringList linhas = textoPdf(pdf).split(u'\n', Qt::SkipEmptyParts);
+    auto linha = [&](const QString& trecho) {
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            if (linhas[i].contains(trecho))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype alfa = linha(u"alfa"_s), mi = linha(u" mi"_s), segunda = linha(u"SEGUNDA um"_s);
+    QVERIFY2(alfa >= 0 && mi > alfa, qPrintable(linhas.join(u'\n')));
+    QVERIFY2(segunda > mi, qPrintable(linhas.join(u'\n')));
+    QVERIFY(linha(u"curto"_s) > segunda);
+    QVERIFY(linha(u"SEGUNDA dois"_s) > linha(u"curto"_s));
+}
+
+void TstRelatorio::textoQueNaoCabe()
+{
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    // A word a little too wide shrinks and prints whole; a text far too wide
+    // ends in "…", never in half a letter.
+    const QString texto = u"[relatorio]\nfonte = DejaVu Sans 8\n[cabecalho pagina]\naltura = 20\n"
+                          u"texto 0 0 9 5 negrito | Código\n"
+                          u"texto 0 10 15 5 | Descrição muito longa de um perfil\n"_s;
+    const QString pdf = banco.pasta() + u"/cabe.pdf"_s;
+    QString erro;
+    QVERIFY2(renderizar(texto, pdf, &erro), qPrintable(erro));
+    const QString t = textoPdf(pdf);
+    QVERIFY2(t.contains(u"Código"_s), qPrintable(t));
+    QVERIFY2(t.contains(u"…"_s) && !t.contains(u"perfil"_s), qPrintable(t));
+}
+
+void TstRelatorio::limites_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("trecho");
+    const QString recursiva = u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                              u"SELECT x FROM c%1)\n"_s;
+    QTest::newRow("fonte recursiva sem fim")
+        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(QString()) + u"[detalhe]\ntexto 0 0 10 5 | {x}\n"_s
+        << u"teste.rpt, linha 3: a fonte \"f\" passou de 100.000 linhas; o relatório foi interrompido."_s;
+    QTest::newRow("repetir 10^12 vezes 625 linhas")
+        << u"[relatorio]\ndados = f\n[fonte f]\nSELECT x, 1000000000000 AS n FROM ("_s
+               + recursiva.arg(u" LIMIT 625"_s).trimmed() + u")\n[detalhe]\nrepetir = n\ntexto 0 0 10 5 | {copia}\n"_s
+        << u"teste.rpt, linha 5: repetir = n pede 625.000.000.000.000 cópias; o limite é 50.000 por relatório."_s;
+    QTest::newRow("páginas demais")
+        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(u" LIMIT 5001"_s)
+               + u"[detalhe]\naltura = 250\ntexto 0 0 10 5 | {x}\n"_s
+        << u"O relatório teste.rpt passou de 5.000 páginas e foi interrompido."_s;
+}
+
+void TstRelatorio::limites()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, trecho);
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    const QString pdf = banco.pasta() + u"/limite.pdf"_s;
+    QString erro;
+    QVERIFY(!renderizar(texto, pdf, &erro));
+    QCOMPARE(erro, trecho);
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TstRelatorio::fonteLongaCancelada()
+{
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    // One row only, after an endless count: only a cancel ends it.
+    relatorio::Definicao d;
+    QString erro;
+    QVERIFY2(relatorio::lerTexto(u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
+                                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"_s,
+                                 u"teste.rpt"_s, &d, &erro),
+             qPrintable(erro));
+    relatorio::Relatorio r;
+    r.definir(d);
+    relatorio::Cancelamento cancelamento;
+    bool ok = true;
+    const QSqlDatabase conexao = banco.banco();
+    std::unique_ptr<QThread> tarefa(QThread::create([&] { ok = r.executar(conexao, {}, &erro, &cancelamento); }));
+    tarefa->start();
+    while (!tarefa->wait(100))
+        cancelamento.cancelar();
+    QVERIFY(!ok);
+    QCOMPARE(erro, u"O relatório foi cancelado."_s);
+    // The shared connection is untouched and usable.
+    QVERIFY(db::executar(banco.banco(), u"DELETE FROM \"venda\""_s));
+}
+
+void TstRelatorio::semLeituraSeguraNaoExecuta()
+{
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    // The sources need a read-only connection of their own; when the file
+    // cannot be opened again, nothing runs on the shared connection instead.
+    const QString movido = banco.arquivo() + u".longe"_s;
+    QVERIFY(QFile::rename(banco.arquivo(), movido));
+    relatorio::Relatorio r;
+    QString erro;
+    QVERIFY(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro));
+    const bool ok = r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro);
+    QVERIFY(QFile::rename(movido, banco.arquivo()));
+    QVERIFY(!ok);
+    QVERIFY2(erro.startsWith(u"Não foi possível abrir o banco de dados somente para leitura; o relatório "
+                             u"vidros_grupos.rpt não foi executado."_s),
+             qPrintable(erro));
+}
+
+void TstRelatorio::saidaPdf_data()
+{
+    QTest::addColumn<QString>("destino");   // relative to the database folder; "" = none
+    QTest::addColumn<QByteArray>("antes");  // content of an existing file; null = no file
+    QTest::addColumn<QString>("recusa");    // part of the error; empty = written
+
+    const QByteArray texto("notas da obra\n");
+    QTest::newRow("arquivo novo") << u"novo.pdf"_s << QByteArray() << QString();
+    QTest::newRow("PDF existente é substituído") << u"antigo.pdf"_s << QByteArray("%PDF-1.4 antigo") << QString();
+    QTest::newRow("arquivo vazio") << u"vazio.pdf"_s << QByteArray("") << QString();
+    QTest::newRow("o banco de dados") << u"@banco"_s << QByteArray() << u"O PDF não pode ser gravado sobre o banco de dados aberto"_s;
+    QTest::newRow("o arquivo do relatório") << u"@relatorio"_s << QByteArray() << u"O PDF não pode ser gravado sobre o arquivo do relatório"_s;
+    QTest::newRow("outro relatório") << u"REL60.rpt"_s << QByteArray() << u"O PDF não pode ser gravado sobre um arquivo de relatório"_s;
+    QTest::newRow("texto existente") << u"notas.txt"_s << texto << u"já existe e não é um PDF"_s;
+    QTest::newRow("PDF que é texto") << u"falso.pdf"_s << texto << u"já existe e não é um PDF"_s;
+    QTest::newRow("pasta") << u"."_s << QByteArray() << u"é uma pasta"_s;
+    QTest::newRow("disco cheio") << u"/dev/full"_s << QByteArray() << u"Não foi possível gravar o PDF /dev/full"_s;
+    QTest::newRow("pasta que não existe") << u"nada/x.pdf"_s << QByteArray() << u"Não foi possível gravar o PDF"_s;
+}
+
+void TstRelatorio::saidaPdf()
+{
+    QFETCH(QString, destino);
+    QFETCH(QByteArray, antes);
+    QFETCH(QString, recusa);
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    empresa();
+    const QString rpt = banco.pasta() + u"/saida.rpt"_s;
+    QVERIFY(QFile::copy(fixture(u"vidros_grupos.rpt"_s), rpt));
+    QString alvo = destino;
+    if (destino == u"@banco")
+        alvo = banco.arquivo();
+    else if (destino == u"@relatorio")
+        alvo = rpt;
+    else if (!destino.startsWith(u'/'))
+        alvo = banco.pasta() + u'/' + destino;
+    if (!antes.isNull()) {
+        QFile f(alvo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    auto resumo = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    const bool especial = alvo.startsWith(u"/dev/"_s);
+    const QByteArray original = especial ? QByteArray() : resumo(alvo);
+
+    relatorio::Relatorio r;
+    QString erro;
+    QVERIFY2(r.carregar(rpt, &erro), qPrintable(erro));
+    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
+    const bool ok = r.exportarPdf(alvo, &erro);
+    if (recusa.isEmpty()) {
+        QVERIFY2(ok, qPrintable(erro));
+        QVERIFY2(textoPdf(alvo).contains(u"Vidraçaria Modelo"_s), qPrintable(alvo));
+        // No temporary file is left beside it.
+        const QStringList ao = QDir(QFileInfo(alvo).path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : ao)
+            QVERIFY2(!f.startsWith(QFileInfo(alvo).fileName() + u'.'), qPrintable(f));
+        return;
+    }
+    QVERIFY(!ok);
+    QVERIFY2(erro.contains(recusa), qPrintable(erro));
+    if (!especial)
+        QCOMPARE(resumo(alvo), original);
+    // The database is whole and still opens.
+    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"configurações\""_s).toInt(), 1);
 }
 
 QTEST_MAIN(TstRelatorio)

@@ -1,14 +1,32 @@
-// korvald-cli report --db FILE NAME.rpt --pdf OUT.pdf [--param NAME=VALUE]...
-// Renders a report file of the database's folder to PDF without a display.
+// korvald-cli report --db FILE NAME.rpt|PATH --pdf OUT.pdf [--param NAME=VALUE]...
+// Renders a report file to PDF without a display: a plain name is looked up
+// in the database's folder, a path (with a folder) is taken as it is.
 #include "main/cli/cli.h"
 
 #include "db/conexao.h"
 #include "platform/report/relatorio.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kUso =
+    "uso: korvald-cli report --db ARQUIVO NOME.rpt|CAMINHO.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
+    "  NOME.rpt     relatório da pasta do banco de dados\n"
+    "  CAMINHO.rpt  arquivo de relatório em outra pasta (com a pasta no nome)\n"
+    "  --pdf        arquivo PDF a gravar (um PDF existente é substituído; outros arquivos são recusados)\n"
+    "  --param      valor de um parâmetro das fontes do relatório\n";
+
+bool ehCaminho(const QString& nome)
+{
+    return nome.contains(u'/') || nome.contains(u'\\');
+}
+
+}  // namespace
 
 int cliReport(const QStringList& args)
 {
@@ -24,6 +42,10 @@ int cliReport(const QStringList& args)
     }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        if (a == u"--help" || a == u"-h") {
+            out << kUso;
+            return 0;
+        }
         if (a == u"--db" && i + 1 < args.size()) {
             banco = args.at(++i);
         } else if (a == u"--pdf" && i + 1 < args.size()) {
@@ -39,12 +61,12 @@ int cliReport(const QStringList& args)
         } else if (!a.startsWith(u"--") && nome.isEmpty()) {
             nome = a;
         } else {
-            err << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param NOME=VALOR]\n";
+            err << kUso;
             return 2;
         }
     }
     if (banco.isEmpty() || nome.isEmpty() || pdf.isEmpty()) {
-        err << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param NOME=VALOR]\n";
+        err << kUso;
         return 2;
     }
 
@@ -54,15 +76,37 @@ int cliReport(const QStringList& args)
         return 1;
     }
     const QString pasta = QFileInfo(db::ConexaoBanco::arquivo()).absolutePath();
-    const QString caminho = relatorio::localizarArquivo(pasta, nome);
+    QString caminho;
+    QString procurado;
+    if (ehCaminho(nome)) {
+        const QFileInfo fi(nome);
+        if (fi.isFile())
+            caminho = fi.absoluteFilePath();
+        procurado = QDir::toNativeSeparators(fi.absolutePath());
+    } else {
+        caminho = relatorio::localizarArquivo(pasta, nome);
+        procurado = QDir::toNativeSeparators(pasta);
+    }
     int status = 0;
     if (caminho.isEmpty()) {
-        err << "Relatório não encontrado. Entre em contato com suporte.\n";
+        err << "Relatório não encontrado. Entre em contato com suporte.\n"
+            << "  arquivo: " << QFileInfo(nome).fileName() << "\n"
+            << "  procurado em: " << procurado << "\n";
         status = 1;
     } else {
+        // Checked before the sources run: a refused output costs nothing.
         relatorio::Relatorio r;
-        if (!r.carregar(caminho, &erro) || !r.executar(db::ConexaoBanco::banco(), parametros, &erro)
-            || !r.exportarPdf(pdf, &erro)) {
+        QStringList protegidos{caminho};
+        if (!db::ConexaoBanco::arquivo().contains(u"://"_s)) {
+            const QString arquivoBanco = QFileInfo(db::ConexaoBanco::arquivo()).absoluteFilePath();
+            protegidos << arquivoBanco << arquivoBanco + u"-journal"_s << arquivoBanco + u"-wal"_s;
+        }
+        const QString recusa = relatorio::recusaSaidaPdf(pdf, protegidos);
+        if (!recusa.isEmpty()) {
+            err << recusa << "\n";
+            status = 1;
+        } else if (!r.carregar(caminho, &erro) || !r.executar(db::ConexaoBanco::banco(), parametros, &erro)
+                   || !r.exportarPdf(pdf, &erro)) {
             err << erro << "\n";
             status = 1;
         } else {

@@ -505,6 +505,7 @@ private:
                 else if (chave == u"quebra") e.quebra = true;
                 else if (chave == u"cresce") e.cresce = e.quebra = true;
                 else if (chave == u"borda") e.borda = true;
+                else if (chave == u"reduz") e.reduz = true;
                 else throw Falha(linha, u"opção desconhecida \"%1\""_s.arg(o));
             } else if (chave == u"tamanho") {
                 const auto n = numero(valor);

@@ -2,6 +2,7 @@
 #include "platform/report/relatorio.h"
 
 #include "db/conexao.h"
+#include "db/dialeto.h"
 #include "platform/ui/numeros.h"
 
 #include <QDateTime>
@@ -15,9 +16,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
+#include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,35 +31,6 @@ using namespace Qt::StringLiterals;
 namespace relatorio {
 
 namespace {
-
-// Keeps a connection read-only for a scope: one transaction, rolled back at
-// the end, and on SQLite `PRAGMA query_only` as well.
-class SomenteLeitura {
-public:
-    explicit SomenteLeitura(QSqlDatabase banco) : banco_(std::move(banco))
-    {
-        sqlite_ = banco_.driverName().startsWith(u"QSQLITE"_s);
-        transacao_ = banco_.transaction();
-        if (sqlite_)
-            db::executar(banco_, u"PRAGMA query_only = ON"_s);
-        else if (transacao_ && banco_.driverName().startsWith(u"QPSQL"_s))
-            db::executar(banco_, u"SET TRANSACTION READ ONLY"_s);
-    }
-    ~SomenteLeitura()
-    {
-        if (transacao_)
-            banco_.rollback();
-        if (sqlite_)
-            db::executar(banco_, u"PRAGMA query_only = OFF"_s);
-    }
-    SomenteLeitura(const SomenteLeitura&) = delete;
-    SomenteLeitura& operator=(const SomenteLeitura&) = delete;
-
-private:
-    QSqlDatabase banco_;
-    bool sqlite_ = false;
-    bool transacao_ = false;
-};
 
 bool ehNumero(const QVariant& v)
 {
@@ -190,7 +166,17 @@ struct Colocada {
     double altura = 0;    // mm
     Contexto ctx;
     bool daPagina = false;  // page header/footer: scope = rows of the page
+    QList<QRectF> caixas;   // mm, relative to the band: where each element goes
 };
+
+// Where a band's elements go for one row, and the band's height.
+struct Disposicao {
+    QList<QRectF> caixas;
+    double altura = 0;
+};
+
+// Thrown by the layout when a report passes kLimitePaginas.
+struct PaginasDemais {};
 
 struct PaginaLayout {
     QList<Colocada> bandas;
@@ -227,9 +213,10 @@ public:
         for (PaginaLayout& p : paginas_) {
             if (def_.rodapePagina.presente) {
                 Contexto c;
-                const double h = altura(def_.rodapePagina, c);
+                const Disposicao d = dispor(def_.rodapePagina, c);
                 Colocada col{&def_.rodapePagina,
-                             QPointF(def_.margens.left(), pagina_.height() - def_.margens.bottom() - h), h, c, true};
+                             QPointF(def_.margens.left(), pagina_.height() - def_.margens.bottom() - d.altura),
+                             d.altura, c, true, d.caixas};
                 p.bandas.append(col);
             }
             for (Colocada& c : p.bandas)
@@ -361,14 +348,96 @@ private:
         return r.height() / pyMm_ + 0.5;
     }
 
-    double altura(const Banda& b, const Contexto& ctx) const
+    // The font and text that fit `r` (device pixels): a single line that is
+    // too wide (and a wrapped text with `reduz` that is too tall) shrinks,
+    // down to 60 % of its size, until it fits; a single line that still does
+    // not fit ends in "…" rather than in a letter cut in half.
+    std::pair<QFont, QString> ajustar(const Elemento& e, const QString& t, const QRectF& r) const
     {
-        double h = b.altura;
-        for (const Elemento& e : b.elementos)
-            if (e.tipo == Elemento::Tipo::Texto && e.cresce && condicao(e.condicao, ctx))
-                h = qMax(h, e.caixa.top() + qMax(e.caixa.height(), alturaTexto(e, texto(e.modelo, ctx))));
-        return h;
+        QFont f = fonte(e);
+        auto cabe = [&](const QFont& fo) {
+            const QFontMetricsF fm(fo, dispositivo_);
+            if (!e.quebra)
+                return fm.horizontalAdvance(t) <= r.width() + 0.5;
+            return fm.boundingRect(QRectF(0, 0, r.width(), 1e7), flags(e), t).height() <= r.height() + 0.5;
+        };
+        if ((e.reduz || !e.quebra) && !t.isEmpty() && !cabe(f)) {
+            const double original = f.pointSizeF();
+            for (double fator = 0.95; fator >= 0.6 - 1e-9; fator -= 0.05) {
+                f.setPointSizeF(original * fator);
+                if (cabe(f))
+                    break;
+            }
+        }
+        if (e.quebra || t.contains(u'\n'))
+            return {f, t};
+        const QFontMetricsF fm(f, dispositivo_);
+        if (fm.horizontalAdvance(t) <= r.width() + 0.5)
+            return {f, t};
+        return {f, fm.elidedText(t, Qt::ElideRight, r.width())};
     }
+
+    static double topo(const Elemento& e) { return qMin(e.caixa.top(), e.caixa.bottom()); }
+    static double base(const Elemento& e) { return qMax(e.caixa.top(), e.caixa.bottom()); }
+
+    // A `cresce` text taller than its box grows, and every element that
+    // starts at or below the bottom of a grown one moves down with it (a
+    // second line of a detail band stays below the first); the band grows
+    // by as much.
+    Disposicao dispor(const Banda& b, const Contexto& ctx) const
+    {
+        const qsizetype n = b.elementos.size();
+        QList<double> cresce(n, 0), desce(n, 0);
+        bool algum = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Elemento& e = b.elementos.at(i);
+            if (e.tipo == Elemento::Tipo::Texto && e.cresce && condicao(e.condicao, ctx)) {
+                cresce[i] = qMax(0.0, alturaTexto(e, texto(e.modelo, ctx)) - e.caixa.height());
+                algum = algum || cresce[i] > 0;
+            }
+        }
+        Disposicao d;
+        d.altura = b.altura;
+        d.caixas.reserve(n);
+        if (!algum) {
+            for (const Elemento& e : b.elementos)
+                d.caixas.append(e.caixa);
+            return d;
+        }
+        QList<qsizetype> ordem(n);
+        for (qsizetype i = 0; i < n; ++i)
+            ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype x, qsizetype y) {
+            const Elemento &a = b.elementos.at(x), &c = b.elementos.at(y);
+            return topo(a) < topo(c) || (topo(a) == topo(c) && base(a) < base(c));
+        });
+        const double folga = 0.01;
+        double fundo = 0;  // how far the band's own bottom moves
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = ordem[k];
+            double s = 0;
+            for (qsizetype m = 0; m < k; ++m) {
+                const qsizetype j = ordem[m];
+                if (base(b.elementos.at(j)) <= topo(b.elementos.at(i)) + folga)
+                    s = qMax(s, desce[j] + cresce[j]);
+            }
+            desce[i] = s;
+        }
+        for (qsizetype j = 0; j < n; ++j)
+            if (base(b.elementos.at(j)) <= b.altura + folga)
+                fundo = qMax(fundo, desce[j] + cresce[j]);
+        d.altura = b.altura + fundo;
+        for (qsizetype i = 0; i < n; ++i) {
+            QRectF r = b.elementos.at(i).caixa.translated(0, desce[i]);
+            if (cresce[i] > 0)
+                r.setHeight(r.height() + cresce[i]);
+            d.caixas.append(r);
+            d.altura = qMax(d.altura, qMax(r.top(), r.bottom()));
+        }
+        return d;
+    }
+
+    double altura(const Banda& b, const Contexto& ctx) const { return dispor(b, ctx).altura; }
 
     double limite() const
     {
@@ -378,22 +447,26 @@ private:
 
     void novaPagina()
     {
+        if (paginas_.size() >= kLimitePaginas)
+            throw PaginasDemais();
         paginas_.append(PaginaLayout());
         y_ = def_.margens.top();
         conteudo_ = false;
         if (paginas_.size() == 1 && def_.cabecalhoRelatorio.presente) {
             Contexto c = tudo();
             if (condicao(def_.cabecalhoRelatorio.condicao, c)) {
-                const double h = altura(def_.cabecalhoRelatorio, c);
-                paginas_.last().bandas.append({&def_.cabecalhoRelatorio, QPointF(def_.margens.left(), y_), h, c, false});
-                y_ += h;
+                const Disposicao d = dispor(def_.cabecalhoRelatorio, c);
+                paginas_.last().bandas.append(
+                    {&def_.cabecalhoRelatorio, QPointF(def_.margens.left(), y_), d.altura, c, false, d.caixas});
+                y_ += d.altura;
             }
         }
         if (def_.cabecalhoPagina.presente) {
             Contexto c;
-            const double h = altura(def_.cabecalhoPagina, c);
-            paginas_.last().bandas.append({&def_.cabecalhoPagina, QPointF(def_.margens.left(), y_), h, c, true});
-            y_ += h;
+            const Disposicao d = dispor(def_.cabecalhoPagina, c);
+            paginas_.last().bandas.append(
+                {&def_.cabecalhoPagina, QPointF(def_.margens.left(), y_), d.altura, c, true, d.caixas});
+            y_ += d.altura;
         }
     }
 
@@ -418,11 +491,11 @@ private:
     {
         if (!b.presente || !condicao(b.condicao, ctx))
             return;
-        const double h = altura(b, ctx);
-        if (conteudo_ && (b.novaPagina || y_ + h > limite() + 1e-6))
+        const Disposicao d = dispor(b, ctx);
+        if (conteudo_ && (b.novaPagina || y_ + d.altura > limite() + 1e-6))
             novaPagina();
-        paginas_.last().bandas.append({&b, QPointF(def_.margens.left(), y_), h, ctx, false});
-        y_ += h;
+        paginas_.last().bandas.append({&b, QPointF(def_.margens.left(), y_), d.altura, ctx, false, d.caixas});
+        y_ += d.altura;
         conteudo_ = true;
         if (linhaDetalhe >= 0)
             marcarLinha(linhaDetalhe);
@@ -449,7 +522,7 @@ private:
         const auto x = comoNumero(celula(linha, repetir_));
         if (!x || *x < 1)
             return 0;
-        return int(qMin(*x, 10000.0));
+        return int(qMin(*x, double(kLimiteCopias) + 1));
     }
 
     Contexto escopoGrupo(int ini, int fim) const
@@ -558,7 +631,7 @@ private:
                 }
                 const int col = k % e.colunas, lin = k / e.colunas;
                 const QPointF pos(def_.margens.left() + col * (lw + e.espacoH), topo + lin * (lh + e.espacoV));
-                paginas_.last().bandas.append({&def_.detalhe, pos, lh, c, false});
+                paginas_.last().bandas.append({&def_.detalhe, pos, lh, c, false, dispor(def_.detalhe, c).caixas});
                 marcarLinha(i);
                 ++k;
             }
@@ -589,10 +662,11 @@ private:
 
     void pintarBanda(QPainter& p, const Colocada& c)
     {
-        for (const Elemento& e : c.banda->elementos) {
+        for (qsizetype i = 0; i < c.banda->elementos.size(); ++i) {
+            const Elemento& e = c.banda->elementos.at(i);
             if (!condicao(e.condicao, c.ctx))
                 continue;
-            QRectF mm = e.caixa.translated(c.pos);
+            const QRectF mm = c.caixas.value(i, e.caixa).translated(c.pos);
             QPen caneta(e.cor, qMax(0.5, e.espessura * pxMm_));
             switch (e.tipo) {
             case Elemento::Tipo::Linha:
@@ -611,13 +685,11 @@ private:
                 break;
             }
             case Elemento::Tipo::Texto: {
-                if (e.cresce)
-                    mm.setHeight(qMax(mm.height(), c.altura - e.caixa.top()));
                 const QRectF r = px(mm);
                 if (e.fundo.isValid())
                     p.fillRect(r, e.fundo);
-                const QString t = texto(e.modelo, c.ctx);
-                p.setFont(fonte(e));
+                const auto [f, t] = ajustar(e, texto(e.modelo, c.ctx), r);
+                p.setFont(f);
                 p.setPen(e.cor);
                 p.save();
                 p.setClipRect(r.adjusted(-1, -1, 1, 1));
@@ -685,12 +757,14 @@ bool Relatorio::carregar(const QString& caminho, QString* erro)
     if (!lerArquivo(caminho, &d, erro))
         return false;
     definir(d);
+    caminho_ = QFileInfo(caminho).absoluteFilePath();
     return true;
 }
 
 void Relatorio::definir(const Definicao& def)
 {
     def_ = def;
+    caminho_.clear();
     dados_.clear();
     executado_ = false;
     paginas_ = 0;
@@ -702,69 +776,137 @@ const Tabela* Relatorio::tabela(const QString& fonte) const
     return it == dados_.constEnd() ? nullptr : &*it;
 }
 
-bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QString* erro)
+void Cancelamento::cancelar()
+{
+    std::lock_guard trava(mutex_);
+    cancelado_ = true;
+    if (interruptor_)
+        interruptor_();
+}
+
+void Cancelamento::definirInterruptor(std::function<void()> f)
+{
+    std::lock_guard trava(mutex_);
+    interruptor_ = std::move(f);
+    if (cancelado_ && interruptor_)
+        interruptor_();
+}
+
+bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QString* erro,
+                         Cancelamento* cancelamento)
 {
     dados_.clear();
     executado_ = false;
+    arquivoBanco_.clear();
+    if (!banco.isValid() || !banco.isOpen()) {
+        if (erro)
+            *erro = u"Nenhum banco de dados aberto para o relatório %1."_s.arg(def_.arquivo);
+        return false;
+    }
+    if (banco.driverName().startsWith(u"QSQLITE"_s))
+        arquivoBanco_ = QFileInfo(banco.databaseName()).absoluteFilePath();
+
+    const db::Dialeto& dialeto = db::dialetoDe(banco);
+    const QString nome = u"korvald-relatorio-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase leitura = QSqlDatabase::cloneDatabase(banco.connectionName(), nome);
+        QString motivo;
+        if (!dialeto.abrirSomenteLeitura(leitura, &motivo)) {
+            if (erro)
+                *erro = u"Não foi possível abrir o banco de dados somente para leitura; o relatório %1 não "
+                        u"foi executado. %2"_s.arg(def_.arquivo, motivo);
+        } else {
+            if (cancelamento)
+                cancelamento->definirInterruptor(dialeto.interruptor(leitura));
+            ok = executarEm(leitura, parametros, erro, cancelamento);
+            if (cancelamento)
+                cancelamento->definirInterruptor({});
+            leitura.rollback();
+            leitura.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!ok)
+        dados_.clear();
+    return ok;
+}
+
+bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, QString* erro,
+                           Cancelamento* cancelamento)
+{
     auto falhar = [&](const QString& t) {
         if (erro)
             *erro = t;
         dados_.clear();
         return false;
     };
-    if (!banco.isValid() || !banco.isOpen())
-        return falhar(u"Nenhum banco de dados aberto para o relatório %1."_s.arg(def_.arquivo));
+    auto cancelado = [&] { return cancelamento && cancelamento->cancelado(); };
+    const QString msgCancelado = u"O relatório foi cancelado."_s;
+    const QString limiteLinhas = comMilhar(QString::number(kLimiteLinhas));
 
     QVariantHash dados;
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
         dados.insert(it.key().toLower(), it.value());
 
-    {
-        SomenteLeitura guarda(banco);
-        for (const Fonte& f : std::as_const(def_.fontes)) {
-            QVariantList valores;
-            for (const QString& nome : f.parametros) {
-                if (dados.contains(nome)) {
-                    valores.append(dados.value(nome));
-                    continue;
-                }
-                const qsizetype ponto = nome.indexOf(u'.');
-                if (ponto > 0 && dados_.contains(nome.left(ponto))) {
-                    const Tabela& t = dados_[nome.left(ponto)];
-                    const int c = t.coluna(nome.mid(ponto + 1));
-                    if (c < 0)
-                        return falhar(local(def_, f.linha, u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(nome.mid(ponto + 1), nome.left(ponto))));
-                    valores.append(t.linhas.isEmpty() ? QVariant() : t.linhas.first().value(c));
-                    continue;
-                }
-                if (def_.parametros.contains(nome)) {
-                    valores.append(def_.parametros.value(nome));
-                    continue;
-                }
-                return falhar(local(def_, f.linha, u"parâmetro \":%1\" sem valor"_s.arg(nome)));
+    for (const Fonte& f : std::as_const(def_.fontes)) {
+        if (cancelado())
+            return falhar(msgCancelado);
+        QVariantList valores;
+        for (const QString& nome : f.parametros) {
+            if (dados.contains(nome)) {
+                valores.append(dados.value(nome));
+                continue;
             }
-            QString e;
-            QSqlQuery q = db::consultar(banco, f.sql, valores, &e);
-            if (!q.isActive())
-                return falhar(local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, e)));
-            Tabela t;
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) {
-                t.colunas.append(r.fieldName(i));
-                if (!t.indice.contains(r.fieldName(i).toLower()))
-                    t.indice.insert(r.fieldName(i).toLower(), i);
+            const qsizetype ponto = nome.indexOf(u'.');
+            if (ponto > 0 && dados_.contains(nome.left(ponto))) {
+                const Tabela& t = dados_[nome.left(ponto)];
+                const int c = t.coluna(nome.mid(ponto + 1));
+                if (c < 0)
+                    return falhar(local(def_, f.linha, u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(nome.mid(ponto + 1), nome.left(ponto))));
+                valores.append(t.linhas.isEmpty() ? QVariant() : t.linhas.first().value(c));
+                continue;
             }
-            // Other sources show only their first row.
-            const bool principal = f.nome == def_.dados;
-            while ((principal || t.linhas.isEmpty()) && q.next()) {
-                QVariantList l;
-                l.reserve(r.count());
-                for (int i = 0; i < r.count(); ++i)
-                    l.append(q.value(i));
-                t.linhas.append(l);
+            if (def_.parametros.contains(nome)) {
+                valores.append(def_.parametros.value(nome));
+                continue;
             }
-            dados_.insert(f.nome, t);
+            return falhar(local(def_, f.linha, u"parâmetro \":%1\" sem valor"_s.arg(nome)));
         }
+        QString e;
+        QSqlQuery q = db::consultar(banco, f.sql, valores, &e);
+        if (cancelado())
+            return falhar(msgCancelado);
+        if (!q.isActive())
+            return falhar(local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, e)));
+        Tabela t;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) {
+            t.colunas.append(r.fieldName(i));
+            if (!t.indice.contains(r.fieldName(i).toLower()))
+                t.indice.insert(r.fieldName(i).toLower(), i);
+        }
+        // Other sources show only their first row.
+        const bool principal = f.nome == def_.dados;
+        while ((principal || t.linhas.isEmpty()) && q.next()) {
+            if (cancelado())
+                return falhar(msgCancelado);
+            if (t.linhas.size() >= kLimiteLinhas)
+                return falhar(local(def_, f.linha, u"a fonte \"%1\" passou de %2 linhas; o relatório foi interrompido"_s
+                                                       .arg(f.nome, limiteLinhas)));
+            QVariantList l;
+            l.reserve(r.count());
+            for (int i = 0; i < r.count(); ++i)
+                l.append(q.value(i));
+            t.linhas.append(l);
+        }
+        if (cancelado())
+            return falhar(msgCancelado);
+        // A statement stopped half-way (interrupted, disk error) is a failure,
+        // not the end of the rows.
+        if (q.lastError().isValid())
+            return falhar(local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, q.lastError().text())));
+        dados_.insert(f.nome, t);
     }
 
     // Every field must name a column that its source really has.
@@ -816,6 +958,18 @@ bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QSt
     }
     if (!falha.isEmpty())
         return falhar(falha);
+    if (principal && !def_.detalhe.repetir.isEmpty()) {
+        const int c = principal->coluna(def_.detalhe.repetir);
+        double total = 0;
+        for (const QVariantList& l : principal->linhas)
+            if (const auto x = comoNumero(l.value(c)); x && *x >= 1)
+                total += std::floor(std::min(*x, 1e15));
+        if (total > kLimiteCopias)
+            return falhar(local(def_, def_.detalhe.linha, u"repetir = %1 pede %2 cópias; o limite é %3 por relatório"_s
+                                                             .arg(def_.detalhe.repetir,
+                                                                  comMilhar(QString::number(qint64(total))),
+                                                                  comMilhar(QString::number(kLimiteCopias)))));
+    }
     executado_ = true;
     return true;
 }
@@ -844,7 +998,16 @@ int Relatorio::pintar(QPagedPaintDevice* dispositivo, QString* erro)
     }
     p.setRenderHint(QPainter::Antialiasing);
     Motor motor(def_, dados_, dispositivo);
-    const QList<PaginaLayout> paginas = motor.paginar();
+    QList<PaginaLayout> paginas;
+    try {
+        paginas = motor.paginar();
+    } catch (const PaginasDemais&) {
+        p.end();
+        if (erro)
+            *erro = u"O relatório %1 passou de %2 páginas e foi interrompido."_s.arg(
+                def_.arquivo, comMilhar(QString::number(kLimitePaginas)));
+        return 0;
+    }
     for (int i = 0; i < paginas.size(); ++i) {
         if (i > 0)
             dispositivo->newPage();
@@ -855,25 +1018,103 @@ int Relatorio::pintar(QPagedPaintDevice* dispositivo, QString* erro)
     return paginas_;
 }
 
+QStringList Relatorio::arquivosProtegidos() const
+{
+    QStringList r;
+    if (!caminho_.isEmpty())
+        r << caminho_;
+    if (!arquivoBanco_.isEmpty())
+        r << arquivoBanco_ << arquivoBanco_ + u"-journal"_s << arquivoBanco_ + u"-wal"_s << arquivoBanco_ + u"-shm"_s;
+    return r;
+}
+
 bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
 {
-    QFile arquivo(arquivoPdf);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
+    auto falhar = [&](const QString& t) {
         if (erro)
-            *erro = u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo.errorString());
+            *erro = t;
         return false;
-    }
-    QPdfWriter pdf(&arquivo);
-    pdf.setTitle(def_.titulo);
-    pdf.setCreator(u"KORVALD"_s);
-    pdf.setResolution(600);
+    };
+    const QString recusa = recusaSaidaPdf(arquivoPdf, arquivosProtegidos());
+    if (!recusa.isEmpty())
+        return falhar(recusa);
+    // A device or a pipe is written directly; a file through a temporary
+    // file renamed over it once everything was written.
+    const QFileInfo info(arquivoPdf);
+    const bool direto = info.exists() && !info.isFile();
+    std::unique_ptr<QFileDevice> arquivo;
+    if (direto)
+        arquivo = std::make_unique<QFile>(arquivoPdf);
+    else
+        arquivo = std::make_unique<QSaveFile>(arquivoPdf);
+    if (!arquivo->open(QIODevice::WriteOnly))
+        return falhar(u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     QString e;
-    if (pintar(&pdf, &e) == 0) {
-        if (erro)
-            *erro = e.isEmpty() ? u"Não foi possível gravar o PDF %1."_s.arg(arquivoPdf) : e;
-        return false;
+    int paginas = 0;
+    {
+        QPdfWriter pdf(arquivo.get());
+        pdf.setTitle(def_.titulo);
+        pdf.setCreator(u"KORVALD"_s);
+        pdf.setResolution(600);
+        paginas = pintar(&pdf, &e);
+    }
+    if (paginas == 0)
+        return falhar(e.isEmpty() ? u"Não foi possível gravar o PDF %1."_s.arg(arquivoPdf) : e);
+    bool gravado = false;
+    if (direto) {
+        gravado = arquivo->flush() && arquivo->error() == QFileDevice::NoError;
+        arquivo->close();
+        gravado = gravado && arquivo->error() == QFileDevice::NoError;
+    } else {
+        gravado = static_cast<QSaveFile*>(arquivo.get())->commit();
+    }
+    if (!gravado) {
+        paginas_ = 0;
+        return falhar(u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     }
     return true;
+}
+
+QString recusaSaidaPdf(const QString& destino, const QStringList& protegidos)
+{
+    if (destino.trimmed().isEmpty())
+        return u"Informe o arquivo PDF de saída."_s;
+    const QFileInfo fi(destino);
+    if (fi.isDir())
+        return u"%1 é uma pasta; informe o nome do arquivo PDF."_s.arg(destino);
+    const QString real = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+    for (const QString& p : protegidos) {
+        const QFileInfo pi(p);
+        const QString outro = pi.exists() ? pi.canonicalFilePath() : pi.absoluteFilePath();
+        if (!p.isEmpty() && real == outro) {
+            if (pi.suffix().compare(u"rpt"_s, Qt::CaseInsensitive) == 0)
+                return u"O PDF não pode ser gravado sobre o arquivo do relatório (%1)."_s.arg(destino);
+            return u"O PDF não pode ser gravado sobre o banco de dados aberto (%1)."_s.arg(destino);
+        }
+    }
+    if (fi.suffix().compare(u"rpt"_s, Qt::CaseInsensitive) == 0)
+        return u"O PDF não pode ser gravado sobre um arquivo de relatório (%1)."_s.arg(destino);
+    if (fi.exists() && fi.isFile() && fi.size() > 0) {
+        QFile f(destino);
+        if (!f.open(QIODevice::ReadOnly))
+            return u"Não foi possível ler %1: %2"_s.arg(destino, f.errorString());
+        if (f.read(5) != QByteArrayLiteral("%PDF-"))
+            return u"O arquivo %1 já existe e não é um PDF; escolha outro nome."_s.arg(destino);
+    }
+    return {};
+}
+
+QString nomeArquivoSugerido(const QString& titulo)
+{
+    QString r;
+    for (const QChar c : titulo) {
+        if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|.").contains(c))
+            r.append(u' ');
+        else
+            r.append(c);
+    }
+    r = r.simplified();
+    return r.isEmpty() ? u"Relatório"_s : r;
 }
 
 }  // namespace relatorio

@@ -17,7 +17,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
+
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class QPagedPaintDevice;
 
@@ -60,6 +64,7 @@ struct Elemento {
     double tamanho = 0;  // points; 0 = report default
     QString familia;     // empty = report default
     bool quebra = false, cresce = false, borda = false;
+    bool reduz = false;  // quebra: shrink the font (down to 60 %) until the text fits the box
     double espessura = 0.2;  // mm
     QColor cor = Qt::black;
     QColor fundo;            // invalid = none
@@ -136,6 +141,42 @@ QString formatarValor(const QVariant& valor, const QString& formato = {});
 // in case, inside that folder only. Empty when there is none.
 QString localizarArquivo(const QString& pasta, const QString& nome);
 
+// Limits that keep a mistaken report file from hanging the program: rows
+// read from one source, copies printed by `repetir` over the whole report,
+// pages laid out. Passing one stops the report with a message.
+inline constexpr int kLimiteLinhas = 100000;
+inline constexpr int kLimiteCopias = 50000;
+inline constexpr int kLimitePaginas = 5000;
+
+// Why `destino` may not receive a PDF; empty when it may. Refused: a folder,
+// a report file (".rpt"), any of `protegidos` (the open database and its
+// companion files, the report file), and an existing non-empty file that is
+// not a PDF. Devices and pipes (/dev/stdout) are accepted.
+QString recusaSaidaPdf(const QString& destino, const QStringList& protegidos = {});
+
+// The file name (no folder, no extension) offered when a report is saved or
+// printed to a file: its title without the characters a file name cannot
+// hold.
+QString nomeArquivoSugerido(const QString& titulo);
+
+// Lets another thread stop a running Relatorio::executar: the statement
+// running is interrupted and executar fails with "O relatório foi cancelado.".
+// A cancel that falls between two statements interrupts nothing; the caller
+// calls cancelar() again until executar has returned.
+class Cancelamento {
+public:
+    void cancelar();
+    bool cancelado() const { return cancelado_; }
+
+private:
+    friend class Relatorio;
+    void definirInterruptor(std::function<void()> f);
+
+    std::mutex mutex_;
+    std::function<void()> interruptor_;
+    std::atomic<bool> cancelado_{false};
+};
+
 // Rows of one data source, read whole.
 struct Tabela {
     QStringList colunas;
@@ -158,11 +199,16 @@ public:
     void definir(const Definicao& def);
     const Definicao& definicao() const { return def_; }
 
-    // Runs every data source over `banco` inside a read-only transaction that
-    // is rolled back afterwards. `parametros` (names case-insensitive) win
-    // over the file's defaults. On failure returns false with *erro naming the
-    // file and line.
-    bool executar(QSqlDatabase banco, const QVariantHash& parametros = {}, QString* erro = nullptr);
+    // Runs every data source on a connection of its own to the database of
+    // `banco`, opened read-only inside a read-only transaction (one snapshot
+    // for all sources); `banco` itself is never written nor left in a
+    // transaction. When that connection cannot be made read-only the report
+    // does not run. May run in a thread other than `banco`'s; `cancelamento`
+    // (optional) stops it from another thread. `parametros` (names
+    // case-insensitive) win over the file's defaults. On failure returns
+    // false with *erro naming the file and line.
+    bool executar(QSqlDatabase banco, const QVariantHash& parametros = {}, QString* erro = nullptr,
+                  Cancelamento* cancelamento = nullptr);
 
     // Page layout (paper, orientation, no device margins: the report's
     // margins are drawn by the engine).
@@ -173,8 +219,16 @@ public:
     // Returns the number of pages painted (0 on failure, with *erro).
     int pintar(QPagedPaintDevice* dispositivo, QString* erro = nullptr);
 
-    // Renders to a PDF file. Returns false with *erro on failure.
+    // Renders to a PDF file, refused as recusaSaidaPdf says (the database
+    // the report ran on and its report file are protected). A file is
+    // written beside the target and renamed over it when complete, so a
+    // failed export leaves an existing PDF as it was. Every write is checked.
+    // Returns false with *erro on failure.
     bool exportarPdf(const QString& arquivoPdf, QString* erro = nullptr);
+
+    // Files a PDF export must never overwrite: the report file and the
+    // database file the report ran on, with its journal files.
+    QStringList arquivosProtegidos() const;
 
     // Pages of the last pintar/exportarPdf.
     int paginas() const { return paginas_; }
@@ -184,7 +238,12 @@ public:
     const Tabela* tabela(const QString& fonte) const;
 
 private:
+    bool executarEm(QSqlDatabase leitura, const QVariantHash& parametros, QString* erro,
+                    Cancelamento* cancelamento);
+
     Definicao def_;
+    QString caminho_;       // report file, when loaded from one
+    QString arquivoBanco_;  // database file of the last executar (SQLite)
     QHash<QString, Tabela> dados_;
     bool executado_ = false;
     int paginas_ = 0;
