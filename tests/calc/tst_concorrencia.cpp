@@ -193,8 +193,8 @@ void TestConcorrencia::resumoDoProprioTrabalho()
         QSqlQuery q = db::consultar(b, u"SELECT perfil, \"tm barras\", barras FROM "
                                        u"pedidoprodutosvendas ORDER BY perfil, \"tm barras\""_s);
         while (q.next())
-            barras << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) +
-                          u' ' + QString::number(q.value(2).toDouble());
+            barras << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) + u' ' +
+                          QString::number(q.value(2).toDouble());
         QStringList doResumo;
         for (const auto& br : r.resumo.barrasAComprar)
             doResumo << br.perfil + u' ' + QString::number(br.tamanho) + u' ' +

@@ -85,12 +85,10 @@ void TstOcupado::enderecoSemSenha_data()
 {
     QTest::addColumn<QString>("endereco");
     QTest::addColumn<QString>("mostrado");
-    QTest::newRow("postgresql com senha")
-        << u"postgresql://oficina:segredo@127.0.0.1:1/korvald"_s
-        << u"postgresql://oficina@127.0.0.1:1/korvald"_s;
-    QTest::newRow("postgres com senha")
-        << u"postgres://oficina:segredo@127.0.0.1:1/korvald"_s
-        << u"postgres://oficina@127.0.0.1:1/korvald"_s;
+    QTest::newRow("postgresql com senha") << u"postgresql://oficina:segredo@127.0.0.1:1/korvald"_s
+                                          << u"postgresql://oficina@127.0.0.1:1/korvald"_s;
+    QTest::newRow("postgres com senha") << u"postgres://oficina:segredo@127.0.0.1:1/korvald"_s
+                                        << u"postgres://oficina@127.0.0.1:1/korvald"_s;
     QTest::newRow("arquivo") << u"/dados/segredo.db"_s << u"/dados/segredo.db"_s;
 }
 

@@ -13,11 +13,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Fonts and colours of a report need a GUI application (offscreen).
+    // Fonts and colours of a report need a GUI application (offscreen). It
+    // gets arguments of its own: the fuzzer's flags are not Qt's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    static int argc = 1;
+    static char nome[] = "relatorio_fuzz";
+    static char* argv[] = {nome, nullptr};
+    static QGuiApplication app(argc, argv);
     return 0;
 }
 
