@@ -5,17 +5,22 @@
 deps:
 	bash scripts/install-deps.sh
 
+# Only the program and the command-line tool (no tests, no benchmarks).
 build: deps
 	cmake --preset release
-	cmake --build --preset release
+	cmake --build --preset release --target korvald korvald-cli
 
 run: build
 	./build/release/src/main/korvald --demo
 
+# Every test with sanitizers, leak detection and warnings as errors; then a
+# short fuzz run of the fuzz targets when clang's libFuzzer is present (the
+# asan tests replay their corpus either way).
 test: deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+	bash scripts/fuzz.sh
 
 bench: deps
 	cmake --preset bench

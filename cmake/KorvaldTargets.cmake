@@ -21,13 +21,13 @@ function(korvald_tests)
   foreach(_t IN LISTS _tests)
     get_filename_component(_n ${_t} NAME_WE)
     add_executable(${_n} ${_t} ${_helpers})
-    target_link_libraries(${_n} PRIVATE korvald_options Qt6::Test ${K_LIBS})
+    target_link_libraries(${_n} PRIVATE korvald_options Qt6::Test ${K_LIBS} korvald_testsupport)
     target_compile_definitions(${_n} PRIVATE
       KORVALD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORVALD_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${_n} COMMAND ${_n})
     set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       TIMEOUT 300)
   endforeach()
 endfunction()

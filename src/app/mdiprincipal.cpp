@@ -1,6 +1,7 @@
 #include "app/mdiprincipal.h"
 
 #include "app/janelas.h"
+#include "app/log.h"
 #include "app/menurelatorios.h"
 #include "app/modkorvald.h"
 #include "app/rotas.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 
 namespace app {
 namespace {
@@ -571,10 +573,19 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
             sub->show();
     } else if (const DefinicaoJanela* def = definicaoJanela(nome)) {
         QWidget* janela = nullptr;
+        QString falha;
         try {
             janela = def->criar(nullptr);
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
         } catch (...) {
+            falha = QStringLiteral("unknown exception");
+        }
+        if (!falha.isNull()) {
             janela = nullptr;
+            qCWarning(lcApp) << "window" << nome << "not opened:" << falha;
+            ui::dialogos().mensagem(u"Não foi possível abrir a janela " + nome + u'.',
+                                    ui::Icone::Erro, {}, ui::Botoes::Ok);
         }
         if (janela) {
             if (janela->objectName().isEmpty())

@@ -3,15 +3,19 @@
 #include "calc/barras.h"
 #include "calc/codigos.h"
 #include "calc/compras.h"
+#include "calc/dinheiro.h"
 #include "calc/finalizacao.h"
 #include "calc/listas.h"
 #include "calc/totais.h"
 #include "calc/trabalho.h"
 #include "calc/variaveis.h"
+#include "calc/log.h"
 #include "db/conexao.h"
+#include "db/esquema.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -132,9 +136,10 @@ bool calculoPrincipal(Trabalho& t)
     RemoverContramarcoEArremate(t);
 
     // Bar plan. A piece longer than its bar has shown its message and ended
-    // the cutting; the calculation goes on.
+    // the cutting: a partial plan is never stored, the calculation stops.
     t.legenda(u"(Calculando Barras)"_s);
-    CalcularBarras(t);
+    if (!CalcularBarras(t))
+        return false;
     t.legenda(u"(Calculando Sobras)"_s);
     AcrescentarBarrasAComprar(t);
     t.legenda(u"(Otimizando)"_s);
@@ -143,6 +148,38 @@ bool calculoPrincipal(Trabalho& t)
     RemoverSobrasMarcadas(t);
     t.definirProgresso(100);
     TotaisPorProduto(t);
+    return true;
+}
+
+// The totals saturate at the fixed-point range instead of overflowing; a
+// saturated or non-finite figure in the rows to be written stops the job.
+bool conferirTotais(const Trabalho& t)
+{
+    const struct {
+        const char16_t* tabela;
+        const LinhasPorPosicao* linhas;
+    } listas[] = {{u"reltotal", &t.relTotal},
+                  {u"pedidoacessoriosvendas", &t.pedidoAcessorios},
+                  {u"pedidoprodutosvendas", &t.pedidoProdutos}};
+    for (const auto& lista : listas) {
+        const db::Tabela* tb = db::tabela(QStringView(lista.tabela));
+        for (const QVariantList& l : *lista.linhas)
+            for (qsizetype i = 0; i < l.size(); ++i) {
+                const QVariant& v = l[i];
+                if (v.typeId() != QMetaType::Double || cabeEmDinheiro(v.toDouble()))
+                    continue;
+                const QString coluna = tb && i < tb->colunas.size() ? tb->colunas[i].nome
+                                                                    : QString::number(i + 1);
+                ui::dialogos().mensagem(
+                    u"O cálculo foi interrompido: o valor da coluna \""_s + coluna +
+                        u"\" da tabela "_s + QString::fromUtf16(lista.tabela) +
+                        (std::isfinite(v.toDouble())
+                             ? u" passa do limite de valores em dinheiro do sistema."_s
+                             : u" não é um número finito."_s),
+                    ui::Icone::Aviso, {}, ui::Botoes::Ok);
+                return false;
+            }
+    }
     return true;
 }
 
@@ -156,6 +193,40 @@ void etapasFinais(Trabalho& t)
     TrocaAcessorio(t);
     TrocaPerfil(t);
     RegistrarGastos(t);
+}
+
+// Column `nome` of a row written by position in the schema order of `tabela`.
+QVariant colunaDe(const QVariantList& linha, QStringView tabela, QStringView nome)
+{
+    if (const db::Tabela* tb = db::tabela(tabela))
+        for (qsizetype i = 0; i < tb->colunas.size() && i < linha.size(); ++i)
+            if (tb->colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return linha[i];
+    return {};
+}
+
+ResumoCalculo resumoDoTrabalho(const Trabalho& t)
+{
+    ResumoCalculo r;
+    r.itens = t.itens.size();
+    r.linhasCorte = t.produtosVendas.size();
+    for (const QVariantList& l : t.pedidoProdutos)
+        r.barrasAComprar.append({colunaDe(l, u"pedidoprodutosvendas", u"perfil").toString(),
+                                 colunaDe(l, u"pedidoprodutosvendas", u"tm barras").toDouble(),
+                                 colunaDe(l, u"pedidoprodutosvendas", u"barras").toDouble()});
+    std::stable_sort(r.barrasAComprar.begin(), r.barrasAComprar.end(),
+                     [](const ResumoCalculo::BarraAComprar& a,
+                        const ResumoCalculo::BarraAComprar& b) {
+                         const int c = a.perfil.compare(b.perfil, Qt::CaseInsensitive);
+                         return c != 0 ? c < 0 : a.tamanho < b.tamanho;
+                     });
+    for (const VidroVenda& v : t.vidrosVendas)
+        r.m2Vidros += v.m2;
+    for (const QVariantList& l : t.pedidoAcessorios)
+        r.embalagens += colunaDe(l, u"pedidoacessoriosvendas", u"qtde embalagem").toDouble();
+    if (!t.relTotal.isEmpty() && t.relTotal.first().size() > reltotal::TotGeralObra)
+        r.totalGeral = t.relTotal.first().at(reltotal::TotGeralObra).toDouble();
+    return r;
 }
 
 } // namespace
@@ -224,7 +295,7 @@ bool VerSobras(const QList<BarraDigitada>& barras)
 }
 
 ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso,
-                              QSqlDatabase banco)
+                              QSqlDatabase banco, int esperaMs)
 {
     ResultadoCalculo r;
     if (!banco.isValid())
@@ -247,6 +318,24 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
         avisoGravacao(kSalveAntes);
         return r;
     }
+
+    Ampulheta ampulheta;
+    // From here to the commit the job holds the database's write lock: no
+    // other calculation can change the leftover stock between the reads and
+    // the writes. A stop rolls everything back.
+    db::Transacao tr(banco, db::Transacao::Exclusiva{esperaMs});
+    if (!tr.ativa()) {
+        if (tr.ocupado()) {
+            qCInfo(lcCalc) << "calculation refused, database busy:" << tr.erro();
+            ui::dialogos().mensagem(QString::fromUtf16(kMensagemOcupado), ui::Icone::Aviso, {},
+                                    ui::Botoes::Ok);
+        } else {
+            qCWarning(lcCalc) << "calculation transaction not started:" << tr.erro();
+            ui::dialogos().mensagem(u"Não foi possível iniciar o cálculo da obra."_s,
+                                    ui::Icone::Erro, {}, ui::Botoes::Ok);
+        }
+        return r;
+    }
     {
         QString erro;
         const QVariant n = db::escalar(banco,
@@ -262,7 +351,6 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
             return r; // no quote row: ends without a message
     }
 
-    Ampulheta ampulheta;
     Cabecalho cab;
     cab.numeroVenda = pedido.numeroVenda;
     cab.chaveVenda = pedido.chaveVenda;
@@ -296,15 +384,19 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
     // Finishing phase after the main calculation.
     t.legenda(u"(Finalizando...)"_s);
     etapasFinais(t);
+    if (!conferirTotais(t))
+        return r;
     if (!GerarEtiquetasVidro(t))
         return r;
 
-    if (!gravarTrabalho(banco, t, &erro)) {
+    if (!gravarTrabalho(banco, t, &erro) || !tr.confirmar(&erro)) {
+        qCWarning(lcCalc) << "calculation not written:" << erro;
         ui::dialogos().mensagem(
             u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,
             ui::Icone::Erro, {}, ui::Botoes::Ok);
         return r;
     }
+    r.resumo = resumoDoTrabalho(t);
     r.sucesso = true;
     return r;
 }

@@ -36,8 +36,26 @@ struct PedidoCalculo {
 // Progress sink: the bar's value (0..100) and the status caption.
 using Progresso = std::function<void(double valor, const QString& legenda)>;
 
+// The figures of a job that landed, taken from the job itself (not read back
+// from the tables, which another workstation may have changed since).
+struct ResumoCalculo {
+    struct BarraAComprar {
+        QString perfil;
+        double tamanho = 0; // tm barras
+        double barras = 0;
+    };
+    qsizetype itens = 0;                 // rows of itens vendas
+    qsizetype linhasCorte = 0;           // rows of produtos/vendas
+    QList<BarraAComprar> barrasAComprar; // pedidoprodutosvendas, by profile (case ignored), length
+    double m2Vidros = 0;                 // sum of M2 of vidros/vendas
+    double embalagens = 0;               // sum of qtde embalagem of pedidoacessoriosvendas
+    double totalGeral = 0;               // TotGeralObra of the first reltotal row (0: none)
+};
+
 struct ResultadoCalculo {
     bool sucesso = false;
+    // Set on success.
+    ResumoCalculo resumo;
     // When a header check failed: the objectName of the field to focus
     // ("cboCliente", "txtObra"), empty otherwise.
     QString campoFoco;
@@ -58,11 +76,20 @@ std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda,
 // entry shows its warning and returns false. An empty list is valid.
 bool VerSobras(const QList<BarraDigitada>& barras);
 
+// How long a calculation waits for another workstation's calculation on the
+// same database before it gives up with kMensagemOcupado.
+inline constexpr int kEsperaCalculoMs = 15000;
+inline constexpr char16_t kMensagemOcupado[] =
+    u"Outra estação está calculando. Tente novamente em instantes.";
+
 // Runs the whole calculation of a quote on `banco` (the shared connection
-// when invalid). On success every working and report table holds the new
-// job; on any stop the message has been shown and the database keeps the
-// previous job whole.
+// when invalid). One calculation per database at a time: the job takes the
+// database's write lock (waiting at most `esperaMs`), reads every input and
+// writes every output inside that one transaction. On success every working
+// and report table holds the new job; on any stop (a busy database included)
+// the message has been shown and the database keeps the previous job whole.
 ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso = {},
-                              QSqlDatabase banco = QSqlDatabase());
+                              QSqlDatabase banco = QSqlDatabase(),
+                              int esperaMs = kEsperaCalculoMs);
 
 } // namespace calc

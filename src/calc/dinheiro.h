@@ -19,6 +19,15 @@
 
 namespace calc {
 
+// The largest magnitude, in currency units, that a Dinheiro holds without
+// saturating (its range is +-922337203685477,5807).
+inline constexpr double kMaiorDinheiro = 922337203685477.0;
+// True when `v` is a finite number a Dinheiro holds as it is.
+inline bool cabeEmDinheiro(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kMaiorDinheiro;
+}
+
 // 128-bit intermediate for products and quotients (a GCC/Clang extension).
 __extension__ typedef __int128 Int128;
 

@@ -370,6 +370,20 @@ bool FormulaEhNumero(const QString& formula)
     return i == n;
 }
 
+QString formulaParaMensagem(const QString& formula)
+{
+    if (formula.size() <= kMaximoFormulaNaMensagem)
+        return formula;
+    return formula.left(kMaximoFormulaNaMensagem) + u"..."_s;
+}
+
+QString mensagemResultadoInvalido(const QString& problema, const QString& produto,
+                                  const QString& linha, const QString& formula)
+{
+    return u"O cálculo foi interrompido: "_s + problema + u" (produto "_s + produto + u", "_s
+           + linha + u", fórmula \""_s + formulaParaMensagem(formula) + u"\")."_s;
+}
+
 ErroFormula ErroDeFormula(const QString& produto, const QString& onde, const QString& formula,
                           const expr::Erro& erro)
 {
@@ -379,7 +393,8 @@ ErroFormula ErroDeFormula(const QString& produto, const QString& onde, const QSt
     e.onde = onde;
     e.formula = formula;
     e.erroExpressao = erro;
-    e.mensagem = u"Não foi possível calcular a fórmula \""_s + formula + u"\" ("_s + onde
+    e.mensagem = u"Não foi possível calcular a fórmula \""_s + formulaParaMensagem(formula)
+                 + u"\" ("_s + onde
                  + u") do produto "_s + produto + u": "_s + erro.descricao
                  + u". O cálculo foi interrompido."_s;
     return e;

@@ -108,6 +108,19 @@ struct ErroFormula {
     QString mensagem;
 };
 
+// A formula as a stop message quotes it: the first kMaximoFormulaNaMensagem
+// characters, followed by "..." when it is longer.
+inline constexpr qsizetype kMaximoFormulaNaMensagem = 200;
+QString formulaParaMensagem(const QString& formula);
+
+// The stop for a result that makes no sense (not a finite number, a glass of
+// negative area, a profile piece of negative length, money beyond the
+// fixed-point range): names the product, the line and the formula, e.g.
+// "O cálculo foi interrompido: o resultado não é um número finito (produto
+//  P01, perfil 20-045 (linha 1), comprimento, fórmula \"L*1E300*1E300\")."
+QString mensagemResultadoInvalido(const QString& problema, const QString& produto,
+                                  const QString& linha, const QString& formula);
+
 // The stop for a rejected formula: the message names the product, `onde`,
 // the formula text and the evaluator's description, e.g.
 // "Não foi possível calcular a fórmula \"L-\" (variável A) do produto P01:

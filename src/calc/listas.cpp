@@ -1,5 +1,7 @@
 #include "calc/listas.h"
 
+#include "calc/dinheiro.h"
+#include "calc/log.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
@@ -39,6 +41,39 @@ std::optional<double> avaliar(const QString& formula, const LetrasFormula& letra
         return std::nullopt;
     }
     return r.valor;
+}
+
+const QString kNaoFinito = u"o resultado não é um número finito"_s;
+const QString kDinheiroDemais = u"um valor em dinheiro passa do limite do sistema"_s;
+
+QString linhaNumero(const QString& oque, qsizetype indice)
+{
+    return oque + u" (linha "_s + QString::number(indice + 1) + u')';
+}
+
+// Stops (message, false) unless every figure is a finite number.
+bool finitos(std::initializer_list<double> valores, const QString& produto, const QString& linha,
+             const QString& formula)
+{
+    for (double v : valores)
+        if (!std::isfinite(v)) {
+            parar(mensagemResultadoInvalido(kNaoFinito, produto, linha, formula));
+            return false;
+        }
+    return true;
+}
+
+// Stops (message, false) unless every money figure fits the fixed-point range.
+bool dinheiros(std::initializer_list<double> valores, const QString& produto,
+               const QString& linha, const QString& formula)
+{
+    for (double v : valores)
+        if (!cabeEmDinheiro(v)) {
+            parar(mensagemResultadoInvalido(std::isfinite(v) ? kDinheiroDemais : kNaoFinito,
+                                            produto, linha, formula));
+            return false;
+        }
+    return true;
 }
 
 void vincular(LetrasFormula& letras, const Item& item)
@@ -96,7 +131,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
     if (!produto)
         return true;
     const double precoAcabamento = t.cabecalho.precoAcabamento;
-    for (const LinhaPerfil& linha : produto->perfis) {
+    for (qsizetype n = 0; n < produto->perfis.size(); ++n) {
+        const LinhaPerfil& linha = produto->perfis[n];
+        const QString nomeLinha = linhaNumero(u"perfil "_s + linha.perfil, n);
         ProdutoVenda pv;
         pv.perfil = linha.perfil;
         t.legenda(kLegendaPerfis);
@@ -108,12 +145,22 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
                                u"perfil "_s + linha.perfil + u", comprimento"_s);
         if (!v)
             return false;
+        // A discount larger than the length gives 0; a length formula that
+        // is itself negative makes no sense and stops.
+        if (*v < 0) {
+            parar(mensagemResultadoInvalido(
+                u"a peça de perfil tem comprimento negativo ("_s + ui::numeroBrLivre(*v) + u')',
+                produto->produto, nomeLinha + u", comprimento"_s, linha.medida1));
+            return false;
+        }
         const auto divisor = divisorDaLinha(linha, item);
         if (!divisor)
             return false;
         pv.medida = (*v - linha.medida2) / *divisor;
         if (pv.medida < 0)
             pv.medida = 0;
+        if (!finitos({pv.medida}, produto->produto, nomeLinha + u", comprimento"_s, linha.medida1))
+            return false;
         t.avancar(0.1);
 
         // Count.
@@ -124,6 +171,8 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
             return false;
         pv.qtde = *q * item.qtde;
         pv.grau = linha.grau;
+        if (!finitos({pv.qtde}, produto->produto, nomeLinha + u", quantidade"_s, linha.qtde))
+            return false;
 
         if (const Perfil* p = t.catalogo.perfil(linha.perfil)) {
             // Cuts longer than 6 m are made in n equal pieces (binary noise of
@@ -145,6 +194,11 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
             pv.qtdeItem = item.qtde;
             pv.localizacao = item.localizacao;
             pv.precoPerfil = pv.totalQuilo * precoAcabamento + p->peso * pv.qtde * pv.medida;
+            const QString formulas = linha.medida1 + u" | "_s + linha.qtde;
+            if (!finitos({pv.medida, pv.qtde, pv.totalQuilo}, produto->produto, nomeLinha,
+                         formulas) ||
+                !dinheiros({pv.precoPerfil}, produto->produto, nomeLinha, formulas))
+                return false;
         }
         pv.produto = linha.produto;
         t.produtosVendas.append(std::move(pv));
@@ -158,7 +212,8 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
     if (!produto)
         return true;
     const PrecoVidro* preco = t.catalogo.precoVidro(item.vidro);
-    for (const LinhaVidro& linha : produto->vidros) {
+    for (qsizetype n = 0; n < produto->vidros.size(); ++n) {
+        const LinhaVidro& linha = produto->vidros[n];
         const auto w = avaliar(linha.medida1, letras, produto->produto, u"vidro, largura"_s);
         if (!w)
             return false;
@@ -180,6 +235,18 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
         v.vidroVendas = linha.tela;
         v.total = preco ? v.qtde * *h * *w * preco->preco : 0;
         v.custo = preco ? v.qtde * *h * *w * preco->custo : 0;
+        const QString nomeLinha = linhaNumero(u"vidro"_s, n);
+        const QString formulas = linha.medida1 + u" × "_s + linha.medida2 + u" × "_s + linha.qtde;
+        if (!finitos({v.qtde, v.m2}, produto->produto, nomeLinha, formulas))
+            return false;
+        if (v.m2 < 0) {
+            parar(mensagemResultadoInvalido(u"o vidro tem área negativa ("_s
+                                                + ui::numeroBrLivre(v.m2) + u" m²)"_s,
+                                            produto->produto, nomeLinha, formulas));
+            return false;
+        }
+        if (!dinheiros({v.total, v.custo}, produto->produto, nomeLinha, formulas))
+            return false;
         t.vidrosVendas.append(std::move(v));
     }
     return true;
@@ -190,7 +257,8 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
-    for (const LinhaAcessorio& linha : produto->acessorios) {
+    for (qsizetype n = 0; n < produto->acessorios.size(); ++n) {
+        const LinhaAcessorio& linha = produto->acessorios[n];
         const Acessorio* a = t.catalogo.acessorio(linha.codigo);
         if (!a) {
             ui::dialogos().mensagem(
@@ -198,6 +266,8 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
                     u" não está cadastrado. Cadastre-o antes de calcular o produto "_s +
                     item.produto,
                 ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+            qCInfo(lcCalc) << "skipped: accessory lines of item" << item.sequencia
+                           << "from unknown code" << linha.codigo;
             break;
         }
         if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {
@@ -226,6 +296,12 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
         t.avancar(0.1);
         av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
         av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
+        const QString nomeLinha = linhaNumero(u"acessório "_s + linha.codigo, n);
+        if (!finitos({av.qtdeAcessorio, av.qtdeEmbalagem}, produto->produto, nomeLinha,
+                     linha.qtde) ||
+            !dinheiros({av.precoEmbalagem, av.totalPrecoEmbalagem}, produto->produto, nomeLinha,
+                       linha.qtde))
+            return false;
         av.sequencia = item.sequencia;
         av.tipo = linha.tipo;
         t.acessoriosVendas.append(std::move(av));

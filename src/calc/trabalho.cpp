@@ -441,12 +441,6 @@ struct Escritor {
 
 bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
 {
-    db::Transacao tr(banco);
-    if (!tr.ativa()) {
-        if (erro)
-            *erro = banco.lastError().text();
-        return false;
-    }
     Escritor w{banco, erro};
     const Cabecalho& cab = t.cabecalho;
 
@@ -702,7 +696,7 @@ bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
                 return false;
         }
     }
-    return tr.confirmar(erro);
+    return true;
 }
 
 } // namespace calc

@@ -3,8 +3,9 @@
 //
 // A calculation reads everything it needs once (carregarTrabalho), computes
 // every list in memory over the structures below, and then writes every
-// working and report table in ONE transaction (gravarTrabalho): the job lands
-// whole or the previous job stays whole. Steps are plain functions over a
+// working and report table (gravarTrabalho), all inside ONE transaction that
+// holds the database's write lock from before the first read: the job lands
+// whole or the previous job stays whole, and two calculations never interleave. Steps are plain functions over a
 // Trabalho&; none of them touches the database.
 //
 // Conventions:
@@ -283,13 +284,14 @@ struct Trabalho {
 // table cannot be read.
 bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro);
 
-// Writes the job in one transaction: empties and refills variavel venda,
+// Writes the job inside the caller's transaction (calcularObra's, which also
+// covered the reads): empties and refills variavel venda,
 // etiquetacorte, etiquetaacess, figura, produtos/vendas, vidros/vendas,
 // acessorio/vendas, etiqueta, itens vendas (copy of t.itens), relsobras,
 // pedidoacessoriosvendas, pedidoprodutosvendas, reltotal, sobras, venda;
 // updates produto2 of the items, the report fields of configurações, the
 // columns A, b, c of produtos, the impressao flags and the sale's gastos row.
-// On failure nothing is changed and *erro holds the driver's text.
+// On failure *erro holds the driver's text and the caller rolls back.
 bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro);
 
 } // namespace calc

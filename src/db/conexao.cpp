@@ -3,6 +3,7 @@
 #include "db/criacao.h"
 #include "db/dialeto.h"
 #include "db/esquema.h"
+#include "db/log.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -46,6 +47,24 @@ bool ehPostgres(const QString& arquivo)
     return arquivo.startsWith(u"postgresql://") || arquivo.startsWith(u"postgres://");
 }
 
+// Runs the statement prepared in `q` with `params`; on failure fills *erro
+// with textoDoErro.
+bool rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVariantList& params,
+           QString* erro)
+{
+    if (!q.prepare(sql)) {
+        definirErro(erro, textoDoErro(banco, q.lastError()));
+        return false;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        definirErro(erro, textoDoErro(banco, q.lastError()));
+        return false;
+    }
+    return true;
+}
+
 // Reads the database's schema version; 0 when the version table is missing.
 int versaoDoBanco(QSqlDatabase banco)
 {
@@ -87,28 +106,48 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
         banco.setDatabaseName(fi.absoluteFilePath());
         banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
-    if (!banco.open()) {
-        const QString texto = u"Não foi possível abrir o banco de dados " + arquivo + u": "
-                              + banco.lastError().text();
+    const QString endereco = enderecoParaMensagem(arquivo);
+    auto falhar = [&](const QString& texto) {
+        if (banco.isOpen())
+            banco.close();
         banco = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeConexao);
         definirErro(erro, texto);
-        return {};
+        return QSqlDatabase();
+    };
+    if (!banco.open()) {
+        if (erroDeOcupado(banco, banco.lastError())) {
+            qCWarning(lcDb) << "database busy at open:" << banco.lastError().text();
+            return falhar(u"O banco de dados " + endereco + u" está em uso por outro programa. "
+                          u"Tente novamente em instantes.");
+        }
+        return falhar(u"Não foi possível abrir o banco de dados " + endereco + u": "
+                      + banco.lastError().text());
     }
     // SQLite opens any file lazily: read its catalogue to know whether it is a
-    // database at all.
-    QString falha;
-    if (banco.driverName() == u"QSQLITE"
-        && !consultar(banco, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &falha).isActive()) {
-        banco.close();
-        banco = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexao);
-        definirErro(erro, u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
-        return {};
+    // database at all. A file locked by another program is busy, not foreign.
+    if (banco.driverName() == u"QSQLITE") {
+        QSqlQuery q(banco);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            if (erroDeOcupado(banco, q.lastError())) {
+                qCWarning(lcDb) << "database busy at open:" << q.lastError().text();
+                q = QSqlQuery();
+                return falhar(u"O banco de dados " + endereco + u" está em uso por outro programa. "
+                              u"Tente novamente em instantes.");
+            }
+            qCInfo(lcDb) << "not a database:" << q.lastError().text();
+            q = QSqlQuery();
+            return falhar(u"O arquivo " + endereco + u" não é um banco de dados do KORVALD.");
+        }
     }
     recusarTextoEntreAspasDuplas(banco);
-    for (const QString& s : dialetoDe(banco).aoAbrir())
-        executar(banco, s);
+    for (const QString& s : dialetoDe(banco).aoAbrir()) {
+        QString falha;
+        if (!executar(banco, s, {}, &falha)) {
+            qCWarning(lcDb) << "statement at open failed:" << s << falha;
+            return falhar(u"Não foi possível preparar o banco de dados " + endereco + u": " + falha);
+        }
+    }
     return banco;
 }
 
@@ -129,6 +168,7 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
     if (!banco.isValid())
         return false;
 
+    const QString endereco = enderecoParaMensagem(arquivo);
     auto recusar = [&](const QString& texto) {
         banco = QSqlDatabase();
         fecharArquivo(kConexaoPrincipal);
@@ -138,11 +178,11 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
 
     const int versao = versaoDoBanco(banco);
     if (versao > versaoEsquema())
-        return recusar(u"O banco de dados " + arquivo
+        return recusar(u"O banco de dados " + endereco
                        + u" foi criado por uma versão mais nova do KORVALD.");
     QString falha;
     if (versao > 0 && versao < versaoEsquema() && !atualizarEsquema(banco, &falha))
-        return recusar(u"Não foi possível atualizar o banco de dados " + arquivo + u": " + falha);
+        return recusar(u"Não foi possível atualizar o banco de dados " + endereco + u": " + falha);
 
     const QStringList faltas = verificarBanco(banco);
     if (!faltas.isEmpty()) {
@@ -151,11 +191,11 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
                           [](const QString& f) { return f.startsWith(u"Tabela ausente"); });
         const bool nenhumaTabela = tabelasAusentes == tabelas().size();
         if (nenhumaTabela)
-            return recusar(u"O arquivo " + arquivo + u" não é um banco de dados do KORVALD.");
+            return recusar(u"O arquivo " + endereco + u" não é um banco de dados do KORVALD.");
         QStringList mostrar = faltas.mid(0, 12);
         if (faltas.size() > mostrar.size())
             mostrar << QStringLiteral("...");
-        return recusar(u"O banco de dados " + arquivo + u" não é um banco de dados completo do "
+        return recusar(u"O banco de dados " + endereco + u" não é um banco de dados completo do "
                        u"KORVALD. Falta:\n" + mostrar.join(u'\n'));
     }
     g_arquivo = arquivo;
@@ -183,31 +223,14 @@ void ConexaoBanco::fechar()
 bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
 {
     QSqlQuery q(banco);
-    if (!q.prepare(sql)) {
-        definirErro(erro, q.lastError().text());
-        return false;
-    }
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        definirErro(erro, q.lastError().text());
-        return false;
-    }
-    return true;
+    return rodar(banco, q, sql, params, erro);
 }
 
 QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
 {
     QSqlQuery q(banco);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        definirErro(erro, q.lastError().text());
-        return q;
-    }
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        definirErro(erro, q.lastError().text());
+    (void)rodar(banco, q, sql, params, erro);
     return q;
 }
 
@@ -281,12 +304,55 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
 Transacao::Transacao(QSqlDatabase banco) : banco_(banco)
 {
     ativa_ = banco_.transaction();
+    if (!ativa_)
+        erro_ = textoDoErro(banco_, banco_.lastError());
+}
+
+Transacao::Transacao(QSqlDatabase banco, Exclusiva exclusiva) : banco_(banco), exclusiva_(true)
+{
+    QSqlError e;
+    switch (dialetoDe(banco_).iniciarExclusiva(banco_, exclusiva.esperaMs, &e)) {
+    case Dialeto::Inicio::Iniciada:
+        ativa_ = true;
+        break;
+    case Dialeto::Inicio::Ocupado:
+        ocupado_ = true;
+        erro_ = e.text();
+        qCInfo(lcDb) << "exclusive transaction not started, database busy:" << erro_;
+        break;
+    case Dialeto::Inicio::Falhou:
+        erro_ = e.text();
+        break;
+    }
 }
 
 Transacao::~Transacao()
 {
     if (ativa_)
-        banco_.rollback();
+        (void)encerrar(false, nullptr);
+}
+
+bool Transacao::encerrar(bool confirmar, QString* erro)
+{
+    ativa_ = false;
+    if (!exclusiva_) {
+        if (confirmar ? banco_.commit() : banco_.rollback())
+            return true;
+        definirErro(erro, textoDoErro(banco_, banco_.lastError()));
+        if (confirmar)
+            banco_.rollback();
+        return false;
+    }
+    // An exclusive transaction was begun by a statement of the dialect, which
+    // the driver does not track: it ends the same way.
+    QString falha;
+    if (executar(banco_, confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                 &falha))
+        return true;
+    definirErro(erro, falha);
+    if (confirmar)
+        (void)executar(banco_, QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 bool Transacao::confirmar(QString* erro)
@@ -295,21 +361,33 @@ bool Transacao::confirmar(QString* erro)
         definirErro(erro, QStringLiteral("Nenhuma transação ativa."));
         return false;
     }
-    if (!banco_.commit()) {
-        definirErro(erro, banco_.lastError().text());
-        banco_.rollback();
-        ativa_ = false;
-        return false;
-    }
-    ativa_ = false;
-    return true;
+    return encerrar(true, erro);
 }
 
 void Transacao::desfazer()
 {
     if (ativa_)
-        banco_.rollback();
-    ativa_ = false;
+        encerrar(false, nullptr);
+}
+
+bool erroDeOcupado(const QSqlDatabase& banco, const QSqlError& e)
+{
+    return e.type() != QSqlError::NoError && dialetoDe(banco).ocupado(e);
+}
+
+QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e)
+{
+    if (!erroDeOcupado(banco, e))
+        return e.text();
+    qCWarning(lcDb) << "database busy:" << e.text();
+    return QString::fromUtf16(kMensagemBancoOcupado);
+}
+
+QString enderecoParaMensagem(const QString& arquivo)
+{
+    if (!ehPostgres(arquivo))
+        return arquivo;
+    return QUrl(arquivo).toString(QUrl::RemovePassword);
 }
 
 }  // namespace db

@@ -4,6 +4,7 @@
 // next-key rule and transactions.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -71,17 +72,51 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
 class Transacao {
 public:
     explicit Transacao(QSqlDatabase banco);
+    // An exclusive transaction: it holds the database's write lock from its
+    // start (Dialeto::iniciarExclusiva), so that reads and writes inside it
+    // are one step for every other connection. Waits at most `esperaMs` for a
+    // lock another connection holds; then it is not active and ocupado().
+    struct Exclusiva {
+        int esperaMs = 0;
+    };
+    Transacao(QSqlDatabase banco, Exclusiva exclusiva);
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
 
     bool ativa() const { return ativa_; }
+    // The transaction could not start because another connection held the
+    // lock longer than the wait.
+    bool ocupado() const { return ocupado_; }
+    // The driver's text when the transaction could not start.
+    QString erro() const { return erro_; }
     bool confirmar(QString* erro = nullptr);
     void desfazer();
 
 private:
+    bool encerrar(bool confirmar, QString* erro);
+
     QSqlDatabase banco_;
     bool ativa_ = false;
+    bool exclusiva_ = false;
+    bool ocupado_ = false;
+    QString erro_;
 };
+
+// True when `e` says that the database is locked by another connection or
+// program (any engine).
+bool erroDeOcupado(const QSqlDatabase& banco, const QSqlError& e);
+
+// What a user is told of a driver error: for a busy database the Portuguese
+// kMensagemBancoOcupado (the driver's own text goes to the log), otherwise
+// the driver's text. executar, consultar, escalar and Transacao report errors
+// through it.
+inline constexpr char16_t kMensagemBancoOcupado[] =
+    u"O banco de dados está em uso por outra estação ou programa. Tente novamente em instantes.";
+QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e);
+
+// A database address as messages and logs show it: a PostgreSQL address
+// without its password; a file name as it is.
+QString enderecoParaMensagem(const QString& arquivo);
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include "db/conexao.h"
 #include "db/dialeto.h"
 #include "db/esquema.h"
+#include "db/log.h"
 #include "platform/files/pastas.h"
 
 #include <QDir>
@@ -55,8 +56,8 @@ void copiarRelatorios(const QString& pasta)
         origem.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files);
     for (const QString& nome : arquivosRel) {
         const QString destino = QDir(pasta).filePath(nome);
-        if (!QFileInfo::exists(destino))
-            QFile::copy(origem.filePath(nome), destino);
+        if (!QFileInfo::exists(destino) && !QFile::copy(origem.filePath(nome), destino))
+            qCWarning(lcDb) << "skipped: report file not copied to" << destino;
     }
 }
 
@@ -66,6 +67,11 @@ bool criarTabelas(QSqlDatabase banco, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
     Transacao tr(banco);
+    if (!tr.ativa()) {
+        if (erro)
+            *erro = u"Não foi possível iniciar a transação: " + tr.erro();
+        return false;
+    }
     for (const Tabela& t : tabelas()) {
         if (!executar(banco, sqlCriarTabela(d, t), {}, erro))
             return false;
@@ -83,6 +89,11 @@ bool atualizarEsquema(QSqlDatabase banco, QString* erro)
     const Dialeto& d = dialetoDe(banco);
     const QStringList existentes = banco.tables();
     Transacao tr(banco);
+    if (!tr.ativa()) {
+        if (erro)
+            *erro = u"Não foi possível iniciar a transação: " + tr.erro();
+        return false;
+    }
     for (const Tabela& t : tabelas()) {
         if (!contemSemCaixa(existentes, t.nome)) {
             if (!executar(banco, sqlCriarTabela(d, t), {}, erro))

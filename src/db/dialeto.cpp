@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 namespace {
 
@@ -26,6 +28,20 @@ sqlite3* handleSqlite(const QSqlDatabase& banco)
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.data());
+}
+
+// The busy wait every SQLite connection keeps outside an exclusive start.
+constexpr int kEsperaSqlitePadrao = 5000;
+
+// Runs one statement without parameters; the driver's error in *erro.
+bool rodar(QSqlDatabase banco, const QString& sql, QSqlError* erro)
+{
+    QSqlQuery q(banco);
+    if (q.exec(sql))
+        return true;
+    if (erro)
+        *erro = q.lastError();
+    return false;
 }
 
 class DialetoSqlite final : public Dialeto {
@@ -115,6 +131,33 @@ public:
             if (h)
                 sqlite3_interrupt(h);
         };
+    bool ocupado(const QSqlError& e) const override
+    {
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6), plain or extended codes.
+        bool ok = false;
+        const int codigo = e.nativeErrorCode().toInt(&ok);
+        if (ok && ((codigo & 0xff) == 5 || (codigo & 0xff) == 6))
+            return true;
+        return e.databaseText().contains(u"database is locked"_s, Qt::CaseInsensitive)
+               || e.databaseText().contains(u"database table is locked"_s, Qt::CaseInsensitive);
+    }
+
+    // BEGIN IMMEDIATE takes the write lock at once (a plain BEGIN would take it
+    // only at the first write, after the reads).
+    Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const override
+    {
+        if (!rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(qMax(0, esperaMs)), erro))
+            return Inicio::Falhou;
+        QSqlError e;
+        const bool iniciada = rodar(banco, u"BEGIN IMMEDIATE"_s, &e);
+        QSqlError ignorado;
+        (void)rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(kEsperaSqlitePadrao),
+                    &ignorado);
+        if (iniciada)
+            return Inicio::Iniciada;
+        if (erro)
+            *erro = e;
+        return ocupado(e) ? Inicio::Ocupado : Inicio::Falhou;
     }
 };
 
@@ -206,6 +249,37 @@ public:
             QSqlDatabase::removeDatabase(nome);
         };
     }
+    bool ocupado(const QSqlError& e) const override
+    {
+        // lock_not_available (lock_timeout passed), deadlock_detected.
+        return e.nativeErrorCode() == u"55P03"_s || e.nativeErrorCode() == u"40P01"_s;
+    }
+
+    // Every workstation takes the same advisory lock first; it is released
+    // with the transaction. The wait is bounded by a local lock_timeout, set
+    // back to the server's default once the lock is held.
+    Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const override
+    {
+        if (!rodar(banco, u"BEGIN"_s, erro))
+            return Inicio::Falhou;
+        QSqlError e;
+        const bool ok =
+            rodar(banco, u"SET LOCAL lock_timeout = "_s + QString::number(qMax(1, esperaMs)), &e)
+            && rodar(banco, u"SELECT pg_advisory_xact_lock("_s + QString::number(kChaveCalculo) + u')',
+                     &e)
+            && rodar(banco, u"SET LOCAL lock_timeout TO DEFAULT"_s, &e);
+        if (ok)
+            return Inicio::Iniciada;
+        QSqlError ignorado;
+        (void)rodar(banco, u"ROLLBACK"_s, &ignorado);
+        if (erro)
+            *erro = e;
+        return ocupado(e) ? Inicio::Ocupado : Inicio::Falhou;
+    }
+
+private:
+    // The advisory lock key of the calculation ("KORVALD" in ASCII).
+    static constexpr qint64 kChaveCalculo = 0x4B4F5256414C44;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "db/esquema.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,17 @@ public:
     // a function that stops the statement running on it and may be called
     // from any thread while `leitura` stays open.
     virtual std::function<void()> interruptor(QSqlDatabase leitura) const = 0;
+
+    // True when `e` says that another connection holds a lock the statement
+    // waited for (SQLite busy or locked, PostgreSQL lock not available).
+    virtual bool ocupado(const QSqlError& e) const = 0;
+
+    // Starts a transaction that holds the database's write lock from its first
+    // statement on, so that every read inside it sees the data no other writer
+    // can change before the commit. Waits at most `esperaMs` for the lock.
+    // Ends with COMMIT or ROLLBACK sent as statements (see Transacao).
+    enum class Inicio { Iniciada, Ocupado, Falhou };
+    virtual Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const = 0;
 };
 
 // The dialect of an open connection (by its driver name).

@@ -373,7 +373,7 @@ void TstBarras::pecaDoTamanhoDaBarraComRuidoBinario()
 // Values a formula can produce never hang or divide by zero: no length or
 // no pieces (negative, NaN) cut nothing; stock rows holding no pieces are not
 // candidates; a bar of length 0 is shorter than any piece; a fractional
-// count is cut as the Part's quantities say.
+// count is cut by the whole and fractional slots calcularEncaixe gives it.
 void TstBarras::entradasDegeneradas()
 {
     const Catalogo cat = catalogo();

@@ -64,6 +64,7 @@ private slots:
     void figurasDosProdutos();
     void paradaPreservaTrabalhoAnterior_data();
     void paradaPreservaTrabalhoAnterior();
+    void formulaLongaNaMensagem();
     void verificacoesDoCabecalho_data();
     void verificacoesDoCabecalho();
     void obraSemItens();
@@ -276,9 +277,23 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
     QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
     QTest::newRow("cor sem preço")
         << semMudanca << u"9 - Preto - - - Pintura"_s << u"não está cadastrada"_s;
-    QTest::newRow("peça maior que a barra não para")
+    // A partial cutting plan is never stored.
+    QTest::newRow("peça maior que a barra")
         << u"UPDATE \"produtos/perfil\" SET tmbarra = 1 WHERE \"perfil produto\" = 'P2'"_s
-        << QString() << QString();
+        << QString() << u"O perfil P2 não pode ser calculado!"_s;
+    // Results that make no sense stop, naming product, line and formula.
+    QTest::newRow("vidro de área negativa")
+        << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '0,2-L'"_s << QString()
+        << u"m²) (produto JAN, vidro (linha 1), fórmula \"0,2-L × "_s;
+    QTest::newRow("comprimento negativo")
+        << u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = '1-H' WHERE \"perfil produto\" = 'P2'"_s
+        << QString() << u"comprimento negativo (-1,1) (produto JAN, perfil P2 (linha 2), comprimento, fórmula \"1-H\")"_s;
+    QTest::newRow("resultado não finito")
+        << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^200', \"medida2 vidro\" = '10^200'"_s
+        << QString() << u"o resultado não é um número finito (produto JAN, vidro (linha 1)"_s;
+    QTest::newRow("dinheiro além do limite")
+        << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^7', \"medida2 vidro\" = '10^7'"_s
+        << QString() << u"um valor em dinheiro passa do limite do sistema (produto JAN"_s;
 }
 
 void TestCalculo::paradaPreservaTrabalhoAnterior()
@@ -296,20 +311,25 @@ void TestCalculo::paradaPreservaTrabalhoAnterior()
         p.cor = cor;
     dialogos_.limpar();
     const ResultadoCalculo r = calcularObra(p);
-    if (trecho.isEmpty()) {
-        // A piece longer than its bar: message, the cutting ends, the job lands.
-        QVERIFY(r.sucesso);
-        QCOMPARE(dialogos_.mensagens.size(), 1);
-        QVERIFY(dialogos_.mensagens[0].texto.startsWith(u"O perfil P2 não pode ser calculado!"_s));
-        QVERIFY(obrateste::instantaneo(banco_->banco()) != antes);
-        return;
-    }
     QVERIFY(!r.sucesso);
     QCOMPARE(dialogos_.mensagens.size(), 1);
     QVERIFY2(dialogos_.mensagens[0].texto.contains(trecho),
              qPrintable(dialogos_.mensagens[0].texto));
     QCOMPARE(dialogos_.esperas, 0);
     QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
+}
+
+void TestCalculo::formulaLongaNaMensagem()
+{
+    // A stop message quotes the first 200 characters of a formula.
+    const QString formula = u"L+"_s.repeated(150) + u'*';
+    QVERIFY(db::executar(banco_->banco(),
+                         u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = ?"_s, {formula}));
+    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    const QString texto = dialogos_.mensagens[0].texto;
+    QVERIFY2(texto.contains(u'"' + formula.left(200) + u"...\""_s), qPrintable(texto));
+    QVERIFY(!texto.contains(formula.left(201)));
 }
 
 void TestCalculo::verificacoesDoCabecalho_data()

@@ -1,14 +1,6 @@
-// libFuzzer target for the formula evaluator and the letter substitution.
-// Not part of the CMake build. Build and run it from the repository root with
-// clang (Debian package clang-14 or newer):
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
-//       -fno-sanitize-recover=undefined -fPIC -Isrc \
-//       -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER \
-//       $(pkg-config --cflags Qt6Core) \
-//       tests/fuzz/expr_fuzz.cpp src/platform/expr/avaliador.cpp src/calc/formulas.cpp \
-//       $(pkg-config --libs Qt6Core) -o /tmp/expr_fuzz
-//   mkdir -p /tmp/expr_corpus && /tmp/expr_fuzz -max_total_time=300 -max_len=512 /tmp/expr_corpus
+// Fuzz target for the formula evaluator and the letter substitution
+// (tests/fuzz/CMakeLists.txt builds it with libFuzzer in the fuzz preset, and
+// with the corpus replay driver in every other build).
 //
 // Contract checked: any input returns (no crash, hang or unbounded
 // recursion); a success is a finite number; an error has a description.

@@ -22,49 +22,22 @@ public:
     }
 };
 
-QString sel(std::initializer_list<QStringView> colunas, QStringView tabela,
-            const QString& resto = {})
-{
-    QStringList cs;
-    for (QStringView c : colunas)
-        cs << db::id(c);
-    return u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(tabela) +
-           (resto.isEmpty() ? QString() : u' ' + resto);
-}
-
-double soma(QSqlDatabase b, QStringView tabela, QStringView coluna)
-{
-    return db::escalar(b, u"SELECT SUM("_s + db::id(coluna) + u") FROM "_s + db::id(tabela))
-        .toDouble();
-}
-
-qint64 contagem(QSqlDatabase b, QStringView tabela)
-{
-    return db::escalar(b, u"SELECT COUNT(*) FROM "_s + db::id(tabela)).toLongLong();
-}
-
-void resumo(QSqlDatabase b, qint64 venda, QTextStream& out)
+// The summary of the job that landed, from the job's own figures: another
+// workstation may calculate right after the commit.
+void resumo(const calc::ResumoCalculo& r, qint64 venda, QTextStream& out)
 {
     out << "Orçamento " << venda << " calculado.\n";
-    out << "Itens: " << contagem(b, u"itens vendas") << "\n";
-    out << "Linhas de corte: " << contagem(b, u"produtos/vendas") << "\n";
+    out << "Itens: " << r.itens << "\n";
+    out << "Linhas de corte: " << r.linhasCorte << "\n";
     out << "Barras a comprar:\n";
-    QSqlQuery q =
-        db::consultar(b, sel({u"perfil", u"tm barras", u"barras"}, u"pedidoprodutosvendas",
-                             u"ORDER BY "_s + db::id(u"perfil") + u", "_s + db::id(u"tm barras")));
-    int linhas = 0;
-    while (q.next()) {
-        out << "  " << q.value(0).toString() << "  " << ui::medidaBr(q.value(1).toDouble())
-            << " m  x " << ui::numeroBr(q.value(2).toDouble(), 0) << "\n";
-        ++linhas;
-    }
-    if (linhas == 0)
+    for (const calc::ResumoCalculo::BarraAComprar& b : r.barrasAComprar)
+        out << "  " << b.perfil << "  " << ui::medidaBr(b.tamanho) << " m  x "
+            << ui::numeroBr(b.barras, 0) << "\n";
+    if (r.barrasAComprar.isEmpty())
         out << "  (nenhuma)\n";
-    out << "Vidros: " << ui::medidaBr(soma(b, u"vidros/vendas", u"M2")) << " m²\n";
-    out << "Embalagens de acessórios: "
-        << ui::numeroBr(soma(b, u"pedidoacessoriosvendas", u"qtde embalagem"), 0) << "\n";
-    const QVariant total = db::escalar(b, sel({u"TotGeralObra"}, u"reltotal", u"LIMIT 1"_s));
-    out << "Total geral do orçamento: " << ui::moedaBr(total.toDouble()) << "\n";
+    out << "Vidros: " << ui::medidaBr(r.m2Vidros) << " m²\n";
+    out << "Embalagens de acessórios: " << ui::numeroBr(r.embalagens, 0) << "\n";
+    out << "Total geral do orçamento: " << ui::moedaBr(r.totalGeral) << "\n";
 }
 
 } // namespace
@@ -110,7 +83,7 @@ int cliCalc(const QStringList& args)
         } else {
             const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco);
             if (r.sucesso) {
-                resumo(banco, venda, out);
+                resumo(r.resumo, venda, out);
                 status = 0;
             } else if (dialogos.mensagens.isEmpty()) {
                 err << "O cálculo do orçamento " << venda << " não foi concluído.\n";

@@ -1,5 +1,6 @@
 #include "platform/files/atualizacao.h"
 
+#include "platform/files/log.h"
 #include "platform/files/pastas.h"
 
 #include <QDir>
@@ -20,9 +21,14 @@ Iniciador& iniciador()
 // Copies `origem` over `destino`, replacing a read-only destination.
 bool copiarSobre(const QString& origem, const QString& destino)
 {
-    if (QFileInfo::exists(destino) && !removerForcado(destino))
+    if (QFileInfo::exists(destino) && !removerForcado(destino)) {
+        qCWarning(lcFiles) << "skipped: cannot replace" << destino;
         return false;
-    return QFile::copy(origem, destino);
+    }
+    if (QFile::copy(origem, destino))
+        return true;
+    qCWarning(lcFiles) << "skipped: cannot copy" << origem << "to" << destino;
+    return false;
 }
 
 bool existeEm(const QString& pasta, const QString& nome)
@@ -139,33 +145,34 @@ void prepararMarcador(const QString& arquivo)
         return;
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write("0\n");
-    f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write("0\n") != 2 || !f.commit())
+        qCWarning(lcFiles) << "skipped: marker file not written:" << arquivo << f.errorString();
 }
 
 void limparAuxiliares(const QString& pastaProg)
 {
     for (const char16_t* nome : {u"ajuda.exe", u"relat.exe", u"ORNARAR.EXE"}) {
         const QString f = acharArquivo(pastaProg, QString::fromUtf16(nome));
-        if (!f.isEmpty())
-            removerForcado(f);
+        if (!f.isEmpty() && !removerForcado(f))
+            qCWarning(lcFiles) << "skipped: cannot remove" << f;
     }
     const QString novo = acharArquivo(pastaProg, QStringLiteral("ornaupd2.exe"));
     if (novo.isEmpty())
         return;
     const QString antigo = acharArquivo(pastaProg, QStringLiteral("ORNAupd.exe"));
-    if (!antigo.isEmpty() && !removerForcado(antigo))
+    if (!antigo.isEmpty() && !removerForcado(antigo)) {
+        qCWarning(lcFiles) << "skipped: cannot remove" << antigo;
         return;
-    QFile::rename(novo, QDir(pastaProg).filePath(QStringLiteral("ORNAupd.exe")));
+    }
+    if (!QFile::rename(novo, QDir(pastaProg).filePath(QStringLiteral("ORNAupd.exe"))))
+        qCWarning(lcFiles) << "skipped: cannot rename" << novo;
 }
 
 void removerAtualizador(const QString& pastaProg)
 {
     const QString f = acharArquivo(pastaProg, QStringLiteral("atualiza.exe"));
-    if (!f.isEmpty())
-        removerForcado(f);
+    if (!f.isEmpty() && !removerForcado(f))
+        qCWarning(lcFiles) << "skipped: cannot remove" << f;
 }
 
 bool iniciarPrograma(const QString& programa, const QStringList& argumentos,

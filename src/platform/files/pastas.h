@@ -1,7 +1,7 @@
 #pragma once
-// Where the program finds its own files. The Windows folders and programs of
-// the original system (program folder, settings file, update folders, marker
-// file, archiver, calculator) map to this system here and nowhere else.
+// Where the program finds its own files. The program folder, settings file,
+// update folders, marker file, archiver and calculator the windows ask for by
+// their Windows names map to this platform's files here and nowhere else.
 //
 // Each mapped name can be set, in this order of precedence, by an environment
 // variable, by the [SISTEMA] section of the settings file, or falls back to a

@@ -6,7 +6,7 @@ Dialogos* g_atual = nullptr;
 
 Dialogos& padrao()
 {
-    static DialogosRoteiro d;
+    static DialogosRoteiro d(true);
     return d;
 }
 }  // namespace
@@ -23,11 +23,13 @@ Resposta DialogosRoteiro::mensagem(const QString& texto, Icone icone, const QStr
         return respostas.takeFirst();
     switch (botoes) {
     case Botoes::Ok:
-    case Botoes::OkCancelar:
         return Resposta::Ok;
+    case Botoes::OkCancelar:
+        return recusarPorPadrao ? Resposta::Cancelar : Resposta::Ok;
     case Botoes::SimNao:
+        return recusarPorPadrao ? Resposta::Nao : Resposta::Sim;
     case Botoes::SimNaoCancelar:
-        return Resposta::Sim;
+        return recusarPorPadrao ? Resposta::Cancelar : Resposta::Sim;
     }
     return Resposta::Ok;
 }
@@ -38,6 +40,8 @@ std::optional<QString> DialogosRoteiro::entrada(const QString& pergunta, const Q
     perguntas.append(pergunta);
     if (!entradas.isEmpty())
         return entradas.takeFirst();
+    if (recusarPorPadrao)
+        return std::nullopt;
     return padrao;
 }
 

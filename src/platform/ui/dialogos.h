@@ -44,8 +44,9 @@ public:
 };
 
 // The service in use. Until one is installed, a DialogosRoteiro that answers
-// every question with its default (Ok / Sim) is used, so headless tools never
-// block on a message.
+// every question with its safe choice (Não, Cancelar; Ok for a plain message)
+// is used, so headless tools never block on a message and never confirm
+// anything nobody was asked.
 Dialogos& dialogos();
 // Installs the service; ownership stays with the caller, who keeps it alive
 // while installed. nullptr restores the default.
@@ -60,9 +61,14 @@ struct MensagemRegistrada {
 };
 
 // The scripted double: records every message and answers from a queue.
-// When the queue is empty, questions are answered with Sim (SimNao...) or Ok.
+// When the queue is empty, questions are answered with Sim (SimNao...) or Ok
+// and input boxes with their default text; when recusarPorPadrao, with Não
+// (SimNao), Cancelar (OkCancelar, SimNaoCancelar) and a cancelled input box.
 class DialogosRoteiro : public Dialogos {
 public:
+    DialogosRoteiro() = default;
+    explicit DialogosRoteiro(bool recusar) : recusarPorPadrao(recusar) {}
+
     Resposta mensagem(const QString& texto, Icone icone, const QString& titulo,
                       Botoes botoes) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
@@ -87,6 +93,7 @@ public:
     QList<std::optional<QString>> entradas;
     QStringList arquivos;
     int esperas = 0;  // cursorEspera calls not yet matched by cursorNormal
+    bool recusarPorPadrao = false;
     void cursorEspera() override { ++esperas; }
     void cursorNormal() override { if (esperas > 0) --esperas; }
 };

@@ -1,0 +1,5 @@
+#include "calc/log.h"
+
+namespace calc {
+Q_LOGGING_CATEGORY(lcCalc, "korvald.calc")
+} // namespace calc

@@ -1,0 +1,10 @@
+#pragma once
+// The logging category of the catalogue windows ("korvald.catalogue").
+// Steps that continue on error log what they skipped here; a password never
+// reaches a log.
+
+#include <QLoggingCategory>
+
+namespace cadastro {
+Q_DECLARE_LOGGING_CATEGORY(lcCatalogue)
+} // namespace cadastro

@@ -1,0 +1,5 @@
+#include "db/log.h"
+
+namespace db {
+Q_LOGGING_CATEGORY(lcDb, "korvald.db")
+} // namespace db

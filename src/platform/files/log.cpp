@@ -1,0 +1,5 @@
+#include "platform/files/log.h"
+
+namespace arquivos {
+Q_LOGGING_CATEGORY(lcFiles, "korvald.files")
+} // namespace arquivos
