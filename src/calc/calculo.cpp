@@ -4,6 +4,7 @@
 #include "calc/codigos.h"
 #include "calc/compras.h"
 #include "calc/finalizacao.h"
+#include "calc/planocorte.h"
 #include "calc/listas.h"
 #include "calc/totais.h"
 #include "calc/trabalho.h"
@@ -134,7 +135,7 @@ bool calculoPrincipal(Trabalho& t)
     // Bar plan. A piece longer than its bar has shown its message and ended
     // the cutting; the calculation goes on.
     t.legenda(u"(Calculando Barras)"_s);
-    CalcularBarras(t);
+    CalcularPlanoDeCorte(t);
     t.legenda(u"(Calculando Sobras)"_s);
     AcrescentarBarrasAComprar(t);
     t.legenda(u"(Otimizando)"_s);

@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     if (args.isEmpty()) {
         err << "uso: korvald-cli db create ARQUIVO [--demo] | db check ARQUIVO\n"
                "     korvald-cli calc --db ARQUIVO --venda N\n"
-               "     korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf\n";
+               "     korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf\n"
+               "     korvald-cli corte --barra METROS [--serra M] [--sucata M] ARQUIVO.csv [--json]\n";
         return 2;
     }
     const QString cmd = args.takeFirst();
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         return cliCalc(args);
     if (cmd == u"report")
         return cliReport(args);
+    if (cmd == u"corte")
+        return cliCorte(args);
     err << "comando desconhecido: " << cmd << "\n";
     return 2;
 }
