@@ -8,6 +8,8 @@
 // BM_oficina/<items>: a generated workshop job (30 profiles, 20 products of
 // 8 profile lines, 150 leftovers) planned with the optimised plan; counters
 // give its new bars and kilograms against the written rule's.
+// BM_oficinaRegra/<0|1>/<items>: the written rule alone (0) and the default
+// step with the comparison (1).
 //
 //   corte_bench [--arquivo FILE] [google benchmark flags]
 #include "calc/otimizacorte.h"
@@ -169,6 +171,23 @@ void BM_oficina(benchmark::State& state)
                 r.quilosOutro, r.desperdicio, r.desperdicioOutro);
 }
 BENCHMARK(BM_oficina)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cost of the default plan: the written rule alone, and the step that
+// runs it and also computes the optimised figures for the comparison.
+void BM_oficinaRegra(benchmark::State& state)
+{
+    const calc::Trabalho base = oficina(static_cast<int>(state.range(1)));
+    const bool comComparacao = state.range(0) != 0;
+    for (auto _ : state) {
+        calc::Trabalho t = base;
+        if (comComparacao)
+            calc::CalcularPlanoDeCorte(t, calc::ConfiguracaoCorte{});
+        else
+            calc::CalcularBarras(t);
+        benchmark::DoNotOptimize(t.relSobras.size());
+    }
+}
+BENCHMARK(BM_oficinaRegra)->Args({0, 1000})->Args({1, 1000})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -120,6 +120,14 @@ public:
         return r;
     }
 
+    // The moment the search stops; the clock is read anew.
+    void definirPrazo(Relogio::time_point prazo)
+    {
+        prazo_ = prazo;
+        leituras_ = 0;
+        venceu_ = Relogio::now() >= prazo_;
+    }
+
     bool esgotado()
     {
         // The clock is read every 64 calls: cheap enough for the inner loops.
@@ -215,11 +223,12 @@ public:
     }
 
     // Moves and swaps between stock lengths that lower the cost (waste and
-    // leftovers consumed; a new bar emptied this way is dropped).
+    // leftovers consumed; a new bar emptied this way is dropped); at most 50
+    // passes, within the budget.
     void polir(std::vector<Caixa>& s)
     {
         bool melhorou = true;
-        while (melhorou && !esgotado()) {
+        for (int passe = 0; melhorou && passe < 50 && !esgotado(); ++passe) {
             melhorou = false;
             for (size_t a = 0; a < s.size() && !esgotado(); ++a) {
                 if (s[a].itens.empty())
@@ -565,6 +574,10 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
         return std::count_if(s.begin(), s.end(),
                              [](const Caixa& c) { return c.nova() && !c.itens.empty(); });
     };
+    // The bar reduction gets three quarters of the budget, the polish the rest.
+    const auto inicio = Relogio::now();
+    if (parametros.prazo != Relogio::time_point::max() && parametros.prazo > inicio)
+        o.definirPrazo(inicio + (parametros.prazo - inicio) * 3 / 4);
     int falhas = 0;
     int tentativa = 0;
     constexpr int kFalhasMaximas = 400;
@@ -574,6 +587,7 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
         else
             ++falhas;
     }
+    o.definirPrazo(parametros.prazo);
     o.polir(melhor);
 
     // The plan, in metres.
