@@ -17,7 +17,6 @@
 #include "calc/trabalho.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -126,7 +125,8 @@ calc::Trabalho oficina(int itens)
         const double L = (500 + sortear(2000)) / 1000.0, H = (500 + sortear(2000)) / 1000.0;
         const int Q = 1 + sortear(3);
         for (const Linha& l : pr) {
-            const calc::Perfil& x = *t.catalogo.perfil(QStringLiteral("PF%1").arg(l.perfil + 1, 2, 10, QLatin1Char('0')));
+            const calc::Perfil& x = *t.catalogo.perfil(
+                QStringLiteral("PF%1").arg(l.perfil + 1, 2, 10, QLatin1Char('0')));
             calc::ProdutoVenda v;
             v.sequencia = i + 1;
             v.produto = QStringLiteral("P%1").arg(i % 20);
@@ -187,9 +187,13 @@ void BM_oficinaRegra(benchmark::State& state)
         benchmark::DoNotOptimize(t.relSobras.size());
     }
 }
-BENCHMARK(BM_oficinaRegra)->Args({0, 1000})->Args({1, 1000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_oficinaRegra)
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@ namespace {
 using i64 = std::int64_t;
 using Relogio = std::chrono::steady_clock;
 
-constexpr double kUnidade = 1e6;  // micrometres per metre
+constexpr double kUnidade = 1e6; // micrometres per metre
 
 // A length as whole micrometres, rounded up (pieces) or down (stock); the
 // tolerance absorbs the binary noise of decimal metres.
@@ -51,7 +51,7 @@ private:
 };
 
 struct Item {
-    i64 w = 0;  // piece + allowance, micrometres
+    i64 w = 0; // piece + allowance, micrometres
     double medida = 0;
     int origem = 0;
 };
@@ -68,7 +68,7 @@ struct Caixa {
 // The objective, compared in order: new bars, waste, leftovers consumed.
 struct Custo {
     i64 barras = 0;
-    i64 perda = 0;  // micrometres
+    i64 perda = 0; // micrometres
     i64 sobras = 0;
     auto chave() const { return std::tie(barras, perda, sobras); }
     bool operator<(const Custo& o) const { return chave() < o.chave(); }
@@ -94,10 +94,14 @@ public:
                i64 serra, i64 sucata, Relogio::time_point prazo)
         : itens_(std::move(itens)), sobrasVazias_(std::move(sobras)), capBarra_(capBarra),
           barra_(barra), serra_(serra), sucata_(sucata), prazo_(prazo)
-    {}
+    {
+    }
 
     // The cost of one stock length with `fill` and `n` pieces.
-    Custo custo(const Caixa& c) const { return custoDe(c, c.fill, static_cast<i64>(c.itens.size())); }
+    Custo custo(const Caixa& c) const
+    {
+        return custoDe(c, c.fill, static_cast<i64>(c.itens.size()));
+    }
     Custo custoDe(const Caixa& c, i64 fill, i64 n) const
     {
         if (n == 0)
@@ -197,8 +201,8 @@ public:
         std::stable_sort(novas.begin(), novas.end(), [&](int a, int b) {
             return s[static_cast<size_t>(a)].fill < s[static_cast<size_t>(b)].fill;
         });
-        const int alvo =
-            novas[static_cast<size_t>(tentativa % std::min<int>(3, static_cast<int>(novas.size())))];
+        const int alvo = novas[static_cast<size_t>(
+            tentativa % std::min<int>(3, static_cast<int>(novas.size())))];
 
         std::vector<Caixa> t = s;
         std::vector<int> pool = t[static_cast<size_t>(alvo)].itens;
@@ -296,7 +300,7 @@ private:
         i64 ganho = 0;
         int saiA = -1, saiB = -1, entraA = -1, entraB = -1;
         const auto avaliar = [&](i64 tira, int sa, int sb) {
-            const i64 limite = livre + tira;  // largest sum that may come in
+            const i64 limite = livre + tira; // largest sum that may come in
             // one pool piece: the largest <= limite
             int lo = 0, hi = np - 1, j = -1;
             while (lo <= hi) {
@@ -538,7 +542,7 @@ i64 limiteDe(const Entrada& e)
     return std::max(continuo, limiteL2(std::move(soBarra), e.capBarra));
 }
 
-}  // namespace
+} // namespace
 
 int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
                    double serra)
@@ -635,4 +639,4 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
     return p;
 }
 
-}  // namespace calc::corte
+} // namespace calc::corte

@@ -31,8 +31,8 @@
 namespace calc::corte {
 
 struct Parametros {
-    double serra = 0.005;  // saw allowance per cut, metres
-    double sucata = 0.15;  // a remainder at or under this is scrap
+    double serra = 0.005; // saw allowance per cut, metres
+    double sucata = 0.15; // a remainder at or under this is scrap
     // Budget of the search for this call; the best plan found is returned
     // when it runs out.
     std::chrono::steady_clock::time_point prazo = std::chrono::steady_clock::time_point::max();
@@ -55,24 +55,24 @@ struct Estoque {
 
 struct PecaNoPlano {
     double medida = 0;
-    int origem = 0;  // Pedido::origem
+    int origem = 0; // Pedido::origem
 };
 
 // One stock length of the plan and the pieces cut from it, longest first.
 struct BarraNoPlano {
-    double medida = 0;     // stock length
-    int estoque = -1;      // Estoque::origem of the leftover used; -1 for a new bar
+    double medida = 0; // stock length
+    int estoque = -1;  // Estoque::origem of the leftover used; -1 for a new bar
     QList<PecaNoPlano> pecas;
-    double resto = 0;      // remainder after the last cut (0 when none)
-    bool restoSobra = false;  // the remainder is kept as a leftover (longer than the threshold)
+    double resto = 0;        // remainder after the last cut (0 when none)
+    bool restoSobra = false; // the remainder is kept as a leftover (longer than the threshold)
 };
 
 struct Plano {
-    QList<BarraNoPlano> barras;  // new bars first, then leftovers; fullest first
+    QList<BarraNoPlano> barras; // new bars first, then leftovers; fullest first
     int barrasNovas = 0;
-    double desperdicio = 0;      // metres
-    int sobrasUsadas = 0;        // leftover pieces consumed
-    int limiteInferior = 0;      // no plan buys fewer new bars than this
+    double desperdicio = 0; // metres
+    int sobrasUsadas = 0;   // leftover pieces consumed
+    int limiteInferior = 0; // no plan buys fewer new bars than this
     // Pieces that fit neither a bar nor any leftover (longer than both):
     // they are left out of the plan.
     QList<PecaNoPlano> semLugar;
@@ -90,4 +90,4 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
 int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
                    double serra);
 
-}  // namespace calc::corte
+} // namespace calc::corte

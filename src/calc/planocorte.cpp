@@ -73,9 +73,9 @@ double comprimento(const QList<Sobra>& s)
 
 // What one plan does to one profile.
 struct Resultado {
-    QList<ProdutoVenda> linhas;  // the profile's piece rows, with bars set
+    QList<ProdutoVenda> linhas; // the profile's piece rows, with bars set
     QList<LinhaRelSobras> rel;
-    QList<Sobra> estoque;        // the profile's stock after the cutting
+    QList<Sobra> estoque; // the profile's stock after the cutting
     QList<BarraDiagrama> diagrama;
     double barras = 0, quilos = 0, desperdicio = 0, sobrasUsadas = 0;
     double tmBarra = 0;
@@ -195,7 +195,9 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
     for (const LinhaRelSobras& x : std::as_const(r.rel)) {
         if (x.barraNova)
             continue;
-        r.sobrasUsadas += x.falta ? x.qtde : (x.sobra1 && *x.sobra1 == x.medida ? x.qtde - x.qtde1.value_or(0) : x.qtde);
+        r.sobrasUsadas +=
+            x.falta ? x.qtde
+                    : (x.sobra1 && *x.sobra1 == x.medida ? x.qtde - x.qtde1.value_or(0) : x.qtde);
     }
     r.diagrama = diagramaDaRegra(r.rel, sucata);
     figuras(r, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
@@ -211,7 +213,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     Resultado r;
     r.linhas = linhas;
     const Perfil* perfil = cat.perfil(linhas.first().perfil);
-    QList<double> restante;  // leftover pieces still available, per stock row
+    QList<double> restante; // leftover pieces still available, per stock row
     for (const Sobra& s : estoque)
         restante.append(s.usado ? 0 : std::floor(s.qtde + 1e-9));
 
@@ -233,11 +235,13 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         QList<corte::Pedido> pedidos;
         for (qsizetype i = 0; i < linhas.size(); ++i)
             if (linhas[i].tmbarra == T)
-                pedidos.append({linhas[i].medida, static_cast<int>(linhas[i].qtde), static_cast<int>(i)});
+                pedidos.append(
+                    {linhas[i].medida, static_cast<int>(linhas[i].qtde), static_cast<int>(i)});
         QList<corte::Estoque> disp;
         for (qsizetype j = 0; j < estoque.size(); ++j)
             if (restante[j] > 0)
-                disp.append({estoque[j].medida, static_cast<int>(std::min(restante[j], 1e6)), static_cast<int>(j)});
+                disp.append({estoque[j].medida, static_cast<int>(std::min(restante[j], 1e6)),
+                             static_cast<int>(j)});
         corte::Parametros par;
         par.serra = c.serra;
         par.sucata = c.sucata;
@@ -254,15 +258,17 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         };
         std::vector<Padrao> padroes;
         const auto mesmo = [](const corte::BarraNoPlano& a, const corte::BarraNoPlano& b) {
-            if (a.medida != b.medida || (a.estoque < 0) != (b.estoque < 0) || a.pecas.size() != b.pecas.size())
+            if (a.medida != b.medida || (a.estoque < 0) != (b.estoque < 0) ||
+                a.pecas.size() != b.pecas.size())
                 return false;
             for (qsizetype k = 0; k < a.pecas.size(); ++k)
-                if (a.pecas[k].medida != b.pecas[k].medida || a.pecas[k].origem != b.pecas[k].origem)
+                if (a.pecas[k].medida != b.pecas[k].medida ||
+                    a.pecas[k].origem != b.pecas[k].origem)
                     return false;
             return true;
         };
         QHash<int, double> barrasDaLinha;
-        std::map<double, double> restos;  // new leftovers: length -> count
+        std::map<double, double> restos; // new leftovers: length -> count
         for (const corte::BarraNoPlano& b : plano.barras) {
             if (b.estoque < 0)
                 barrasDaLinha[b.pecas.first().origem] += 1;
@@ -308,7 +314,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         for (const Padrao& pd : padroes) {
             // One report row per piece length and row of the pattern; the
             // stock count and the remainder on the first row only.
-            QList<std::pair<int, double>> grupos;  // (row, length) -> count, in cut order
+            QList<std::pair<int, double>> grupos; // (row, length) -> count, in cut order
             QList<double> contagens;
             for (const corte::PecaNoPlano& p : pd.barra->pecas) {
                 const qsizetype k = grupos.indexOf(std::pair{p.origem, p.medida});
@@ -336,7 +342,8 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
             }
         }
         for (const auto& [medida, qtde] : restos)
-            novas.append(Sobra{0, linhas.first().perfil, medida, qtde, perfil->grama * qtde * medida, false});
+            novas.append(Sobra{0, linhas.first().perfil, medida, qtde,
+                               perfil->grama * qtde * medida, false});
         r.sobrasUsadas += plano.sobrasUsadas;
     }
     for (qsizetype j = 0; j < estoque.size(); ++j) {
@@ -382,8 +389,8 @@ std::vector<int> ordemDeCorte(const QList<ProdutoVenda>& pecas)
 
 struct Grupo {
     QString chave;
-    QList<int> linhas;   // piece rows (indices), cutting order
-    QList<int> estoque;  // prepared stock rows (indices), stock order
+    QList<int> linhas;  // piece rows (indices), cutting order
+    QList<int> estoque; // prepared stock rows (indices), stock order
 };
 
 // The profiles of the job in cutting order, with their rows and stock.
@@ -436,15 +443,15 @@ ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado&
     return r;
 }
 
-}  // namespace
+} // namespace
 
 ConfiguracaoCorte lerConfiguracaoCorte()
 {
     ConfiguracaoCorte c;
     const QString arquivo = arquivos::arquivoConfiguracao();
     const QString secao = u"CORTE"_s;
-    c.otimizado =
-        arquivos::lerPerfil(arquivo, secao, u"Plano"_s, kRegra).compare(kOtimizado, Qt::CaseInsensitive) == 0;
+    c.otimizado = arquivos::lerPerfil(arquivo, secao, u"Plano"_s, kRegra)
+                      .compare(kOtimizado, Qt::CaseInsensitive) == 0;
     const auto numero = [&](const QString& chave, double padrao, double maximo) {
         const auto v = ui::lerNumeroBr(arquivos::lerPerfil(arquivo, secao, chave));
         if (!v || !std::isfinite(*v) || *v < 0 || *v > maximo)
@@ -479,7 +486,8 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
     const std::vector<Grupo> grupos = agrupar(pecas, estoque);
     const double tempo = c.otimizado ? c.tempo : std::min(c.tempo, kTempoComparacao);
     const Relogio::time_point inicio = Relogio::now();
-    const Relogio::time_point fim = inicio + std::chrono::microseconds(static_cast<qint64>(tempo * 1e6));
+    const Relogio::time_point fim =
+        inicio + std::chrono::microseconds(static_cast<qint64>(tempo * 1e6));
 
     struct Perfilado {
         Resultado regra;
@@ -553,9 +561,9 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
         t.relSobras.append(r.rel);
         estoqueFinal.append(r.estoque);
         const QString perfil = pecas[grupos[g].linhas.first()].perfil;
-        t.resumoCorte.append(resumo(perfil, usarOtimo ? kOtimizado : kRegra, r,
-                                    usarOtimo ? kRegra : kOtimizado,
-                                    usarOtimo ? &p.regra : (p.otimo ? &*p.otimo : nullptr), p.limite));
+        t.resumoCorte.append(
+            resumo(perfil, usarOtimo ? kOtimizado : kRegra, r, usarOtimo ? kRegra : kOtimizado,
+                   usarOtimo ? &p.regra : (p.otimo ? &*p.otimo : nullptr), p.limite));
         QList<BarraDiagrama> d = r.diagrama;
         concluirDiagrama(d, r.barras, p.limite, r.desperdicio, c.sucata);
         t.diagramaCorte.append(d);
@@ -575,8 +583,8 @@ bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
             cs << db::id(QString::fromUtf16(c));
             marcas << u"?"_s;
         }
-        const QString sql = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s)
-                            + u") VALUES ("_s + marcas.join(u", "_s) + u")"_s;
+        const QString sql = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) +
+                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s;
         for (const QVariantList& l : linhas)
             if (!db::executar(banco, sql, l, erro))
                 return false;
@@ -595,12 +603,12 @@ bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
                    {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas", u"cortes",
                     u"sobra", u"destino", u"desenho", u"limite inferior", u"barras perfil",
                     u"perda perfil"},
-                   d)
-           && inserir(u"resumocorte",
-                      {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
-                       u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
-                       u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
-                      r);
+                   d) &&
+           inserir(u"resumocorte",
+                   {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
+                    u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
+                    u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
+                   r);
 }
 
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)
@@ -628,12 +636,13 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
         banco = db::ConexaoBanco::banco();
     QString erro;
     QStringList cs;
-    for (const char16_t* n : {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
-                              u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
-                              u"quilos outro", u"desperdicio outro", u"sobras usadas outro"})
+    for (const char16_t* n :
+         {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio", u"sobras usadas",
+          u"limite inferior", u"outro plano", u"barras outro", u"quilos outro",
+          u"desperdicio outro", u"sobras usadas outro"})
         cs << db::id(QString::fromUtf16(n));
-    QSqlQuery q = db::consultar(banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"),
-                                {}, &erro);
+    QSqlQuery q = db::consultar(
+        banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"), {}, &erro);
     if (!erro.isEmpty() || !q.isActive())
         return std::nullopt;
     QList<ResumoCorte> perfis;
@@ -659,4 +668,4 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
     return somarComparacao(perfis);
 }
 
-}  // namespace calc
+} // namespace calc

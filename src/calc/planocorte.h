@@ -33,7 +33,7 @@ struct ConfiguracaoCorte {
     bool otimizado = false;
     double serra = 0.005;
     double sucata = 0.15;
-    double tempo = 2.0;  // seconds
+    double tempo = 2.0; // seconds
 };
 
 // [CORTE] of the settings file; a missing or unreadable value keeps its default.
@@ -42,29 +42,29 @@ ConfiguracaoCorte lerConfiguracaoCorte();
 // One stock length of the plan used, as the cutting diagram shows it (relcorte).
 struct BarraDiagrama {
     QString perfil;
-    int barra = 0;        // 1.. within the profile
-    QString origem;       // "Barra nova" or "Sobra"
-    double medida = 0;    // stock length
-    QString pecas;        // "1,200 (P01) + 0,800 (P01)"
+    int barra = 0;     // 1.. within the profile
+    QString origem;    // "Barra nova" or "Sobra"
+    double medida = 0; // stock length
+    QString pecas;     // "1,200 (P01) + 0,800 (P01)"
     int qtdePecas = 0;
-    int cortes = 0;       // saw cuts
-    double sobra = 0;     // remainder after the last cut
-    QString destino;      // "Sobra" (back to stock), "Sucata" or "" (no remainder)
-    QString desenho;      // the stock length to scale, in characters
-    QList<double> medidas;  // the pieces' lengths (not stored)
-    double limite = 0;    // lower bound of the profile's new bars (optimised plan)
-    double barrasPerfil = 0;  // new bars of the profile
-    double perdaPerfil = 0;   // waste of the profile, % of the stock cut
+    int cortes = 0;          // saw cuts
+    double sobra = 0;        // remainder after the last cut
+    QString destino;         // "Sobra" (back to stock), "Sucata" or "" (no remainder)
+    QString desenho;         // the stock length to scale, in characters
+    QList<double> medidas;   // the pieces' lengths (not stored)
+    double limite = 0;       // lower bound of the profile's new bars (optimised plan)
+    double barrasPerfil = 0; // new bars of the profile
+    double perdaPerfil = 0;  // waste of the profile, % of the stock cut
 };
 
 // Bars, weight and waste of one profile under the plan used and the other plan
 // (resumocorte).
 struct ResumoCorte {
     QString perfil;
-    QString plano;        // "regra" or "otimizado": the plan used
+    QString plano; // "regra" or "otimizado": the plan used
     double tmBarra = 0;
-    double barras = 0;    // new bars
-    double quilos = 0;    // weight of the new bars
+    double barras = 0;       // new bars
+    double quilos = 0;       // weight of the new bars
     double desperdicio = 0;  // metres: stock cut - pieces - leftovers kept
     double sobrasUsadas = 0; // leftover pieces consumed
     double limite = 0;       // lower bound of the new bars
@@ -103,4 +103,4 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco = QSqlDatab
 // The same totals from an in-memory list.
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis);
 
-}  // namespace calc
+} // namespace calc

@@ -17,8 +17,7 @@ using namespace calc::corte;
 namespace {
 
 // "0,46x1 0,4x2": length x count, blank-separated.
-template <typename T>
-QList<T> ler(const QString& texto)
+template <typename T> QList<T> ler(const QString& texto)
 {
     QList<T> r;
     int origem = 0;
@@ -94,7 +93,7 @@ QString descrever(const Plano& p)
     return r.join(u' ');
 }
 
-}  // namespace
+} // namespace
 
 class TstOtimizaCorte : public QObject {
     Q_OBJECT
@@ -116,8 +115,8 @@ void TstOtimizaCorte::otimosConhecidos_data()
     QTest::addColumn<int>("sobrasUsadas");
 
     // Best-fit decreasing alone needs 3 and 4 bars for these two.
-    QTest::newRow("melhor que o decrescente 2") << u"0,46x1 0,40x2 0,30x1 0,17x1 0,16x1"_s << QString()
-                                                << 1.0 << 0.0 << 2 << 0;
+    QTest::newRow("melhor que o decrescente 2")
+        << u"0,46x1 0,40x2 0,30x1 0,17x1 0,16x1"_s << QString() << 1.0 << 0.0 << 2 << 0;
     QTest::newRow("melhor que o decrescente 3")
         << u"0,52x1 0,50x1 0,41x1 0,39x1 0,36x1 0,35x1 0,16x1 0,15x1"_s << QString() << 1.0 << 0.0
         << 3 << 0;
@@ -131,8 +130,8 @@ void TstOtimizaCorte::otimosConhecidos_data()
     // anyway holds the piece and keeps a usable remainder.
     QTest::newRow("sobra poupada") << u"5x1 0,5x1"_s << u"0,6x1"_s << 6.0 << 0.005 << 1 << 0;
     // Of two leftovers, the one whose remainder is kept wastes less.
-    QTest::newRow("sobra com resto aproveitável") << u"0,9x1"_s << u"1x1 2x1"_s << 6.0 << 0.005
-                                                  << 0 << 1;
+    QTest::newRow("sobra com resto aproveitável")
+        << u"0,9x1"_s << u"1x1 2x1"_s << 6.0 << 0.005 << 0 << 1;
     QTest::newRow("sem peças") << QString() << u"1x1"_s << 6.0 << 0.005 << 0 << 0;
 }
 

@@ -28,7 +28,8 @@ namespace {
 Catalogo catalogo()
 {
     Catalogo c;
-    const auto perfil = [&](const QString& cod, qint64 codigo, double grama, const QString& especie) {
+    const auto perfil = [&](const QString& cod, qint64 codigo, double grama,
+                            const QString& especie) {
         Perfil p;
         p.perfil = cod;
         p.codigo = codigo;
@@ -94,18 +95,18 @@ QStringList tabelas(const Trabalho& t)
 {
     QStringList r;
     for (const ProdutoVenda& p : t.produtosVendas)
-        r << u"pv "_s + p.perfil + u' ' + QString::number(p.medida) + u' ' + opc(p.barras) + u' '
-                 + opc(p.tmBarras) + u' ' + opc(p.totalQuiloBarras) + u' ' + opc(p.preco);
+        r << u"pv "_s + p.perfil + u' ' + QString::number(p.medida) + u' ' + opc(p.barras) + u' ' +
+                 opc(p.tmBarras) + u' ' + opc(p.totalQuiloBarras) + u' ' + opc(p.preco);
     for (const LinhaRelSobras& x : t.relSobras)
-        r << u"rel "_s + x.perfil + u' ' + x.produto + u' ' + QString::number(x.medida, 'g', 12)
-                 + u' ' + QString::number(x.qtde) + u' ' + QString::number(x.corte) + u' '
-                 + QString::number(x.qtdecorte) + u' ' + opc(x.sobra1) + u' ' + opc(x.qtde1) + u' '
-                 + opc(x.sobra2) + u' ' + opc(x.qtde2) + u' ' + opc(x.sobra3) + u' ' + opc(x.qtde3)
-                 + u' ' + opc(x.falta);
+        r << u"rel "_s + x.perfil + u' ' + x.produto + u' ' + QString::number(x.medida, 'g', 12) +
+                 u' ' + QString::number(x.qtde) + u' ' + QString::number(x.corte) + u' ' +
+                 QString::number(x.qtdecorte) + u' ' + opc(x.sobra1) + u' ' + opc(x.qtde1) + u' ' +
+                 opc(x.sobra2) + u' ' + opc(x.qtde2) + u' ' + opc(x.sobra3) + u' ' + opc(x.qtde3) +
+                 u' ' + opc(x.falta);
     for (const Sobra& s : t.sobras)
-        r << u"sobra "_s + QString::number(s.chave) + u' ' + s.perfil + u' '
-                 + QString::number(s.medida, 'g', 12) + u' ' + QString::number(s.qtde) + u' '
-                 + QString::number(s.quilos, 'g', 12) + u' ' + QString::number(s.usado);
+        r << u"sobra "_s + QString::number(s.chave) + u' ' + s.perfil + u' ' +
+                 QString::number(s.medida, 'g', 12) + u' ' + QString::number(s.qtde) + u' ' +
+                 QString::number(s.quilos, 'g', 12) + u' ' + QString::number(s.usado);
     return r;
 }
 
@@ -126,7 +127,7 @@ double barrasDoPerfil(const Trabalho& t, const QString& perfil)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 class TstPlanoCorte : public QObject {
     Q_OBJECT
@@ -284,11 +285,12 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QCOMPARE(c->plano, u"otimizado"_s);
     QVERIFY(c->barras <= c->barrasOutro);
     const double compradas =
-        db::escalar(banco.banco(), u"SELECT SUM("_s + db::id(u"barras") + u") FROM "_s
-                                       + db::id(u"pedidoprodutosvendas"))
+        db::escalar(banco.banco(), u"SELECT SUM("_s + db::id(u"barras") + u") FROM "_s +
+                                       db::id(u"pedidoprodutosvendas"))
             .toDouble();
     QCOMPARE(compradas, c->barras);
-    QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte")).toInt() > 0);
+    QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte")).toInt() >
+            0);
 
     // Back to the rule: the same tables as before.
     QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"regra"_s));

@@ -44,8 +44,8 @@ bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
             continue;
         const QStringList campos = linha.split(u';');
         const QString primeiro = campos.value(0).trimmed();
-        if (primeiro.compare(u"sobras", Qt::CaseInsensitive) == 0
-            || primeiro.compare(u"[sobras]", Qt::CaseInsensitive) == 0) {
+        if (primeiro.compare(u"sobras", Qt::CaseInsensitive) == 0 ||
+            primeiro.compare(u"[sobras]", Qt::CaseInsensitive) == 0) {
             emSobras = true;
             continue;
         }
@@ -53,10 +53,10 @@ bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
             continue;
         const auto medida = ui::lerNumeroBr(primeiro);
         const auto qtde = ui::lerNumeroBr(campos.value(1).trimmed());
-        if (campos.size() != 2 || !medida || !qtde || !(*medida > 0) || !(*qtde >= 0)
-            || *qtde != std::floor(*qtde) || *qtde > 1e6) {
-            *erro = nome + u", linha "_s + QString::number(numero)
-                    + u": esperado \"medida;qtde\" (medida em metros maior que 0, qtde inteira)."_s;
+        if (campos.size() != 2 || !medida || !qtde || !(*medida > 0) || !(*qtde >= 0) ||
+            *qtde != std::floor(*qtde) || *qtde > 1e6) {
+            *erro = nome + u", linha "_s + QString::number(numero) +
+                    u": esperado \"medida;qtde\" (medida em metros maior que 0, qtde inteira)."_s;
             return false;
         }
         if (emSobras)
@@ -100,7 +100,7 @@ QJsonObject json(const calc::corte::Plano& p)
     return o;
 }
 
-}  // namespace
+} // namespace
 
 int cliCorte(const QStringList& args)
 {
@@ -127,7 +127,10 @@ int cliCorte(const QStringList& args)
                 return uso();
             }
             ++i;
-            (a == u"--barra" ? barra : a == u"--serra" ? serra : a == u"--sucata" ? sucata : tempo) = *v;
+            (a == u"--barra"    ? barra
+             : a == u"--serra"  ? serra
+             : a == u"--sucata" ? sucata
+                                : tempo) = *v;
             temBarra |= a == u"--barra";
             continue;
         }
@@ -147,8 +150,8 @@ int cliCorte(const QStringList& args)
     calc::corte::Parametros par;
     par.serra = serra;
     par.sucata = sucata;
-    par.prazo = std::chrono::steady_clock::now()
-                + std::chrono::microseconds(static_cast<long long>(tempo * 1e6));
+    par.prazo = std::chrono::steady_clock::now() +
+                std::chrono::microseconds(static_cast<long long>(tempo * 1e6));
     const calc::corte::Plano p = calc::corte::otimizar(dados.pecas, dados.sobras, barra, par);
 
     if (emJson) {
