@@ -192,6 +192,7 @@ private:
                 peca.preco = *preco * quilos;
         }
         LinhaRelSobras rel = inicioRel(peca, T, e.m, N);
+        rel.barraNova = true;
         guardarRestos(peca, e, perfil, rel, 1);
         plano_.relsobras.append(std::move(rel));
         return true;

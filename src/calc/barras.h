@@ -64,6 +64,7 @@ struct LinhaRelSobras {
     double qtdecorte = 0;  // pieces to cut at this step
     std::optional<double> sobra1, qtde1, sobra2, qtde2, sobra3, qtde3;
     std::optional<double> falta;  // pieces still lacking after a leftover row that was not enough
+    bool barraNova = false;       // the stock is new bars (not stored; for the cutting diagram)
 };
 
 struct Catalogo;

@@ -5,6 +5,7 @@
 #include "calc/compras.h"
 #include "calc/dinheiro.h"
 #include "calc/finalizacao.h"
+#include "calc/planocorte.h"
 #include "calc/listas.h"
 #include "calc/totais.h"
 #include "calc/trabalho.h"
@@ -138,7 +139,7 @@ bool calculoPrincipal(Trabalho& t)
     // Bar plan. A piece longer than its bar has shown its message and ended
     // the cutting: a partial plan is never stored, the calculation stops.
     t.legenda(u"(Calculando Barras)"_s);
-    if (!CalcularBarras(t))
+    if (!CalcularPlanoDeCorte(t))
         return false;
     t.legenda(u"(Calculando Sobras)"_s);
     AcrescentarBarrasAComprar(t);

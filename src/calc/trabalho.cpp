@@ -617,6 +617,8 @@ bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
     }
     if (!w.substituir(u"venda", {u"numerovenda"_s}, {{QString::number(cab.numeroVenda)}}))
         return false;
+    if (!gravarPlanoCorte(banco, t, erro))
+        return false;
 
     // Report fields of the job.
     const QString clienteSemCodigo = cab.cliente.mid(8);

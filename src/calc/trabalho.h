@@ -19,6 +19,7 @@
 //   messages through ui::dialogos().
 
 #include "calc/barras.h" // PrecosAluminio, Sobra, LinhaRelSobras
+#include "calc/planocorte.h" // BarraDiagrama, ResumoCorte
 
 #include <QByteArray>
 #include <QHash>
@@ -262,6 +263,8 @@ struct Trabalho {
     QList<VidroVenda> vidrosVendas;
     QList<AcessorioVenda> acessoriosVendas;
     QList<LinhaRelSobras> relSobras; // relsobras
+    QList<BarraDiagrama> diagramaCorte; // relcorte
+    QList<ResumoCorte> resumoCorte;     // resumocorte
     QList<Figura> figuras;
     QList<VidroVenda> etiquetas;
     LinhasPorPosicao pedidoAcessorios;    // pedidoacessoriosvendas

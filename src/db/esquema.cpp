@@ -269,6 +269,26 @@ QList<Tabela> montar()
     t << tab(u"impressao", {txt(u"ace_enviado", 1), txt(u"alu_enviado", 1), txt(u"ano_enviado", 1)});
     t << tab(u"Ped", {longo(u"numero pedido")});
     t << tab(u"rel", {txt(u"produto", 10)});
+    // Version 2: the cutting diagram (one row per stock length cut) and the
+    // cutting summary per profile (plan used against the other plan).
+    {
+        Tabela d = tab(u"relcorte",
+                       {txt(u"Perfil", 50), longo(u"barra"), txt(u"origem", 20), num(u"Medida"),
+                        memo(u"pecas"), num(u"qtde pecas"), num(u"cortes"), num(u"sobra"),
+                        txt(u"destino", 20), memo(u"desenho"), num(u"limite inferior"),
+                        num(u"barras perfil"), num(u"perda perfil")});
+        Tabela r = tab(u"resumocorte",
+                       {txt(u"Perfil", 50), txt(u"plano", 20), num(u"tm barra"), num(u"barras"),
+                        num(u"quilos"), num(u"desperdicio"), num(u"sobras usadas"),
+                        num(u"limite inferior"), txt(u"outro plano", 20), num(u"barras outro"),
+                        num(u"quilos outro"), num(u"desperdicio outro"),
+                        num(u"sobras usadas outro")});
+        for (Tabela* x : {&d, &r}) {
+            for (Coluna& c : x->colunas)
+                c.versao = 2;
+            t << *x;
+        }
+    }
     return t;
 }
 
@@ -296,6 +316,6 @@ const Tabela* tabela(QStringView nome)
     return nullptr;
 }
 
-int versaoEsquema() { return 1; }
+int versaoEsquema() { return 2; }
 
 }  // namespace db

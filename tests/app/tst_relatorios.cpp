@@ -176,6 +176,7 @@ void TstRelatorios::menuSegueOCatalogo()
         {CM, u"Corte Simples"_s, u"REL60.rpt"_s, true},
         {CM, u"Corte para Montagem"_s, u"REL20.RPT"_s, true},
         {CM, u"Como Aproveitar o corte"_s, u"REL7.rpt"_s, true},
+        {CM, u"Plano de Corte - Diagrama"_s, u"REL61.rpt"_s, true},
         {CM, u"Acessório para Montagem"_s, u"REL25.rpt"_s, true},
         {MP, u"Preço por MT Lineares"_s, u"REL44.rpt"_s, true},
         {MP, u"Listagem de Barras"_s, u"REL19.rpt"_s, true},

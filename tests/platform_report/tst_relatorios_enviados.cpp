@@ -72,6 +72,7 @@ const QList<Entrada>& catalogo()
         {u"REL60.rpt"_s, u"Corte Simples"_s, true},
         {u"REL20.RPT"_s, u"Corte para Montagem"_s, true},
         {u"REL7.rpt"_s, u"Como Aproveitar o corte"_s, true},
+        {u"REL61.rpt"_s, u"Plano de Corte - Diagrama"_s, true},
         {u"REL25.rpt"_s, u"Acessório para Montagem"_s, true},
         {u"REL44.rpt"_s, u"Preço por MT Lineares"_s, true},
         {u"REL19.rpt"_s, u"Listagem de Barras"_s, true},

@@ -16,6 +16,9 @@ const char kUso[] =
     "                                 (--orcamento N é o mesmo que --venda N)\n"
     "  report --db ARQUIVO REL.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
     "                                 gera um relatório em PDF\n"
+    "  corte --barra METROS [--serra METROS] [--sucata METROS] ARQUIVO.csv [--json]\n"
+    "                                 plano de corte otimizado das peças do arquivo\n"
+    "                                 (linhas \"medida;qtde\"; seção \"sobras\" opcional)\n"
     "\n"
     "  -h, --help                     mostra esta ajuda; COMANDO --help mostra a do comando\n";
 
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
         return cliCalc(args);
     if (cmd == u"report")
         return cliReport(args);
+    if (cmd == u"corte")
+        return cliCorte(args);
     err << "comando desconhecido: " << cmd << "\n\n" << kUso;
     return 2;
 }

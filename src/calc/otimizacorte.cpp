@@ -1,0 +1,642 @@
+#include "calc/otimizacorte.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+namespace calc::corte {
+
+namespace {
+
+using i64 = std::int64_t;
+using Relogio = std::chrono::steady_clock;
+
+constexpr double kUnidade = 1e6; // micrometres per metre
+
+// A length as whole micrometres, rounded up (pieces) or down (stock); the
+// tolerance absorbs the binary noise of decimal metres.
+i64 acima(double metros)
+{
+    return static_cast<i64>(std::ceil(metros * kUnidade - 1e-4));
+}
+i64 abaixo(double metros)
+{
+    return static_cast<i64>(std::floor(metros * kUnidade + 1e-4));
+}
+double metros(i64 u)
+{
+    return static_cast<double>(u) / kUnidade;
+}
+
+// Deterministic generator (xorshift64*), the same sequence on every platform.
+class Sorteio {
+public:
+    explicit Sorteio(std::uint64_t semente) : s_(semente ? semente : 0x9E3779B97F4A7C15ULL) {}
+    std::uint64_t proximo()
+    {
+        s_ ^= s_ >> 12;
+        s_ ^= s_ << 25;
+        s_ ^= s_ >> 27;
+        return s_ * 2685821657736338717ULL;
+    }
+    // 0 .. n-1; n > 0.
+    int ate(int n) { return static_cast<int>(proximo() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::uint64_t s_;
+};
+
+struct Item {
+    i64 w = 0; // piece + allowance, micrometres
+    double medida = 0;
+    int origem = 0;
+};
+
+struct Caixa {
+    i64 cap = 0;       // stock + allowance
+    i64 fill = 0;      // sum of the items' w
+    int estoque = -1;  // leftover origin; -1 for a new bar
+    double medida = 0; // stock length, metres
+    std::vector<int> itens;
+    bool nova() const { return estoque < 0; }
+};
+
+// The objective, compared in order: new bars, waste, leftovers consumed.
+struct Custo {
+    i64 barras = 0;
+    i64 perda = 0; // micrometres
+    i64 sobras = 0;
+    auto chave() const { return std::tie(barras, perda, sobras); }
+    bool operator<(const Custo& o) const { return chave() < o.chave(); }
+    Custo& operator+=(const Custo& o)
+    {
+        barras += o.barras;
+        perda += o.perda;
+        sobras += o.sobras;
+        return *this;
+    }
+    Custo& operator-=(const Custo& o)
+    {
+        barras -= o.barras;
+        perda -= o.perda;
+        sobras -= o.sobras;
+        return *this;
+    }
+};
+
+class Otimizador {
+public:
+    Otimizador(std::vector<Item> itens, std::vector<Caixa> sobras, i64 capBarra, double barra,
+               i64 serra, i64 sucata, Relogio::time_point prazo)
+        : itens_(std::move(itens)), sobrasVazias_(std::move(sobras)), capBarra_(capBarra),
+          barra_(barra), serra_(serra), sucata_(sucata), prazo_(prazo)
+    {
+    }
+
+    // The cost of one stock length with `fill` and `n` pieces.
+    Custo custo(const Caixa& c) const
+    {
+        return custoDe(c, c.fill, static_cast<i64>(c.itens.size()));
+    }
+    Custo custoDe(const Caixa& c, i64 fill, i64 n) const
+    {
+        if (n == 0)
+            return {};
+        Custo r;
+        r.barras = c.nova() ? 1 : 0;
+        r.sobras = c.nova() ? 0 : 1;
+        const i64 estoque = c.cap - serra_;
+        const i64 pecas = fill - n * serra_;
+        const i64 resto = c.cap - fill - serra_;
+        const i64 guardado = resto > sucata_ ? resto : 0;
+        r.perda = estoque - pecas - guardado;
+        return r;
+    }
+    Custo custoTotal(const std::vector<Caixa>& s) const
+    {
+        Custo r;
+        for (const Caixa& c : s)
+            r += custo(c);
+        return r;
+    }
+
+    // The moment the search stops; the clock is read anew.
+    void definirPrazo(Relogio::time_point prazo)
+    {
+        prazo_ = prazo;
+        leituras_ = 0;
+        venceu_ = Relogio::now() >= prazo_;
+    }
+
+    bool esgotado()
+    {
+        // The clock is read every 64 calls: cheap enough for the inner loops.
+        if ((++leituras_ & 63) != 0)
+            return venceu_;
+        venceu_ = Relogio::now() >= prazo_;
+        return venceu_;
+    }
+
+    // Best-fit decreasing. maiorSobra: an empty leftover is chosen largest
+    // first (else smallest that fits). Items that fit nowhere go to semLugar.
+    std::vector<Caixa> construir(bool maiorSobra, std::vector<int>& semLugar) const
+    {
+        std::vector<Caixa> s = sobrasVazias_;
+        semLugar.clear();
+        for (int i = 0; i < static_cast<int>(itens_.size()); ++i) {
+            const i64 w = itens_[static_cast<size_t>(i)].w;
+            int melhor = -1;
+            i64 folga = 0;
+            for (int b = 0; b < static_cast<int>(s.size()); ++b) {
+                const Caixa& c = s[static_cast<size_t>(b)];
+                if (c.itens.empty())
+                    continue;
+                const i64 f = c.cap - c.fill - w;
+                if (f >= 0 && (melhor < 0 || f < folga)) {
+                    melhor = b;
+                    folga = f;
+                }
+            }
+            if (melhor < 0) {
+                for (int b = 0; b < static_cast<int>(s.size()); ++b) {
+                    const Caixa& c = s[static_cast<size_t>(b)];
+                    if (!c.itens.empty() || c.cap < w)
+                        continue;
+                    if (melhor < 0 || (maiorSobra ? c.cap > s[static_cast<size_t>(melhor)].cap
+                                                  : c.cap < s[static_cast<size_t>(melhor)].cap))
+                        melhor = b;
+                }
+            }
+            if (melhor < 0 && w <= capBarra_) {
+                s.push_back(Caixa{capBarra_, 0, -1, barra_, {}});
+                melhor = static_cast<int>(s.size()) - 1;
+            }
+            if (melhor < 0) {
+                semLugar.push_back(i);
+                continue;
+            }
+            Caixa& c = s[static_cast<size_t>(melhor)];
+            c.itens.push_back(i);
+            c.fill += w;
+        }
+        return s;
+    }
+
+    // Tries to empty one new bar: its pieces go to a pool, the other stock
+    // lengths are refilled with swaps that raise their fill, and the pool's
+    // pieces are put where they fit. True when the pool emptied (s then has
+    // one new bar fewer); s is unchanged otherwise.
+    bool reduzir(std::vector<Caixa>& s, int tentativa, Sorteio& sorteio)
+    {
+        std::vector<int> novas;
+        for (int b = 0; b < static_cast<int>(s.size()); ++b)
+            if (s[static_cast<size_t>(b)].nova() && !s[static_cast<size_t>(b)].itens.empty())
+                novas.push_back(b);
+        if (novas.empty())
+            return false;
+        std::stable_sort(novas.begin(), novas.end(), [&](int a, int b) {
+            return s[static_cast<size_t>(a)].fill < s[static_cast<size_t>(b)].fill;
+        });
+        const int alvo = novas[static_cast<size_t>(
+            tentativa % std::min<int>(3, static_cast<int>(novas.size())))];
+
+        std::vector<Caixa> t = s;
+        std::vector<int> pool = t[static_cast<size_t>(alvo)].itens;
+        t.erase(t.begin() + alvo);
+
+        const int voltas = 300;
+        for (int volta = 0; volta < voltas && !esgotado(); ++volta) {
+            encaixarPool(t, pool);
+            if (pool.empty()) {
+                s = std::move(t);
+                return true;
+            }
+            bool melhorou = false;
+            const int n = static_cast<int>(t.size());
+            const int inicio = sorteio.ate(n);
+            for (int k = 0; k < n; ++k)
+                melhorou |= trocarComPool(t[static_cast<size_t>((inicio + k) % n)], pool);
+            if (!melhorou)
+                perturbar(t, pool, sorteio);
+        }
+        return false;
+    }
+
+    // Moves and swaps between stock lengths that lower the cost (waste and
+    // leftovers consumed; a new bar emptied this way is dropped); at most 50
+    // passes, within the budget.
+    void polir(std::vector<Caixa>& s)
+    {
+        bool melhorou = true;
+        for (int passe = 0; melhorou && passe < 50 && !esgotado(); ++passe) {
+            melhorou = false;
+            for (size_t a = 0; a < s.size() && !esgotado(); ++a) {
+                if (s[a].itens.empty())
+                    continue;
+                for (size_t b = 0; b < s.size(); ++b) {
+                    if (a == b)
+                        continue;
+                    if (moverOuTrocar(s[a], s[b])) {
+                        melhorou = true;
+                        if (s[a].itens.empty())
+                            break;
+                    }
+                }
+            }
+            s.erase(std::remove_if(s.begin(), s.end(),
+                                   [](const Caixa& c) { return c.nova() && c.itens.empty(); }),
+                    s.end());
+        }
+    }
+
+    const std::vector<Item>& itens() const { return itens_; }
+
+private:
+    // Pool pieces, longest first, into the stock length where they leave the
+    // least room (empty leftovers included; no new bar is opened).
+    void encaixarPool(std::vector<Caixa>& t, std::vector<int>& pool) const
+    {
+        std::stable_sort(pool.begin(), pool.end(), [&](int a, int b) {
+            return itens_[static_cast<size_t>(a)].w > itens_[static_cast<size_t>(b)].w;
+        });
+        std::vector<int> resta;
+        for (int i : pool) {
+            const i64 w = itens_[static_cast<size_t>(i)].w;
+            int melhor = -1;
+            i64 folga = 0;
+            for (int b = 0; b < static_cast<int>(t.size()); ++b) {
+                const i64 f = t[static_cast<size_t>(b)].cap - t[static_cast<size_t>(b)].fill - w;
+                if (f >= 0 && (melhor < 0 || f < folga)) {
+                    melhor = b;
+                    folga = f;
+                }
+            }
+            if (melhor < 0) {
+                resta.push_back(i);
+                continue;
+            }
+            t[static_cast<size_t>(melhor)].itens.push_back(i);
+            t[static_cast<size_t>(melhor)].fill += w;
+        }
+        pool = std::move(resta);
+    }
+
+    // The swap of up to two pieces of `c` for up to two pool pieces (at
+    // least one) that raises c's fill the most. True when one was made.
+    bool trocarComPool(Caixa& c, std::vector<int>& pool) const
+    {
+        if (pool.empty())
+            return false;
+        const i64 livre = c.cap - c.fill;
+        // Pool sorted by size ascending for the searches below.
+        std::vector<int> p = pool;
+        std::stable_sort(p.begin(), p.end(), [&](int a, int b) { return w(a) < w(b); });
+        const int np = static_cast<int>(p.size());
+
+        i64 ganho = 0;
+        int saiA = -1, saiB = -1, entraA = -1, entraB = -1;
+        const auto avaliar = [&](i64 tira, int sa, int sb) {
+            const i64 limite = livre + tira; // largest sum that may come in
+            // one pool piece: the largest <= limite
+            int lo = 0, hi = np - 1, j = -1;
+            while (lo <= hi) {
+                const int m = (lo + hi) / 2;
+                if (w(p[static_cast<size_t>(m)]) <= limite) {
+                    j = m;
+                    lo = m + 1;
+                } else {
+                    hi = m - 1;
+                }
+            }
+            if (j >= 0) {
+                const i64 g = w(p[static_cast<size_t>(j)]) - tira;
+                if (g > ganho) {
+                    ganho = g;
+                    saiA = sa;
+                    saiB = sb;
+                    entraA = p[static_cast<size_t>(j)];
+                    entraB = -1;
+                }
+            }
+            // two pool pieces: the largest pair sum <= limite
+            int i = 0, k = np - 1;
+            while (i < k) {
+                const i64 soma = w(p[static_cast<size_t>(i)]) + w(p[static_cast<size_t>(k)]);
+                if (soma > limite) {
+                    --k;
+                    continue;
+                }
+                const i64 g = soma - tira;
+                if (g > ganho) {
+                    ganho = g;
+                    saiA = sa;
+                    saiB = sb;
+                    entraA = p[static_cast<size_t>(i)];
+                    entraB = p[static_cast<size_t>(k)];
+                }
+                ++i;
+            }
+        };
+        const int n = static_cast<int>(c.itens.size());
+        avaliar(0, -1, -1);
+        for (int a = 0; a < n; ++a) {
+            avaliar(w(c.itens[static_cast<size_t>(a)]), a, -1);
+            for (int b = a + 1; b < n; ++b)
+                avaliar(w(c.itens[static_cast<size_t>(a)]) + w(c.itens[static_cast<size_t>(b)]), a,
+                        b);
+        }
+        if (ganho <= 0)
+            return false;
+
+        std::vector<int> saem;
+        if (saiB >= 0) {
+            saem.push_back(c.itens[static_cast<size_t>(saiB)]);
+            c.itens.erase(c.itens.begin() + saiB);
+        }
+        if (saiA >= 0) {
+            saem.push_back(c.itens[static_cast<size_t>(saiA)]);
+            c.itens.erase(c.itens.begin() + saiA);
+        }
+        for (int e : {entraA, entraB}) {
+            if (e < 0)
+                continue;
+            pool.erase(std::find(pool.begin(), pool.end(), e));
+            c.itens.push_back(e);
+        }
+        for (int x : saem)
+            pool.push_back(x);
+        c.fill += ganho;
+        return true;
+    }
+
+    // A few random swaps between stock pieces and pool pieces that still
+    // fit, to leave a local optimum.
+    void perturbar(std::vector<Caixa>& t, std::vector<int>& pool, Sorteio& sorteio) const
+    {
+        for (int k = 0; k < 2 && !pool.empty(); ++k) {
+            const int b = sorteio.ate(static_cast<int>(t.size()));
+            Caixa& c = t[static_cast<size_t>(b)];
+            if (c.itens.empty())
+                continue;
+            const int a = sorteio.ate(static_cast<int>(c.itens.size()));
+            const int j = sorteio.ate(static_cast<int>(pool.size()));
+            const int sai = c.itens[static_cast<size_t>(a)];
+            const int entra = pool[static_cast<size_t>(j)];
+            const i64 novo = c.fill - w(sai) + w(entra);
+            if (novo > c.cap || w(sai) == w(entra))
+                continue;
+            c.itens[static_cast<size_t>(a)] = entra;
+            pool[static_cast<size_t>(j)] = sai;
+            c.fill = novo;
+        }
+    }
+
+    // The first move of a piece of a into b, or swap of one piece of a with
+    // one of b, that lowers the cost of the two. True when one was made.
+    bool moverOuTrocar(Caixa& a, Caixa& b) const
+    {
+        const Custo antes = [&] {
+            Custo c = custo(a);
+            c += custo(b);
+            return c;
+        }();
+        const i64 na = static_cast<i64>(a.itens.size());
+        const i64 nb = static_cast<i64>(b.itens.size());
+        for (size_t i = 0; i < a.itens.size(); ++i) {
+            const i64 wi = w(a.itens[i]);
+            if (b.fill + wi <= b.cap) {
+                Custo depois = custoDe(a, a.fill - wi, na - 1);
+                depois += custoDe(b, b.fill + wi, nb + 1);
+                if (depois < antes) {
+                    b.itens.push_back(a.itens[i]);
+                    b.fill += wi;
+                    a.fill -= wi;
+                    a.itens.erase(a.itens.begin() + static_cast<std::ptrdiff_t>(i));
+                    return true;
+                }
+            }
+            for (size_t j = 0; j < b.itens.size(); ++j) {
+                const i64 wj = w(b.itens[j]);
+                if (wi == wj || a.fill - wi + wj > a.cap || b.fill - wj + wi > b.cap)
+                    continue;
+                Custo depois = custoDe(a, a.fill - wi + wj, na);
+                depois += custoDe(b, b.fill - wj + wi, nb);
+                if (depois < antes) {
+                    std::swap(a.itens[i], b.itens[j]);
+                    a.fill += wj - wi;
+                    b.fill += wi - wj;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    i64 w(int i) const { return itens_[static_cast<size_t>(i)].w; }
+
+    std::vector<Item> itens_;
+    std::vector<Caixa> sobrasVazias_;
+    i64 capBarra_;
+    double barra_;
+    i64 serra_;
+    i64 sucata_;
+    Relogio::time_point prazo_;
+    unsigned leituras_ = 0;
+    bool venceu_ = false;
+};
+
+// Martello-Toth L2 over item sizes `w` with capacity `cap`.
+i64 limiteL2(std::vector<i64> w, i64 cap)
+{
+    if (w.empty() || cap <= 0)
+        return 0;
+    std::sort(w.begin(), w.end());
+    std::vector<i64> alfas{0};
+    for (i64 x : w)
+        if (2 * x <= cap)
+            alfas.push_back(x);
+    alfas.erase(std::unique(alfas.begin(), alfas.end()), alfas.end());
+    i64 melhor = 0;
+    for (i64 alfa : alfas) {
+        i64 n1 = 0, n2 = 0, s2 = 0, s3 = 0;
+        for (i64 x : w) {
+            if (x > cap - alfa)
+                ++n1;
+            else if (2 * x > cap)
+                ++n2, s2 += x;
+            else if (x >= alfa)
+                s3 += x;
+        }
+        const i64 sobra = s3 - (n2 * cap - s2);
+        const i64 extra = sobra > 0 ? (sobra + cap - 1) / cap : 0;
+        melhor = std::max(melhor, n1 + n2 + extra);
+    }
+    return melhor;
+}
+
+struct Entrada {
+    std::vector<Item> itens;
+    std::vector<Caixa> sobras;
+    i64 capBarra = 0;
+    i64 serra = 0;
+};
+
+Entrada preparar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+                 double serra)
+{
+    Entrada e;
+    e.serra = std::max<i64>(0, std::llround(serra * kUnidade));
+    e.capBarra = barra > 0 ? abaixo(barra) + e.serra : 0;
+    for (const Pedido& p : pedidos) {
+        if (!(p.medida > 0) || p.qtde <= 0)
+            continue;
+        const i64 w = acima(p.medida) + e.serra;
+        for (int k = 0; k < p.qtde; ++k)
+            e.itens.push_back(Item{w, p.medida, p.origem});
+    }
+    std::stable_sort(e.itens.begin(), e.itens.end(),
+                     [](const Item& a, const Item& b) { return a.w > b.w; });
+    const i64 menor = e.itens.empty() ? 0 : e.itens.back().w;
+    for (const Estoque& s : estoque) {
+        if (!(s.medida > 0) || s.qtde <= 0)
+            continue;
+        const i64 cap = abaixo(s.medida) + e.serra;
+        if (e.itens.empty() || cap < menor)
+            continue;
+        // No more pieces of a row than there are pieces that fit it.
+        int cabem = 0;
+        for (const Item& it : e.itens)
+            cabem += it.w <= cap ? 1 : 0;
+        const int n = std::min(s.qtde, cabem);
+        for (int k = 0; k < n; ++k)
+            e.sobras.push_back(Caixa{cap, 0, s.origem, s.medida, {}});
+    }
+    return e;
+}
+
+i64 limiteDe(const Entrada& e)
+{
+    if (e.itens.empty())
+        return 0;
+    if (e.capBarra <= 0)
+        return 0;
+    i64 total = 0;
+    for (const Item& it : e.itens)
+        total += it.w;
+    i64 estoque = 0;
+    i64 maiorSobra = 0;
+    for (const Caixa& c : e.sobras) {
+        estoque += c.cap;
+        maiorSobra = std::max(maiorSobra, c.cap);
+    }
+    const i64 falta = total - estoque;
+    const i64 continuo = falta > 0 ? (falta + e.capBarra - 1) / e.capBarra : 0;
+    std::vector<i64> soBarra;
+    for (const Item& it : e.itens)
+        if (it.w > maiorSobra && it.w <= e.capBarra)
+            soBarra.push_back(it.w);
+    return std::max(continuo, limiteL2(std::move(soBarra), e.capBarra));
+}
+
+} // namespace
+
+int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+                   double serra)
+{
+    return static_cast<int>(limiteDe(preparar(pedidos, estoque, barra, serra)));
+}
+
+Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+               const Parametros& parametros)
+{
+    Entrada e = preparar(pedidos, estoque, barra, parametros.serra);
+    const i64 limite = limiteDe(e);
+    const i64 sucata = std::max<i64>(0, std::llround(parametros.sucata * kUnidade));
+    Otimizador o(std::move(e.itens), std::move(e.sobras), e.capBarra, barra, e.serra, sucata,
+                 parametros.prazo);
+
+    // Constructions: keep the cheapest.
+    std::vector<int> semLugar;
+    std::vector<Caixa> melhor = o.construir(false, semLugar);
+    {
+        std::vector<int> s2;
+        std::vector<Caixa> outra = o.construir(true, s2);
+        if (s2.size() <= semLugar.size() && o.custoTotal(outra) < o.custoTotal(melhor)) {
+            melhor = std::move(outra);
+            semLugar = std::move(s2);
+        }
+    }
+
+    // Fewer new bars while above the lower bound and the search makes
+    // progress: a fixed number of failed attempts ends it.
+    Sorteio sorteio(0x4B4F5256414C44ULL);
+    const auto barrasNovas = [](const std::vector<Caixa>& s) {
+        return std::count_if(s.begin(), s.end(),
+                             [](const Caixa& c) { return c.nova() && !c.itens.empty(); });
+    };
+    // The bar reduction gets three quarters of the budget, the polish the rest.
+    const auto inicio = Relogio::now();
+    if (parametros.prazo != Relogio::time_point::max() && parametros.prazo > inicio)
+        o.definirPrazo(inicio + (parametros.prazo - inicio) * 3 / 4);
+    int falhas = 0;
+    int tentativa = 0;
+    constexpr int kFalhasMaximas = 400;
+    while (barrasNovas(melhor) > limite && falhas < kFalhasMaximas && !o.esgotado()) {
+        if (o.reduzir(melhor, tentativa++, sorteio))
+            falhas = 0;
+        else
+            ++falhas;
+    }
+    o.definirPrazo(parametros.prazo);
+    o.polir(melhor);
+
+    // The plan, in metres.
+    Plano p;
+    p.limiteInferior = static_cast<int>(limite);
+    const i64 serraU = std::max<i64>(0, std::llround(parametros.serra * kUnidade));
+    std::vector<const Caixa*> ordem;
+    for (const Caixa& c : melhor)
+        if (!c.itens.empty())
+            ordem.push_back(&c);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const Caixa* a, const Caixa* b) {
+        if (a->nova() != b->nova())
+            return a->nova();
+        return a->fill > b->fill;
+    });
+    for (const Caixa* c : ordem) {
+        BarraNoPlano b;
+        b.medida = c->medida;
+        b.estoque = c->estoque;
+        std::vector<int> itens = c->itens;
+        std::stable_sort(itens.begin(), itens.end(), [&](int x, int y) {
+            return o.itens()[static_cast<size_t>(x)].w > o.itens()[static_cast<size_t>(y)].w;
+        });
+        for (int i : itens) {
+            const Item& it = o.itens()[static_cast<size_t>(i)];
+            b.pecas.append(PecaNoPlano{it.medida, it.origem});
+        }
+        const i64 resto = c->cap - c->fill - serraU;
+        double pecas = 0;
+        for (const PecaNoPlano& x : std::as_const(b.pecas))
+            pecas += x.medida + parametros.serra;
+        const double r = std::round((b.medida - pecas) * 1e9) / 1e9;
+        b.resto = resto > 0 && r > 0 ? r : 0;
+        b.restoSobra = resto > sucata;
+        p.barras.append(b);
+        const Custo k = o.custo(*c);
+        p.barrasNovas += static_cast<int>(k.barras);
+        p.sobrasUsadas += static_cast<int>(k.sobras);
+        p.desperdicio += metros(k.perda);
+    }
+    for (int i : semLugar) {
+        const Item& it = o.itens()[static_cast<size_t>(i)];
+        p.semLugar.append(PecaNoPlano{it.medida, it.origem});
+    }
+    return p;
+}
+
+} // namespace calc::corte

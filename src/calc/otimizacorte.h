@@ -1,0 +1,93 @@
+#pragma once
+// The optimised cutting plan of one profile: which pieces are cut from which
+// stock length (a leftover of the stock, or a new bar), chosen to buy the
+// fewest new bars, then to waste the least material, then to consume the
+// fewest leftovers. Pure: touches nothing but its arguments.
+//
+// Model. Every piece costs its length plus one saw allowance, and a stock
+// length S holds pieces p1..pn when p1 + .. + pn + (n - 1) x allowance <= S:
+// the last piece may end at the stock's end. What is left after the last cut
+// (S - sum(p) - n x allowance, when positive) is a remainder; a remainder
+// longer than the scrap threshold is a new leftover, anything else is scrap.
+// Waste = stock lengths used - pieces - new leftovers (saw cuts and scrap).
+//
+// Method: best-fit decreasing (leftovers before new bars), then a local
+// search that empties the least filled new bar into a pool of free pieces and
+// refills the other stock lengths with swaps of up to two pieces for up to
+// two (the pool shrinks to small pieces that then fit the gaps), with
+// deterministic perturbations when it stalls; then a pass of moves and swaps
+// between stock lengths that lowers waste and leftovers consumed without
+// adding a bar. Lengths are handled in whole micrometres (pieces rounded up,
+// stock rounded down), so a plan that fits in micrometres fits in metres.
+//
+// Deterministic: the same input gives the same plan, as long as the search
+// ends by its own rules (lower bound reached, or a fixed amount of work
+// without progress) before the time budget; the time budget is a safety cap.
+
+#include <QList>
+
+#include <chrono>
+
+namespace calc::corte {
+
+struct Parametros {
+    double serra = 0.005; // saw allowance per cut, metres
+    double sucata = 0.15; // a remainder at or under this is scrap
+    // Budget of the search for this call; the best plan found is returned
+    // when it runs out.
+    std::chrono::steady_clock::time_point prazo = std::chrono::steady_clock::time_point::max();
+};
+
+// Pieces of one length: `qtde` pieces of `medida` metres. `origem` is the
+// caller's reference (e.g. the piece row), carried into the plan.
+struct Pedido {
+    double medida = 0;
+    int qtde = 0;
+    int origem = 0;
+};
+
+// Leftovers in stock: `qtde` pieces of `medida` metres; `origem` as above.
+struct Estoque {
+    double medida = 0;
+    int qtde = 0;
+    int origem = 0;
+};
+
+struct PecaNoPlano {
+    double medida = 0;
+    int origem = 0; // Pedido::origem
+};
+
+// One stock length of the plan and the pieces cut from it, longest first.
+struct BarraNoPlano {
+    double medida = 0; // stock length
+    int estoque = -1;  // Estoque::origem of the leftover used; -1 for a new bar
+    QList<PecaNoPlano> pecas;
+    double resto = 0;        // remainder after the last cut (0 when none)
+    bool restoSobra = false; // the remainder is kept as a leftover (longer than the threshold)
+};
+
+struct Plano {
+    QList<BarraNoPlano> barras; // new bars first, then leftovers; fullest first
+    int barrasNovas = 0;
+    double desperdicio = 0; // metres
+    int sobrasUsadas = 0;   // leftover pieces consumed
+    int limiteInferior = 0; // no plan buys fewer new bars than this
+    // Pieces that fit neither a bar nor any leftover (longer than both):
+    // they are left out of the plan.
+    QList<PecaNoPlano> semLugar;
+};
+
+// Plans the pieces `pedidos` from the leftovers `estoque` and from new bars
+// of `barra` metres. Pieces or leftovers with no length or no count are
+// ignored.
+Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+               const Parametros& parametros);
+
+// The lower bound alone (new bars): the larger of the continuous bound
+// (pieces with allowances less what the leftovers can hold, over a bar) and
+// the Martello-Toth bound L2 over the pieces that fit no leftover.
+int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+                   double serra);
+
+} // namespace calc::corte

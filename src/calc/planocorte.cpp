@@ -1,0 +1,671 @@
+#include "calc/planocorte.h"
+
+#include "calc/barras.h"
+#include "calc/otimizacorte.h"
+#include "calc/trabalho.h"
+#include "db/conexao.h"
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/numeros.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace calc {
+
+Q_LOGGING_CATEGORY(lcCorte, "korvald.calc.corte")
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+const QString kRegra = u"regra"_s;
+const QString kOtimizado = u"otimizado"_s;
+const QString kBarraNova = u"Barra nova"_s;
+const QString kSobra = u"Sobra"_s;
+const QString kSucata = u"Sucata"_s;
+
+// Budget of the optimised plan computed only for the comparison, under the
+// written rule: it must not slow the default calculation noticeably.
+constexpr double kTempoComparacao = 0.3;
+// Width of the drawing of the longest stock length of a profile, characters.
+constexpr int kLarguraDesenho = 100;
+
+bool cortavel(const ProdutoVenda& p)
+{
+    return p.qtde > 0 && p.medida > 0;
+}
+
+// The leftover stock as CalcularBarras prepares it (without running it).
+QList<Sobra> estoquePreparado(const Trabalho& t)
+{
+    QList<Sobra> s = t.sobras;
+    s.removeIf([](const Sobra& x) { return !x.usado; });
+    for (Sobra& x : s)
+        x.usado = false;
+    s.append(Sobra{0, QString::fromUtf16(kPerfilMarcador), kMedidaMarcador, 1, 0, true});
+    for (const BarraAdicional& b : std::as_const(t.barrasAdicionais)) {
+        if (b.comprar)
+            continue;
+        const Perfil* p = t.catalogo.perfil(b.perfil);
+        s.append(Sobra{0, b.perfil, b.medida, b.qtde, p ? p->grama * b.qtde * b.medida : 0, false});
+    }
+    return s;
+}
+
+double comprimento(const QList<Sobra>& s)
+{
+    double r = 0;
+    for (const Sobra& x : s)
+        if (!x.usado && x.qtde > 0)
+            r += x.qtde * x.medida;
+    return r;
+}
+
+// What one plan does to one profile.
+struct Resultado {
+    QList<ProdutoVenda> linhas; // the profile's piece rows, with bars set
+    QList<LinhaRelSobras> rel;
+    QList<Sobra> estoque; // the profile's stock after the cutting
+    QList<BarraDiagrama> diagrama;
+    double barras = 0, quilos = 0, desperdicio = 0, sobrasUsadas = 0;
+    double tmBarra = 0;
+};
+
+// One stock length drawn to scale: pieces as blocks (alternating shades),
+// a bar between pieces for each saw cut, the remainder as "░" (leftover) or
+// "·" (scrap).
+QString desenhar(const QList<double>& pecas, double sobra, bool guardada, double escala)
+{
+    QString r;
+    const auto largura = [&](double m) {
+        return std::max(1, static_cast<int>(std::lround(m / escala * kLarguraDesenho)));
+    };
+    for (qsizetype i = 0; i < pecas.size(); ++i) {
+        if (i > 0)
+            r += u'|';
+        r += QString(largura(pecas[i]), i % 2 == 0 ? QChar(0x2588) : QChar(0x2593));
+    }
+    if (sobra > 0) {
+        r += u'|';
+        r += QString(largura(sobra), guardada ? QChar(0x2591) : QChar(0x00B7));
+    }
+    return r;
+}
+
+QString textoPecas(const QList<std::pair<double, QString>>& pecas)
+{
+    QStringList r;
+    for (const auto& [m, produto] : pecas)
+        r << (produto.isEmpty() ? ui::medidaBr(m) : ui::medidaBr(m) + u" ("_s + produto + u')');
+    return r.join(u" + "_s);
+}
+
+// The diagram rows of the written rule's cutting: each report row is m stock
+// lengths (or A leftovers when they were not enough) of n pieces, the last
+// with what remained.
+QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double sucata)
+{
+    QList<BarraDiagrama> r;
+    for (const LinhaRelSobras& x : rel) {
+        if (!(x.medida > 0) || !(x.corte > 0) || !(x.qtdecorte > 0))
+            continue;
+        const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
+        const bool faltou = x.falta.has_value();
+        const int usadas = static_cast<int>(faltou ? x.qtde : e.m);
+        for (int k = 0; k < usadas; ++k) {
+            const bool ultima = !faltou && k == usadas - 1;
+            const int n = static_cast<int>(ultima ? x.qtdecorte - (e.m - 1) * e.n : e.n);
+            BarraDiagrama b;
+            b.perfil = x.perfil;
+            b.origem = x.barraNova ? kBarraNova : kSobra;
+            b.medida = x.medida;
+            QList<std::pair<double, QString>> pecas;
+            for (int i = 0; i < n; ++i) {
+                pecas.append({x.corte, x.produto});
+                b.medidas.append(x.corte);
+            }
+            b.pecas = textoPecas(pecas);
+            b.qtdePecas = n;
+            b.sobra = std::max(0.0, aparar(x.medida - n * e.slot));
+            b.cortes = n - (b.sobra > 0 ? 0 : 1);
+            b.destino = b.sobra > sucata ? kSobra : b.sobra > 0 ? kSucata : QString();
+            r.append(b);
+        }
+    }
+    return r;
+}
+
+// Numbers the diagram rows of a profile, draws them to one scale and writes
+// the profile's totals on each.
+void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, double desperdicio,
+                      double sucata)
+{
+    double maior = 0, estoque = 0;
+    for (const BarraDiagrama& b : std::as_const(d)) {
+        maior = std::max(maior, b.medida);
+        estoque += b.medida;
+    }
+    int n = 0;
+    for (BarraDiagrama& b : d) {
+        b.barra = ++n;
+        b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
+        b.barrasPerfil = barras;
+        b.limite = limite;
+        b.perdaPerfil = estoque > 0 ? std::round(desperdicio / estoque * 10000) / 100 : 0;
+    }
+}
+
+// Figures of a profile's cutting: new bars and their weight from the rows,
+// waste by conservation of length.
+void figuras(Resultado& r, const QList<Sobra>& estoqueAntes, const Perfil* perfil)
+{
+    double pecas = 0, barras = 0, compradas = 0;
+    for (const ProdutoVenda& p : std::as_const(r.linhas)) {
+        pecas += p.qtde * p.medida;
+        if (p.barras) {
+            barras += *p.barras;
+            compradas += *p.barras * p.tmBarras.value_or(0);
+            r.tmBarra = std::max(r.tmBarra, p.tmBarras.value_or(0));
+        }
+    }
+    r.barras = barras;
+    r.quilos = perfil ? compradas * perfil->grama : 0;
+    r.desperdicio = std::max(
+        0.0, aparar(comprimento(estoqueAntes) + compradas - comprimento(r.estoque) - pecas));
+}
+
+Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
+                    const Catalogo& cat, double sucata)
+{
+    Resultado r;
+    r.linhas = linhas;
+    r.estoque = estoque;
+    PlanoBarras pb = cortarBarras(r.linhas, r.estoque, cat);
+    r.rel = pb.relsobras;
+    for (const LinhaRelSobras& x : std::as_const(r.rel)) {
+        if (x.barraNova)
+            continue;
+        r.sobrasUsadas +=
+            x.falta ? x.qtde
+                    : (x.sobra1 && *x.sobra1 == x.medida ? x.qtde - x.qtde1.value_or(0) : x.qtde);
+    }
+    r.diagrama = diagramaDaRegra(r.rel, sucata);
+    figuras(r, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
+    return r;
+}
+
+// The optimised plan of one profile; nullopt when it cannot be made (a count
+// that is not whole, a piece that fits no stock).
+std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
+                                   const Catalogo& cat, const ConfiguracaoCorte& c,
+                                   Relogio::time_point prazo, double* limite)
+{
+    Resultado r;
+    r.linhas = linhas;
+    const Perfil* perfil = cat.perfil(linhas.first().perfil);
+    QList<double> restante; // leftover pieces still available, per stock row
+    for (const Sobra& s : estoque)
+        restante.append(s.usado ? 0 : std::floor(s.qtde + 1e-9));
+
+    // Bar lengths of the profile, longest first; each is planned on the stock
+    // the previous ones left.
+    std::vector<double> tamanhos;
+    for (const ProdutoVenda& p : linhas) {
+        if (p.qtde != std::floor(p.qtde) || p.qtde > 1e6)
+            return std::nullopt;
+        if (std::find(tamanhos.begin(), tamanhos.end(), p.tmbarra) == tamanhos.end())
+            tamanhos.push_back(p.tmbarra);
+    }
+    std::sort(tamanhos.begin(), tamanhos.end(), std::greater<>());
+
+    QList<Sobra> novas;
+    *limite = 0;
+    QList<BarraDiagrama> diagrama;
+    for (double T : tamanhos) {
+        QList<corte::Pedido> pedidos;
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            if (linhas[i].tmbarra == T)
+                pedidos.append(
+                    {linhas[i].medida, static_cast<int>(linhas[i].qtde), static_cast<int>(i)});
+        QList<corte::Estoque> disp;
+        for (qsizetype j = 0; j < estoque.size(); ++j)
+            if (restante[j] > 0)
+                disp.append({estoque[j].medida, static_cast<int>(std::min(restante[j], 1e6)),
+                             static_cast<int>(j)});
+        corte::Parametros par;
+        par.serra = c.serra;
+        par.sucata = c.sucata;
+        par.prazo = prazo;
+        const corte::Plano plano = corte::otimizar(pedidos, disp, T, par);
+        if (!plano.semLugar.isEmpty())
+            return std::nullopt;
+        *limite += plano.limiteInferior;
+
+        // Stock lengths grouped into identical patterns for the report rows.
+        struct Padrao {
+            const corte::BarraNoPlano* barra = nullptr;
+            int vezes = 0;
+        };
+        std::vector<Padrao> padroes;
+        const auto mesmo = [](const corte::BarraNoPlano& a, const corte::BarraNoPlano& b) {
+            if (a.medida != b.medida || (a.estoque < 0) != (b.estoque < 0) ||
+                a.pecas.size() != b.pecas.size())
+                return false;
+            for (qsizetype k = 0; k < a.pecas.size(); ++k)
+                if (a.pecas[k].medida != b.pecas[k].medida ||
+                    a.pecas[k].origem != b.pecas[k].origem)
+                    return false;
+            return true;
+        };
+        QHash<int, double> barrasDaLinha;
+        std::map<double, double> restos; // new leftovers: length -> count
+        for (const corte::BarraNoPlano& b : plano.barras) {
+            if (b.estoque < 0)
+                barrasDaLinha[b.pecas.first().origem] += 1;
+            else
+                restante[b.estoque] -= 1;
+            if (b.restoSobra && perfil)
+                restos[b.resto] += 1;
+            auto it = std::find_if(padroes.begin(), padroes.end(),
+                                   [&](const Padrao& p) { return mesmo(*p.barra, b); });
+            if (it == padroes.end())
+                padroes.push_back({&b, 1});
+            else
+                ++it->vezes;
+
+            BarraDiagrama d;
+            d.perfil = linhas.first().perfil;
+            d.origem = b.estoque < 0 ? kBarraNova : kSobra;
+            d.medida = b.medida;
+            QList<std::pair<double, QString>> pecas;
+            for (const corte::PecaNoPlano& p : b.pecas) {
+                pecas.append({p.medida, linhas[p.origem].produto});
+                d.medidas.append(p.medida);
+            }
+            d.pecas = textoPecas(pecas);
+            d.qtdePecas = static_cast<int>(b.pecas.size());
+            d.sobra = b.resto;
+            d.cortes = d.qtdePecas - (b.resto > 0 ? 0 : 1);
+            d.destino = b.restoSobra ? kSobra : b.resto > 0 ? kSucata : QString();
+            diagrama.append(d);
+        }
+        for (auto it = barrasDaLinha.cbegin(); it != barrasDaLinha.cend(); ++it) {
+            ProdutoVenda& p = r.linhas[it.key()];
+            const double m = it.value();
+            p.barras = m;
+            p.tmBarras = T;
+            if (perfil) {
+                const double quilos = T * perfil->grama * m;
+                p.totalQuiloBarras = quilos;
+                if (const auto preco = cat.aluminio.porEspecie(p.especie))
+                    p.preco = *preco * quilos;
+            }
+        }
+        for (const Padrao& pd : padroes) {
+            // One report row per piece length and row of the pattern; the
+            // stock count and the remainder on the first row only.
+            QList<std::pair<int, double>> grupos; // (row, length) -> count, in cut order
+            QList<double> contagens;
+            for (const corte::PecaNoPlano& p : pd.barra->pecas) {
+                const qsizetype k = grupos.indexOf(std::pair{p.origem, p.medida});
+                if (k < 0) {
+                    grupos.append({p.origem, p.medida});
+                    contagens.append(1);
+                } else {
+                    contagens[k] += 1;
+                }
+            }
+            for (qsizetype k = 0; k < grupos.size(); ++k) {
+                LinhaRelSobras x;
+                x.perfil = linhas[grupos[k].first].perfil;
+                x.produto = linhas[grupos[k].first].produto;
+                x.medida = pd.barra->medida;
+                x.qtde = k == 0 ? pd.vezes : 0;
+                x.corte = grupos[k].second;
+                x.qtdecorte = contagens[k] * pd.vezes;
+                x.barraNova = pd.barra->estoque < 0;
+                if (k == 0 && pd.barra->restoSobra && perfil) {
+                    x.sobra1 = pd.barra->resto;
+                    x.qtde1 = pd.vezes;
+                }
+                r.rel.append(x);
+            }
+        }
+        for (const auto& [medida, qtde] : restos)
+            novas.append(Sobra{0, linhas.first().perfil, medida, qtde,
+                               perfil->grama * qtde * medida, false});
+        r.sobrasUsadas += plano.sobrasUsadas;
+    }
+    for (qsizetype j = 0; j < estoque.size(); ++j) {
+        Sobra s = estoque[j];
+        if (s.usado) {
+            r.estoque.append(s);
+            continue;
+        }
+        const double usados = std::floor(s.qtde + 1e-9) - restante[j];
+        if (usados <= 0) {
+            r.estoque.append(s);
+            continue;
+        }
+        const double antes = s.qtde;
+        s.qtde = aparar(s.qtde - usados);
+        if (s.qtde <= 0)
+            continue;
+        s.quilos = antes > 0 ? s.quilos * s.qtde / antes : 0;
+        r.estoque.append(s);
+    }
+    r.estoque.append(novas);
+    r.diagrama = diagrama;
+    figuras(r, estoque, perfil);
+    return r;
+}
+
+// Piece rows in the order the written rule cuts them.
+std::vector<int> ordemDeCorte(const QList<ProdutoVenda>& pecas)
+{
+    std::vector<int> ordem(static_cast<size_t>(pecas.size()));
+    std::iota(ordem.begin(), ordem.end(), 0);
+    const auto medida = [&](int i) {
+        const double m = pecas[i].medida;
+        return std::isnan(m) ? -HUGE_VAL : m;
+    };
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        if (pecas[a].codigoPerfil != pecas[b].codigoPerfil)
+            return pecas[a].codigoPerfil > pecas[b].codigoPerfil;
+        return medida(a) > medida(b);
+    });
+    return ordem;
+}
+
+struct Grupo {
+    QString chave;
+    QList<int> linhas;  // piece rows (indices), cutting order
+    QList<int> estoque; // prepared stock rows (indices), stock order
+};
+
+// The profiles of the job in cutting order, with their rows and stock.
+std::vector<Grupo> agrupar(const QList<ProdutoVenda>& pecas, const QList<Sobra>& estoque)
+{
+    std::vector<Grupo> g;
+    QHash<QString, size_t> indice;
+    for (int i : ordemDeCorte(pecas)) {
+        if (!cortavel(pecas[i]))
+            continue;
+        const QString k = chaveCodigo(pecas[i].perfil);
+        auto it = indice.constFind(k);
+        if (it == indice.cend()) {
+            it = indice.insert(k, g.size());
+            g.push_back(Grupo{k, {}, {}});
+        }
+        g[*it].linhas.append(i);
+    }
+    for (qsizetype j = 0; j < estoque.size(); ++j) {
+        if (estoque[j].usado)
+            continue;
+        const auto it = indice.constFind(chaveCodigo(estoque[j].perfil));
+        if (it != indice.cend())
+            g[*it].estoque.append(static_cast<int>(j));
+    }
+    return g;
+}
+
+ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado& usado,
+                   const QString& outroPlano, const Resultado* outro, double limite)
+{
+    ResumoCorte r;
+    r.perfil = perfil;
+    r.plano = plano;
+    r.tmBarra = usado.tmBarra;
+    r.barras = usado.barras;
+    r.quilos = usado.quilos;
+    r.desperdicio = usado.desperdicio;
+    r.sobrasUsadas = usado.sobrasUsadas;
+    r.limite = limite;
+    r.outroPlano = outroPlano;
+    if (outro) {
+        r.barrasOutro = outro->barras;
+        r.quilosOutro = outro->quilos;
+        r.desperdicioOutro = outro->desperdicio;
+        r.sobrasUsadasOutro = outro->sobrasUsadas;
+        if (r.tmBarra == 0)
+            r.tmBarra = outro->tmBarra;
+    }
+    return r;
+}
+
+} // namespace
+
+ConfiguracaoCorte lerConfiguracaoCorte()
+{
+    ConfiguracaoCorte c;
+    const QString arquivo = arquivos::arquivoConfiguracao();
+    const QString secao = u"CORTE"_s;
+    c.otimizado = arquivos::lerPerfil(arquivo, secao, u"Plano"_s, kRegra)
+                      .compare(kOtimizado, Qt::CaseInsensitive) == 0;
+    const auto numero = [&](const QString& chave, double padrao, double maximo) {
+        const auto v = ui::lerNumeroBr(arquivos::lerPerfil(arquivo, secao, chave));
+        if (!v || !std::isfinite(*v) || *v < 0 || *v > maximo)
+            return padrao;
+        return *v;
+    };
+    c.serra = numero(u"Serra"_s, c.serra, 1);
+    c.sucata = numero(u"Sucata"_s, c.sucata, 10);
+    c.tempo = numero(u"Tempo"_s, c.tempo, 600);
+    return c;
+}
+
+bool CalcularPlanoDeCorte(Trabalho& t)
+{
+    return CalcularPlanoDeCorte(t, lerConfiguracaoCorte());
+}
+
+bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
+{
+    t.diagramaCorte.clear();
+    t.resumoCorte.clear();
+    const QList<ProdutoVenda> pecas = t.produtosVendas;
+    const QList<Sobra> estoque = estoquePreparado(t);
+    const Catalogo& cat = t.catalogo;
+
+    // A piece longer than its bar: the written rule shows the message and
+    // stops; no comparison.
+    const bool pecaMaior = std::any_of(pecas.cbegin(), pecas.cend(), [](const ProdutoVenda& p) {
+        return cortavel(p) && !(aparar(p.tmbarra) >= aparar(p.medida));
+    });
+
+    const std::vector<Grupo> grupos = agrupar(pecas, estoque);
+    const double tempo = c.otimizado ? c.tempo : std::min(c.tempo, kTempoComparacao);
+    const Relogio::time_point inicio = Relogio::now();
+    const Relogio::time_point fim =
+        inicio + std::chrono::microseconds(static_cast<qint64>(tempo * 1e6));
+
+    struct Perfilado {
+        Resultado regra;
+        std::optional<Resultado> otimo;
+        double limite = 0;
+    };
+    std::vector<Perfilado> porPerfil;
+    if (!pecaMaior) {
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            QList<ProdutoVenda> linhas;
+            for (int i : grupos[g].linhas)
+                linhas.append(pecas[i]);
+            QList<Sobra> est;
+            for (int j : grupos[g].estoque)
+                est.append(estoque[j]);
+            Perfilado p;
+            p.regra = pelaRegra(linhas, est, cat, c.sucata);
+            // Each profile gets an equal share of what is left of the budget.
+            const auto agora = Relogio::now();
+            const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
+                                           : Relogio::duration::zero();
+            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite);
+            if (!p.otimo)
+                p.limite = 0;
+            porPerfil.push_back(std::move(p));
+        }
+    }
+
+    if (!c.otimizado || pecaMaior) {
+        const bool ok = CalcularBarras(t);
+        if (!ok)
+            return false;
+        for (size_t g = 0; g < grupos.size() && g < porPerfil.size(); ++g) {
+            const Perfilado& p = porPerfil[g];
+            const QString perfil = pecas[grupos[g].linhas.first()].perfil;
+            t.resumoCorte.append(resumo(perfil, kRegra, p.regra, kOtimizado,
+                                        p.otimo ? &*p.otimo : nullptr, p.limite));
+            QList<BarraDiagrama> d = p.regra.diagrama;
+            concluirDiagrama(d, p.regra.barras, p.limite, p.regra.desperdicio, c.sucata);
+            t.diagramaCorte.append(d);
+        }
+        return true;
+    }
+
+    // The optimised plan, profile by profile; the written rule's cutting of a
+    // profile is kept where the optimised one would buy more bars.
+    QList<Sobra> estoqueFinal;
+    QList<bool> doGrupo(estoque.size(), false);
+    for (const Grupo& g : grupos)
+        for (int j : g.estoque)
+            doGrupo[j] = true;
+    for (qsizetype j = 0; j < estoque.size(); ++j)
+        if (!doGrupo[j])
+            estoqueFinal.append(estoque[j]);
+    t.relSobras.clear();
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        const Perfilado& p = porPerfil[g];
+        const bool usarOtimo = p.otimo && p.otimo->barras <= p.regra.barras;
+        const Resultado& r = usarOtimo ? *p.otimo : p.regra;
+        if (!usarOtimo)
+            qCInfo(lcCorte) << "perfil" << grupos[g].chave << "cortado pela regra";
+        for (qsizetype k = 0; k < grupos[g].linhas.size(); ++k) {
+            ProdutoVenda& destino = t.produtosVendas[grupos[g].linhas[k]];
+            const ProdutoVenda& origem = r.linhas[k];
+            destino.barras = origem.barras;
+            destino.tmBarras = origem.tmBarras;
+            destino.totalQuiloBarras = origem.totalQuiloBarras;
+            destino.preco = origem.preco;
+            t.avancar(0.1);
+        }
+        t.relSobras.append(r.rel);
+        estoqueFinal.append(r.estoque);
+        const QString perfil = pecas[grupos[g].linhas.first()].perfil;
+        t.resumoCorte.append(
+            resumo(perfil, usarOtimo ? kOtimizado : kRegra, r, usarOtimo ? kRegra : kOtimizado,
+                   usarOtimo ? &p.regra : (p.otimo ? &*p.otimo : nullptr), p.limite));
+        QList<BarraDiagrama> d = r.diagrama;
+        concluirDiagrama(d, r.barras, p.limite, r.desperdicio, c.sucata);
+        t.diagramaCorte.append(d);
+    }
+    t.sobras = estoqueFinal;
+    return true;
+}
+
+bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
+{
+    const auto inserir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
+                             const QList<QVariantList>& linhas) {
+        if (!db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro))
+            return false;
+        QStringList cs, marcas;
+        for (const char16_t* c : colunas) {
+            cs << db::id(QString::fromUtf16(c));
+            marcas << u"?"_s;
+        }
+        const QString sql = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) +
+                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s;
+        for (const QVariantList& l : linhas)
+            if (!db::executar(banco, sql, l, erro))
+                return false;
+        return true;
+    };
+    QList<QVariantList> d;
+    for (const BarraDiagrama& b : t.diagramaCorte)
+        d.append({b.perfil, b.barra, b.origem, b.medida, b.pecas, b.qtdePecas, b.cortes, b.sobra,
+                  b.destino, b.desenho, b.limite, b.barrasPerfil, b.perdaPerfil});
+    QList<QVariantList> r;
+    for (const ResumoCorte& x : t.resumoCorte)
+        r.append({x.perfil, x.plano, x.tmBarra, x.barras, x.quilos, x.desperdicio, x.sobrasUsadas,
+                  x.limite, x.outroPlano, x.barrasOutro, x.quilosOutro, x.desperdicioOutro,
+                  x.sobrasUsadasOutro});
+    return inserir(u"relcorte",
+                   {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas", u"cortes",
+                    u"sobra", u"destino", u"desenho", u"limite inferior", u"barras perfil",
+                    u"perda perfil"},
+                   d) &&
+           inserir(u"resumocorte",
+                   {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
+                    u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
+                    u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
+                   r);
+}
+
+ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)
+{
+    ComparacaoCorte c;
+    c.perfis = perfis;
+    for (const ResumoCorte& r : perfis) {
+        if (c.plano.isEmpty() || r.plano == kOtimizado)
+            c.plano = r.plano;
+        c.barras += r.barras;
+        c.quilos += r.quilos;
+        c.desperdicio += r.desperdicio;
+        c.limite += r.limite;
+        c.barrasOutro += r.barrasOutro;
+        c.quilosOutro += r.quilosOutro;
+        c.desperdicioOutro += r.desperdicioOutro;
+    }
+    c.outroPlano = c.plano == kOtimizado ? kRegra : kOtimizado;
+    return c;
+}
+
+std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
+{
+    if (!banco.isValid())
+        banco = db::ConexaoBanco::banco();
+    QString erro;
+    QStringList cs;
+    for (const char16_t* n :
+         {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio", u"sobras usadas",
+          u"limite inferior", u"outro plano", u"barras outro", u"quilos outro",
+          u"desperdicio outro", u"sobras usadas outro"})
+        cs << db::id(QString::fromUtf16(n));
+    QSqlQuery q = db::consultar(
+        banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"), {}, &erro);
+    if (!erro.isEmpty() || !q.isActive())
+        return std::nullopt;
+    QList<ResumoCorte> perfis;
+    while (q.next()) {
+        ResumoCorte r;
+        r.perfil = q.value(0).toString();
+        r.plano = q.value(1).toString();
+        r.tmBarra = q.value(2).toDouble();
+        r.barras = q.value(3).toDouble();
+        r.quilos = q.value(4).toDouble();
+        r.desperdicio = q.value(5).toDouble();
+        r.sobrasUsadas = q.value(6).toDouble();
+        r.limite = q.value(7).toDouble();
+        r.outroPlano = q.value(8).toString();
+        r.barrasOutro = q.value(9).toDouble();
+        r.quilosOutro = q.value(10).toDouble();
+        r.desperdicioOutro = q.value(11).toDouble();
+        r.sobrasUsadasOutro = q.value(12).toDouble();
+        perfis.append(r);
+    }
+    if (perfis.isEmpty())
+        return std::nullopt;
+    return somarComparacao(perfis);
+}
+
+} // namespace calc

@@ -1,0 +1,168 @@
+// korvald-cli corte --barra METROS [--serra METROS] [--sucata METROS] [--tempo SEGUNDOS]
+//                   ARQUIVO.csv [--json]
+//
+// Plans the pieces of a CSV file with the optimised cutting plan. The file
+// holds lines "medida;qtde" (metres, decimal comma or point); a line "sobras"
+// starts the section of leftovers in stock, in the same form. Blank lines
+// and a header line "medida;qtde" are ignored.
+#include "calc/otimizacorte.h"
+#include "main/cli/cli.h"
+#include "platform/ui/numeros.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Arquivo {
+    QList<calc::corte::Pedido> pecas;
+    QList<calc::corte::Estoque> sobras;
+};
+
+// Reads the CSV file; false with *erro naming the line at fault.
+bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
+{
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *erro = u"não foi possível abrir "_s + nome + u": "_s + f.errorString();
+        return false;
+    }
+    QTextStream in(&f);
+    bool emSobras = false;
+    int numero = 0;
+    while (!in.atEnd()) {
+        const QString linha = in.readLine().trimmed();
+        ++numero;
+        if (linha.isEmpty())
+            continue;
+        const QStringList campos = linha.split(u';');
+        const QString primeiro = campos.value(0).trimmed();
+        if (primeiro.compare(u"sobras", Qt::CaseInsensitive) == 0 ||
+            primeiro.compare(u"[sobras]", Qt::CaseInsensitive) == 0) {
+            emSobras = true;
+            continue;
+        }
+        if (primeiro.compare(u"medida", Qt::CaseInsensitive) == 0)
+            continue;
+        const auto medida = ui::lerNumeroBr(primeiro);
+        const auto qtde = ui::lerNumeroBr(campos.value(1).trimmed());
+        if (campos.size() != 2 || !medida || !qtde || !(*medida > 0) || !(*qtde >= 0) ||
+            *qtde != std::floor(*qtde) || *qtde > 1e6) {
+            *erro = nome + u", linha "_s + QString::number(numero) +
+                    u": esperado \"medida;qtde\" (medida em metros maior que 0, qtde inteira)."_s;
+            return false;
+        }
+        if (emSobras)
+            a.sobras.append({*medida, static_cast<int>(*qtde), static_cast<int>(a.sobras.size())});
+        else
+            a.pecas.append({*medida, static_cast<int>(*qtde), static_cast<int>(a.pecas.size())});
+    }
+    return true;
+}
+
+double arredondar(double v)
+{
+    return std::round(v * 1e6) / 1e6;
+}
+
+QJsonObject json(const calc::corte::Plano& p)
+{
+    QJsonObject o;
+    o[u"barras"_s] = p.barrasNovas;
+    o[u"desperdicio"_s] = arredondar(p.desperdicio);
+    o[u"limite_inferior"_s] = p.limiteInferior;
+    o[u"sobras_usadas"_s] = p.sobrasUsadas;
+    QJsonArray planos;
+    for (const calc::corte::BarraNoPlano& b : p.barras) {
+        QJsonObject x;
+        x[u"barra"_s] = arredondar(b.medida);
+        x[u"de_estoque"_s] = b.estoque >= 0;
+        QJsonArray pecas;
+        for (const calc::corte::PecaNoPlano& peca : b.pecas)
+            pecas.append(arredondar(peca.medida));
+        x[u"pecas"_s] = pecas;
+        x[u"sobra"_s] = arredondar(b.resto);
+        x[u"sobra_reaproveitavel"_s] = b.restoSobra;
+        planos.append(x);
+    }
+    o[u"planos"_s] = planos;
+    QJsonArray semLugar;
+    for (const calc::corte::PecaNoPlano& peca : p.semLugar)
+        semLugar.append(arredondar(peca.medida));
+    o[u"sem_lugar"_s] = semLugar;
+    return o;
+}
+
+} // namespace
+
+int cliCorte(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto uso = [&] {
+        err << "uso: korvald-cli corte --barra METROS [--serra METROS] [--sucata METROS]"
+               " [--tempo SEGUNDOS] ARQUIVO.csv [--json]\n";
+        return 2;
+    };
+    double barra = 0, serra = 0.005, sucata = 0.15, tempo = 2.0;
+    bool temBarra = false, emJson = false;
+    QString arquivo;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--json") {
+            emJson = true;
+            continue;
+        }
+        if (a == u"--barra" || a == u"--serra" || a == u"--sucata" || a == u"--tempo") {
+            const auto v = ui::lerNumeroBr(args.value(i + 1));
+            if (!v || !std::isfinite(*v) || *v < 0) {
+                err << "valor inválido para " << a << "\n";
+                return uso();
+            }
+            ++i;
+            (a == u"--barra"    ? barra
+             : a == u"--serra"  ? serra
+             : a == u"--sucata" ? sucata
+                                : tempo) = *v;
+            temBarra |= a == u"--barra";
+            continue;
+        }
+        if (a.startsWith(u"--") || !arquivo.isEmpty())
+            return uso();
+        arquivo = a;
+    }
+    if (!temBarra || !(barra > 0) || arquivo.isEmpty())
+        return uso();
+
+    Arquivo dados;
+    QString erro;
+    if (!lerArquivo(arquivo, dados, &erro)) {
+        err << erro << "\n";
+        return 1;
+    }
+    calc::corte::Parametros par;
+    par.serra = serra;
+    par.sucata = sucata;
+    par.prazo = std::chrono::steady_clock::now() +
+                std::chrono::microseconds(static_cast<long long>(tempo * 1e6));
+    const calc::corte::Plano p = calc::corte::otimizar(dados.pecas, dados.sobras, barra, par);
+
+    if (emJson) {
+        out << QJsonDocument(json(p)).toJson(QJsonDocument::Compact) << "\n";
+    } else {
+        out << "Barras novas: " << p.barrasNovas << "\n";
+        out << "Desperdício: " << ui::medidaBr(p.desperdicio) << " m\n";
+        out << "Limite inferior: " << p.limiteInferior << " barras\n";
+        out << "Sobras usadas: " << p.sobrasUsadas << "\n";
+        if (!p.semLugar.isEmpty())
+            out << "Peças maiores que a barra e que as sobras: " << p.semLugar.size() << "\n";
+    }
+    return p.semLugar.isEmpty() ? 0 : 1;
+}

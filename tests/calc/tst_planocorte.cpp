@@ -1,0 +1,303 @@
+// The choice of the cutting plan: the written rule is untouched by the
+// choice; the optimised plan fills the same tables consistently, never buys
+// more bars than the rule, uses leftovers only for their own profile, falls
+// back to the rule on a piece longer than its bar; the settings file selects
+// it, and the comparison of the two plans is stored with the job.
+
+#include "calc/calculo.h"
+#include "calc/compras.h"
+#include "calc/planocorte.h"
+#include "calc/trabalho.h"
+#include "db/bancoteste.h"
+#include "db/conexao.h"
+#include "obra_exemplo.h"
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace calc;
+
+namespace {
+
+Catalogo catalogo()
+{
+    Catalogo c;
+    const auto perfil = [&](const QString& cod, qint64 codigo, double grama,
+                            const QString& especie) {
+        Perfil p;
+        p.perfil = cod;
+        p.codigo = codigo;
+        p.grama = grama;
+        p.especie = especie;
+        c.perfis.insert(chaveCodigo(cod), p);
+    };
+    perfil(u"P1"_s, 1, 1.0, u"SOL"_s);
+    perfil(u"P2"_s, 2, 0.5, u"TUB"_s);
+    c.aluminio.solido = 10;
+    c.aluminio.tubolar = 20;
+    return c;
+}
+
+ProdutoVenda peca(const QString& perfil, double medida, double qtde, qint64 codigo,
+                  const QString& produto = u"JAN"_s)
+{
+    ProdutoVenda p;
+    p.perfil = perfil;
+    p.produto = produto;
+    p.codigoPerfil = codigo;
+    p.especie = codigo == 1 ? u"SOL"_s : u"TUB"_s;
+    p.noCatalogo = true;
+    p.medida = medida;
+    p.qtde = qtde;
+    p.tmbarra = 6.0;
+    return p;
+}
+
+// A job of two profiles: several piece rows each, confirmed and unconfirmed
+// leftovers of P1 only, one available additional bar of P1.
+Trabalho trabalho()
+{
+    Trabalho t;
+    t.catalogo = catalogo();
+    const double p1[][2] = {{2.45, 3}, {1.2, 5}, {0.95, 4}, {0.62, 7}, {1.75, 2}, {0.4, 3}};
+    for (const auto& l : p1)
+        t.produtosVendas.append(peca(u"P1"_s, l[0], l[1], 1, l[0] > 1 ? u"JAN"_s : u"POR"_s));
+    const double p2[][2] = {{1.0, 3}, {2.1, 4}, {0.33, 9}, {1.45, 5}};
+    for (const auto& l : p2)
+        t.produtosVendas.append(peca(u"P2"_s, l[0], l[1], 2));
+    t.sobras = {Sobra{1, u"P1"_s, 5.0, 1, 5.0, true}, Sobra{2, u"P1"_s, 1.3, 2, 2.6, true},
+                Sobra{3, u"P1"_s, 3.0, 1, 3.0, false}};
+    t.maiorChaveSobras = 3;
+    t.barrasAdicionais = {BarraAdicional{u"P1"_s, 6.0, 1, false}};
+    return t;
+}
+
+ConfiguracaoCorte config(bool otimizado)
+{
+    ConfiguracaoCorte c;
+    c.otimizado = otimizado;
+    return c;
+}
+
+QString opc(const std::optional<double>& v)
+{
+    return v ? QString::number(*v, 'g', 12) : u"-"_s;
+}
+
+// Every value the cutting writes, as text.
+QStringList tabelas(const Trabalho& t)
+{
+    QStringList r;
+    for (const ProdutoVenda& p : t.produtosVendas)
+        r << u"pv "_s + p.perfil + u' ' + QString::number(p.medida) + u' ' + opc(p.barras) + u' ' +
+                 opc(p.tmBarras) + u' ' + opc(p.totalQuiloBarras) + u' ' + opc(p.preco);
+    for (const LinhaRelSobras& x : t.relSobras)
+        r << u"rel "_s + x.perfil + u' ' + x.produto + u' ' + QString::number(x.medida, 'g', 12) +
+                 u' ' + QString::number(x.qtde) + u' ' + QString::number(x.corte) + u' ' +
+                 QString::number(x.qtdecorte) + u' ' + opc(x.sobra1) + u' ' + opc(x.qtde1) + u' ' +
+                 opc(x.sobra2) + u' ' + opc(x.qtde2) + u' ' + opc(x.sobra3) + u' ' + opc(x.qtde3) +
+                 u' ' + opc(x.falta);
+    for (const Sobra& s : t.sobras)
+        r << u"sobra "_s + QString::number(s.chave) + u' ' + s.perfil + u' ' +
+                 QString::number(s.medida, 'g', 12) + u' ' + QString::number(s.qtde) + u' ' +
+                 QString::number(s.quilos, 'g', 12) + u' ' + QString::number(s.usado);
+    return r;
+}
+
+QStringList textos(const ui::DialogosRoteiro& d)
+{
+    QStringList r;
+    for (const ui::MensagemRegistrada& m : d.mensagens)
+        r << m.texto;
+    return r;
+}
+
+double barrasDoPerfil(const Trabalho& t, const QString& perfil)
+{
+    double n = 0;
+    for (const ProdutoVenda& p : t.produtosVendas)
+        if (p.perfil == perfil)
+            n += p.barras.value_or(0);
+    return n;
+}
+
+} // namespace
+
+class TstPlanoCorte : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void regraIgualAoCorteEscrito();
+    void otimizadoPreencheAsMesmasTabelas();
+    void pecaMaiorQueABarraFicaComARegra();
+    void configuracaoEscolheOPlanoEGravaAComparacao();
+
+private:
+    ui::DialogosRoteiro dialogos_;
+};
+
+void TstPlanoCorte::init()
+{
+    dialogos_ = ui::DialogosRoteiro();
+}
+
+void TstPlanoCorte::regraIgualAoCorteEscrito()
+{
+    ui::DialogosNoEscopo escopo(&dialogos_);
+    Trabalho a = trabalho();
+    Trabalho b = trabalho();
+    QVERIFY(CalcularBarras(a));
+    QVERIFY(CalcularPlanoDeCorte(b, config(false)));
+    QCOMPARE(tabelas(b), tabelas(a));
+    QCOMPARE(b.relSobras.size(), a.relSobras.size());
+
+    // The comparison: both profiles, the rule used, the optimised plan never
+    // buying more.
+    QCOMPARE(b.resumoCorte.size(), 2);
+    for (const ResumoCorte& r : std::as_const(b.resumoCorte)) {
+        QCOMPARE(r.plano, u"regra"_s);
+        QCOMPARE(r.barras, barrasDoPerfil(a, r.perfil));
+        QVERIFY(r.barrasOutro <= r.barras);
+        QVERIFY(r.limite <= r.barrasOutro);
+    }
+}
+
+void TstPlanoCorte::otimizadoPreencheAsMesmasTabelas()
+{
+    ui::DialogosNoEscopo escopo(&dialogos_);
+    Trabalho regra = trabalho();
+    QVERIFY(CalcularBarras(regra));
+    Trabalho t = trabalho();
+    QVERIFY(CalcularPlanoDeCorte(t, config(true)));
+    QVERIFY(dialogos_.mensagens.isEmpty());
+
+    for (const QString& perfil : {u"P1"_s, u"P2"_s}) {
+        QVERIFY(barrasDoPerfil(t, perfil) <= barrasDoPerfil(regra, perfil));
+        // Every piece exactly once, new bars as counted on the rows.
+        double pecas = 0, cortadas = 0, novas = 0, relNovas = 0, relCortadas = 0;
+        for (const ProdutoVenda& p : std::as_const(t.produtosVendas))
+            if (p.perfil == perfil)
+                pecas += p.qtde;
+        for (const BarraDiagrama& b : std::as_const(t.diagramaCorte)) {
+            if (b.perfil != perfil)
+                continue;
+            cortadas += b.qtdePecas;
+            novas += b.origem == u"Barra nova" ? 1 : 0;
+            double soma = 0;
+            for (double m : b.medidas)
+                soma += m;
+            QVERIFY2(soma + 0.005 * (b.medidas.size() - 1) <= b.medida + 1e-9, qPrintable(b.pecas));
+        }
+        for (const LinhaRelSobras& x : std::as_const(t.relSobras)) {
+            if (x.perfil != perfil)
+                continue;
+            relCortadas += x.qtdecorte;
+            relNovas += x.barraNova ? x.qtde : 0;
+        }
+        QCOMPARE(cortadas, pecas);
+        QCOMPARE(relCortadas, pecas);
+        QCOMPARE(novas, barrasDoPerfil(t, perfil));
+        QCOMPARE(relNovas, novas);
+    }
+    // Leftovers of P1 serve P1 only: P2 is cut from new bars alone, and the
+    // unconfirmed leftover is gone as under the rule.
+    for (const BarraDiagrama& b : std::as_const(t.diagramaCorte))
+        if (b.perfil == u"P2")
+            QCOMPARE(b.origem, u"Barra nova"_s);
+    for (const Sobra& s : std::as_const(t.sobras))
+        QVERIFY(s.chave != 3);
+
+    // The purchase list counts the same bars.
+    CalculaAlgumaCoisa(t);
+    double compradas = 0;
+    for (const QVariantList& l : std::as_const(t.pedidoProdutos))
+        compradas += l.value(2).toDouble();
+    QCOMPARE(compradas, barrasDoPerfil(t, u"P1"_s) + barrasDoPerfil(t, u"P2"_s));
+}
+
+void TstPlanoCorte::pecaMaiorQueABarraFicaComARegra()
+{
+    Trabalho a = trabalho();
+    a.produtosVendas.append(peca(u"P2"_s, 6.5, 1, 2));
+    Trabalho b = a;
+    {
+        ui::DialogosNoEscopo escopo(&dialogos_);
+        QVERIFY(!CalcularBarras(a));
+    }
+    const QStringList mensagensRegra = textos(dialogos_);
+    dialogos_ = ui::DialogosRoteiro();
+    {
+        ui::DialogosNoEscopo escopo(&dialogos_);
+        QVERIFY(!CalcularPlanoDeCorte(b, config(true)));
+    }
+    QCOMPARE(textos(dialogos_), mensagensRegra);
+    QCOMPARE(mensagensRegra.size(), 1);
+    QCOMPARE(tabelas(b), tabelas(a));
+}
+
+void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
+{
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    QVERIFY(obrateste::preencher(banco.banco()));
+    QTemporaryDir pasta;
+    arquivos::definirPastaPrograma(pasta.path());
+    const auto calcular = [&] {
+        PedidoCalculo p;
+        p.numeroVenda = 1;
+        p.chaveVenda = 1;
+        p.cliente = u"00012 - Maria"_s;
+        p.obra = u"Casa"_s;
+        p.cor = u"1 - Natural - - - Anodizado"_s;
+        p.porcent = u"10,00"_s;
+        p.reais = u"0,00"_s;
+        ui::DialogosNoEscopo escopo(&dialogos_);
+        return calcularObra(p, {}, banco.banco()).sucesso;
+    };
+
+    QCOMPARE(lerConfiguracaoCorte().otimizado, false);
+    // The second calculation of a quote refreshes its cost row instead of
+    // inserting it: the reference is taken from there on.
+    QVERIFY(calcular());
+    QVERIFY(calcular());
+    const QStringList regra = obrateste::instantaneo(banco.banco());
+    auto c = lerComparacaoCorte(banco.banco());
+    QVERIFY(c);
+    QCOMPARE(c->plano, u"regra"_s);
+
+    const QString ini = arquivos::arquivoConfiguracao();
+    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"otimizado"_s));
+    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Sucata"_s, u"0,2"_s));
+    const ConfiguracaoCorte lida = lerConfiguracaoCorte();
+    QVERIFY(lida.otimizado);
+    QCOMPARE(lida.sucata, 0.2);
+    QCOMPARE(lida.serra, 0.005);
+    QVERIFY(calcular());
+    c = lerComparacaoCorte(banco.banco());
+    QVERIFY(c);
+    QCOMPARE(c->plano, u"otimizado"_s);
+    QVERIFY(c->barras <= c->barrasOutro);
+    const double compradas =
+        db::escalar(banco.banco(), u"SELECT SUM("_s + db::id(u"barras") + u") FROM "_s +
+                                       db::id(u"pedidoprodutosvendas"))
+            .toDouble();
+    QCOMPARE(compradas, c->barras);
+    QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte")).toInt() >
+            0);
+
+    // Back to the rule: the same tables as before.
+    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"regra"_s));
+    QVERIFY(calcular());
+    arquivos::definirPastaPrograma({});
+    QCOMPARE(obrateste::instantaneo(banco.banco()), regra);
+}
+
+QTEST_GUILESS_MAIN(TstPlanoCorte)
+#include "tst_planocorte.moc"
