@@ -577,8 +577,12 @@ void mdiPrincipal::Sair()
 void mdiPrincipal::AbrirEditorDesenhos()
 {
     definirTamanhoDesenho({10000, 5000});
-    if (AbrirJanela(QStringLiteral("frmPaint")))
+    if (QWidget* editor = AbrirJanela(QStringLiteral("frmPaint"))) {
         tbrManutencao_->hide();
+        // Closing the editor shows the record toolbar again.
+        connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show,
+                Qt::UniqueConnection);
+    }
 }
 
 void mdiPrincipal::AbrirSite()
