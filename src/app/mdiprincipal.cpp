@@ -1,5 +1,6 @@
 #include "app/mdiprincipal.h"
 
+#include "app/frmbrowser.h"
 #include "app/janelas.h"
 #include "app/menurelatorios.h"
 #include "app/modkorvald.h"
@@ -304,6 +305,7 @@ void mdiPrincipal::criarBarras()
     }
     QAction* ie = tbrManutencao_->findChild<QAction*>(QStringLiteral("lvie"));
     ie->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
+    ie->setToolTip(dicaSite());  // names the site set in KORVALD.ini
     connect(ie, &QAction::triggered, this, &mdiPrincipal::AbrirSite);
     connect(tbrManutencao_->findChild<QAction*>(QStringLiteral("lvsair")), &QAction::triggered,
             this, &mdiPrincipal::Sair);
