@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace app {
@@ -151,6 +153,27 @@ Avisos::Avisos(QWidget* pai) : QWidget(pai)
     raiz->addWidget(Option1_);
 
     ProximaMensagem();
+}
+
+void Avisos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub->property("avisosPreparada").toBool())
+        return;
+    sub->setProperty("avisosPreparada", true);
+    // A fixed window: no minimise or maximise button, and it comes back to
+    // its normal size when the other child windows are maximised.
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->show();  // new flags hide a window until it is shown again
+    connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+            [sub](Qt::WindowStates, Qt::WindowStates novo) {
+                if (novo & (Qt::WindowMaximized | Qt::WindowMinimized))
+                    QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
+            });
+    if (sub->isMaximized())
+        QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
 }
 
 QString Avisos::texto() const { return Text1_->toPlainText(); }

@@ -71,6 +71,9 @@ public Q_SLOTS:
     // Shows the next message (the arrow Image5).
     void ProximaMensagem();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void marcar(bool marcada);
 
