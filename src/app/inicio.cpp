@@ -1,5 +1,6 @@
 #include "app/inicio.h"
 
+#include "app/avisos.h"
 #include "app/frmsplash.h"
 #include "app/janelas.h"
 #include "app/mdiprincipal.h"
@@ -211,6 +212,9 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     if (QScreen* tela = principal->screen())
         principal->setGeometry(tela->availableGeometry());
     principal->showMaximized();
+    // The tips, unless the user asked not to see them at start-up.
+    if (mostrarNaAbertura())
+        principal->AbrirJanela(QStringLiteral("Avisos"));
     // The main window's first activation closes the splash; where no window
     // manager activates it, the splash goes once the main window is up.
     if (splash)

@@ -1,5 +1,8 @@
 #include "app/janelas.h"
 
+#include "app/avisos.h"
+#include "app/frmbrowser.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -42,6 +45,10 @@ bool janelaDisponivel(const QString& nome) { return definicaoJanela(nome) != nul
 
 void registrarJanelasDoPrograma()
 {
+    registrarJanela(QStringLiteral("frmBrowser"),
+                    [](QWidget* pai) -> QWidget* { return new frmBrowser(pai); });
+    registrarJanela(
+        QStringLiteral("Avisos"), [](QWidget* pai) -> QWidget* { return new Avisos(pai); }, false);
 #ifdef KORVALD_TEM_FRMCLIENTES
     registrarJanela(QStringLiteral("frmClientes"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmClientes(pai); });

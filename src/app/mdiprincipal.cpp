@@ -1,5 +1,6 @@
 #include "app/mdiprincipal.h"
 
+#include "app/frmbrowser.h"
 #include "app/janelas.h"
 #include "app/log.h"
 #include "app/menurelatorios.h"
@@ -312,6 +313,7 @@ void mdiPrincipal::criarBarras()
     }
     QAction* ie = tbrManutencao_->findChild<QAction*>(QStringLiteral("lvie"));
     ie->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
+    ie->setToolTip(dicaSite());  // names the site set in KORVALD.ini
     connect(ie, &QAction::triggered, this, &mdiPrincipal::AbrirSite);
     connect(tbrManutencao_->findChild<QAction*>(QStringLiteral("lvsair")), &QAction::triggered,
             this, &mdiPrincipal::Sair);
@@ -639,8 +641,12 @@ void mdiPrincipal::Sair()
 void mdiPrincipal::AbrirEditorDesenhos()
 {
     definirTamanhoDesenho({10000, 5000});
-    if (AbrirJanela(QStringLiteral("frmPaint")))
+    if (QWidget* editor = AbrirJanela(QStringLiteral("frmPaint"))) {
         tbrManutencao_->hide();
+        // Closing the editor shows the record toolbar again.
+        connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show,
+                Qt::UniqueConnection);
+    }
 }
 
 void mdiPrincipal::AbrirSite()

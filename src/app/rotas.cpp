@@ -64,6 +64,12 @@ constexpr auto kRotas = std::to_array<Rota>({
     KORVALD_ROTAS_REGISTRO(u"ultimo", "ultimo"),
     Rota{u"ultimo", u"FrmDesAmp", "ultimo"},
     Rota{u"ultimo", u"frmBrowser", "forward"},
+    // the drawing editor: the main menu's Ctrl+S, Ctrl+Z, Ctrl+N and Ctrl+D
+    // save, undo, start a new drawing and delete the selection
+    Rota{u"salvar", u"frmPaint", "Salvar"},
+    Rota{u"cancelar", u"frmPaint", "Voltar"},
+    Rota{u"incluir", u"frmPaint", "Novo"},
+    Rota{u"apagar", u"frmPaint", "Excluir"},
     // the calculator belongs to the main window
     Rota{u"Calculadora", nullptr, "AbrirCalculadora"},
 });

@@ -41,6 +41,9 @@ public Q_SLOTS:
     void stopm() { chamadas << QStringLiteral("stopm"); }
     void find() { chamadas << QStringLiteral("find"); }
     void home() { chamadas << QStringLiteral("home"); }
+    bool Salvar() { chamadas << QStringLiteral("Salvar"); return true; }
+    void Voltar() { chamadas << QStringLiteral("Voltar"); }
+    void Novo() { chamadas << QStringLiteral("Novo"); }
 
 protected:
     void closeEvent(QCloseEvent* e) override

@@ -153,7 +153,7 @@ private Q_SLOTS:
                                      u"lvlocalizar: Localizar Registro"_s, u"lvgrade: Ver dados em Grade"_s,
                                      u"lvprimeiro: Primeiro"_s, u"lvanterior: Anterior"_s,
                                      u"lvproximo: Proximo"_s, u"lvultimo: Ultimo"_s,
-                                     u"lvie: Web Site Dravone"_s, u"lvcalculadora: Calculadora"_s,
+                                     u"lvie: Web Site KORVALD"_s, u"lvcalculadora: Calculadora"_s,
                                      u"lvsair: Sair do Sistema"_s}));
 
         QStringList segunda;

@@ -53,6 +53,10 @@ private Q_SLOTS:
         QTest::newRow("browser ultimo") << u"ultimo"_s << u"frmBrowser"_s << u"forward"_s << false;
         QTest::newRow("browser salvar: not listed") << u"salvar"_s << u"frmBrowser"_s << QString() << false;
         QTest::newRow("browser alternar: not listed") << u"alternar"_s << u"frmBrowser"_s << QString() << false;
+        QTest::newRow("editor salvar: no notice") << u"salvar"_s << u"frmPaint"_s << u"Salvar"_s << false;
+        QTest::newRow("editor cancelar undoes") << u"cancelar"_s << u"frmPaint"_s << u"Voltar"_s << false;
+        QTest::newRow("editor incluir: new drawing") << u"incluir"_s << u"frmPaint"_s << u"Novo"_s << false;
+        QTest::newRow("editor proximo: not listed") << u"proximo"_s << u"frmPaint"_s << QString() << false;
         QTest::newRow("unknown command") << u"imprimir"_s << u"frmClientes"_s << QString() << false;
         QTest::newRow("commands are case-sensitive") << u"Salvar"_s << u"frmClientes"_s << QString() << false;
         QTest::newRow("window names are case-sensitive") << u"salvar"_s << u"frmclientes"_s << QString() << false;

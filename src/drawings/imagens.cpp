@@ -1,0 +1,82 @@
+#include "drawings/imagens.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace desenhos {
+
+QString formatoGravacao(const QString& arquivo)
+{
+    const QString ext = QFileInfo(arquivo).suffix().toLower();
+    QString formato;
+    if (ext == u"bmp" || ext == u"dib")
+        formato = QStringLiteral("bmp");
+    else if (ext == u"png")
+        formato = QStringLiteral("png");
+    else if (ext == u"jpg" || ext == u"jpeg")
+        formato = QStringLiteral("jpg");
+    else if (ext == u"ico")
+        formato = QStringLiteral("ico");
+    if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato.toLatin1()))
+        return {};
+    return formato;
+}
+
+QString filtroAbrir()
+{
+    return QStringLiteral("Imagens (*.bmp *.dib *.gif *.jpg *.jpeg *.png *.ico *.cur);;"
+                          "Bitmap (*.bmp *.dib);;GIF (*.gif);;JPEG (*.jpg *.jpeg);;PNG (*.png);;"
+                          "Ícones (*.ico *.cur);;Todos os arquivos (*)");
+}
+
+QString filtroSalvar()
+{
+    return QStringLiteral("Bitmap (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Ícone (*.ico)");
+}
+
+QImage lerImagem(const QString& arquivo, QString* erro)
+{
+    QImageReader leitor(arquivo);
+    // The content decides, so a bitmap named .jpg still opens.
+    leitor.setDecideFormatFromContent(true);
+    QImage img = leitor.read();
+    if (img.isNull() && erro)
+        *erro = leitor.errorString();
+    return img;
+}
+
+bool gravarImagem(const QImage& imagem, const QString& arquivo, QString* erro)
+{
+    const QString formato = formatoGravacao(arquivo);
+    if (formato.isEmpty()) {
+        if (erro)
+            *erro = QStringLiteral("Este formato de arquivo não pode ser gravado: ")
+                    + QFileInfo(arquivo).suffix();
+        return false;
+    }
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
+    }
+    QImageWriter escritor(&f, formato.toLatin1());
+    if (formato == u"jpg")
+        escritor.setQuality(95);
+    if (!escritor.write(imagem)) {
+        if (erro)
+            *erro = escritor.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (erro)
+            *erro = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desenhos

@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing the drawing editor's picture files. A picture is saved
+// in the format its file name's extension names (bmp, png, jpg, ico); a file
+// that cannot be written in its own format is refused, never filled with
+// bytes of another format. Writing goes through a temporary file, so a failed
+// save leaves the old file whole.
+
+#include <QImage>
+#include <QString>
+
+namespace desenhos {
+
+// The writer format for the extension of `arquivo` ("bmp", "png", "jpg",
+// "ico"); empty when the picture cannot be written in that format (gif, an
+// unknown extension).
+QString formatoGravacao(const QString& arquivo);
+
+// The filters of the open and save dialogs.
+QString filtroAbrir();
+QString filtroSalvar();
+
+// Reads a picture file of any format this system decodes. Null image with
+// *erro (the decoder's reason) on failure.
+QImage lerImagem(const QString& arquivo, QString* erro = nullptr);
+
+// Writes `imagem` to `arquivo` in its extension's format. False with *erro
+// when the format cannot be written or the file cannot be written.
+[[nodiscard]] bool gravarImagem(const QImage& imagem, const QString& arquivo,
+                                QString* erro = nullptr);
+
+}  // namespace desenhos
