@@ -348,7 +348,8 @@ bool frmcustodetalhe::Recalcular()
         totais_ = d->totais;
 
     EntradasCusto e;
-    for (const char16_t* n : {u"reaisdia", u"dia", u"reaishora", u"hora", u"m2obra"})
+    for (const char16_t* n :
+         {u"reaisdia", u"dia", u"reaishora", u"hora", u"m2obra", u"kgbruto", u"kgliquido"})
         if (!ui::lerNumeroBr(c(n)->text()))
             c(n)->setText(u"0"_s);
     e.reaisdia = numero(c(u"reaisdia"));
