@@ -71,9 +71,8 @@ void registrarJanelasDoPrograma()
     });
     registrarJanela(QStringLiteral("frmcustodetalhe"),
                     [](QWidget* pai) -> QWidget* { return new custos::frmcustodetalhe(pai); });
-    registrarJanela(
-        QStringLiteral("frmOrcaProp"),
-        [](QWidget* pai) -> QWidget* { return new custos::frmOrcaProp(pai); }, false);
+    registrarJanela(QStringLiteral("frmOrcaProp"),
+                    [](QWidget* pai) -> QWidget* { return new custos::frmOrcaProp(pai); });
     registrarJanela(QStringLiteral("frmPedido"),
                     [](QWidget* pai) -> QWidget* { return new custos::frmPedido(pai); });
 #endif

@@ -45,4 +45,4 @@ db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& 
     return d;
 }
 
-}  // namespace custos
+} // namespace custos

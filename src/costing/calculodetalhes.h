@@ -14,10 +14,10 @@ struct EntradasCusto {
     double hora = 0;
     double gastosoutros = 0;
     double gastodiversos = 0;
-    double kgbruto = 0;  // pay per kilogram of gross weight
-    double kgliquido = 0;  // pay per kilogram of net weight
+    double kgbruto = 0;   // pay per kilogram of gross weight
+    double kgliquido = 0; // pay per kilogram of net weight
     double m2obra = 0;
-    double icm = 0;  // percent
+    double icm = 0; // percent
 };
 
 // Rounds half away from zero to `casas` decimals.
@@ -27,4 +27,4 @@ double arredondar(double v, int casas);
 // when exactly one of kgbruto and kgliquido is positive.
 db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& e);
 
-}  // namespace custos
+} // namespace custos

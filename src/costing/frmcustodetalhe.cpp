@@ -29,12 +29,18 @@ const QString kPromptEmpreita = u"Descreva aqui detalhes dos funcionários empre
 const QString kPromptDiaHora = u"Detalhes dos funcionários diários - Cada detalhe Salve ao lado"_s;
 const QString kPromptGastos = u"Detalhe os gastos que você colocar no campo anterior"_s;
 
-QSqlDatabase banco() { return db::ConexaoBanco::banco(); }
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
 
 // A number typed in the user's format; empty or not numeric gives 0.
-double numero(const QLineEdit* c) { return ui::lerNumeroBr(c->text()).value_or(0.0); }
+double numero(const QLineEdit* c)
+{
+    return ui::lerNumeroBr(c->text()).value_or(0.0);
+}
 
-}  // namespace
+} // namespace
 
 frmcustodetalhe::frmcustodetalhe(QWidget* pai) : QWidget(pai)
 {
@@ -91,6 +97,11 @@ void frmcustodetalhe::montar()
         g->addWidget(diversos, 5, 0, 1, 2);
         g->addWidget(relatorios, 6, 0, 1, 2);
         g->setRowStretch(7, 1);
+        g->setColumnStretch(2, 1);
+        for (const char16_t* n : {u"numerovenda", u"cliente", u"obra", u"qtdepecacalculada"})
+            campos_.value(QString::fromUtf16(n))->setMaximumWidth(480);
+        for (QPushButton* b : {ver, diversos, relatorios})
+            b->setMaximumWidth(360);
         abas_->addTab(aba, u"Mais Detalhes do Último Cálculo"_s);
     }
 
@@ -180,8 +191,9 @@ void frmcustodetalhe::montar()
         };
         int r = 0;
         for (const auto& c : resultados) {
-            linha(g, r % 8, (r / 8) * 2, QString::fromUtf16(c.rotulo),
-                  campo(QString::fromUtf16(c.nome), true));
+            QLineEdit* e = campo(QString::fromUtf16(c.nome), true);
+            e->setMaximumWidth(180);
+            linha(g, r % 8, (r / 8) * 2, QString::fromUtf16(c.rotulo), e);
             ++r;
         }
         lblLucro_ = new QLabel(u"Não há lucro nesta obra!"_s, aba);
@@ -200,6 +212,7 @@ void frmcustodetalhe::montar()
         optReais_->hide();
         QLineEdit* porcent = campo(u"txtPorcent"_s);
         QLineEdit* reais = campo(u"txtReais"_s);
+        porcent->setMaximumWidth(180);
         reais->hide();
         gm->addWidget(optPorcent_, 0, 0);
         gm->addWidget(porcent, 0, 1);
@@ -215,6 +228,7 @@ void frmcustodetalhe::montar()
         connect(voltar, &QPushButton::clicked, this, &frmcustodetalhe::voltarOrcamentos);
         g->addWidget(voltar, 10, 0, 1, 4);
         g->setRowStretch(11, 1);
+        g->setColumnStretch(4, 1);
         abas_->addTab(aba, u"Preços Finais"_s);
     }
 }
@@ -421,8 +435,8 @@ bool frmcustodetalhe::tratar(const db::ResultadoEscrita& r)
         return true;
     case E::TrabalhoSubstituido:
     case E::SemTrabalho:
-        ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido),
-                                ui::Icone::Informacao, u"Gravação"_s);
+        ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido), ui::Icone::Informacao,
+                                u"Gravação"_s);
         Carregar();
         return false;
     case E::Falha:
@@ -448,7 +462,8 @@ void frmcustodetalhe::incluirNotaTrabalhadores()
     const QString e = textoNota(cboEmpreita_);
     const QString h = textoNota(cboDiaHora_);
     if (!e.isEmpty() && !h.isEmpty()) {
-        ui::dialogos().mensagem(u"Preencha uma linha de cada vez para ser incluido corretamente."_s);
+        ui::dialogos().mensagem(
+            u"Preencha uma linha de cada vez para ser incluído corretamente."_s);
         restaurarPrompts();
         return;
     }
@@ -586,4 +601,4 @@ void frmcustodetalhe::voltarOrcamentos()
     abrirJanela(u"Orcamentos"_s);
 }
 
-}  // namespace custos
+} // namespace custos

@@ -78,4 +78,4 @@ private:
     bool ativacaoConectada_ = false;
 };
 
-}  // namespace custos
+} // namespace custos

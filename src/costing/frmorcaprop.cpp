@@ -24,7 +24,10 @@ using namespace Qt::StringLiterals;
 namespace custos {
 namespace {
 
-QSqlDatabase banco() { return db::ConexaoBanco::banco(); }
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
 
 struct CampoProposta {
     const char16_t* coluna;
@@ -95,7 +98,7 @@ bool ehTextoLivre(const QString& campo)
     return campo.startsWith(u"Text"_s) && campo.mid(4).toInt() >= 1;
 }
 
-}  // namespace
+} // namespace
 
 frmOrcaProp::frmOrcaProp(QWidget* pai) : QWidget(pai)
 {
@@ -145,7 +148,7 @@ void frmOrcaProp::montar()
         editor->setObjectName(nome);
         campos_.insert(nome, editor);
         if (!c.rotulo)
-            continue;  // the presentation letter lives on the second tab
+            continue; // the presentation letter lives on the second tab
         auto* rotulo = new QLabel(QString::fromUtf16(c.rotulo), this);
         rotulo->setWordWrap(true);
         if (ehTextoLivre(nome)) {
@@ -164,14 +167,16 @@ void frmOrcaProp::montar()
     salvar->setObjectName(u"cmdSalvar"_s);
     connect(salvar, &QPushButton::clicked, this, [this] {
         if (Gravar())
-            ui::dialogos().mensagem(u"Salvo com sucesso!"_s, ui::Icone::Informacao,
-                                    u"Gravação"_s);
+            ui::dialogos().mensagem(u"Salvo com sucesso!"_s, ui::Icone::Informacao, u"Gravação"_s);
     });
     auto* imprimir = new QPushButton(u"Abrir Relatório simples para Impressão"_s, aba0);
     imprimir->setObjectName(u"cmdImpressao"_s);
     connect(imprimir, &QPushButton::clicked, this, &frmOrcaProp::Imprimir);
-    g->addWidget(salvar, linha, 0);
-    g->addWidget(imprimir, linha, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(salvar);
+    botoes->addWidget(imprimir);
+    botoes->addStretch(1);
+    raiz->addLayout(botoes);
     g->setColumnStretch(1, 1);
     rolagem->setWidget(aba0);
     abas_->addTab(rolagem, u"Proposta do Orçamento"_s);
@@ -283,7 +288,10 @@ bool frmOrcaProp::validar(bool avisar)
     return true;
 }
 
-bool frmOrcaProp::Gravar() { return gravar(true); }
+bool frmOrcaProp::Gravar()
+{
+    return gravar(true);
+}
 
 bool frmOrcaProp::gravar(bool avisar)
 {
@@ -310,8 +318,8 @@ bool frmOrcaProp::gravar(bool avisar)
         return true;
     case E::TrabalhoSubstituido:
     case E::SemTrabalho:
-        ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido),
-                                ui::Icone::Informacao, u"Gravação"_s);
+        ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido), ui::Icone::Informacao,
+                                u"Gravação"_s);
         CarregarProposta();
         return false;
     case E::Falha:
@@ -378,4 +386,4 @@ void frmOrcaProp::aoAtivar()
     (void)gravar(false);
 }
 
-}  // namespace custos
+} // namespace custos

@@ -51,7 +51,7 @@ private:
     void atualizarCabecalho();
 
     QTabWidget* abas_ = nullptr;
-    QHash<QString, QWidget*> campos_;  // objectName -> editor
+    QHash<QString, QWidget*> campos_; // objectName -> editor
     QLabel* lblCabecalho_ = nullptr;
     QString venda_;
     QString assinatura_;
@@ -59,4 +59,4 @@ private:
     bool trocandoAba_ = false;
 };
 
-}  // namespace custos
+} // namespace custos

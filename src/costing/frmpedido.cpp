@@ -22,7 +22,10 @@ using namespace Qt::StringLiterals;
 namespace custos {
 namespace {
 
-QSqlDatabase banco() { return db::ConexaoBanco::banco(); }
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
 
 void avisar(const QString& texto, const QString& titulo = {})
 {
@@ -30,9 +33,12 @@ void avisar(const QString& texto, const QString& titulo = {})
 }
 
 // Grid widths in twips -> pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+int px(int twips)
+{
+    return twips / 15;
+}
 
-}  // namespace
+} // namespace
 
 frmPedido::frmPedido(QWidget* pai) : QWidget(pai)
 {
@@ -150,12 +156,18 @@ void frmPedido::montar()
         const char16_t* nome;
         const char16_t* rotulo;
     } totais[] = {
-        {u"txtsolido", u"Total Sólido"},        {u"txtValorSolido", u"R$ Sólido"},
-        {u"txttubolar", u"Total Tubular"},      {u"txtValorTubular", u"R$ Tubular"},
-        {u"CMNarutal", u"CM e Sólido Natural"}, {u"TxtCMNatural", u"R$ CM e Natural"},
-        {u"txtusinado", u"Total Usinado"},      {u"txtValorUsinado", u"R$ Usinado"},
-        {u"txttotal", u"Total"},                {u"txtValorTotal", u"R$ Total"},
-        {u"RAlAno", u"R$ Anodização"},          {u"TxtPrecoAnodizacao", u"R$ Alumínio + Anodização"},
+        {u"txtsolido", u"Total Sólido"},
+        {u"txtValorSolido", u"R$ Sólido"},
+        {u"txttubolar", u"Total Tubular"},
+        {u"txtValorTubular", u"R$ Tubular"},
+        {u"CMNarutal", u"CM e Sólido Natural"},
+        {u"TxtCMNatural", u"R$ CM e Natural"},
+        {u"txtusinado", u"Total Usinado"},
+        {u"txtValorUsinado", u"R$ Usinado"},
+        {u"txttotal", u"Total"},
+        {u"txtValorTotal", u"R$ Total"},
+        {u"RAlAno", u"R$ Anodização"},
+        {u"TxtPrecoAnodizacao", u"R$ Alumínio + Anodização"},
     };
     int i = 0;
     for (const auto& t : totais) {
@@ -172,6 +184,7 @@ void frmPedido::montar()
                        static_cast<QWidget*>(txtqtde_), static_cast<QWidget*>(txttamanho_)})
         w->installEventFilter(this);
     cboclientes_->lineEdit()->installEventFilter(this);
+    cmdInc_->installEventFilter(this);
 
     cboclientes_->addItems(db::nomesClientesPedido(banco()));
     cboCor_->addItems(db::acabamentosPedido(banco()));
@@ -194,6 +207,10 @@ bool frmPedido::eventFilter(QObject* alvo, QEvent* e)
                 txttamanho_->setFocus();
             else if (alvo == txttamanho_)
                 cmdInc_->setFocus();
+            else if (alvo == cmdInc_)
+                cmdInc_->click();
+            else
+                return QWidget::eventFilter(alvo, e);
             return true;
         }
         // In the entry boxes a typed "." is a decimal comma.
@@ -233,7 +250,10 @@ void frmPedido::aoSairTamanho()
         txtKgTotal_->setText(ui::medidaBr(*tamanho * gramaPerfil_ * *q));
 }
 
-void frmPedido::recarregarNumeros() { numeros_ = db::numerosPedidos(banco()); }
+void frmPedido::recarregarNumeros()
+{
+    numeros_ = db::numerosPedidos(banco());
+}
 
 void frmPedido::limparLinha()
 {
@@ -311,8 +331,11 @@ void frmPedido::AtualizarPedido()
     grditens_->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {
         const db::LinhaPedido& l = linhas.at(i);
-        const QStringList valores{l.perfil, ui::numeroBrLivre(l.quantidade), ui::medidaBr(l.tamanho),
-                                  ui::medidaBr(l.kgBarra), ui::medidaBr(l.kgTotal),
+        const QStringList valores{l.perfil,
+                                  ui::numeroBrLivre(l.quantidade),
+                                  ui::medidaBr(l.tamanho),
+                                  ui::medidaBr(l.kgBarra),
+                                  ui::medidaBr(l.kgTotal),
                                   QString::number(l.chave)};
         for (int c = 0; c < valores.size(); ++c)
             grditens_->setItem(i, c, new QTableWidgetItem(valores.at(c)));
@@ -554,8 +577,8 @@ std::optional<db::LinhaPedido> frmPedido::linhaDigitada()
         return falhar(u"Preencha corretamente o campo Tamanho com um valor numérico."_s,
                       u"Inclusão"_s, txttamanho_);
     if (!q)
-        return falhar(u"Preencha corretamente o campo Qtde com um valor numérico."_s,
-                      u"Inclusão"_s, txtqtde_);
+        return falhar(u"Preencha corretamente o campo Qtde com um valor numérico."_s, u"Inclusão"_s,
+                      txtqtde_);
     if (perfil.isEmpty())
         return falhar(u"Preencha um Perfil."_s, {}, txtperfil_);
     if (*t >= 9)
@@ -590,8 +613,8 @@ void frmPedido::IncluirLinha()
     const db::ResultadoPedido r =
         db::incluirLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
     if (!r.ok) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o perfil: "_s + r.erro,
-                                ui::Icone::Erro, u"Inclusão"_s);
+        ui::dialogos().mensagem(u"Não foi possível incluir o perfil: "_s + r.erro, ui::Icone::Erro,
+                                u"Inclusão"_s);
         return;
     }
     AtualizarPedido();
@@ -612,8 +635,8 @@ void frmPedido::AlterarLinha()
     const db::ResultadoPedido r =
         db::alterarLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
     if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível alterar o perfil: "_s + r.erro,
-                                ui::Icone::Erro, u"Gravação"_s);
+        ui::dialogos().mensagem(u"Não foi possível alterar o perfil: "_s + r.erro, ui::Icone::Erro,
+                                u"Gravação"_s);
     AtualizarPedido();
     limparLinha();
 }
@@ -631,8 +654,8 @@ void frmPedido::ExcluirLinha()
     const db::ResultadoPedido r =
         db::excluirLinhaPedido(banco(), atual_, linhaEscolhida_, cboCor_->currentText());
     if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível excluir o perfil: "_s + r.erro,
-                                ui::Icone::Erro, u"Exclusão"_s);
+        ui::dialogos().mensagem(u"Não foi possível excluir o perfil: "_s + r.erro, ui::Icone::Erro,
+                                u"Exclusão"_s);
     AtualizarPedido();
     limparLinha();
 }
@@ -669,4 +692,4 @@ void frmPedido::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-}  // namespace custos
+} // namespace custos

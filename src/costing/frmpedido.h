@@ -86,12 +86,12 @@ private:
 
     QList<qint64> numeros_;
     qint64 atual_ = 0;
-    qint64 lembrado_ = 0;        // the order shown before an include
-    qint64 numeroProposto_ = 0;  // proposal shown while including
+    qint64 lembrado_ = 0;       // the order shown before an include
+    qint64 numeroProposto_ = 0; // proposal shown while including
     bool inclusao_ = false;
-    qint64 linhaEscolhida_ = 0;  // key of the line chosen in the grid; 0: none
+    qint64 linhaEscolhida_ = 0; // key of the line chosen in the grid; 0: none
     QString perfilEscolhido_;
     double gramaPerfil_ = 0;
 };
 
-}  // namespace custos
+} // namespace custos

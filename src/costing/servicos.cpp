@@ -7,11 +7,17 @@ Servicos& atuais()
     static Servicos s;
     return s;
 }
-}  // namespace
+} // namespace
 
-void definirServicos(Servicos s) { atuais() = std::move(s); }
+void definirServicos(Servicos s)
+{
+    atuais() = std::move(s);
+}
 
-const Servicos& servicos() { return atuais(); }
+const Servicos& servicos()
+{
+    return atuais();
+}
 
 void abrirRelatorio(const QString& arquivo)
 {
@@ -24,6 +30,9 @@ QWidget* abrirJanela(const QString& janela)
     return atuais().abrirJanela ? atuais().abrirJanela(janela) : nullptr;
 }
 
-QMenu* menuRelatorios() { return atuais().menuRelatorios ? atuais().menuRelatorios() : nullptr; }
+QMenu* menuRelatorios()
+{
+    return atuais().menuRelatorios ? atuais().menuRelatorios() : nullptr;
+}
 
-}  // namespace custos
+} // namespace custos

@@ -26,4 +26,4 @@ void abrirRelatorio(const QString& arquivo);
 QWidget* abrirJanela(const QString& janela);
 QMenu* menuRelatorios();
 
-}  // namespace custos
+} // namespace custos

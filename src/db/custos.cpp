@@ -50,12 +50,12 @@ QString soma(QStringView coluna, QStringView tabela)
 bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, bool existe,
                     QString* erro)
 {
-    const QStringList colunas{u"reaisdia"_s, u"dia"_s,    u"reaishora"_s,     u"hora"_s,
-                              u"gastosoutros"_s, u"kgbruto"_s, u"kgliquido"_s, u"m2obra"_s,
-                              u"icm"_s,      u"gastodiversos"_s, u"obs"_s,     u"txtdiverso"_s,
-                              u"rsm2vidro"_s};
-    const QVariantList valores{g.reaisdia, g.dia,     g.reaishora,     g.hora,  g.gastosoutros,
-                               g.kgbruto,  g.kgliquido, g.m2obra,       g.icm,   g.gastodiversos,
+    const QStringList colunas{
+        u"reaisdia"_s, u"dia"_s,        u"reaishora"_s, u"hora"_s, u"gastosoutros"_s,
+        u"kgbruto"_s,  u"kgliquido"_s,  u"m2obra"_s,    u"icm"_s,  u"gastodiversos"_s,
+        u"obs"_s,      u"txtdiverso"_s, u"rsm2vidro"_s};
+    const QVariantList valores{g.reaisdia, g.dia,        g.reaishora, g.hora, g.gastosoutros,
+                               g.kgbruto,  g.kgliquido,  g.m2obra,    g.icm,  g.gastodiversos,
                                g.obs,      g.txtdiverso, g.rsm2vidro};
     if (existe) {
         QStringList sets;
@@ -78,15 +78,14 @@ bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, 
     return inserir(b, u"gastos"_s, linha, erro);
 }
 
-}  // namespace
+} // namespace
 
 QString ultimaVendaCalculada(QSqlDatabase banco)
 {
     QString erro;
-    const QVariant v =
-        escalar(banco, u"SELECT "_s + id(u"numvenda") + u" FROM "_s + id(u"reltotal") +
-                           u" LIMIT 1"_s,
-                {}, &erro);
+    const QVariant v = escalar(
+        banco, u"SELECT "_s + id(u"numvenda") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s, {},
+        &erro);
     if (!erro.isEmpty() || v.isNull())
         return {};
     return QString::number(v.toLongLong());
@@ -116,11 +115,11 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     TotaisObra& t = d.totais;
 
     {
-        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") +
-                                       u", "_s + id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") +
-                                       u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") +
-                                       u", "_s + id(u"TotPrcAlu") + u" FROM "_s + id(u"reltotal") +
-                                       u" LIMIT 1"_s);
+        QSqlQuery q =
+            consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
+                             id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s +
+                             id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") + u", "_s +
+                             id(u"TotPrcAlu") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
         if (q.next()) {
             t.totPrcAce = q.value(0).toDouble();
             t.totKgBar = q.value(1).toDouble();
@@ -131,20 +130,20 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
             t.totPrcAlu = q.value(6).toDouble();
         }
     }
-    t.m2Caixilharia = ler(b,
-                          u"SELECT SUM("_s + id(u"qtde produto") + u" * "_s +
-                              id(u"Largura produto") + u" * "_s + id(u"Altura produto") +
-                              u") FROM "_s + id(u"reltotal"),
-                          {}, 0.0)
-                          .toDouble();
+    t.m2Caixilharia =
+        ler(b,
+            u"SELECT SUM("_s + id(u"qtde produto") + u" * "_s + id(u"Largura produto") + u" * "_s +
+                id(u"Altura produto") + u") FROM "_s + id(u"reltotal"),
+            {}, 0.0)
+            .toDouble();
     t.precoPerfis = ler(b, soma(u"preçoperfil", u"produtos/vendas"), {}, 0.0).toDouble();
     // A glass of a single blank (or none) means the item has no glass.
-    t.temVidro = ler(b,
-                     u"SELECT COUNT(*) FROM "_s + id(u"itens vendas") + u" WHERE "_s +
-                         id(u"codigo venda") + u" = ? AND TRIM(COALESCE("_s + id(u"vidro") +
-                         u", '')) <> ''"_s,
-                     {venda.toLongLong()}, 0)
-                     .toLongLong() > 0;
+    t.temVidro =
+        ler(b,
+            u"SELECT COUNT(*) FROM "_s + id(u"itens vendas") + u" WHERE "_s + id(u"codigo venda") +
+                u" = ? AND TRIM(COALESCE("_s + id(u"vidro") + u", '')) <> ''"_s,
+            {venda.toLongLong()}, 0)
+            .toLongLong() > 0;
     if (t.temVidro) {
         t.gastoVidro = ler(b, soma(u"Total vidro vendas", u"vidros/vendas"), {}, 0.0).toDouble();
         t.m2Vidro = ler(b, soma(u"M2", u"vidros/vendas"), {}, 0.0).toDouble();
@@ -164,9 +163,9 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     }
     {
         // The last row of the sale, as the window always showed it.
-        QSqlQuery q = consultar(b, u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s +
-                                       id(u"numerovenda") + u" = ?"_s,
-                                {venda});
+        QSqlQuery q = consultar(
+            b, u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
+            {venda});
         while (q.next()) {
             const QSqlRecord r = q.record();
             GastosVenda g;
@@ -198,16 +197,14 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
             d.vidros << q.value(0).toString();
     }
     {
-        QSqlQuery q = consultar(b,
-                                u"SELECT "_s + id(u"barras vendas") + u", "_s +
-                                    id(u"perfil vendas") + u", "_s + id(u"produto vendas") +
-                                    u" FROM "_s + id(u"produtos/vendas") + u" WHERE "_s +
-                                    id(u"Especie perfil vendas") + u" = 'ACESS' AND "_s +
-                                    id(u"barras vendas") + u" <> 0"_s);
+        QSqlQuery q =
+            consultar(b, u"SELECT "_s + id(u"barras vendas") + u", "_s + id(u"perfil vendas") +
+                             u", "_s + id(u"produto vendas") + u" FROM "_s +
+                             id(u"produtos/vendas") + u" WHERE "_s + id(u"Especie perfil vendas") +
+                             u" = 'ACESS' AND "_s + id(u"barras vendas") + u" <> 0"_s);
         if (q.next())
-            d.acessorioEmBarras =
-                PerfilAcessorioEmBarras{q.value(0).toDouble(), q.value(1).toString(),
-                                        q.value(2).toString()};
+            d.acessorioEmBarras = PerfilAcessorioEmBarras{
+                q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()};
     }
     for (ListaNotas l : {ListaNotas::Empreita, ListaNotas::Hora, ListaNotas::Gastos})
         d.notas[static_cast<size_t>(l)] = notasDaVenda(b, l, venda);
@@ -217,8 +214,9 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
 QStringList notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
 {
     QStringList r;
-    QSqlQuery q = consultar(b, u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
-                                   u" WHERE "_s + id(u"venda") + u" = ?"_s,
+    QSqlQuery q = consultar(b,
+                            u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
+                                u" WHERE "_s + id(u"venda") + u" = ?"_s,
                             {venda});
     while (q.next())
         r << q.value(0).toString();
@@ -254,7 +252,7 @@ ResultadoEscrita naVendaAtual(QSqlDatabase b, const QString& venda, F escrever)
     return ResultadoEscrita::gravado();
 }
 
-}  // namespace
+} // namespace
 
 ResultadoEscrita incluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda,
                              const QString& texto)
@@ -328,4 +326,4 @@ ResultadoEscrita gravarCustoObra(QSqlDatabase b, const QString& venda, const Gas
     });
 }
 
-}  // namespace db
+} // namespace db

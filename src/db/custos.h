@@ -47,19 +47,19 @@ QString assinaturaUltimoCalculo(QSqlDatabase banco);
 
 // Figures the calculation left for the job.
 struct TotaisObra {
-    double totPrcAce = 0;   // TotPrcAce
-    double totKgBar = 0;    // TotKgBar
-    double totPrcAno = 0;   // TotPrcAno
-    double totSbrAlu = 0;   // TotSbrAlu
-    double totBrtObr = 0;   // TotBrtObr
+    double totPrcAce = 0; // TotPrcAce
+    double totKgBar = 0;  // TotKgBar
+    double totPrcAno = 0; // TotPrcAno
+    double totSbrAlu = 0; // TotSbrAlu
+    double totBrtObr = 0; // TotBrtObr
     double totGeralObra = 0;
     double totPrcAlu = 0;
-    double m2Caixilharia = 0;  // Σ qtde × largura × altura over every reltotal row
-    double precoPerfis = 0;    // Σ preçoperfil of the cut list
-    bool temVidro = false;     // some item of the sale has a glass
-    double gastoVidro = 0;     // Σ total vidro vendas
-    double m2Vidro = 0;        // Σ M2
-    double custoVidro = 0;     // Σ prccusto
+    double m2Caixilharia = 0; // Σ qtde × largura × altura over every reltotal row
+    double precoPerfis = 0;   // Σ preçoperfil of the cut list
+    bool temVidro = false;    // some item of the sale has a glass
+    double gastoVidro = 0;    // Σ total vidro vendas
+    double m2Vidro = 0;       // Σ M2
+    double custoVidro = 0;    // Σ prccusto
 };
 
 // The sale's row of `gastos` (the window's inputs).
@@ -93,14 +93,14 @@ struct PerfilAcessorioEmBarras {
 };
 
 struct DadosCustoObra {
-    QString venda;                     // sale number as text
+    QString venda; // sale number as text
     TotaisObra totais;
     std::optional<GastosVenda> gastos; // nullopt when the sale has no row
     double margemPorcent = 0;          // vendas.mao obra porcent
     double margemReais = 0;            // vendas.mao obra reais
     QStringList vidros;                // every glass of the price table
     std::optional<PerfilAcessorioEmBarras> acessorioEmBarras;
-    std::array<QStringList, 3> notas;  // by ListaNotas
+    std::array<QStringList, 3> notas; // by ListaNotas
 };
 
 // Everything the cost-detail window shows for the last calculated job;
@@ -147,4 +147,4 @@ struct DetalhesObra {
 ResultadoEscrita gravarCustoObra(QSqlDatabase banco, const QString& venda,
                                  const GastosVenda& entradas, const DetalhesObra& detalhes);
 
-}  // namespace db
+} // namespace db

@@ -12,11 +12,23 @@ using namespace Qt::StringLiterals;
 namespace db {
 namespace {
 
-ResultadoPedido falha(const QString& e) { return {false, e, 0}; }
+ResultadoPedido falha(const QString& e)
+{
+    return {false, e, 0};
+}
 
-QString tPedido() { return id(u"pedido"); }
-QString tItens() { return id(u"itens pedido"); }
-QString cNumero() { return id(u"numero pedido"); }
+QString tPedido()
+{
+    return id(u"pedido");
+}
+QString tItens()
+{
+    return id(u"itens pedido");
+}
+QString cNumero()
+{
+    return id(u"numero pedido");
+}
 
 // The `seq` at the head of a finish choice ("12 - Branco - ..." -> 12).
 std::optional<qint64> seqDoAcabamento(const QString& acabamento)
@@ -54,8 +66,7 @@ bool gravarTotais(QSqlDatabase b, qint64 numero, const QString& acabamento, cons
     return executar(b, sql, p, erro);
 }
 
-template <typename F>
-ResultadoPedido naTransacao(QSqlDatabase b, qint64 numero, F escrever)
+template <typename F> ResultadoPedido naTransacao(QSqlDatabase b, qint64 numero, F escrever)
 {
     Transacao tr(b);
     if (!tr.ativa())
@@ -66,7 +77,7 @@ ResultadoPedido naTransacao(QSqlDatabase b, qint64 numero, F escrever)
     return {true, {}, numero};
 }
 
-}  // namespace
+} // namespace
 
 QList<qint64> numerosPedidos(QSqlDatabase b)
 {
@@ -80,14 +91,14 @@ QList<qint64> numerosPedidos(QSqlDatabase b)
 
 std::optional<CabecalhoPedido> lerPedido(QSqlDatabase b, qint64 numero)
 {
-    QSqlQuery q = consultar(b,
-                            u"SELECT "_s + id(u"nome cliente") + u", "_s + id(u"total solido") +
-                                u", "_s + id(u"total tubolar") + u", "_s + id(u"total usinado") +
-                                u", "_s + id(u"total cmnatural") + u", "_s + id(u"total geral") +
-                                u", "_s + id(u"cor anodizacao") + u", "_s +
-                                id(u"valor total anodizacao") + u" FROM "_s + tPedido() +
-                                u" WHERE "_s + cNumero() + u" = ?"_s,
-                            {numero});
+    QSqlQuery q =
+        consultar(b,
+                  u"SELECT "_s + id(u"nome cliente") + u", "_s + id(u"total solido") + u", "_s +
+                      id(u"total tubolar") + u", "_s + id(u"total usinado") + u", "_s +
+                      id(u"total cmnatural") + u", "_s + id(u"total geral") + u", "_s +
+                      id(u"cor anodizacao") + u", "_s + id(u"valor total anodizacao") +
+                      u" FROM "_s + tPedido() + u" WHERE "_s + cNumero() + u" = ?"_s,
+                  {numero});
     if (!q.next())
         return std::nullopt;
     CabecalhoPedido c;
@@ -106,20 +117,23 @@ std::optional<CabecalhoPedido> lerPedido(QSqlDatabase b, qint64 numero)
 QList<LinhaPedido> linhasPedido(QSqlDatabase b, qint64 numero)
 {
     QList<LinhaPedido> r;
-    QSqlQuery q = consultar(b,
-                            u"SELECT "_s + id(u"sequencia itens pedido") + u", "_s + id(u"Perfil") +
-                                u", "_s + id(u"quantidade") + u", "_s + id(u"tamanho") + u", "_s +
-                                id(u"kg/b") + u", "_s + id(u"kg total") + u" FROM "_s + tItens() +
-                                u" WHERE "_s + cNumero() + u" = ? ORDER BY "_s +
-                                id(u"sequencia itens pedido") + u" DESC"_s,
-                            {numero});
+    QSqlQuery q =
+        consultar(b,
+                  u"SELECT "_s + id(u"sequencia itens pedido") + u", "_s + id(u"Perfil") + u", "_s +
+                      id(u"quantidade") + u", "_s + id(u"tamanho") + u", "_s + id(u"kg/b") +
+                      u", "_s + id(u"kg total") + u" FROM "_s + tItens() + u" WHERE "_s +
+                      cNumero() + u" = ? ORDER BY "_s + id(u"sequencia itens pedido") + u" DESC"_s,
+                  {numero});
     while (q.next())
         r << LinhaPedido{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
                          q.value(3).toDouble(),   q.value(4).toDouble(), q.value(5).toDouble()};
     return r;
 }
 
-qint64 numeroPedidoProposto(QSqlDatabase b) { return ProximaChave(b, u"pedido"_s, u"numero pedido"_s); }
+qint64 numeroPedidoProposto(QSqlDatabase b)
+{
+    return ProximaChave(b, u"pedido"_s, u"numero pedido"_s);
+}
 
 std::optional<PerfilPedido> acharPerfilPedido(QSqlDatabase b, const QString& codigo)
 {
@@ -194,11 +208,11 @@ TotaisPedido calcularTotaisPedido(QSqlDatabase b, qint64 numero, const QString& 
     }
     t.rsTotal = t.rsSolido + t.rsTubular + t.rsUsinado + t.rsCmNatural;
     if (const auto seq = seqDoAcabamento(acabamento)) {
-        const QVariant preco = escalar(b,
-                                       u"SELECT "_s + id(u"Preço") + u" FROM "_s +
-                                           id(u"precos anodizacao") + u" WHERE "_s + id(u"seq") +
-                                           u" = ?"_s,
-                                       {*seq});
+        const QVariant preco =
+            escalar(b,
+                    u"SELECT "_s + id(u"Preço") + u" FROM "_s + id(u"precos anodizacao") +
+                        u" WHERE "_s + id(u"seq") + u" = ?"_s,
+                    {*seq});
         if (!preco.isNull()) {
             t.comAcabamento = true;
             // The natural and CM kilograms get no finish.
@@ -215,9 +229,9 @@ ResultadoPedido criarPedido(QSqlDatabase b, const QString& cliente, qint64 numer
     if (!tr.ativa())
         return falha(b.lastError().text());
     QString erro;
-    const qint64 numero = inserirComChave(b, u"pedido"_s, u"numero pedido"_s,
-                                          qMax<qint64>(1, numeroProposto),
-                                          {{u"nome cliente"_s, cliente}}, &erro);
+    const qint64 numero =
+        inserirComChave(b, u"pedido"_s, u"numero pedido"_s, qMax<qint64>(1, numeroProposto),
+                        {{u"nome cliente"_s, cliente}}, &erro);
     if (numero < 0 || !tr.confirmar(&erro))
         return falha(erro);
     return {true, {}, numero};
@@ -251,7 +265,7 @@ QVariantList valoresLinha(const LinhaPedido& l)
     return {l.perfil.toUpper(), l.quantidade, l.tamanho, l.kgBarra, l.kgTotal};
 }
 
-}  // namespace
+} // namespace
 
 ResultadoPedido incluirLinhaPedido(QSqlDatabase b, qint64 numero, const LinhaPedido& linha,
                                    const QString& acabamento)
@@ -265,8 +279,8 @@ ResultadoPedido incluirLinhaPedido(QSqlDatabase b, qint64 numero, const LinhaPed
         p << valoresLinha(linha);
         return executar(b,
                         u"INSERT INTO "_s + tItens() + u" ("_s + cNumero() + u", "_s +
-                            id(u"Perfil") + u", "_s + id(u"quantidade") + u", "_s +
-                            id(u"tamanho") + u", "_s + id(u"kg/b") + u", "_s + id(u"kg total") +
+                            id(u"Perfil") + u", "_s + id(u"quantidade") + u", "_s + id(u"tamanho") +
+                            u", "_s + id(u"kg/b") + u", "_s + id(u"kg total") +
                             u") VALUES (?, ?, ?, ?, ?, ?)"_s,
                         p, erro) &&
                gravarTotais(b, numero, acabamento, calcularTotaisPedido(b, numero, acabamento),
@@ -283,8 +297,8 @@ ResultadoPedido alterarLinhaPedido(QSqlDatabase b, qint64 numero, const LinhaPed
         QSqlQuery q(b);
         q.prepare(u"UPDATE "_s + tItens() + u" SET "_s + id(u"Perfil") + u" = ?, "_s +
                   id(u"quantidade") + u" = ?, "_s + id(u"tamanho") + u" = ?, "_s + id(u"kg/b") +
-                  u" = ?, "_s + id(u"kg total") + u" = ? WHERE "_s +
-                  id(u"sequencia itens pedido") + u" = ? AND "_s + cNumero() + u" = ?"_s);
+                  u" = ?, "_s + id(u"kg total") + u" = ? WHERE "_s + id(u"sequencia itens pedido") +
+                  u" = ? AND "_s + cNumero() + u" = ?"_s);
         for (const QVariant& v : std::as_const(p))
             q.addBindValue(v);
         if (!q.exec()) {
@@ -306,8 +320,7 @@ ResultadoPedido excluirLinhaPedido(QSqlDatabase b, qint64 numero, qint64 chave,
     return naTransacao(b, numero, [&](QString* erro) {
         return executar(b,
                         u"DELETE FROM "_s + tItens() + u" WHERE "_s +
-                            id(u"sequencia itens pedido") + u" = ? AND "_s + cNumero() +
-                            u" = ?"_s,
+                            id(u"sequencia itens pedido") + u" = ? AND "_s + cNumero() + u" = ?"_s,
                         {chave, numero}, erro) &&
                gravarTotais(b, numero, acabamento, calcularTotaisPedido(b, numero, acabamento),
                             erro);
@@ -333,4 +346,4 @@ ResultadoPedido marcarPedidoParaImpressao(QSqlDatabase b, qint64 numero)
     });
 }
 
-}  // namespace db
+} // namespace db

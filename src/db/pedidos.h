@@ -13,20 +13,20 @@ namespace db {
 
 struct [[nodiscard]] ResultadoPedido {
     bool ok = true;
-    QString erro;       // Portuguese or the driver's text when !ok
-    qint64 numero = 0;  // the order written (the number allocated by criarPedido)
+    QString erro;      // Portuguese or the driver's text when !ok
+    qint64 numero = 0; // the order written (the number allocated by criarPedido)
 };
 
 struct CabecalhoPedido {
     qint64 numero = 0;
     QString cliente;
-    QString totalSolido, totalTubolar, totalUsinado, totalCmNatural, totalGeral;  // as stored
+    QString totalSolido, totalTubolar, totalUsinado, totalCmNatural, totalGeral; // as stored
     QString corAnodizacao;
     QString valorTotalAnodizacao;
 };
 
 struct LinhaPedido {
-    qint64 chave = 0;  // sequencia itens pedido; 0 for a line not stored
+    qint64 chave = 0; // sequencia itens pedido; 0 for a line not stored
     QString perfil;
     double quantidade = 0;
     double tamanho = 0;
@@ -41,9 +41,9 @@ struct PerfilPedido {
 };
 
 struct TotaisPedido {
-    double solido = 0, tubular = 0, usinado = 0, cmNatural = 0, geral = 0;  // kg
+    double solido = 0, tubular = 0, usinado = 0, cmNatural = 0, geral = 0; // kg
     double rsSolido = 0, rsTubular = 0, rsUsinado = 0, rsCmNatural = 0, rsTotal = 0;
-    bool comAcabamento = false;  // a finish was chosen and priced
+    bool comAcabamento = false; // a finish was chosen and priced
     double rsAnodizacao = 0;
     double rsAluminioAnodizacao = 0;
 };
@@ -92,4 +92,4 @@ ResultadoPedido excluirPedido(QSqlDatabase banco, qint64 numero);
 // Makes `numero` the order to print (the one row of `Ped`).
 ResultadoPedido marcarPedidoParaImpressao(QSqlDatabase banco, qint64 numero);
 
-}  // namespace db
+} // namespace db

@@ -55,15 +55,16 @@ TextosProposta lerLinha(QSqlQuery& q)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 TextosProposta carregarProposta(QSqlDatabase b, const QString& venda, OrigemProposta* origem)
 {
     if (origem)
         *origem = OrigemProposta::Nenhuma;
     if (!venda.isEmpty()) {
-        QSqlQuery q = consultar(b, u"SELECT * FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
-                                       id(u"Venda") + u" = ?"_s,
+        QSqlQuery q = consultar(b,
+                                u"SELECT * FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
+                                    id(u"Venda") + u" = ?"_s,
                                 {venda.toLongLong()});
         if (q.next()) {
             if (origem)
@@ -96,21 +97,20 @@ ResultadoEscrita gravarProposta(QSqlDatabase b, const QString& venda, const Text
         linha.insert(c, textos.contains(c) ? QVariant(textos.value(c)) : QVariant());
     QString erro;
     const qint64 numero = venda.toLongLong();
-    const bool ok =
-        executar(b,
-                 u"DELETE FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s + id(u"Venda") +
-                     u" = ?"_s,
-                 {numero}, &erro) &&
-        [&] {
-            QVariantHash comVenda = linha;
-            comVenda.insert(u"Venda"_s, numero);
-            return inserir(b, u"RelPropostaArmazena"_s, comVenda, &erro);
-        }() &&
-        executar(b, u"DELETE FROM "_s + id(u"relproposta"), {}, &erro) &&
-        inserir(b, u"relproposta"_s, linha, &erro) && tr.confirmar(&erro);
+    const bool ok = executar(b,
+                             u"DELETE FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
+                                 id(u"Venda") + u" = ?"_s,
+                             {numero}, &erro) &&
+                    [&] {
+                        QVariantHash comVenda = linha;
+                        comVenda.insert(u"Venda"_s, numero);
+                        return inserir(b, u"RelPropostaArmazena"_s, comVenda, &erro);
+                    }() &&
+                    executar(b, u"DELETE FROM "_s + id(u"relproposta"), {}, &erro) &&
+                    inserir(b, u"relproposta"_s, linha, &erro) && tr.confirmar(&erro);
     if (!ok)
         return ResultadoEscrita::falha(erro);
     return ResultadoEscrita::gravado();
 }
 
-}  // namespace db
+} // namespace db

@@ -22,12 +22,12 @@ using TextosProposta = QHash<QString, QString>;
 
 // What the job itself fills in.
 struct ObraDaProposta {
-    QString venda;       // numvenda of the first reltotal row
-    QString obra;        // NObra
-    QString cliente;     // NCliente
-    double pecas = 0;    // qtde pc calculada
-    double precoTotal = 0;  // TotGeralObra
-    QString cor;         // cor of the job
+    QString venda;         // numvenda of the first reltotal row
+    QString obra;          // NObra
+    QString cliente;       // NCliente
+    double pecas = 0;      // qtde pc calculada
+    double precoTotal = 0; // TotGeralObra
+    QString cor;           // cor of the job
 };
 
 // The job data of the last calculated job; nullopt when none.
@@ -48,4 +48,4 @@ TextosProposta carregarProposta(QSqlDatabase banco, const QString& venda,
 ResultadoEscrita gravarProposta(QSqlDatabase banco, const QString& venda,
                                 const TextosProposta& textos);
 
-}  // namespace db
+} // namespace db

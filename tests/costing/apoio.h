@@ -64,4 +64,4 @@ inline void digitar(QWidget* janela, const QString& nome, const QString& texto)
     c->setText(texto);
 }
 
-}  // namespace apoio
+} // namespace apoio

@@ -36,11 +36,6 @@ private slots:
     void recusaGravarQuandoOutraObraFoiCalculada();
     void semObraCalculadaNadaGrava();
 
-
-
-
-
-
 private:
     void clicar(QWidget* w, const QString& botao)
     {
@@ -93,13 +88,13 @@ void TestCustoDetalhe::figurasDaObra_data()
     // 6,30 m2 x 10 + 9 kg x 2 = 81; 178,58 - 81 = 97,58.
     QTest::newRow("peso bruto e m²")
         << QStringList{u"2"_s, z, u"10"_s, z, z, z, z, z, z, z}
-        << QStringList{u"0,00"_s, u"81,00"_s, u"0,00"_s, u"81,00"_s, u"0,00"_s, u"97,58"_s}
-        << false << false;
+        << QStringList{u"0,00"_s, u"81,00"_s, u"0,00"_s, u"81,00"_s, u"0,00"_s, u"97,58"_s} << false
+        << false;
     // (9 - 3,33) x 3 = 17,01; 178,58 - 17,01 = 161,57.
-    QTest::newRow("peso líquido")
-        << QStringList{z, u"3"_s, z, z, z, z, z, z, z, z}
-        << QStringList{u"0,00"_s, u"17,01"_s, u"0,00"_s, u"17,01"_s, u"0,00"_s, u"161,57"_s}
-        << false << false;
+    QTest::newRow("peso líquido") << QStringList{z, u"3"_s, z, z, z, z, z, z, z, z}
+                                  << QStringList{u"0,00"_s,  u"17,01"_s, u"0,00"_s,
+                                                 u"17,01"_s, u"0,00"_s,  u"161,57"_s}
+                                  << false << false;
     // Both: the message, the net field cleared, 9 x 2 = 18 counts.
     QTest::newRow("os dois pesos: só o bruto conta")
         << QStringList{u"2"_s, u"3"_s, z, z, z, z, z, z, z, z}
@@ -107,14 +102,14 @@ void TestCustoDetalhe::figurasDaObra_data()
         << false << true;
     // 5 + 7,5 = 12,50; ICM 10 % of 1128,38 = 112,84;
     // 1128,38 - 112,84 - 949,80 - 12,50 = 53,24.
-    QTest::newRow("ICM e gastos")
-        << QStringList{z, z, z, z, z, z, z, u"5"_s, u"7,5"_s, u"10"_s}
-        << QStringList{u"0,00"_s, u"0,00"_s, u"12,50"_s, u"12,50"_s, u"112,84"_s, u"53,24"_s}
-        << false << false;
+    QTest::newRow("ICM e gastos") << QStringList{z, z, z, z, z, z, z, u"5"_s, u"7,5"_s, u"10"_s}
+                                  << QStringList{u"0,00"_s,  u"0,00"_s,   u"12,50"_s,
+                                                 u"12,50"_s, u"112,84"_s, u"53,24"_s}
+                                  << false << false;
     QTest::newRow("lucro exatamente zero")
         << QStringList{z, z, z, z, z, z, z, u"178,58"_s, z, z}
-        << QStringList{u"0,00"_s, u"0,00"_s, u"178,58"_s, u"178,58"_s, u"0,00"_s, u"0,00"_s}
-        << true << false;
+        << QStringList{u"0,00"_s, u"0,00"_s, u"178,58"_s, u"178,58"_s, u"0,00"_s, u"0,00"_s} << true
+        << false;
 }
 
 void TestCustoDetalhe::figurasDaObra()
@@ -138,8 +133,8 @@ void TestCustoDetalhe::figurasDaObra()
     QCOMPARE(campo(&janela, u"txtPorcent"_s)->text(), u"10,00"_s);
     dialogos_.limpar();
 
-    const QStringList nomes{u"kgbruto"_s,   u"kgliquido"_s, u"m2obra"_s,       u"reaisdia"_s,
-                            u"dia"_s,       u"reaishora"_s, u"hora"_s,         u"gastosoutros"_s,
+    const QStringList nomes{u"kgbruto"_s,       u"kgliquido"_s, u"m2obra"_s, u"reaisdia"_s,
+                            u"dia"_s,           u"reaishora"_s, u"hora"_s,   u"gastosoutros"_s,
                             u"gastodiversos"_s, u"icm"_s};
     for (int i = 0; i < nomes.size(); ++i)
         digitar(&janela, nomes.at(i), entradas.at(i));
@@ -217,8 +212,7 @@ void TestCustoDetalhe::excluirNotaSoDaVenda()
     QCOMPARE(contar(u"ObsDosgastos"_s, u"venda = '1'"_s), 0);
     QCOMPARE(contar(u"ObsDosgastos"_s, u"venda = '2'"_s), 1);
     QCOMPARE(empreita->count(), 0);
-    QCOMPARE(empreita->currentText(),
-             u"Descreva aqui detalhes dos funcionários empreiteiros"_s);
+    QCOMPARE(empreita->currentText(), u"Descreva aqui detalhes dos funcionários empreiteiros"_s);
 }
 
 void TestCustoDetalhe::notasIguaisEPrompt()
@@ -247,7 +241,7 @@ void TestCustoDetalhe::notasIguaisEPrompt()
     hora->setEditText(u"B"_s);
     clicar(&janela, u"cmdIncluirEmpreita"_s);
     QCOMPARE(dialogos_.mensagens.last().texto,
-             u"Preencha uma linha de cada vez para ser incluido corretamente."_s);
+             u"Preencha uma linha de cada vez para ser incluído corretamente."_s);
     QCOMPARE(contar(u"ObsEmpreita"_s) + contar(u"Obshora"_s), 1);
 
     // The expense prompt itself is never stored.

@@ -48,7 +48,7 @@ void preencher(custos::frmOrcaProp& j)
     j.definirTexto(u"txtApresentacao"_s, u"Prezados senhores"_s);
 }
 
-}  // namespace
+} // namespace
 
 class TestOrcaProp : public QObject {
     Q_OBJECT
@@ -145,7 +145,8 @@ void TestOrcaProp::validacao_data()
     QTest::newRow("cidade") << u"txtCidadeData"_s << u"Preencha corretamente a Cidade/Data."_s << 0;
     QTest::newRow("telefone só brancos")
         << u"txtTelefone"_s << u"Preencha corretamente o Telefone."_s << 0;
-    QTest::newRow("condições") << u"txtCondicoes"_s << u"Preencha corretamente as Condições."_s << 0;
+    QTest::newRow("condições") << u"txtCondicoes"_s << u"Preencha corretamente as Condições."_s
+                               << 0;
     QTest::newRow("apresentação") << u"txtApresentacao"_s
                                   << u"Preencha corretamente a Apresentação da Empresa."_s << 1;
 }

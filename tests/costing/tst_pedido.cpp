@@ -64,21 +64,33 @@ void TestPedido::init()
     escopo_ = std::make_unique<ui::DialogosNoEscopo>(&dialogos_);
     QSqlDatabase b = banco_->banco();
     QVERIFY(obrateste::inserir(b, u"perfil"_s,
-                               {{u"codigo perfil"_s, 1}, {u"perfil"_s, u"P1"_s},
-                                {u"grama"_s, 0.5}, {u"especie"_s, u"SOL"_s}}));
+                               {{u"codigo perfil"_s, 1},
+                                {u"perfil"_s, u"P1"_s},
+                                {u"grama"_s, 0.5},
+                                {u"especie"_s, u"SOL"_s}}));
     QVERIFY(obrateste::inserir(b, u"perfil"_s,
-                               {{u"codigo perfil"_s, 2}, {u"perfil"_s, u"P2"_s},
-                                {u"perfilantigo"_s, u"ANT2"_s}, {u"grama"_s, 1.2},
+                               {{u"codigo perfil"_s, 2},
+                                {u"perfil"_s, u"P2"_s},
+                                {u"perfilantigo"_s, u"ANT2"_s},
+                                {u"grama"_s, 1.2},
                                 {u"especie"_s, u"TUB"_s}}));
     QVERIFY(obrateste::inserir(b, u"perfil"_s,
-                               {{u"codigo perfil"_s, 3}, {u"perfil"_s, u"P3"_s},
-                                {u"grama"_s, 1.0}, {u"especie"_s, u"SOLNAT"_s}}));
+                               {{u"codigo perfil"_s, 3},
+                                {u"perfil"_s, u"P3"_s},
+                                {u"grama"_s, 1.0},
+                                {u"especie"_s, u"SOLNAT"_s}}));
     QVERIFY(obrateste::inserir(b, u"precos aluminio"_s,
-                               {{u"solido"_s, 10}, {u"tubolar"_s, 12}, {u"sol/mat"_s, 8},
-                                {u"usinado"_s, 15}, {u"Cm2"_s, 9}}));
+                               {{u"solido"_s, 10},
+                                {u"tubolar"_s, 12},
+                                {u"sol/mat"_s, 8},
+                                {u"usinado"_s, 15},
+                                {u"Cm2"_s, 9}}));
     QVERIFY(obrateste::inserir(b, u"precos anodizacao"_s,
-                               {{u"seq"_s, 1}, {u"Anodização/Pintura"_s, u"Anodizado"_s},
-                                {u"cor"_s, u"Natural"_s}, {u"ral"_s, u"-"_s}, {u"Preço"_s, 20}}));
+                               {{u"seq"_s, 1},
+                                {u"Anodização/Pintura"_s, u"Anodizado"_s},
+                                {u"cor"_s, u"Natural"_s},
+                                {u"ral"_s, u"-"_s},
+                                {u"Preço"_s, 20}}));
 }
 
 void TestPedido::cleanup()
@@ -90,8 +102,7 @@ void TestPedido::cleanup()
 void TestPedido::duasLinhasPesadasEPrecificadas()
 {
     custos::frmPedido j;
-    QCOMPARE(j.findChild<QComboBox*>(u"CBOCor"_s)->currentText(),
-             u"1 - Natural - - - Anodizado"_s);
+    QCOMPARE(j.findChild<QComboBox*>(u"CBOCor"_s)->currentText(), u"1 - Natural - - - Anodizado"_s);
     novoPedido(j, u"José d'Arc"_s);
     // P1: 6 m x 0,5 kg = 3 kg a bar, 2 bars. ANT2 (old code of P2): 4,5 x 1,2.
     incluirLinha(j, u"P1"_s, u"2"_s, u"6"_s);
@@ -109,12 +120,12 @@ void TestPedido::duasLinhasPesadasEPrecificadas()
 
     // Solid 6 kg x 10 = 60; tubular 5,4 x 12 = 64,80; natural 2 x 8 = 16;
     // finish 20 x (6 + 5,4) = 228 (the natural kilograms get none).
-    const QStringList nomes{u"txtsolido"_s,     u"txttubolar"_s,     u"CMNarutal"_s,
-                            u"txttotal"_s,      u"txtValorSolido"_s, u"txtValorTubular"_s,
-                            u"TxtCMNatural"_s,  u"txtValorTotal"_s,  u"RAlAno"_s,
+    const QStringList nomes{u"txtsolido"_s,         u"txttubolar"_s,     u"CMNarutal"_s,
+                            u"txttotal"_s,          u"txtValorSolido"_s, u"txtValorTubular"_s,
+                            u"TxtCMNatural"_s,      u"txtValorTotal"_s,  u"RAlAno"_s,
                             u"TxtPrecoAnodizacao"_s};
-    const QStringList esperado{u"6,000"_s,  u"5,400"_s,  u"2,000"_s,  u"13,400"_s,  u"60,00"_s,
-                               u"64,80"_s,  u"16,00"_s,  u"140,80"_s, u"228,00"_s, u"368,80"_s};
+    const QStringList esperado{u"6,000"_s, u"5,400"_s, u"2,000"_s,  u"13,400"_s, u"60,00"_s,
+                               u"64,80"_s, u"16,00"_s, u"140,80"_s, u"228,00"_s, u"368,80"_s};
     for (int i = 0; i < nomes.size(); ++i)
         QCOMPARE(campo(&j, nomes.at(i))->text(), esperado.at(i));
 
@@ -187,7 +198,8 @@ void TestPedido::verificacoesDaLinha_data()
         << u"P1"_s << u""_s << u"6"_s
         << u"Preencha corretamente o campo Qtde com um valor numérico."_s;
     QTest::newRow("perfil vazio") << u""_s << u"1"_s << u"6"_s << u"Preencha um Perfil."_s;
-    QTest::newRow("tamanho 9") << u"P1"_s << u"1"_s << u"9"_s << u"O tamanho deve ser menor que 9."_s;
+    QTest::newRow("tamanho 9") << u"P1"_s << u"1"_s << u"9"_s
+                               << u"O tamanho deve ser menor que 9."_s;
     QTest::newRow("perfil desconhecido")
         << u"X'9"_s << u"1"_s << u"6"_s << u"Digite um perfil válido."_s;
 }
@@ -230,8 +242,9 @@ void TestPedido::alterarEExcluirSoALinhaEscolhida()
     j.findChild<QPushButton*>(u"cmdAlt"_s)->click();
     QCOMPARE(valor(u"SELECT quantidade FROM \"itens pedido\" WHERE \"Perfil\" = 'P1'"_s).toDouble(),
              3.0);
-    QCOMPARE(valor(u"SELECT \"kg total\" FROM \"itens pedido\" WHERE \"Perfil\" = 'P1'"_s).toDouble(),
-             9.0);
+    QCOMPARE(
+        valor(u"SELECT \"kg total\" FROM \"itens pedido\" WHERE \"Perfil\" = 'P1'"_s).toDouble(),
+        9.0);
     QCOMPARE(valor(u"SELECT quantidade FROM \"itens pedido\" WHERE \"Perfil\" = 'P2'"_s).toDouble(),
              1.0);
     QCOMPARE(valor(u"SELECT \"total solido\" FROM pedido"_s).toString(), u"9,000"_s);
