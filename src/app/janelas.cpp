@@ -16,6 +16,16 @@
 #include "catalogue/frmsobras.h"
 #define KORVALD_TEM_FRMSOBRAS 1
 #endif
+#if __has_include("costing/frmcustodetalhe.h")
+#include "app/mdiprincipal.h"
+#include "app/modkorvald.h"
+#include "app/relatorios.h"
+#include "costing/frmcustodetalhe.h"
+#include "costing/frmorcaprop.h"
+#include "costing/frmpedido.h"
+#include "costing/servicos.h"
+#define KORVALD_TEM_CUSTOS 1
+#endif
 
 namespace app {
 namespace {
@@ -56,6 +66,22 @@ void registrarJanelasDoPrograma()
 #ifdef KORVALD_TEM_FRMSOBRAS
     registrarJanela(QStringLiteral("frmSobras"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmSobras(pai); });
+#endif
+#ifdef KORVALD_TEM_CUSTOS
+    custos::definirServicos({
+        [](const QString& arquivo) { AbrirRelatorio(arquivo); },
+        [](const QString& janela) -> QWidget* { return AbrirJanela(janela); },
+        []() -> QMenu* {
+            mdiPrincipal* m = mdiPrincipal::instancia();
+            return m ? m->menuRelatorios() : nullptr;
+        },
+    });
+    registrarJanela(QStringLiteral("frmcustodetalhe"),
+                    [](QWidget* pai) -> QWidget* { return new custos::frmcustodetalhe(pai); });
+    registrarJanela(QStringLiteral("frmOrcaProp"),
+                    [](QWidget* pai) -> QWidget* { return new custos::frmOrcaProp(pai); });
+    registrarJanela(QStringLiteral("frmPedido"),
+                    [](QWidget* pai) -> QWidget* { return new custos::frmPedido(pai); });
 #endif
 }
 

@@ -119,7 +119,6 @@ void mdiPrincipal::criarMenus()
     QMenu* pedidos = cad->addMenu(QStringLiteral("Pedidos avulsos"));
     pedidos->setObjectName(QStringLiteral("mnuCadPedidos"));
     pedidos->menuAction()->setObjectName(QStringLiteral("mnuCadPedidosEntrada"));
-    pedidos->menuAction()->setVisible(false);
     entradaJanela(pedidos, QStringLiteral("Pedido Avulso de barras"), QStringLiteral("frmPedido"),
                   QStringLiteral("mnuCadPedidoBarras"));
     entradaJanela(cad, QStringLiteral("Perfis"), QStringLiteral("frmPerfis"),

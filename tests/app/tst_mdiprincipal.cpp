@@ -89,7 +89,7 @@ private Q_SLOTS:
         auto* cad = w.findChild<QMenu*>(u"mnuCadastro"_s);
         QCOMPARE(entradas(cad),
                  (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s, u"Orçamentos"_s,
-                              u"Pedidos avulsos (oculto)"_s, u"Perfis"_s, u"Preços"_s, u"Produtos"_s,
+                              u"Pedidos avulsos"_s, u"Perfis"_s, u"Preços"_s, u"Produtos"_s,
                               u"Sobras"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
                  (QStringList{u"Acessórios"_s, u"Alumínio (oculto)"_s, u"Acabamento"_s, u"Vidro"_s}));

@@ -154,7 +154,7 @@ void TstRelatorios::menuSegueOCatalogo()
         {RE, u"Desenhos com preços embutidos"_s, u"REL31.rpt"_s, false},
         {RE, u"Desenhos com proposta e totalizadores sem preço"_s, u"REL11.rpt"_s, false},
         {RE, u"Desenhos com proposta e totalizadores com preço"_s, u"REL29.rpt"_s, false},
-        {PA, u"Pedido avulso de barras"_s, u"REL14.rpt"_s, false},
+        {PA, u"Pedido avulso de barras"_s, u"REL14.rpt"_s, true},
         {C, u"Preços líquidos detalhados de cada peça."_s, u"REL45.rpt"_s, true},
         {C, u"Controle de Gastos e M.O."_s, u"REL24.rpt"_s, true},
         {C, u"Controle de Acessórios"_s, u"REL5.rpt"_s, true},

@@ -1,0 +1,604 @@
+#include "costing/frmcustodetalhe.h"
+
+#include "costing/servicos.h"
+#include "db/conexao.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace custos {
+namespace {
+
+const QString kPromptEmpreita = u"Descreva aqui detalhes dos funcionários empreiteiros"_s;
+const QString kPromptDiaHora = u"Detalhes dos funcionários diários - Cada detalhe Salve ao lado"_s;
+const QString kPromptGastos = u"Detalhe os gastos que você colocar no campo anterior"_s;
+
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
+
+// A number typed in the user's format; empty or not numeric gives 0.
+double numero(const QLineEdit* c)
+{
+    return ui::lerNumeroBr(c->text()).value_or(0.0);
+}
+
+} // namespace
+
+frmcustodetalhe::frmcustodetalhe(QWidget* pai) : QWidget(pai)
+{
+    setObjectName(u"frmcustodetalhe"_s);
+    setWindowTitle(u"Custos para Obra"_s);
+    montar();
+    Carregar();
+}
+
+QLineEdit* frmcustodetalhe::campo(const QString& nome, bool somenteLeitura)
+{
+    auto* c = new QLineEdit(this);
+    c->setObjectName(nome);
+    c->setReadOnly(somenteLeitura);
+    campos_.insert(nome, c);
+    return c;
+}
+
+void frmcustodetalhe::montar()
+{
+    auto* raiz = new QVBoxLayout(this);
+    abas_ = new QTabWidget(this);
+    abas_->setObjectName(u"tabDetalhes"_s);
+    raiz->addWidget(abas_);
+
+    auto linha = [this](QGridLayout* g, int r, int c, const QString& rotulo, QWidget* w) {
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(w);
+        g->addWidget(l, r, c);
+        g->addWidget(w, r, c + 1);
+    };
+
+    // Tab 0
+    {
+        auto* aba = new QWidget(this);
+        auto* g = new QGridLayout(aba);
+        linha(g, 0, 0, u"Venda"_s, campo(u"numerovenda"_s, true));
+        linha(g, 1, 0, u"Cliente"_s, campo(u"cliente"_s, true));
+        linha(g, 2, 0, u"Obra"_s, campo(u"obra"_s, true));
+        linha(g, 3, 0, u"Qtde de peças calculadas"_s, campo(u"qtdepecacalculada"_s, true));
+        auto* ver = new QPushButton(u"Ver Preços Finais"_s, aba);
+        ver->setObjectName(u"cmdArmazenar"_s);
+        connect(ver, &QPushButton::clicked, this, [this] { abas_->setCurrentIndex(2); });
+        auto* diversos = new QPushButton(u"Acrescentar Valores Diversos"_s, aba);
+        diversos->setObjectName(u"Command9"_s);
+        connect(diversos, &QPushButton::clicked, this, [this] { abas_->setCurrentIndex(1); });
+        auto* relatorios = new QPushButton(u"Abrir Relatórios para Impressão"_s, aba);
+        relatorios->setObjectName(u"cmdRelatorios"_s);
+        connect(relatorios, &QPushButton::clicked, this, [relatorios] {
+            if (QMenu* m = menuRelatorios())
+                m->popup(relatorios->mapToGlobal(QPoint(0, relatorios->height())));
+        });
+        g->addWidget(ver, 4, 0, 1, 2);
+        g->addWidget(diversos, 5, 0, 1, 2);
+        g->addWidget(relatorios, 6, 0, 1, 2);
+        g->setRowStretch(7, 1);
+        g->setColumnStretch(2, 1);
+        for (const char16_t* n : {u"numerovenda", u"cliente", u"obra", u"qtdepecacalculada"})
+            campos_.value(QString::fromUtf16(n))->setMaximumWidth(480);
+        for (QPushButton* b : {ver, diversos, relatorios})
+            b->setMaximumWidth(360);
+        abas_->addTab(aba, u"Mais Detalhes do Último Cálculo"_s);
+    }
+
+    // Tab 1
+    {
+        auto* aba = new QWidget(this);
+        auto* g = new QGridLayout(aba);
+        linha(g, 0, 0, u"R$ do peso bruto"_s, campo(u"kgbruto"_s));
+        linha(g, 1, 0, u"R$ do peso líquido"_s, campo(u"kgliquido"_s));
+        linha(g, 2, 0, u"R$ por M² de caixilhos"_s, campo(u"m2obra"_s));
+        linha(g, 3, 0, u"R$ por dia"_s, campo(u"reaisdia"_s));
+        linha(g, 4, 0, u"Dias de trabalho"_s, campo(u"dia"_s));
+        linha(g, 5, 0, u"R$ por hora"_s, campo(u"reaishora"_s));
+        linha(g, 6, 0, u"Hs. de trabalho"_s, campo(u"hora"_s));
+        linha(g, 7, 0, u"Gastos, Luz ou outros"_s, campo(u"gastosoutros"_s));
+        QLineEdit* diversos = campo(u"diversos"_s);
+        diversos->setText(u"Gastos Diversos R$"_s);
+        g->addWidget(diversos, 8, 0);
+        g->addWidget(campo(u"gastodiversos"_s), 8, 1);
+        linha(g, 9, 0, u"ICM da nota"_s, campo(u"icm"_s));
+        linha(g, 10, 0, u"Preencha como preferir a cor da Pintura"_s, campo(u"obs"_s));
+
+        auto lista = [this, g](int r, const QString& nome, const QString& sufixo) {
+            auto* c = new QComboBox(this);
+            c->setObjectName(nome);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            auto* inc = new QPushButton(u"Incluir"_s, this);
+            inc->setObjectName(u"cmdIncluir"_s + sufixo);
+            auto* exc = new QPushButton(u"Excluir"_s, this);
+            exc->setObjectName(u"cmdExcluir"_s + sufixo);
+            g->addWidget(c, r, 2);
+            g->addWidget(inc, r, 3);
+            g->addWidget(exc, r, 4);
+            return std::tuple{c, inc, exc};
+        };
+        auto [e, incE, excE] = lista(0, u"CboEmpreita"_s, u"Empreita"_s);
+        auto [h, incH, excH] = lista(1, u"CboDiaHora"_s, u"DiaHora"_s);
+        auto [x, incG, excG] = lista(2, u"CboGastos"_s, u"Gastos"_s);
+        cboEmpreita_ = e;
+        cboDiaHora_ = h;
+        cboGastos_ = x;
+        for (QPushButton* b : {incE, incH})
+            connect(b, &QPushButton::clicked, this, &frmcustodetalhe::incluirNotaTrabalhadores);
+        for (QPushButton* b : {excE, excH})
+            connect(b, &QPushButton::clicked, this, &frmcustodetalhe::excluirNotaTrabalhadores);
+        connect(incG, &QPushButton::clicked, this, &frmcustodetalhe::incluirNotaGastos);
+        connect(excG, &QPushButton::clicked, this, &frmcustodetalhe::excluirNotaGastos);
+
+        cboVidro_ = new QComboBox(this);
+        cboVidro_->setObjectName(u"cboVidro"_s);
+        cboVidro_->hide();
+
+        auto* avancar = new QPushButton(u"Avançar para Tela de Preços Finais"_s, aba);
+        avancar->setObjectName(u"Command1"_s);
+        connect(avancar, &QPushButton::clicked, this, [this] { (void)Recalcular(); });
+        g->addWidget(avancar, 11, 0, 1, 2);
+        g->setRowStretch(12, 1);
+        g->setColumnStretch(2, 1);
+        abas_->addTab(aba, u"Informações de Preços Diversos"_s);
+    }
+
+    // Tab 2
+    {
+        auto* aba = new QWidget(this);
+        auto* g = new QGridLayout(aba);
+        const struct {
+            const char16_t* nome;
+            const char16_t* rotulo;
+        } resultados[] = {
+            {u"txtKgTotal", u"Kg Total (em Barras)"},
+            {u"txtkgliquido", u"Kg Líquido da Obra"},
+            {u"M2caiilharia", u"M² de caixilhos"},
+            {u"M2VidroCal", u"M² de Vidros"},
+            {u"Rliquido", u"R$ Alumínio líquido"},
+            {u"txtRSTotalAcessorios", u"R$ Totais de Acessórios"},
+            {u"txtTotalAnodiz", u"R$ Total de Anodização"},
+            {u"Text3", u"R$ Total de Vidro"},
+            {u"txtRSBrutosObra", u"R$ Matéria Prima "},
+            {u"txtdiaHora", u"R$ dias + horas trabalhadas"},
+            {u"txtConfeccao", u"R$ confecção e montagem"},
+            {u"Text1", u"Gastos Outros e diversos"},
+            {u"Text2", u"Gastos Intermediários"},
+            {u"txtPrcTotObr", u"Preço total com vidro"},
+            {u"GastosIcm", u"ICM do total"},
+            {u"txtRSMaoObra", u"Lucro"},
+        };
+        int r = 0;
+        for (const auto& c : resultados) {
+            QLineEdit* e = campo(QString::fromUtf16(c.nome), true);
+            e->setMaximumWidth(180);
+            linha(g, r % 8, (r / 8) * 2, QString::fromUtf16(c.rotulo), e);
+            ++r;
+        }
+        lblLucro_ = new QLabel(u"Não há lucro nesta obra!"_s, aba);
+        lblLucro_->setObjectName(u"lblLucro"_s);
+        lblLucro_->setStyleSheet(u"color: red; font-weight: bold;"_s);
+        lblLucro_->hide();
+        g->addWidget(lblLucro_, 8, 0, 1, 4);
+
+        auto* margem = new QGroupBox(u"Preço/Quilo"_s, aba);
+        margem->setObjectName(u"fraMargem"_s);
+        auto* gm = new QGridLayout(margem);
+        optPorcent_ = new QRadioButton(u"+ % sobre Gastos"_s, margem);
+        optPorcent_->setObjectName(u"OptPorcent"_s);
+        optReais_ = new QRadioButton(margem);
+        optReais_->setObjectName(u"OptReais"_s);
+        optReais_->hide();
+        QLineEdit* porcent = campo(u"txtPorcent"_s);
+        QLineEdit* reais = campo(u"txtReais"_s);
+        porcent->setMaximumWidth(180);
+        reais->hide();
+        gm->addWidget(optPorcent_, 0, 0);
+        gm->addWidget(porcent, 0, 1);
+        gm->addWidget(optReais_, 1, 0);
+        gm->addWidget(reais, 1, 1);
+        g->addWidget(margem, 9, 0, 1, 4);
+        // The margin of the sale, shown only (never stored here).
+        porcent->installEventFilter(this);
+        reais->installEventFilter(this);
+
+        auto* voltar = new QPushButton(u"Voltar para Tela de Orçamentos"_s, aba);
+        voltar->setObjectName(u"CalculaDetalhes"_s);
+        connect(voltar, &QPushButton::clicked, this, &frmcustodetalhe::voltarOrcamentos);
+        g->addWidget(voltar, 10, 0, 1, 4);
+        g->setRowStretch(11, 1);
+        g->setColumnStretch(4, 1);
+        abas_->addTab(aba, u"Preços Finais"_s);
+    }
+}
+
+void frmcustodetalhe::Carregar()
+{
+    ui::dialogos().cursorEspera();
+    for (QLineEdit* c : std::as_const(campos_))
+        if (c->objectName() != u"diversos"_s)
+            c->clear();
+    campos_.value(u"diversos"_s)->setText(u"Gastos Diversos R$"_s);
+    for (QComboBox* c : {cboEmpreita_, cboDiaHora_, cboGastos_})
+        c->clear();
+    lblLucro_->hide();
+    detalhes_ = {};
+    gastos_.reset();
+    totais_ = {};
+
+    const std::optional<db::DadosCustoObra> d = db::carregarCustoObra(banco());
+    assinatura_ = db::assinaturaUltimoCalculo(banco());
+    if (!d) {
+        venda_.clear();
+        ui::dialogos().cursorNormal();
+        abas_->setCurrentIndex(0);
+        return;
+    }
+    venda_ = d->venda;
+    totais_ = d->totais;
+    margemPorcent_ = d->margemPorcent;
+    margemReais_ = d->margemReais;
+
+    // L1
+    if (d->acessorioEmBarras) {
+        const db::PerfilAcessorioEmBarras& a = *d->acessorioEmBarras;
+        ui::dialogos().mensagem(
+            u"Existe 'Perfis/Acessório' na listagem de barras. "_s + ui::numeroBrLivre(a.barras) +
+                u" barras do perfil "_s + a.perfil + u" para o produto "_s + a.produto +
+                u", e outros que podem estar inclusos na listagem de barras. Aumente este gasto "
+                u"na planilha de gastos"_s,
+            ui::Icone::Erro);
+    }
+    // L2
+    cboVidro_->clear();
+    cboVidro_->addItem(u" "_s);
+    cboVidro_->addItems(d->vidros);
+    // L4
+    if (d->margemReais != 0) {
+        campos_.value(u"txtReais"_s)->setText(ui::dinheiroBr(d->margemReais));
+        optReais_->setChecked(true);
+    } else {
+        campos_.value(u"txtPorcent"_s)->setText(ui::dinheiroBr(d->margemPorcent));
+        optPorcent_->setChecked(true);
+    }
+    // L6, L7
+    gastos_ = d->gastos;
+    MostrarGastos();
+    campos_.value(u"numerovenda"_s)->setText(venda_);
+    CarregarObservacoes();
+    // L8
+    ui::dialogos().cursorNormal();
+    (void)Recalcular();
+    abas_->setCurrentIndex(0);
+}
+
+void frmcustodetalhe::MostrarGastos()
+{
+    if (!gastos_)
+        return;
+    const db::GastosVenda& g = *gastos_;
+    auto por = [this](const QString& n, const QString& t) { campos_.value(n)->setText(t); };
+    por(u"reaisdia"_s, ui::dinheiroBr(g.reaisdia));
+    por(u"dia"_s, ui::numeroBrLivre(g.dia));
+    por(u"reaishora"_s, ui::dinheiroBr(g.reaishora));
+    por(u"hora"_s, ui::numeroBrLivre(g.hora));
+    por(u"gastosoutros"_s, ui::dinheiroBr(g.gastosoutros));
+    por(u"kgbruto"_s, ui::dinheiroBr(g.kgbruto));
+    por(u"kgliquido"_s, ui::dinheiroBr(g.kgliquido));
+    por(u"m2obra"_s, ui::dinheiroBr(g.m2obra));
+    por(u"icm"_s, ui::dinheiroBr(g.icm));
+    por(u"gastodiversos"_s, ui::dinheiroBr(g.gastodiversos));
+    por(u"obs"_s, g.obs.trimmed());
+    por(u"cliente"_s, g.cliente);
+    por(u"obra"_s, g.obra);
+    por(u"qtdepecacalculada"_s, ui::numeroBrLivre(g.qtdepecacalculada));
+    if (!g.txtdiverso.trimmed().isEmpty())
+        por(u"diversos"_s, g.txtdiverso);
+}
+
+void frmcustodetalhe::CarregarObservacoes()
+{
+    const struct {
+        QComboBox* lista;
+        db::ListaNotas tipo;
+    } listas[] = {{cboEmpreita_, db::ListaNotas::Empreita},
+                  {cboDiaHora_, db::ListaNotas::Hora},
+                  {cboGastos_, db::ListaNotas::Gastos}};
+    for (const auto& l : listas) {
+        l.lista->clear();
+        if (!venda_.isEmpty())
+            l.lista->addItems(db::notasDaVenda(banco(), l.tipo, venda_));
+    }
+    restaurarPrompts();
+}
+
+void frmcustodetalhe::restaurarPrompts()
+{
+    cboEmpreita_->setEditText(kPromptEmpreita);
+    cboDiaHora_->setEditText(kPromptDiaHora);
+    cboGastos_->setEditText(kPromptGastos);
+}
+
+bool frmcustodetalhe::Recalcular()
+{
+    if (venda_.isEmpty())
+        return false;
+    ui::dialogos().cursorEspera();
+    auto c = [this](const char16_t* n) { return campos_.value(QString::fromUtf16(n)); };
+
+    // R1
+    for (const char16_t* n : {u"kgbruto", u"kgliquido"})
+        if (c(n)->text().trimmed().isEmpty())
+            c(n)->setText(u"0"_s);
+    if (numero(c(u"kgbruto")) > 0 && numero(c(u"kgliquido")) > 0) {
+        ui::dialogos().mensagem(
+            u"não preencha 'R$ do peso bruto' e 'R$ do peso líquido'. Preencha um ou outro!"_s);
+        c(u"kgliquido")->clear();
+    }
+    // The job's totals are read afresh: a new calculation of the same sale
+    // changes them.
+    if (const auto d = db::carregarCustoObra(banco()); d && d->venda == venda_)
+        totais_ = d->totais;
+
+    EntradasCusto e;
+    for (const char16_t* n :
+         {u"reaisdia", u"dia", u"reaishora", u"hora", u"m2obra", u"kgbruto", u"kgliquido"})
+        if (!ui::lerNumeroBr(c(n)->text()))
+            c(n)->setText(u"0"_s);
+    e.reaisdia = numero(c(u"reaisdia"));
+    e.dia = numero(c(u"dia"));
+    e.reaishora = numero(c(u"reaishora"));
+    e.hora = numero(c(u"hora"));
+    e.kgbruto = numero(c(u"kgbruto"));
+    e.kgliquido = numero(c(u"kgliquido"));
+    e.m2obra = numero(c(u"m2obra"));
+    e.gastosoutros = numero(c(u"gastosoutros"));
+    e.gastodiversos = numero(c(u"gastodiversos"));
+    e.icm = numero(c(u"icm"));
+
+    detalhes_ = calcularDetalhes(totais_, e);
+    const db::DetalhesObra& d = detalhes_;
+    if (totais_.temVidro) {
+        c(u"M2VidroCal")->setText(ui::dinheiroBr(arredondar(totais_.m2Vidro, 3)));
+        c(u"Text3")->setText(ui::dinheiroBr(totais_.custoVidro));
+    } else {
+        c(u"M2VidroCal")->setText(u"Não Optou"_s);
+        c(u"Text3")->setText(ui::dinheiroBr(0));
+    }
+    c(u"Rliquido")->setText(ui::dinheiroBr(d.GastoTotalAlu));
+    c(u"txtRSTotalAcessorios")->setText(ui::dinheiroBr(d.GastoTotalAce));
+    c(u"txtKgTotal")->setText(ui::medidaBr(d.KgTotalBarras));
+    c(u"txtTotalAnodiz")->setText(ui::dinheiroBr(d.GastoTotalAno));
+    c(u"txtkgliquido")->setText(ui::dinheiroBr(d.KgLiquidoObra));
+    c(u"M2caiilharia")->setText(ui::dinheiroBr(d.M2Caixilharia));
+    c(u"txtdiaHora")->setText(ui::dinheiroBr(d.GastosDiasHoras));
+    c(u"txtConfeccao")->setText(ui::dinheiroBr(d.Confeccao));
+    c(u"txtRSBrutosObra")->setText(ui::dinheiroBr(d.GastosMateriapPrima));
+    c(u"Text1")->setText(ui::dinheiroBr(d.somagastos));
+    c(u"Text2")->setText(ui::dinheiroBr(d.totalintermediario));
+    c(u"txtPrcTotObr")->setText(ui::dinheiroBr(d.PrcTotObr));
+    c(u"GastosIcm")->setText(ui::dinheiroBr(d.GastosIcm));
+    c(u"txtRSMaoObra")->setText(ui::dinheiroBr(d.RSMaoObra));
+    lblLucro_->setVisible(d.RSMaoObra <= 0);
+
+    // R13, R14: the inputs and the figures, in one transaction.
+    db::GastosVenda g;
+    g.reaisdia = e.reaisdia;
+    g.dia = e.dia;
+    g.reaishora = e.reaishora;
+    g.hora = e.hora;
+    g.gastosoutros = e.gastosoutros;
+    g.kgbruto = e.kgbruto;
+    g.kgliquido = e.kgliquido;
+    g.m2obra = e.m2obra;
+    g.icm = e.icm;
+    g.gastodiversos = e.gastodiversos;
+    g.obs = c(u"obs")->text();
+    g.txtdiverso = c(u"diversos")->text();
+    g.cliente = c(u"cliente")->text();
+    g.obra = c(u"obra")->text();
+    g.qtdepecacalculada = numero(c(u"qtdepecacalculada"));
+    const db::ResultadoEscrita r = db::gravarCustoObra(banco(), venda_, g, d);
+    ui::dialogos().cursorNormal();
+    const bool ok = tratar(r);
+    if (ok)
+        abas_->setCurrentIndex(2);
+    return ok;
+}
+
+bool frmcustodetalhe::tratar(const db::ResultadoEscrita& r)
+{
+    using E = db::ResultadoEscrita::Estado;
+    switch (r.estado) {
+    case E::Gravado:
+        return true;
+    case E::TrabalhoSubstituido:
+    case E::SemTrabalho:
+        ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido), ui::Icone::Informacao,
+                                u"Gravação"_s);
+        Carregar();
+        return false;
+    case E::Falha:
+        break;
+    }
+    ui::dialogos().mensagem(u"Não foi possível gravar os custos da obra: "_s + r.erro,
+                            ui::Icone::Erro, u"Gravação"_s);
+    return false;
+}
+
+QString frmcustodetalhe::textoNota(QComboBox* lista) const
+{
+    const QString t = lista->currentText();
+    if (t.trimmed().isEmpty() || t == kPromptEmpreita || t == kPromptDiaHora || t == kPromptGastos)
+        return {};
+    return t;
+}
+
+void frmcustodetalhe::incluirNotaTrabalhadores()
+{
+    if (venda_.isEmpty())
+        return;
+    const QString e = textoNota(cboEmpreita_);
+    const QString h = textoNota(cboDiaHora_);
+    if (!e.isEmpty() && !h.isEmpty()) {
+        ui::dialogos().mensagem(
+            u"Preencha uma linha de cada vez para ser incluído corretamente."_s);
+        restaurarPrompts();
+        return;
+    }
+    if (e.isEmpty() && h.isEmpty())
+        return;
+    const bool empreita = !e.isEmpty();
+    const QString texto = empreita ? e : h;
+    const db::ListaNotas lista = empreita ? db::ListaNotas::Empreita : db::ListaNotas::Hora;
+    if (db::notaExiste(banco(), lista, venda_, texto) &&
+        ui::dialogos().mensagem(u"Essa linha já está cadastrada. Deseja cadastrar outra igual?"_s,
+                                ui::Icone::Informacao, u"Inclusão"_s,
+                                ui::Botoes::SimNao) == ui::Resposta::Nao) {
+        restaurarPrompts();
+        return;
+    }
+    if (!tratar(db::incluirNota(banco(), lista, venda_, texto)))
+        return;
+    (empreita ? cboEmpreita_ : cboDiaHora_)->addItem(texto);
+    restaurarPrompts();
+}
+
+void frmcustodetalhe::incluirNotaGastos()
+{
+    if (venda_.isEmpty())
+        return;
+    const QString texto = textoNota(cboGastos_);
+    if (texto.isEmpty()) {
+        restaurarPrompts();
+        return;
+    }
+    if (db::notaExiste(banco(), db::ListaNotas::Gastos, venda_, texto) &&
+        ui::dialogos().mensagem(u"Essa linha já está cadastrada. Deseja cadastrar outra igual?"_s,
+                                ui::Icone::Informacao, u"Inclusão"_s,
+                                ui::Botoes::SimNao) == ui::Resposta::Nao) {
+        restaurarPrompts();
+        return;
+    }
+    if (!tratar(db::incluirNota(banco(), db::ListaNotas::Gastos, venda_, texto)))
+        return;
+    cboGastos_->addItem(texto);
+    restaurarPrompts();
+}
+
+void frmcustodetalhe::excluirNotaTrabalhadores()
+{
+    if (venda_.isEmpty())
+        return;
+    const QString e = textoNota(cboEmpreita_);
+    const QString h = textoNota(cboDiaHora_);
+    if (!e.isEmpty() && !h.isEmpty()) {
+        ui::dialogos().mensagem(u"Para deletar escolha uma linha de cada vez."_s);
+        restaurarPrompts();
+        return;
+    }
+    if (e.isEmpty() && h.isEmpty())
+        return;
+    const bool empreita = !e.isEmpty();
+    if (tratar(db::excluirNota(banco(), empreita ? db::ListaNotas::Empreita : db::ListaNotas::Hora,
+                               venda_, empreita ? e : h)))
+        CarregarObservacoes();
+}
+
+void frmcustodetalhe::excluirNotaGastos()
+{
+    if (venda_.isEmpty())
+        return;
+    const QString texto = textoNota(cboGastos_);
+    if (texto.isEmpty())
+        return;
+    if (tratar(db::excluirNota(banco(), db::ListaNotas::Gastos, venda_, texto)))
+        CarregarObservacoes();
+}
+
+void frmcustodetalhe::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (ativacaoConectada_)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    ativacaoConectada_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
+        if (w == sub)
+            aoAtivar();
+    });
+}
+
+void frmcustodetalhe::aoAtivar()
+{
+    // A new calculation since the window was loaded: show the new job.
+    if (db::assinaturaUltimoCalculo(banco()) != assinatura_)
+        Carregar();
+}
+
+bool frmcustodetalhe::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        QLineEdit* porcent = campos_.value(u"txtPorcent"_s);
+        QLineEdit* reais = campos_.value(u"txtReais"_s);
+        if (alvo == porcent) {
+            if (margemPorcent_ != 0)
+                porcent->setText(ui::dinheiroBr(margemPorcent_));
+            optPorcent_->setChecked(true);
+            reais->setText(u"0"_s);
+        } else if (alvo == reais) {
+            if (margemReais_ != 0)
+                reais->setText(ui::dinheiroBr(margemReais_));
+            optReais_->setChecked(true);
+            porcent->setText(u"0"_s);
+        }
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+void frmcustodetalhe::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmcustodetalhe::voltarOrcamentos()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+    abrirJanela(u"Orcamentos"_s);
+}
+
+} // namespace custos

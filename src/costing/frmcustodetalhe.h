@@ -1,0 +1,81 @@
+#pragma once
+// frmcustodetalhe ("Custos para Obra"): the labour, expenses and taxes of the
+// last calculated job, its final price and profit. The window remembers the
+// sale it shows; its writes are refused when another calculation has
+// replaced that job (the window then reloads).
+
+#include "costing/calculodetalhes.h"
+#include "db/custos.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace custos {
+
+class frmcustodetalhe : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmcustodetalhe(QWidget* pai = nullptr);
+
+    // The sale shown; empty when no job is calculated.
+    QString venda() const { return venda_; }
+    // The figures of the last recalculation.
+    const db::DetalhesObra& detalhes() const { return detalhes_; }
+
+public Q_SLOTS:
+    // Reads the last calculated job afresh (steps of the load) and
+    // recalculates; with no job the window stays empty.
+    void Carregar();
+    // Command1: the recalculation; stores the inputs and the figures.
+    // False when nothing was stored.
+    bool Recalcular();
+    void MostrarGastos();
+    void CarregarObservacoes();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montar();
+    QLineEdit* campo(const QString& nome, bool somenteLeitura = false);
+    void incluirNotaTrabalhadores();
+    void incluirNotaGastos();
+    void excluirNotaTrabalhadores();
+    void excluirNotaGastos();
+    // Handles a refused or failed write; true when it was stored.
+    bool tratar(const db::ResultadoEscrita& r);
+    QString textoNota(QComboBox* lista) const;
+    void restaurarPrompts();
+    void aoAtivar();
+    void voltarOrcamentos();
+
+    QTabWidget* abas_ = nullptr;
+    QHash<QString, QLineEdit*> campos_;
+    QComboBox* cboEmpreita_ = nullptr;
+    QComboBox* cboDiaHora_ = nullptr;
+    QComboBox* cboGastos_ = nullptr;
+    QComboBox* cboVidro_ = nullptr;
+    QLabel* lblLucro_ = nullptr;
+    QRadioButton* optPorcent_ = nullptr;
+    QRadioButton* optReais_ = nullptr;
+    QString venda_;
+    QString assinatura_;
+    db::TotaisObra totais_;
+    std::optional<db::GastosVenda> gastos_;
+    db::DetalhesObra detalhes_;
+    double margemPorcent_ = 0;
+    double margemReais_ = 0;
+    bool ativacaoConectada_ = false;
+};
+
+} // namespace custos

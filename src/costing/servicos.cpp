@@ -1,0 +1,38 @@
+#include "costing/servicos.h"
+
+namespace custos {
+namespace {
+Servicos& atuais()
+{
+    static Servicos s;
+    return s;
+}
+} // namespace
+
+void definirServicos(Servicos s)
+{
+    atuais() = std::move(s);
+}
+
+const Servicos& servicos()
+{
+    return atuais();
+}
+
+void abrirRelatorio(const QString& arquivo)
+{
+    if (atuais().abrirRelatorio)
+        atuais().abrirRelatorio(arquivo);
+}
+
+QWidget* abrirJanela(const QString& janela)
+{
+    return atuais().abrirJanela ? atuais().abrirJanela(janela) : nullptr;
+}
+
+QMenu* menuRelatorios()
+{
+    return atuais().menuRelatorios ? atuais().menuRelatorios() : nullptr;
+}
+
+} // namespace custos

@@ -1,0 +1,29 @@
+#pragma once
+// What the windows of this folder need from the main window, given to them
+// by the program when it registers its windows: opening a report file,
+// opening another window by name, and the Reports menu. Each is a no-op (or
+// nullptr) until set, so the windows also run alone (tests).
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace custos {
+
+struct Servicos {
+    std::function<void(const QString& arquivo)> abrirRelatorio;
+    std::function<QWidget*(const QString& janela)> abrirJanela;
+    std::function<QMenu*()> menuRelatorios;
+};
+
+void definirServicos(Servicos s);
+const Servicos& servicos();
+
+void abrirRelatorio(const QString& arquivo);
+QWidget* abrirJanela(const QString& janela);
+QMenu* menuRelatorios();
+
+} // namespace custos

@@ -1,0 +1,329 @@
+#include "db/custos.h"
+
+#include "db/conexao.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcCustos, "korvald.db.custos")
+
+namespace db {
+namespace {
+
+const char16_t* tabelaNotas(ListaNotas l)
+{
+    switch (l) {
+    case ListaNotas::Empreita:
+        return u"ObsEmpreita";
+    case ListaNotas::Hora:
+        return u"Obshora";
+    case ListaNotas::Gastos:
+        break;
+    }
+    return u"ObsDosgastos";
+}
+
+// One value of a continue-on-error read: a failing query leaves `padrao`.
+QVariant ler(QSqlDatabase b, const QString& sql, const QVariantList& p = {},
+             const QVariant& padrao = {})
+{
+    QString erro;
+    const QVariant v = escalar(b, sql, p, &erro);
+    if (!erro.isEmpty()) {
+        qCWarning(lcCustos) << "leitura ignorada:" << erro;
+        return padrao;
+    }
+    return v.isNull() ? padrao : v;
+}
+
+QString soma(QStringView coluna, QStringView tabela)
+{
+    return u"SELECT SUM("_s + id(coluna) + u") FROM "_s + id(tabela);
+}
+
+// The sale's `gastos` row written in one statement; `existe` selects update
+// or insert.
+bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, bool existe,
+                    QString* erro)
+{
+    const QStringList colunas{
+        u"reaisdia"_s, u"dia"_s,        u"reaishora"_s, u"hora"_s, u"gastosoutros"_s,
+        u"kgbruto"_s,  u"kgliquido"_s,  u"m2obra"_s,    u"icm"_s,  u"gastodiversos"_s,
+        u"obs"_s,      u"txtdiverso"_s, u"rsm2vidro"_s};
+    const QVariantList valores{g.reaisdia, g.dia,        g.reaishora, g.hora, g.gastosoutros,
+                               g.kgbruto,  g.kgliquido,  g.m2obra,    g.icm,  g.gastodiversos,
+                               g.obs,      g.txtdiverso, g.rsm2vidro};
+    if (existe) {
+        QStringList sets;
+        for (const QString& c : colunas)
+            sets << id(c) + u" = ?"_s;
+        QVariantList p = valores;
+        p << venda;
+        return executar(b,
+                        u"UPDATE "_s + id(u"gastos") + u" SET "_s + sets.join(u", "_s) +
+                            u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
+                        p, erro);
+    }
+    QVariantHash linha;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        linha.insert(colunas.at(i), valores.at(i));
+    linha.insert(u"numerovenda"_s, venda);
+    linha.insert(u"cliente"_s, g.cliente);
+    linha.insert(u"obra"_s, g.obra);
+    linha.insert(u"qtdepecacalculada"_s, g.qtdepecacalculada);
+    return inserir(b, u"gastos"_s, linha, erro);
+}
+
+} // namespace
+
+QString ultimaVendaCalculada(QSqlDatabase banco)
+{
+    QString erro;
+    const QVariant v = escalar(
+        banco, u"SELECT "_s + id(u"numvenda") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s, {},
+        &erro);
+    if (!erro.isEmpty() || v.isNull())
+        return {};
+    return QString::number(v.toLongLong());
+}
+
+QString assinaturaUltimoCalculo(QSqlDatabase b)
+{
+    QSqlQuery q = consultar(b, u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"TotGeralObra") +
+                                   u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotKgBar") +
+                                   u", (SELECT COUNT(*) FROM "_s + id(u"reltotal") + u") FROM "_s +
+                                   id(u"reltotal") + u" LIMIT 1"_s);
+    if (!q.next())
+        return {};
+    QStringList partes;
+    for (int i = 0; i < 5; ++i)
+        partes << q.value(i).toString();
+    return partes.join(u'|');
+}
+
+std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
+{
+    const QString venda = ultimaVendaCalculada(b);
+    if (venda.isEmpty())
+        return std::nullopt;
+    DadosCustoObra d;
+    d.venda = venda;
+    TotaisObra& t = d.totais;
+
+    {
+        QSqlQuery q =
+            consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
+                             id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s +
+                             id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") + u", "_s +
+                             id(u"TotPrcAlu") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+        if (q.next()) {
+            t.totPrcAce = q.value(0).toDouble();
+            t.totKgBar = q.value(1).toDouble();
+            t.totPrcAno = q.value(2).toDouble();
+            t.totSbrAlu = q.value(3).toDouble();
+            t.totBrtObr = q.value(4).toDouble();
+            t.totGeralObra = q.value(5).toDouble();
+            t.totPrcAlu = q.value(6).toDouble();
+        }
+    }
+    t.m2Caixilharia =
+        ler(b,
+            u"SELECT SUM("_s + id(u"qtde produto") + u" * "_s + id(u"Largura produto") + u" * "_s +
+                id(u"Altura produto") + u") FROM "_s + id(u"reltotal"),
+            {}, 0.0)
+            .toDouble();
+    t.precoPerfis = ler(b, soma(u"preçoperfil", u"produtos/vendas"), {}, 0.0).toDouble();
+    // A glass of a single blank (or none) means the item has no glass.
+    t.temVidro =
+        ler(b,
+            u"SELECT COUNT(*) FROM "_s + id(u"itens vendas") + u" WHERE "_s + id(u"codigo venda") +
+                u" = ? AND TRIM(COALESCE("_s + id(u"vidro") + u", '')) <> ''"_s,
+            {venda.toLongLong()}, 0)
+            .toLongLong() > 0;
+    if (t.temVidro) {
+        t.gastoVidro = ler(b, soma(u"Total vidro vendas", u"vidros/vendas"), {}, 0.0).toDouble();
+        t.m2Vidro = ler(b, soma(u"M2", u"vidros/vendas"), {}, 0.0).toDouble();
+        t.custoVidro = ler(b, soma(u"prccusto", u"vidros/vendas"), {}, 0.0).toDouble();
+    }
+
+    {
+        QSqlQuery q = consultar(b,
+                                u"SELECT "_s + id(u"mao obra porcent") + u", "_s +
+                                    id(u"mao obra reais") + u" FROM "_s + id(u"vendas") +
+                                    u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
+                                {venda.toLongLong()});
+        if (q.next()) {
+            d.margemPorcent = q.value(0).toDouble();
+            d.margemReais = q.value(1).toDouble();
+        }
+    }
+    {
+        // The last row of the sale, as the window always showed it.
+        QSqlQuery q = consultar(
+            b, u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
+            {venda});
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            GastosVenda g;
+            auto n = [&](const char16_t* c) { return r.value(QString::fromUtf16(c)).toDouble(); };
+            auto s = [&](const char16_t* c) { return r.value(QString::fromUtf16(c)).toString(); };
+            g.reaisdia = n(u"reaisdia");
+            g.dia = n(u"dia");
+            g.reaishora = n(u"reaishora");
+            g.hora = n(u"hora");
+            g.gastosoutros = n(u"gastosoutros");
+            g.kgbruto = n(u"kgbruto");
+            g.kgliquido = n(u"kgliquido");
+            g.m2obra = n(u"m2obra");
+            g.icm = n(u"icm");
+            g.gastodiversos = n(u"gastodiversos");
+            g.rsm2vidro = n(u"rsm2vidro");
+            g.qtdepecacalculada = n(u"qtdepecacalculada");
+            g.obs = s(u"obs");
+            g.txtdiverso = s(u"txtdiverso");
+            g.cliente = s(u"cliente");
+            g.obra = s(u"obra");
+            d.gastos = g;
+        }
+    }
+    {
+        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"vidro") + u" FROM "_s +
+                                       id(u"precos vidros") + u" ORDER BY "_s + id(u"vidro"));
+        while (q.next())
+            d.vidros << q.value(0).toString();
+    }
+    {
+        QSqlQuery q =
+            consultar(b, u"SELECT "_s + id(u"barras vendas") + u", "_s + id(u"perfil vendas") +
+                             u", "_s + id(u"produto vendas") + u" FROM "_s +
+                             id(u"produtos/vendas") + u" WHERE "_s + id(u"Especie perfil vendas") +
+                             u" = 'ACESS' AND "_s + id(u"barras vendas") + u" <> 0"_s);
+        if (q.next())
+            d.acessorioEmBarras = PerfilAcessorioEmBarras{
+                q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()};
+    }
+    for (ListaNotas l : {ListaNotas::Empreita, ListaNotas::Hora, ListaNotas::Gastos})
+        d.notas[static_cast<size_t>(l)] = notasDaVenda(b, l, venda);
+    return d;
+}
+
+QStringList notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
+{
+    QStringList r;
+    QSqlQuery q = consultar(b,
+                            u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
+                                u" WHERE "_s + id(u"venda") + u" = ?"_s,
+                            {venda});
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+bool notaExiste(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
+{
+    return ler(b,
+               u"SELECT COUNT(*) FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
+                   u" = ? AND "_s + id(u"obs") + u" = ?"_s,
+               {venda, texto}, 0)
+               .toLongLong() > 0;
+}
+
+namespace {
+
+// Runs `escrever` in one transaction when `venda` is still the last job.
+template <typename F>
+ResultadoEscrita naVendaAtual(QSqlDatabase b, const QString& venda, F escrever)
+{
+    Transacao tr(b);
+    if (!tr.ativa())
+        return ResultadoEscrita::falha(b.lastError().text());
+    const QString atual = ultimaVendaCalculada(b);
+    if (atual.isEmpty())
+        return {ResultadoEscrita::Estado::SemTrabalho, {}};
+    if (atual != venda)
+        return {ResultadoEscrita::Estado::TrabalhoSubstituido, {}};
+    QString erro;
+    if (!escrever(&erro) || !tr.confirmar(&erro))
+        return ResultadoEscrita::falha(erro);
+    return ResultadoEscrita::gravado();
+}
+
+} // namespace
+
+ResultadoEscrita incluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda,
+                             const QString& texto)
+{
+    return naVendaAtual(b, venda, [&](QString* erro) {
+        return inserir(b, QString::fromUtf16(tabelaNotas(lista)),
+                       {{u"venda"_s, venda}, {u"obs"_s, texto}}, erro);
+    });
+}
+
+ResultadoEscrita excluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda,
+                             const QString& texto)
+{
+    return naVendaAtual(b, venda, [&](QString* erro) {
+        return executar(b,
+                        u"DELETE FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
+                            u" = ? AND "_s + id(u"obs") + u" = ?"_s,
+                        {venda, texto}, erro);
+    });
+}
+
+ResultadoEscrita gravarCustoObra(QSqlDatabase b, const QString& venda, const GastosVenda& entradas,
+                                 const DetalhesObra& x)
+{
+    return naVendaAtual(b, venda, [&](QString* erro) {
+        QString e;
+        const QVariant n = escalar(b,
+                                   u"SELECT COUNT(*) FROM "_s + id(u"gastos") + u" WHERE "_s +
+                                       id(u"numerovenda") + u" = ?"_s,
+                                   {venda}, &e);
+        if (!e.isEmpty()) {
+            *erro = e;
+            return false;
+        }
+        GastosVenda g = entradas;
+        const bool existe = n.toLongLong() > 0;
+        if (!existe) {
+            // A row lost with its quote: made anew from the job, as the
+            // calculation makes it.
+            QSqlQuery q = consultar(b, u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
+                                           u", "_s + id(u"qtde pc calculada") + u" FROM "_s +
+                                           id(u"reltotal") + u" LIMIT 1"_s);
+            if (q.next()) {
+                g.cliente = q.value(0).toString();
+                g.obra = q.value(1).toString();
+                g.qtdepecacalculada = q.value(2).toDouble();
+            }
+        }
+        if (!escreverGastos(b, venda, g, existe, erro))
+            return false;
+        if (!executar(b, u"DELETE FROM "_s + id(u"detalhesobra"), {}, erro))
+            return false;
+        return inserir(b, u"detalhesobra"_s,
+                       {{u"GastoTotalAce"_s, x.GastoTotalAce},
+                        {u"somagastos"_s, x.somagastos},
+                        {u"totalintermediario"_s, x.totalintermediario},
+                        {u"KgTotalBarras"_s, x.KgTotalBarras},
+                        {u"GastoTotalAlu"_s, x.GastoTotalAlu},
+                        {u"GastoTotalAno"_s, x.GastoTotalAno},
+                        {u"KgPercaEstoque"_s, x.KgPercaEstoque},
+                        {u"KgLiquidoObra"_s, x.KgLiquidoObra},
+                        {u"M2Caixilharia"_s, x.M2Caixilharia},
+                        {u"GastosDiasHoras"_s, x.GastosDiasHoras},
+                        {u"Confeccao"_s, x.Confeccao},
+                        {u"GastosMateriapPrima"_s, x.GastosMateriapPrima},
+                        {u"PrcTotObr"_s, x.PrcTotObr},
+                        {u"GastosIcm"_s, x.GastosIcm},
+                        {u"RSMaoObra"_s, x.RSMaoObra},
+                        {u"gastovidrocusto"_s, x.gastovidrocusto}},
+                       erro);
+    });
+}
+
+} // namespace db

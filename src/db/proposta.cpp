@@ -1,0 +1,116 @@
+#include "db/proposta.h"
+
+#include "db/conexao.h"
+#include "db/esquema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+const QStringList& colunasProposta()
+{
+    static const QStringList c = [] {
+        QStringList l;
+        if (const Tabela* t = tabela(u"relproposta"))
+            for (const Coluna& col : t->colunas)
+                l << col.nome;
+        return l;
+    }();
+    return c;
+}
+
+std::optional<ObraDaProposta> obraDaProposta(QSqlDatabase b)
+{
+    QSqlQuery q = consultar(b, u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"NObra") + u", "_s +
+                                   id(u"NCliente") + u", "_s + id(u"qtde pc calculada") + u", "_s +
+                                   id(u"TotGeralObra") + u", "_s + id(u"cor") + u" FROM "_s +
+                                   id(u"reltotal") + u" LIMIT 1"_s);
+    if (!q.next())
+        return std::nullopt;
+    ObraDaProposta o;
+    o.venda = QString::number(q.value(0).toLongLong());
+    o.obra = q.value(1).toString();
+    o.cliente = q.value(2).toString();
+    o.pecas = q.value(3).toDouble();
+    o.precoTotal = q.value(4).toDouble();
+    o.cor = q.value(5).toString();
+    return o;
+}
+
+namespace {
+
+TextosProposta lerLinha(QSqlQuery& q)
+{
+    TextosProposta t;
+    const QSqlRecord r = q.record();
+    for (const QString& c : colunasProposta()) {
+        const QVariant v = r.value(c);
+        if (!v.isNull())
+            t.insert(c, v.toString());
+    }
+    return t;
+}
+
+} // namespace
+
+TextosProposta carregarProposta(QSqlDatabase b, const QString& venda, OrigemProposta* origem)
+{
+    if (origem)
+        *origem = OrigemProposta::Nenhuma;
+    if (!venda.isEmpty()) {
+        QSqlQuery q = consultar(b,
+                                u"SELECT * FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
+                                    id(u"Venda") + u" = ?"_s,
+                                {venda.toLongLong()});
+        if (q.next()) {
+            if (origem)
+                *origem = OrigemProposta::DaVenda;
+            return lerLinha(q);
+        }
+    }
+    QSqlQuery q = consultar(b, u"SELECT * FROM "_s + id(u"relproposta") + u" LIMIT 1"_s);
+    if (q.next()) {
+        if (origem)
+            *origem = OrigemProposta::Modelo;
+        return lerLinha(q);
+    }
+    return {};
+}
+
+ResultadoEscrita gravarProposta(QSqlDatabase b, const QString& venda, const TextosProposta& textos)
+{
+    Transacao tr(b);
+    if (!tr.ativa())
+        return ResultadoEscrita::falha(b.lastError().text());
+    const QString atual = ultimaVendaCalculada(b);
+    if (atual.isEmpty())
+        return {ResultadoEscrita::Estado::SemTrabalho, {}};
+    if (atual != venda)
+        return {ResultadoEscrita::Estado::TrabalhoSubstituido, {}};
+
+    QVariantHash linha;
+    for (const QString& c : colunasProposta())
+        linha.insert(c, textos.contains(c) ? QVariant(textos.value(c)) : QVariant());
+    QString erro;
+    const qint64 numero = venda.toLongLong();
+    const bool ok = executar(b,
+                             u"DELETE FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
+                                 id(u"Venda") + u" = ?"_s,
+                             {numero}, &erro) &&
+                    [&] {
+                        QVariantHash comVenda = linha;
+                        comVenda.insert(u"Venda"_s, numero);
+                        return inserir(b, u"RelPropostaArmazena"_s, comVenda, &erro);
+                    }() &&
+                    executar(b, u"DELETE FROM "_s + id(u"relproposta"), {}, &erro) &&
+                    inserir(b, u"relproposta"_s, linha, &erro) && tr.confirmar(&erro);
+    if (!ok)
+        return ResultadoEscrita::falha(erro);
+    return ResultadoEscrita::gravado();
+}
+
+} // namespace db
