@@ -40,6 +40,7 @@ frmlocalizar::frmlocalizar(const QList<db::CabecalhoVenda>& vendas, QWidget* pai
     grade_->setColumnWidth(2, 80);
     grade_->setColumnWidth(3, 167);
     grade_->setColumnWidth(4, 200);
+    grade_->horizontalHeader()->setStretchLastSection(true);
     grade_->setMinimumSize(760, 300);
     if (!vendas.isEmpty())
         grade_->selectRow(0);

@@ -768,6 +768,11 @@ void Orcamentos::Incluir()
     grdBar_->setRowCount(1);
     inclusaoPendente_ = true;
     alterado_ = false;
+    {
+        // An empty box, so that a customer typed by hand has no leading blank.
+        const QSignalBlocker b(cboCliente_);
+        cboCliente_->setEditText(QString());
+    }
     txtData_->setText(QDate::currentDate().toString(kFormatoData));
     ui::CursorNormal();
     fraCampos_->setCurrentIndex(0);
@@ -834,7 +839,7 @@ bool Orcamentos::GravarVenda()
         c.nomeCliente = m.captured(2);
     } else {
         c.cliente = 0;
-        c.nomeCliente = cliente;
+        c.nomeCliente = cliente.trimmed();
     }
     c.obra = txtObra_->text();
     c.nvenda = txtnvenda_->text().trimmed().toLongLong();

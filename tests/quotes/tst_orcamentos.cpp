@@ -512,6 +512,29 @@ private Q_SLOTS:
                  u"E=0.25,F=E*2"_s);
     }
 
+    // The calculate button: the date check first; an old item whose glass
+    // carries a trailing blank is still priced.
+    void calcular()
+    {
+        venda(1);
+        Orcamentos o;
+        o.show();
+        auto* data = achar<QLineEdit>(&o, u"txtData"_s);
+        data->setText(u"31/02/2026"_s);
+        o.Calcular();
+        QCOMPARE(dialogos_->textos(), QStringList{u"Salve o registro antes de Calcular."_s});
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), 0);
+        dialogos_->limpar();
+        data->setText(u"01/12/2026"_s);
+        achar<QPushButton>(&o, u"cmdCalcular"_s)->click();
+        QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), 1);
+        QVERIFY(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\""_s) > 0);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\" WHERE NOT (\"Total vidro vendas\" > 0)"_s), 0);
+        QVERIFY(!o.isVisible()); // the window closes after a calculation
+        QVERIFY(o.isEnabled());
+    }
+
     void prepararVariaveis()
     {
         QList<db::VariavelItem> linhas(4);
