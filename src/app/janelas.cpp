@@ -12,6 +12,10 @@
 #include "catalogue/frmclientes.h"
 #define KORVALD_TEM_FRMCLIENTES 1
 #endif
+#if __has_include("quotes/orcamentos.h")
+#include "quotes/orcamentos.h"
+#define KORVALD_TEM_ORCAMENTOS 1
+#endif
 #if __has_include("catalogue/frmsobras.h")
 #include "catalogue/frmsobras.h"
 #define KORVALD_TEM_FRMSOBRAS 1
@@ -62,6 +66,10 @@ void registrarJanelasDoPrograma()
 #ifdef KORVALD_TEM_FRMCLIENTES
     registrarJanela(QStringLiteral("frmClientes"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmClientes(pai); });
+#endif
+#ifdef KORVALD_TEM_ORCAMENTOS
+    registrarJanela(QStringLiteral("Orcamentos"),
+                    [](QWidget* pai) -> QWidget* { return new orcamento::Orcamentos(pai); });
 #endif
 #ifdef KORVALD_TEM_FRMSOBRAS
     registrarJanela(QStringLiteral("frmSobras"),

@@ -33,7 +33,7 @@ const Produto* Catalogo::produto(const QString& codigo) const
 
 const PrecoVidro* Catalogo::precoVidro(const QString& vidro) const
 {
-    auto it = precosVidro.constFind(chaveCodigo(vidro));
+    auto it = precosVidro.constFind(chaveCodigo(vidro.trimmed()));
     return it == precosVidro.cend() ? nullptr : &*it;
 }
 
@@ -227,7 +227,7 @@ bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QSt
     {
         QSqlQuery q = l.abrir(selecao(u"precos vidros", {u"vidro", u"Preco", u"Preco de custo"}));
         while (q.next()) {
-            const QString k = chaveCodigo(txt(q.value(0)));
+            const QString k = chaveCodigo(txt(q.value(0)).trimmed());
             if (!c.precosVidro.contains(k))
                 c.precosVidro.insert(k, PrecoVidro{num(q.value(1)), num(q.value(2))});
         }

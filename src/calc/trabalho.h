@@ -112,7 +112,7 @@ struct Catalogo {
     QList<Produto> produtos;
     qsizetype produtosDoCatalogo = 0;
     QHash<QString, int> indiceProduto;      // chaveCodigo(produto) -> index in produtos
-    QHash<QString, PrecoVidro> precosVidro; // by chaveCodigo(vidro)
+    QHash<QString, PrecoVidro> precosVidro; // by chaveCodigo(vidro without trailing blanks)
     QHash<qint64, Acabamento> acabamentos;  // by seq
     PrecosAluminio aluminio;                // first row of precos aluminio
     QString marca;                          // marca of the first acessorios row ("" when none)

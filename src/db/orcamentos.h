@@ -1,0 +1,182 @@
+#pragma once
+// The quote store: everything the quote window reads and writes (quote
+// headers in `vendas`, items in `itens vendas calculo`, item variables in
+// `itens variavel`, the additional bars in `sobras2`) and the lists it offers
+// (customers, finishes, glass, products). Headless: no widget includes.
+//
+// Every value is a bound parameter. A save is one transaction that allocates
+// the sale number and the item number inside it, so two workstations starting
+// a quote at the same time never share a number.
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+
+// The row of `vendas` as the quote window shows and saves it.
+struct CabecalhoVenda {
+    qint64 numero = 0;             // sequencia vendas
+    QDate data;                    // data venda
+    qint64 cliente = 0;            // cliente vendas (0: typed by hand)
+    QString nomeCliente;           // nome cliente
+    QString obra;                  // obra
+    qint64 nvenda = 0;             // txtnvenda
+    QString vidro;                 // Vidro
+    std::optional<qint64> pintura; // tipo pintura (null: none stored)
+    double porcent = 0;            // mao obra porcent
+    double reais = 0;              // mao obra reais
+    QString ajuda = QStringLiteral("0"); // ajuda produto: first character "1" = stored away
+};
+
+// One row of `itens vendas calculo`.
+struct ItemVenda {
+    qint64 sequencia = 0; // sequencia item venda
+    qint64 venda = 0;     // codigo venda
+    QString produto;
+    double largura = 0;
+    double altura = 0;
+    qint64 qtde = 0;
+    double bandeira1 = 0;
+    double bandeira2 = 0;
+    QString localizacao;
+    QString cm;  // hardware finish code
+    QString arr; // product description (first 49 characters stored)
+    QString vidro;
+};
+
+// One variable of an item (`itens variavel`) or of a product (`variaveis`).
+struct VariavelItem {
+    qint64 sequencia = 0; // key in `itens variavel`; 0 for a product definition
+    QString variavel;
+    QString ligacao;
+    QString observacao;
+    double lminimo = 0;
+    double lmaximo = 0;
+    QString formula; // the measure or formula as stored
+};
+
+// The variables to write with an item.
+struct VariaveisPendentes {
+    // true: `linhas` are the item's stored rows (updated by their key);
+    // false: the item's stored rows are replaced by `linhas`.
+    bool armazenadas = false;
+    QString produto;
+    QList<VariavelItem> linhas;
+};
+
+// What one save of the quote window writes.
+struct GravacaoVenda {
+    bool nova = false;     // insert a new quote (its number is allocated here)
+    CabecalhoVenda cabecalho;
+    // The item added or changed since the last save. A new item carries
+    // sequencia 0 (allocated here); a changed one its stored number.
+    std::optional<ItemVenda> item;
+    // Its variables; nullopt leaves the stored ones alone.
+    std::optional<VariaveisPendentes> variaveis;
+};
+
+struct ResultadoGravacao {
+    qint64 numero = 0; // the sale number stored
+    qint64 item = 0;   // the item number stored (0 when no item)
+};
+
+enum class ListaVendas { Ativas, Armazenadas };
+
+// Sale numbers of the active or stored-away quotes, ascending.
+QList<qint64> listarVendas(QSqlDatabase banco, ListaVendas lista, QString* erro = nullptr);
+// Headers of the same list, ascending (the grid view).
+QList<CabecalhoVenda> cabecalhosVendas(QSqlDatabase banco, const QList<qint64>& numeros);
+std::optional<CabecalhoVenda> lerVenda(QSqlDatabase banco, qint64 numero);
+bool vendaExiste(QSqlDatabase banco, qint64 numero);
+// The number a new quote would get now (largest + 1, 1 when none). Only a
+// proposal: the save allocates the number.
+qint64 proximaVenda(QSqlDatabase banco);
+qint64 proximoItem(QSqlDatabase banco);
+
+// Items of a quote, ascending item number.
+QList<ItemVenda> itensDaVenda(QSqlDatabase banco, qint64 venda);
+// The stored variables of an item (sale AND item), key order; *produto
+// receives the product of the first row (empty when none).
+QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 item,
+                                    QString* produto = nullptr);
+// A product's variable definitions (`variaveis`), stored order; the formula
+// is `formulav`.
+QList<VariavelItem> variaveisDoProduto(QSqlDatabase banco, const QString& produto);
+
+// Saves the header, the pending item and its variables in one transaction.
+// On failure nothing is stored and *erro holds the reason.
+[[nodiscard]] bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g,
+                               ResultadoGravacao* resultado, QString* erro = nullptr);
+
+// Deletes one item of a quote and its variables (sale AND item), one
+// transaction.
+[[nodiscard]] bool excluirItem(QSqlDatabase banco, qint64 venda, qint64 item,
+                               QString* erro = nullptr);
+
+// Replaces the first character of `ajuda produto` by "1" (armazenar) or "0".
+[[nodiscard]] bool armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar,
+                                  QString* erro = nullptr);
+
+// Quotes whose customer name begins with `prefixo` (case ignored; `%` and
+// `_` typed by the user are taken literally; a `*` is a wildcard as users
+// of the old search typed it), active and stored alike, ascending number.
+QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo);
+
+// ------------------------------------------------------------- lists
+struct ClienteLista {
+    qint64 codigo = 0;
+    QString nome;
+};
+QList<ClienteLista> listarClientes(QSqlDatabase banco);
+
+struct Acabamento {
+    qint64 seq = 0;
+    QString cor, ral, tipo;
+    // "seq - cor - ral - tipo", the entry of the finish lists.
+    QString texto() const;
+};
+QList<Acabamento> listarAcabamentos(QSqlDatabase banco);
+std::optional<Acabamento> acabamento(QSqlDatabase banco, qint64 seq);
+
+// Glass names of `precos vidros`, stored order.
+QStringList listarVidros(QSqlDatabase banco);
+
+struct ProdutoLista {
+    QString produto;
+    QString descricao;
+    QString descricao2; // null -> empty
+    bool temDescricao2 = false;
+};
+QList<ProdutoLista> listarProdutos(QSqlDatabase banco);
+std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codigo);
+std::optional<ProdutoLista> produtoPorDescricao(QSqlDatabase banco, const QString& descricao);
+QByteArray figuraProduto(QSqlDatabase banco, const QString& codigo);
+// The observation of a product's variable; nullopt when not found.
+std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& produto,
+                                          const QString& variavel);
+
+// ------------------------------------------------- additional bars (sobras2)
+struct BarraAdicional {
+    qint64 sequencia = 0;
+    QString perfil;
+    double medida = 0;
+    double qtde = 0;
+    bool comprar = false;
+};
+QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda);
+bool perfilExiste(QSqlDatabase banco, const QString& perfil);
+// Inserts a bar; returns its key (from the insert itself), -1 with *erro.
+qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
+                    QString* erro = nullptr);
+// Changes / deletes the bar of that key only when it belongs to `venda`.
+[[nodiscard]] bool alterarBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
+                                QString* erro = nullptr);
+[[nodiscard]] bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia,
+                                QString* erro = nullptr);
+
+} // namespace db

@@ -1,0 +1,1611 @@
+#include "quotes/orcamentos.h"
+
+#include "db/conexao.h"
+#include "db/exclusao.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
+#include "platform/ui/widgets/rotinas.h"
+#include "quotes/frmdesvidro.h"
+#include "quotes/frmlocalizar.h"
+#include "quotes/modeloitens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace orcamento {
+namespace {
+
+QSqlDatabase banco() { return db::ConexaoBanco::banco(); }
+
+const QString kFormatoData = u"dd/MM/yyyy"_s;
+
+QDate lerData(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    for (const QString& f : {u"dd/MM/yyyy"_s, u"d/M/yyyy"_s, u"dd/MM/yy"_s, u"d/M/yy"_s}) {
+        QDate d = QDate::fromString(t, f);
+        if (d.isValid()) {
+            if (f.endsWith(u"/yy"_s) && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+QString codigoCliente(qint64 codigo, const QString& nome)
+{
+    return QStringLiteral("%1").arg(codigo, 5, 10, QChar(u'0')) + u" - "_s + nome;
+}
+
+// Texts of the grid columns for an item.
+QStringList linhaItem(const db::ItemVenda& i)
+{
+    return {QString(),
+            i.produto,
+            ui::medidaBr(i.largura),
+            ui::medidaBr(i.altura),
+            QString::number(i.qtde),
+            ui::numeroBrLivre(i.bandeira1),
+            ui::numeroBrLivre(i.bandeira2),
+            i.localizacao,
+            i.cm,
+            i.vidro,
+            QString::number(i.sequencia),
+            i.arr};
+}
+
+// A number of a measure box ("1,5"); nullopt when it is not one.
+std::optional<double> medida(const QString& texto)
+{
+    const auto v = ui::lerNumeroBr(texto);
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai, bool plano = true)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setFlat(plano);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* caixa(const QString& nome, QWidget* pai, int maximo = 0)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (maximo > 0)
+        e->setMaxLength(maximo);
+    return e;
+}
+
+} // namespace
+
+Orcamentos::Orcamentos(QWidget* pai) : QWidget(pai)
+{
+    setObjectName(u"Orcamentos"_s);
+    setWindowTitle(u"Orçamentos"_s);
+    montarTela();
+    carregar();
+}
+
+Orcamentos::~Orcamentos()
+{
+    if (dialogo_)
+        delete dialogo_.data();
+}
+
+FrmDesVidro* Orcamentos::dialogoVariaveis() const { return dialogo_.data(); }
+
+qint64 Orcamentos::vendaAtual() const
+{
+    return atual_ >= 0 && atual_ < vendas_.size() ? vendas_.at(atual_) : 0;
+}
+
+// ------------------------------------------------------------- layout
+
+void Orcamentos::montarTela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    fraCampos_ = new QTabWidget(this);
+    fraCampos_->setObjectName(u"fraCampos"_s);
+    fraCampos_->addTab(montarDados(), u"    Dados da Obra"_s);
+    fraCampos_->addTab(montarProdutos(), u"Escolher Produtos para Calcular"_s);
+    raiz->addWidget(fraCampos_);
+
+    fraGrid_ = new QFrame(this);
+    fraGrid_->setObjectName(u"fraGrid"_s);
+    auto* lg = new QVBoxLayout(fraGrid_);
+    DBGrid3_ = new QTableView(fraGrid_);
+    DBGrid3_->setObjectName(u"DBGrid3"_s);
+    DBGrid3_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid3_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    modeloGrade_ = new QStandardItemModel(this);
+    DBGrid3_->setModel(modeloGrade_);
+    lg->addWidget(DBGrid3_);
+    fraGrid_->hide();
+    raiz->addWidget(fraGrid_);
+    connect(DBGrid3_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < vendas_.size())
+            atual_ = i.row();
+    });
+
+    // Ctrl+C outside text fields (a text box keeps Ctrl+C for copying).
+    auto* calcular = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this);
+    calcular->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(calcular, &QShortcut::activated, this, &Orcamentos::Calcular);
+    auto* sair = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    sair->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(sair, &QShortcut::activated, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+QWidget* Orcamentos::montarDados()
+{
+    auto* aba = new QWidget;
+    auto* g = new QGridLayout(aba);
+    txtNumVenda_ = caixa(u"txtNumVenda"_s, aba);
+    txtNumVenda_->setReadOnly(true);
+    txtData_ = caixa(u"txtData"_s, aba);
+    txtnvenda_ = caixa(u"txtnvenda"_s, aba, 9);
+    txtnvenda_->setValidator(new QIntValidator(0, 999999999, txtnvenda_));
+    cboCliente_ = new QComboBox(aba);
+    cboCliente_->setObjectName(u"cboCliente"_s);
+    cboCliente_->setEditable(true);
+    cboCliente_->setInsertPolicy(QComboBox::NoInsert);
+    cboCliente_->setMinimumWidth(320);
+    txtObra_ = caixa(u"txtObra"_s, aba, 50);
+    CBOCor_ = new QComboBox(aba);
+    CBOCor_->setObjectName(u"CBOCor"_s);
+    CBOCor_->setMinimumWidth(320);
+
+    int r = 0;
+    g->addWidget(new QLabel(u"Pedido"_s, aba), r, 0);
+    g->addWidget(txtNumVenda_, r, 1);
+    g->addWidget(new QLabel(u"Data Pedido"_s, aba), r, 2);
+    g->addWidget(txtData_, r, 3);
+    g->addWidget(new QLabel(u"N. Venda"_s, aba), r, 4);
+    g->addWidget(txtnvenda_, r, 5);
+    ++r;
+    g->addWidget(new QLabel(u"Cliente"_s, aba), r, 0);
+    g->addWidget(cboCliente_, r, 1, 1, 5);
+    ++r;
+    g->addWidget(new QLabel(u"Obra"_s, aba), r, 0);
+    g->addWidget(txtObra_, r, 1, 1, 5);
+    ++r;
+    g->addWidget(new QLabel(u"Cor do Alumínio"_s, aba), r, 0);
+    g->addWidget(CBOCor_, r, 1, 1, 5);
+    ++r;
+
+    auto* preco = new QFrame(aba);
+    preco->setObjectName(u"fraPrecoQuilo"_s);
+    preco->setFrameShape(QFrame::StyledPanel);
+    auto* lp = new QGridLayout(preco);
+    lp->addWidget(new QLabel(u"Preço/Quilo"_s, preco), 0, 0, 1, 2);
+    OptPorcent_ = new QRadioButton(u"+ % sobre Gastos"_s, preco);
+    OptPorcent_->setObjectName(u"OptPorcent"_s);
+    txtPorcent_ = caixa(u"txtPorcent"_s, preco);
+    txtPorcent_->setAlignment(Qt::AlignRight);
+    txtPorcent_->setText(u"0,00"_s);
+    OptReais_ = new QRadioButton(u"+ R$ Kg Líquido"_s, preco);
+    OptReais_->setObjectName(u"OptReais"_s);
+    txtReais_ = caixa(u"txtReais"_s, preco);
+    txtReais_->setAlignment(Qt::AlignRight);
+    txtReais_->setText(u"0,00"_s);
+    OptReais_->hide();
+    txtReais_->hide();
+    lp->addWidget(OptPorcent_, 1, 0);
+    lp->addWidget(txtPorcent_, 1, 1);
+    lp->addWidget(OptReais_, 2, 0);
+    lp->addWidget(txtReais_, 2, 1);
+    g->addWidget(preco, r, 0, 1, 3);
+    ++r;
+
+    cboArmazenar_ = new QComboBox(aba);
+    cboArmazenar_->setObjectName(u"cboArmazenar"_s);
+    cboArmazenar_->addItems({u"Ñ Armazenados"_s, u"Armazenados"_s});
+    cmdArmazenar_ = botao(u"cmdArmazenar"_s, u"Armazenar esta Obra"_s, aba);
+    auto* novo = botao(u"Command6"_s, u"Novo Orçamento"_s, aba);
+    g->addWidget(cboArmazenar_, r, 0, 1, 2);
+    g->addWidget(cmdArmazenar_, r, 2, 1, 2);
+    g->addWidget(novo, r, 4, 1, 2);
+    ++r;
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(6, 1);
+
+    for (QLineEdit* e : {txtPorcent_, txtReais_}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            if (t.contains(u'.')) {
+                const int p = e->cursorPosition();
+                e->setText(ui::pontoParaVirgula(t));
+                e->setCursorPosition(p);
+            }
+        });
+    }
+    connect(OptPorcent_, &QRadioButton::clicked, txtPorcent_, [this] { txtPorcent_->setFocus(); });
+    connect(OptReais_, &QRadioButton::clicked, txtReais_, [this] { txtReais_->setFocus(); });
+    txtData_->installEventFilter(this);
+    for (QLineEdit* e : {txtData_, txtnvenda_, txtObra_, txtPorcent_, txtReais_})
+        connect(e, &QLineEdit::textEdited, this, [this] { alterado_ = true; });
+    connect(cboCliente_, &QComboBox::editTextChanged, this, [this] {
+        if (cboCliente_->hasFocus())
+            alterado_ = true;
+    });
+    connect(CBOCor_, &QComboBox::activated, this, [this] { alterado_ = true; });
+    connect(OptPorcent_, &QRadioButton::clicked, this, [this] { alterado_ = true; });
+    connect(cboArmazenar_, &QComboBox::activated, this, &Orcamentos::escolherLista);
+    connect(cmdArmazenar_, &QPushButton::clicked, this, &Orcamentos::armazenar);
+    connect(novo, &QPushButton::clicked, this, &Orcamentos::Incluir);
+    return aba;
+}
+
+QWidget* Orcamentos::montarProdutos()
+{
+    auto* aba = new QWidget;
+    auto* raiz = new QVBoxLayout(aba);
+    auto* g = new QGridLayout;
+    cboDescricao_ = new QComboBox(aba);
+    cboDescricao_->setObjectName(u"cboDescricao"_s);
+    cboDescricao_->setEditable(true);
+    cboDescricao_->setInsertPolicy(QComboBox::NoInsert);
+    cboDescricao_->setMinimumWidth(300);
+    cboProduto_ = new QComboBox(aba);
+    cboProduto_->setObjectName(u"cboProduto"_s);
+    cboProduto_->setEditable(true);
+    cboProduto_->setInsertPolicy(QComboBox::NoInsert);
+    txtLargura_ = caixa(u"txtLargura"_s, aba);
+    txtAltura_ = caixa(u"txtAltura"_s, aba);
+    txtQtde_ = caixa(u"txtQtde"_s, aba, 5);
+    txtA_ = caixa(u"txtA"_s, aba);
+    txtB_ = caixa(u"txtB"_s, aba);
+    txtLocalizacao_ = caixa(u"txtLocalizacao"_s, aba, 50);
+    CboCorF_ = new QComboBox(aba);
+    CboCorF_->setObjectName(u"CboCorF"_s);
+    CboCorF_->addItems({u"BZE-EP"_s, u"BZE-OX"_s, u"CRO"_s, u"DDO"_s, u"EPX"_s, u"PTO"_s,
+                        u"BCO"_s, u" "_s});
+    CboCorF_->setCurrentIndex(CboCorF_->count() - 1);
+    cboVidro_ = new QComboBox(aba);
+    cboVidro_->setObjectName(u"cboVidro"_s);
+    cboVidro_->setMinimumWidth(160);
+    FERRAGE_ = new QCheckBox(u"SM"_s, aba);
+    FERRAGE_->setObjectName(u"FERRAGE"_s);
+    FERRAGE_->setToolTip(u"Se a ferragem for santa marina deixe selecionada essa caixa."_s);
+    txtAjuda_ = caixa(u"txtAjuda"_s, aba);
+    txtAjuda_->setReadOnly(true);
+    txtAjuda_->setToolTip(u"Ajuda do Produto Para o Preenchimento das Células A, B e C"_s);
+    picProduto_ = new QLabel(aba);
+    picProduto_->setObjectName(u"picProduto"_s);
+    picProduto_->setFixedSize(140, 110);
+    picProduto_->setFrameShape(QFrame::Box);
+    picProduto_->setAlignment(Qt::AlignCenter);
+
+    g->addWidget(new QLabel(u"Descrição"_s, aba), 0, 0);
+    g->addWidget(cboDescricao_, 1, 0, 1, 3);
+    g->addWidget(FERRAGE_, 1, 3);
+    g->addWidget(new QLabel(u"Produto"_s, aba), 0, 4);
+    g->addWidget(cboProduto_, 1, 4);
+    const std::pair<const char16_t*, QWidget*> medidas[] = {
+        {u"L - Larg", txtLargura_}, {u"H - Alt", txtAltura_}, {u"Q - Qtde", txtQtde_},
+        {u"Larg 2", txtA_},         {u"Alt 2", txtB_}};
+    int c = 0;
+    for (const auto& [rotulo, w] : medidas) {
+        g->addWidget(new QLabel(QString::fromUtf16(rotulo), aba), 2, c);
+        g->addWidget(w, 3, c);
+        ++c;
+    }
+    g->addWidget(new QLabel(u"Descrição"_s, aba), 4, 0);
+    g->addWidget(txtLocalizacao_, 5, 0, 1, 3);
+    g->addWidget(new QLabel(u"Ferragem"_s, aba), 4, 3);
+    g->addWidget(CboCorF_, 5, 3);
+    g->addWidget(new QLabel(u"Vidro"_s, aba), 4, 4);
+    g->addWidget(cboVidro_, 5, 4);
+    g->addWidget(new QLabel(u"Ajuda"_s, aba), 6, 0);
+    g->addWidget(txtAjuda_, 7, 0, 1, 5);
+    g->addWidget(
+        new QLabel(u"Preencha somente a Larg 2 e Altura 2 se a linha azul de Ajuda acima pedir."_s,
+                   aba),
+        8, 0, 1, 5);
+    g->addWidget(picProduto_, 0, 5, 6, 1);
+
+    cmdIncluir_ = botao(u"cmdIncluir"_s, u"Incluir"_s, aba);
+    cmdIncluir_->setToolTip(u"Incluir Produtos na grade"_s);
+    cmdAlterar_ = botao(u"cmdAlterar"_s, u"Alterar"_s, aba);
+    cmdAlterar_->setToolTip(u"Alterar produtos na Grade"_s);
+    cmdExcluir2_ = botao(u"cmdExcluir2"_s, u"Excluir"_s, aba);
+    cmdExcluir2_->setToolTip(u"Excluir Produtos da grade"_s);
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(cmdIncluir_);
+    botoes->addWidget(cmdAlterar_);
+    botoes->addWidget(cmdExcluir2_);
+    botoes->addStretch();
+    g->addLayout(botoes, 0, 6, 8, 1);
+    g->setColumnStretch(7, 1);
+    raiz->addLayout(g);
+
+    itens_ = new ModeloItens(this);
+    grdPro_ = new QTableView(aba);
+    grdPro_->setObjectName(u"grdPro"_s);
+    grdPro_->setModel(itens_);
+    grdPro_->horizontalHeader()->hide();
+    grdPro_->verticalHeader()->hide();
+    grdPro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPro_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPro_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Widths in twips / 15.
+    const int larguras[] = {0, 120, 56, 56, 56, 56, 56, 112, 63, 109, 0, 200};
+    for (int i = 0; i < ModeloItens::NumColunas; ++i)
+        grdPro_->setColumnWidth(i, larguras[i]);
+    grdPro_->setColumnHidden(ModeloItens::Vazia, true);
+    grdPro_->setColumnHidden(ModeloItens::Item, true);
+    grdPro_->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(grdPro_, 1);
+
+    auto* baixo = new QHBoxLayout;
+    cmdCalcular_ = botao(u"cmdCalcular"_s, u"CALCULAR ESTA OBRA"_s, aba);
+    QFont f = cmdCalcular_->font();
+    f.setBold(true);
+    cmdCalcular_->setFont(f);
+    bar_ = new QProgressBar(aba);
+    bar_->setObjectName(u"bar"_s);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->hide();
+    BarL_ = new QLabel(aba);
+    BarL_->setObjectName(u"BarL"_s);
+    baixo->addWidget(cmdCalcular_);
+    baixo->addWidget(bar_, 1);
+    baixo->addWidget(BarL_, 1);
+    raiz->addLayout(baixo);
+    raiz->addWidget(montarBarras());
+
+    // Enter walks the item fields in this order.
+    for (QWidget* w : std::initializer_list<QWidget*>{cboDescricao_, cboProduto_, txtLargura_,
+                                                      txtAltura_, txtQtde_, txtA_, txtB_,
+                                                      txtLocalizacao_, CboCorF_, cboVidro_})
+        w->installEventFilter(this);
+    for (QLineEdit* e : {txtLargura_, txtAltura_, txtA_, txtB_}) {
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            if (t.contains(u'.')) {
+                const int p = e->cursorPosition();
+                e->setText(ui::pontoParaVirgula(t));
+                e->setCursorPosition(p);
+            }
+        });
+    }
+    for (QLineEdit* e : {txtLargura_, txtAltura_, txtQtde_, txtA_, txtB_, txtLocalizacao_})
+        e->installEventFilter(this);
+
+    connect(cboProduto_, &QComboBox::editTextChanged, this, &Orcamentos::produtoDigitado);
+    connect(cboDescricao_, &QComboBox::textActivated, this, &Orcamentos::descricaoEscolhida);
+    connect(FERRAGE_, &QCheckBox::clicked, this, &Orcamentos::CarregarProdutos);
+    connect(cmdIncluir_, &QPushButton::clicked, this, &Orcamentos::IncluirItem);
+    connect(cmdAlterar_, &QPushButton::clicked, this, &Orcamentos::AlterarItem);
+    connect(cmdExcluir2_, &QPushButton::clicked, this, &Orcamentos::ExcluirItem);
+    connect(cmdCalcular_, &QPushButton::clicked, this, &Orcamentos::Calcular);
+    connect(grdPro_, &QTableView::clicked, this, &Orcamentos::linhaEscolhida);
+    return aba;
+}
+
+QWidget* Orcamentos::montarBarras()
+{
+    auto* painel = new QFrame;
+    painel->setObjectName(u"fraAdicionais"_s);
+    auto* raiz = new QVBoxLayout(painel);
+    raiz->addWidget(new QLabel(u"As duas tabelas a seguir servem para incluisão de acessórios e "
+                               u"perfis, além dos que já serão calculados neste orçamento."_s,
+                               painel));
+    auto* linha = new QHBoxLayout;
+    fraBarras_ = new QFrame(painel);
+    fraBarras_->setObjectName(u"fraBarras"_s);
+    auto* lb = new QGridLayout(fraBarras_);
+    txtBar_ = caixa(u"txtBar"_s, fraBarras_);
+    txtTamBar_ = caixa(u"txtTamBar"_s, fraBarras_);
+    txtQtdBar_ = caixa(u"txtQtdBar"_s, fraBarras_);
+    chkBAR_ = new QCheckBox(u"Comprar"_s, fraBarras_);
+    chkBAR_->setObjectName(u"chkBAR"_s);
+    lb->addWidget(new QLabel(u"Perfil"_s, fraBarras_), 0, 0);
+    lb->addWidget(new QLabel(u"Tamanho"_s, fraBarras_), 0, 1);
+    lb->addWidget(new QLabel(u"Qtde"_s, fraBarras_), 0, 2);
+    lb->addWidget(txtBar_, 1, 0);
+    lb->addWidget(txtTamBar_, 1, 1);
+    lb->addWidget(txtQtdBar_, 1, 2);
+    lb->addWidget(chkBAR_, 1, 3);
+    auto* inc = botao(u"cmdIncBar"_s, u"Incluir"_s, fraBarras_);
+    auto* alt = botao(u"cmdAltBar"_s, u"Alterar"_s, fraBarras_);
+    auto* exc = botao(u"cmdExcBar"_s, u"Excluir"_s, fraBarras_);
+    lb->addWidget(inc, 2, 0);
+    lb->addWidget(alt, 2, 1);
+    lb->addWidget(exc, 2, 2);
+    grdBar_ = new QTableWidget(1, 6, fraBarras_);
+    grdBar_->setObjectName(u"grdBar"_s);
+    grdBar_->horizontalHeader()->hide();
+    grdBar_->verticalHeader()->hide();
+    grdBar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdBar_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdBar_->setColumnHidden(0, true);
+    grdBar_->setColumnHidden(5, true);
+    lb->addWidget(grdBar_, 3, 0, 1, 4);
+    linha->addWidget(fraBarras_);
+
+    fraAce2_ = new QFrame(painel);
+    fraAce2_->setObjectName(u"Ace2"_s);
+    auto* la = new QVBoxLayout(fraAce2_);
+    la->addWidget(new QLabel(u"Acessórios Adicionais"_s, fraAce2_));
+    for (const auto& [nome, texto] :
+         {std::pair{u"cmdIncAce"_s, u"Incluir"_s}, std::pair{u"cmdAltAce2"_s, u"Alterar"_s},
+          std::pair{u"cmdExcAce"_s, u"Excluir"_s}}) {
+        auto* b = botao(nome, texto, fraAce2_);
+        connect(b, &QPushButton::clicked, this, [] {
+            ui::dialogos().mensagem(u"Projeto em andamento, Não funcionando..."_s);
+        });
+        la->addWidget(b);
+    }
+    linha->addWidget(fraAce2_);
+    raiz->addLayout(linha);
+    // Both panels are hidden in this version; stored bars still count.
+    painel->hide();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtBar_, txtTamBar_, txtQtdBar_})
+        w->installEventFilter(this);
+    connect(txtBar_, &QLineEdit::editingFinished, this,
+            [this] { txtBar_->setText(txtBar_->text().toUpper()); });
+    connect(inc, &QPushButton::clicked, this, &Orcamentos::incluirBarra);
+    connect(alt, &QPushButton::clicked, this, &Orcamentos::alterarBarra);
+    connect(exc, &QPushButton::clicked, this, &Orcamentos::excluirBarra);
+    connect(grdBar_, &QTableWidget::cellClicked, this, [this](int r, int) {
+        limparBarra();
+        if (r < 0 || r >= barras_.size())
+            return;
+        txtBar_->setText(grdBar_->item(r, 1)->text());
+        txtTamBar_->setText(grdBar_->item(r, 2)->text());
+        txtQtdBar_->setText(grdBar_->item(r, 3)->text());
+        chkBAR_->setChecked(grdBar_->item(r, 4)->text() == u"X"_s);
+    });
+    return painel;
+}
+
+// ------------------------------------------------------ load, activation
+
+void Orcamentos::carregar()
+{
+    ui::CursorEspera();
+    carregarListas();
+    CarregarClientes();
+    CarregarProdutos();
+    consultar(Consulta::Ativas);
+    atual_ = int(vendas_.size()) - 1;
+    cboArmazenar_->setCurrentIndex(0);
+    escolherLista(0);
+    ui::CursorNormal();
+}
+
+void Orcamentos::carregarListas()
+{
+    const QString cor = CBOCor_->currentText();
+    CBOCor_->clear();
+    CBOCor_->addItem(u" "_s);
+    for (const db::Acabamento& a : db::listarAcabamentos(banco()))
+        CBOCor_->addItem(a.texto());
+    const int ic = CBOCor_->findText(cor);
+    CBOCor_->setCurrentIndex(ic >= 0 ? ic : 0);
+
+    const QString vidro = cboVidro_->currentText();
+    cboVidro_->clear();
+    cboVidro_->addItem(u" "_s);
+    cboVidro_->addItems(db::listarVidros(banco()));
+    const int iv = cboVidro_->findText(vidro);
+    cboVidro_->setCurrentIndex(iv >= 0 ? iv : 0);
+}
+
+void Orcamentos::CarregarClientes()
+{
+    // The text on screen (a customer typed by hand too) survives the reload.
+    const QString texto = cboCliente_->currentText();
+    const QSignalBlocker b(cboCliente_);
+    cboCliente_->clear();
+    for (const db::ClienteLista& c : db::listarClientes(banco()))
+        cboCliente_->addItem(codigoCliente(c.codigo, c.nome));
+    cboCliente_->addItem(u" "_s);
+    cboCliente_->setEditText(texto);
+}
+
+void Orcamentos::CarregarProdutos()
+{
+    const QString codigo = cboProduto_->currentText();
+    const QString descricao = cboDescricao_->currentText();
+    const QSignalBlocker b1(cboProduto_);
+    const QSignalBlocker b2(cboDescricao_);
+    cboDescricao_->clear();
+    cboProduto_->clear();
+    const bool sm = FERRAGE_->isChecked();
+    for (const db::ProdutoLista& p : db::listarProdutos(banco())) {
+        if (p.produto.toUpper().startsWith(u"SM"_s) != sm)
+            continue;
+        cboDescricao_->addItem(p.descricao);
+        cboProduto_->addItem(p.produto);
+    }
+    cboDescricao_->addItem(u" "_s);
+    cboProduto_->addItem(u" "_s);
+    cboProduto_->setEditText(codigo);
+    cboDescricao_->setEditText(descricao);
+}
+
+void Orcamentos::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (ativacaoConectada_)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    ativacaoConectada_ = true;
+    auto eraAtiva = std::make_shared<bool>(false);
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub, eraAtiva](QMdiSubWindow* w) {
+        if (!w)
+            return;
+        const bool agora = w == sub;
+        if (agora && !*eraAtiva)
+            ativar();
+        *eraAtiva = agora;
+    });
+}
+
+void Orcamentos::ativar()
+{
+    if (calculando_)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        sub->showMaximized();
+    ui::CursorEspera();
+    CarregarClientes();
+    carregarListas();
+    // What is typed and not saved stays on screen.
+    if (!inclusaoPendente_ && !pendente_ && !alterado_ && !vendas_.isEmpty()) {
+        const qint64 n = vendaAtual();
+        consultar(consulta_);
+        const int i = int(vendas_.indexOf(n));
+        atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
+        MostrarVenda();
+    }
+    ui::CursorNormal();
+}
+
+// ---------------------------------------------------------- Data1
+
+void Orcamentos::consultar(Consulta c)
+{
+    consulta_ = c;
+    switch (c) {
+    case Consulta::Ativas:
+        vendas_ = db::listarVendas(banco(), db::ListaVendas::Ativas);
+        break;
+    case Consulta::Armazenadas:
+        vendas_ = db::listarVendas(banco(), db::ListaVendas::Armazenadas);
+        break;
+    case Consulta::Uma:
+        vendas_.clear();
+        if (db::vendaExiste(banco(), umaVenda_))
+            vendas_ << umaVenda_;
+        break;
+    }
+    atual_ = vendas_.isEmpty() ? -1 : 0;
+    if (!fraGrid_->isHidden()) {
+        modeloGrade_->clear();
+        modeloGrade_->setHorizontalHeaderLabels({u"sequencia vendas"_s, u"data venda"_s,
+                                                 u"nome cliente"_s, u"obra"_s, u"txtnvenda"_s,
+                                                 u"Vidro"_s});
+        for (const db::CabecalhoVenda& v : db::cabecalhosVendas(banco(), vendas_)) {
+            QList<QStandardItem*> l;
+            for (const QString& t :
+                 {QString::number(v.numero), v.data.toString(kFormatoData), v.nomeCliente, v.obra,
+                  QString::number(v.nvenda), v.vidro})
+                l << new QStandardItem(t);
+            modeloGrade_->appendRow(l);
+        }
+    }
+}
+
+// ------------------------------------------------------------ show
+
+void Orcamentos::LimparOrcamento()
+{
+    ui::LimparCampos(this);
+    txtReais_->setText(u"0,00"_s);
+    txtPorcent_->setText(u"0,00"_s);
+    cboProduto_->setEditText(QString());
+}
+
+void Orcamentos::MostrarVenda()
+{
+    LimparOrcamento();
+    pendente_.reset();
+    alterado_ = false;
+    const qint64 n = vendaAtual();
+    const auto v = n > 0 ? db::lerVenda(banco(), n) : std::nullopt;
+    if (v) {
+        txtNumVenda_->setText(QString::number(v->numero));
+        txtData_->setText(v->data.isValid() ? v->data.toString(kFormatoData) : QString());
+        {
+            const QSignalBlocker b(cboCliente_);
+            cboCliente_->setEditText(codigoCliente(v->cliente, v->nomeCliente));
+        }
+        txtObra_->setText(v->obra);
+        txtnvenda_->setText(QString::number(v->nvenda));
+        if (v->reais != 0) {
+            OptReais_->setChecked(true);
+            txtReais_->setText(ui::dinheiroBr(v->reais));
+        }
+        if (v->porcent != 0) {
+            OptPorcent_->setChecked(true);
+            txtPorcent_->setText(ui::dinheiroBr(v->porcent));
+        }
+        if (v->pintura) {
+            if (const auto a = db::acabamento(banco(), *v->pintura)) {
+                const int i = CBOCor_->findText(a->texto());
+                if (i >= 0)
+                    CBOCor_->setCurrentIndex(i);
+            }
+        }
+    }
+    CarregarItens();
+    carregarBarras();
+    if (!fraGrid_->isHidden() && atual_ >= 0)
+        DBGrid3_->selectRow(atual_);
+}
+
+void Orcamentos::MostrarVenda2(qint64 vendaEscolhida)
+{
+    if (inclusaoPendente_)
+        return;
+    umaVenda_ = vendaEscolhida;
+    consultar(Consulta::Uma);
+    MostrarVenda();
+}
+
+void Orcamentos::CarregarItens()
+{
+    ui::CursorEspera();
+    itens_->limpar();
+    // The items of the quote on screen: a new quote has none stored.
+    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
+    if (n > 0) {
+        const QList<db::ItemVenda> lista = db::itensDaVenda(banco(), n);
+        for (auto it = lista.crbegin(); it != lista.crend(); ++it)
+            itens_->definirLinha(itens_->inserirNoTopo(), linhaItem(*it));
+    }
+    CarregarProdutos();
+    ui::CursorNormal();
+}
+
+void Orcamentos::carregarBarras()
+{
+    barrasDigitadas_.clear();
+    barras_.clear();
+    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
+    if (n > 0)
+        barras_ = db::barrasDaVenda(banco(), n);
+    grdBar_->clearContents();
+    grdBar_->setRowCount(int(barras_.size()) + 1);
+    for (int r = 0; r < barras_.size(); ++r) {
+        const db::BarraAdicional& b = barras_.at(r);
+        const QString v[] = {QString(),
+                             b.perfil,
+                             ui::numeroBrLivre(b.medida),
+                             QString::number(qint64(std::trunc(b.qtde))),
+                             b.comprar ? u"X"_s : QString(),
+                             QString::number(b.sequencia)};
+        for (int c = 0; c < 6; ++c)
+            grdBar_->setItem(r, c, new QTableWidgetItem(v[c]));
+    }
+}
+
+// ------------------------------------------------------------ commands
+
+void Orcamentos::aviso(const QString& texto, const QString& titulo)
+{
+    ui::dialogos().mensagem(texto, ui::Icone::Aviso, titulo, ui::Botoes::Ok);
+}
+
+void Orcamentos::Incluir()
+{
+    if (!fraGrid_->isHidden())
+        return;
+    if (inclusaoPendente_) {
+        aviso(u"Para incluir outro registro, grave a inclusão pendente."_s, u"Inclusão"_s);
+        return;
+    }
+    ui::CursorEspera();
+    if (atual_ >= 0)
+        chaveAnterior_ = QString::number(vendaAtual());
+    cboArmazenar_->setEnabled(false);
+    LimparOrcamento();
+    pendente_.reset();
+    // A proposal: the save allocates the number it stores.
+    txtNumVenda_->setText(QString::number(db::proximaVenda(banco())));
+    itens_->limpar();
+    barras_.clear();
+    barrasDigitadas_.clear();
+    grdBar_->clearContents();
+    grdBar_->setRowCount(1);
+    inclusaoPendente_ = true;
+    alterado_ = false;
+    {
+        // An empty box, so that a customer typed by hand has no leading blank.
+        const QSignalBlocker b(cboCliente_);
+        cboCliente_->setEditText(QString());
+    }
+    txtData_->setText(QDate::currentDate().toString(kFormatoData));
+    ui::CursorNormal();
+    fraCampos_->setCurrentIndex(0);
+    cboCliente_->setFocus();
+}
+
+bool Orcamentos::dataValida() const { return lerData(txtData_->text()).isValid(); }
+
+bool Orcamentos::GravarVenda()
+{
+    if (!inclusaoPendente_ && atual_ < 0)
+        return false;
+    const QString titulo = u"Gravação"_s;
+    if (!dataValida()) {
+        aviso(u"Preencha corretamente a Data."_s, titulo);
+        txtData_->setFocus();
+        return false;
+    }
+    if (cboCliente_->currentText().trimmed().isEmpty()) {
+        aviso(u"Preencha corretamente o Cliente."_s, titulo);
+        cboCliente_->setFocus();
+        return false;
+    }
+    if (txtnvenda_->text().trimmed().isEmpty())
+        txtnvenda_->setText(u"0"_s);
+    if (txtObra_->text().trimmed().isEmpty()) {
+        aviso(u"Preencha corretamente a Obra."_s, titulo);
+        txtObra_->setFocus();
+        return false;
+    }
+    QLineEdit* maoObra = OptReais_->isChecked()     ? txtReais_
+                               : OptPorcent_->isChecked() ? txtPorcent_
+                                                          : nullptr;
+    std::optional<double> valorMaoObra;
+    if (maoObra) {
+        maoObra->setText(ui::pontoParaVirgula(maoObra->text()));
+        valorMaoObra = medida(maoObra->text().trimmed().isEmpty() ? u"0"_s : maoObra->text());
+        if (!valorMaoObra) {
+            aviso(u"Preencha corretamente a Mão de Obra."_s, titulo);
+            maoObra->setFocus();
+            return false;
+        }
+    }
+    if (!calc::VerSobras(barrasDigitadas_))
+        return false;
+
+    ui::CursorEspera();
+    db::GravacaoVenda g;
+    g.nova = inclusaoPendente_;
+    db::CabecalhoVenda& c = g.cabecalho;
+    if (!g.nova) {
+        if (const auto atual = db::lerVenda(banco(), vendaAtual()))
+            c = *atual;
+    }
+    c.numero = g.nova ? 0 : vendaAtual();
+    c.data = lerData(txtData_->text());
+    c.vidro = cboVidro_->currentText();
+    // "00012 - Maria": a customer of the list; anything else was typed by hand.
+    static const QRegularExpression reCliente(u"^\\s*(\\d{1,9}) - (.*)$"_s,
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const QString cliente = cboCliente_->currentText();
+    if (const auto m = reCliente.match(cliente); m.hasMatch()) {
+        c.cliente = m.captured(1).toLongLong();
+        c.nomeCliente = m.captured(2);
+    } else {
+        c.cliente = 0;
+        c.nomeCliente = cliente.trimmed();
+    }
+    c.obra = txtObra_->text();
+    c.nvenda = txtnvenda_->text().trimmed().toLongLong();
+    if (maoObra == txtReais_) {
+        c.reais = *valorMaoObra;
+        c.porcent = 0;
+    } else if (maoObra == txtPorcent_) {
+        c.porcent = *valorMaoObra;
+        c.reais = 0;
+    } else if (g.nova) {
+        c.porcent = 0;
+        c.reais = 0;
+    }
+    static const QRegularExpression reSeq(u"^\\s*(\\d+)"_s);
+    if (const auto m = reSeq.match(CBOCor_->currentText()); m.hasMatch()) {
+        c.pintura = m.captured(1).toLongLong();
+    } else {
+        const QList<db::Acabamento> acabamentos = db::listarAcabamentos(banco());
+        c.pintura = acabamentos.isEmpty() ? std::nullopt : std::optional(acabamentos.first().seq);
+    }
+    // The pending item is written only into the quote it was typed for.
+    if (pendente_ && QString::number(pendente_->venda) == txtNumVenda_->text().trimmed()) {
+        g.item = pendente_->item;
+        g.variaveis = pendente_->variaveis;
+    }
+
+    db::ResultadoGravacao r;
+    QString erro;
+    const bool ok = db::gravarVenda(banco(), g, &r, &erro);
+    ui::CursorNormal();
+    if (!ok) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o orçamento. Nada foi gravado.\n"_s + erro,
+                                ui::Icone::Erro, titulo, ui::Botoes::Ok);
+        return false;
+    }
+
+    const bool eraInclusao = inclusaoPendente_;
+    inclusaoPendente_ = false;
+    pendente_.reset();
+    Consulta c2 = consulta_;
+    if (eraInclusao && c2 == Consulta::Uma)
+        c2 = Consulta::Ativas;
+    consultar(c2);
+    int i = int(vendas_.indexOf(r.numero));
+    if (i < 0) {
+        // A new quote is active: show the active list with it.
+        consultar(Consulta::Ativas);
+        i = int(vendas_.indexOf(r.numero));
+    }
+    atual_ = i;
+    if (eraInclusao || consulta_ == Consulta::Ativas) {
+        cboArmazenar_->setEnabled(true);
+        if (consulta_ == Consulta::Ativas) {
+            cboArmazenar_->setCurrentIndex(0);
+            cmdArmazenar_->setText(u"Armazenar"_s);
+        }
+    }
+    MostrarVenda();
+    return true;
+}
+
+void Orcamentos::Cancelar()
+{
+    if (!inclusaoPendente_)
+        return;
+    inclusaoPendente_ = false;
+    LimparOrcamento();
+    pendente_.reset();
+    consultar(consulta_);
+    const int i = int(vendas_.indexOf(chaveAnterior_.toLongLong()));
+    atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
+    MostrarVenda();
+    cboArmazenar_->setEnabled(true);
+}
+
+void Orcamentos::Excluir()
+{
+    if (inclusaoPendente_) {
+        aviso(u"Para excluir um registro, grave a inclusão pendente."_s, u"Exclusão"_s);
+        return;
+    }
+    if (atual_ >= 0) {
+        const qint64 n = vendaAtual();
+        const ui::Resposta resp = ui::dialogos().mensagem(
+            u"Deseja realmente excluir a venda código "_s + QString::number(n) + u" da obra "_s +
+                txtObra_->text() + u"?"_s,
+            ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao);
+        if (resp == ui::Resposta::Sim) {
+            QString erro;
+            ui::CursorEspera();
+            const bool ok = db::excluirVenda(banco(), n, &erro);
+            ui::CursorNormal();
+            if (!ok)
+                ui::dialogos().mensagem(
+                    u"Não foi possível excluir o orçamento. Nada foi excluído.\n"_s + erro,
+                    ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
+        }
+    }
+    consultar(cboArmazenar_->currentIndex() == 0 ? Consulta::Ativas : Consulta::Armazenadas);
+    LimparOrcamento();
+    atual_ = vendas_.isEmpty() ? -1 : 0;
+    MostrarVenda();
+}
+
+void Orcamentos::mover(int destino)
+{
+    fraCampos_->setCurrentIndex(0);
+    if (!fraGrid_->isHidden()) {
+        aviso(u"Para mover um registro, alterne o modo de visualização."_s, u"Movimentação"_s);
+        return;
+    }
+    // The typed header of a new quote stays on screen.
+    if (inclusaoPendente_) {
+        aviso(u"Para mover o registro, grave a inclusão pendente."_s, u"Movimentação"_s);
+        return;
+    }
+    if (vendas_.isEmpty()) {
+        LimparOrcamento();
+        itens_->limpar();
+        return;
+    }
+    atual_ = qBound(0, destino, int(vendas_.size()) - 1);
+    MostrarVenda();
+}
+
+void Orcamentos::Primeiro() { mover(0); }
+void Orcamentos::Anterior() { mover(atual_ - 1); }
+void Orcamentos::Proximo() { mover(atual_ + 1); }
+void Orcamentos::ultimo() { mover(int(vendas_.size()) - 1); }
+
+void Orcamentos::Pesquisar()
+{
+    if (inclusaoPendente_) {
+        aviso(u"Para pesquisar um registro, grave a inclusão pendente."_s, u"Pesquisa"_s);
+        return;
+    }
+    if (atual_ < 0)
+        return;
+    const auto resposta = ui::dialogos().entrada(
+        u"Digite o número da venda ou o nome do Cliente:"_s, u"Pesquisa"_s);
+    if (!resposta || resposta->trimmed().isEmpty())
+        return;
+    const QString texto = resposta->trimmed();
+    bool numero = false;
+    const qint64 n = texto.toLongLong(&numero);
+    if (numero) {
+        chaveAnterior_ = QString::number(vendaAtual());
+        const int i = int(vendas_.indexOf(n));
+        if (i >= 0) {
+            atual_ = i;
+            MostrarVenda();
+        } else {
+            ui::dialogos().mensagem(u"Venda não encontrada"_s, ui::Icone::Informacao,
+                                    u"Pesquisa"_s, ui::Botoes::Ok);
+        }
+        return;
+    }
+    const QList<db::CabecalhoVenda> achadas = db::localizarVendas(banco(), texto);
+    MostrarVenda();
+    if (achadas.isEmpty())
+        return; // the search window closes itself when nothing matches
+    auto* janela = new frmlocalizar(achadas, window());
+    connect(janela, &frmlocalizar::escolhida, this, &Orcamentos::MostrarVenda2);
+    janela->show();
+    janela->raise();
+}
+
+void Orcamentos::Alternar()
+{
+    fraCampos_->setCurrentIndex(0);
+    if (inclusaoPendente_) {
+        aviso(u"Para alternar o modo de exibição, grave a inclusão pendente."_s, u"Alternar"_s);
+        return;
+    }
+    const bool grade = fraGrid_->isHidden();
+    fraCampos_->setVisible(!grade);
+    fraGrid_->setVisible(grade);
+    const qint64 n = vendaAtual();
+    consultar(consulta_);
+    const int i = int(vendas_.indexOf(n));
+    atual_ = i >= 0 ? i : atual_;
+    if (atual_ >= 0)
+        MostrarVenda();
+}
+
+void Orcamentos::escolherLista(int indice)
+{
+    if (inclusaoPendente_)
+        return;
+    if (indice == 1) {
+        cmdArmazenar_->setText(u"Desarmazenar"_s);
+        consultar(Consulta::Armazenadas);
+        atual_ = vendas_.isEmpty() ? -1 : 0;
+    } else {
+        cmdArmazenar_->setText(u"Armazenar"_s);
+        consultar(Consulta::Ativas);
+        atual_ = int(vendas_.size()) - 1;
+    }
+    if (vendas_.isEmpty()) {
+        LimparOrcamento();
+        pendente_.reset();
+        itens_->limpar();
+        carregarBarras();
+        return;
+    }
+    MostrarVenda();
+}
+
+void Orcamentos::armazenar()
+{
+    if (inclusaoPendente_ || atual_ < 0)
+        return;
+    const bool guardar = cmdArmazenar_->text() == u"Armazenar"_s;
+    const QString pergunta =
+        guardar ? u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s
+                : u"Ao Desarmazenar o Orçamento ele será adicionado à lista 'Ñ Armazenados'. Deseja continuar?"_s;
+    if (ui::dialogos().mensagem(pergunta, ui::Icone::Pergunta, u"Orçamentos"_s,
+                                ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    QString erro;
+    if (!db::armazenarVenda(banco(), vendaAtual(), guardar, &erro)) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o orçamento.\n"_s + erro,
+                                ui::Icone::Erro, u"Orçamentos"_s, ui::Botoes::Ok);
+        return;
+    }
+    escolherLista(cboArmazenar_->currentIndex());
+}
+
+// ----------------------------------------------------------------- items
+
+void Orcamentos::mostrarProduto(const std::optional<db::ProdutoLista>& p)
+{
+    if (!p)
+        return;
+    if (p->temDescricao2)
+        txtAjuda_->setText(p->descricao2);
+    const QByteArray bytes = db::figuraProduto(banco(), p->produto);
+    QPixmap figura;
+    if (!bytes.isEmpty() && figura.loadFromData(bytes))
+        picProduto_->setPixmap(
+            figura.scaled(picProduto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        picProduto_->clear();
+}
+
+void Orcamentos::produtoDigitado(const QString& texto)
+{
+    txtAjuda_->clear();
+    const QString maiusculo = texto.toUpper();
+    if (maiusculo != texto) {
+        const QSignalBlocker b(cboProduto_);
+        cboProduto_->setEditText(maiusculo);
+        cboProduto_->lineEdit()->setCursorPosition(int(maiusculo.size()));
+    }
+    if (maiusculo.trimmed().isEmpty())
+        return;
+    const auto p = db::acharProduto(banco(), maiusculo.trimmed());
+    if (!p)
+        return;
+    {
+        const QSignalBlocker b(cboDescricao_);
+        cboDescricao_->setEditText(p->descricao);
+    }
+    mostrarProduto(p);
+}
+
+void Orcamentos::descricaoEscolhida(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return;
+    auto p = db::produtoPorDescricao(banco(), texto);
+    if (!p)
+        return;
+    const bool sm = FERRAGE_->isChecked();
+    const bool ehSm = p->produto.toUpper().startsWith(u"SM"_s);
+    QString codigo = p->produto;
+    if (!sm && ehSm)
+        codigo = p->produto.mid(3);
+    else if (sm && !ehSm)
+        codigo = u"SM-"_s + p->produto;
+    if (codigo != p->produto)
+        p = db::acharProduto(banco(), codigo);
+    {
+        const QSignalBlocker b(cboProduto_);
+        cboProduto_->setEditText(codigo);
+    }
+    txtAjuda_->clear();
+    mostrarProduto(p);
+}
+
+void Orcamentos::formatarMedida(QLineEdit* e)
+{
+    if (const auto v = medida(e->text()))
+        e->setText(ui::medidaBr(*v));
+}
+
+void Orcamentos::formatarQtde()
+{
+    // The leading number (a point allowed, a comma ends it), whole, empty for 0.
+    static const QRegularExpression re(u"^\\s*[+-]?(\\d*\\.?\\d*)"_s);
+    const QString numero = re.match(txtQtde_->text()).captured(1);
+    const qint64 q = qint64(std::trunc(numero.toDouble()));
+    txtQtde_->setText(q == 0 ? QString() : QString::number(q));
+    QPalette p = txtAjuda_->palette();
+    p.setColor(QPalette::Text, Qt::red);
+    txtAjuda_->setPalette(p);
+}
+
+bool Orcamentos::eventFilter(QObject* alvo, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(evento)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            const QList<QWidget*> ordem = {cboDescricao_, cboProduto_, txtLargura_, txtAltura_,
+                                           txtQtde_,      txtA_,       txtB_,       txtLocalizacao_,
+                                           CboCorF_,      cboVidro_};
+            const int i = int(ordem.indexOf(static_cast<QWidget*>(alvo)));
+            if (i >= 0) {
+                if (alvo == cboVidro_) {
+                    cmdIncluir_->setFocus();
+                    IncluirItem();
+                } else {
+                    ordem.at(i + 1)->setFocus();
+                }
+                return true;
+            }
+            const QList<QWidget*> barras = {txtBar_, txtTamBar_, txtQtdBar_, chkBAR_};
+            const int j = int(barras.indexOf(static_cast<QWidget*>(alvo)));
+            if (j >= 0 && j + 1 < barras.size()) {
+                barras.at(j + 1)->setFocus();
+                return true;
+            }
+        }
+    } else if (tipo == QEvent::FocusIn) {
+        if (alvo == txtPorcent_)
+            OptPorcent_->setChecked(true);
+        else if (alvo == txtReais_)
+            OptReais_->setChecked(true);
+        else if (alvo == txtA_ || alvo == txtB_) {
+            QPalette p = txtAjuda_->palette();
+            p.setColor(QPalette::Text, Qt::red);
+            txtAjuda_->setPalette(p);
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(alvo);
+            e && (e == txtLargura_ || e == txtAltura_ || e == txtQtde_ || e == txtA_ ||
+                  e == txtB_ || e == txtLocalizacao_))
+            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (tipo == QEvent::FocusOut) {
+        if (alvo == txtData_ && !dataValida() && !calculando_)
+            txtData_->setText(QDate::currentDate().toString(kFormatoData));
+        else if (alvo == txtLargura_ || alvo == txtAltura_)
+            formatarMedida(static_cast<QLineEdit*>(alvo));
+        else if (alvo == txtQtde_)
+            formatarQtde();
+        else if (alvo == txtA_ || alvo == txtB_)
+            txtAjuda_->setPalette(QPalette());
+    }
+    return QWidget::eventFilter(alvo, evento);
+}
+
+void Orcamentos::IncluirItem() { ConferirItem(1); }
+void Orcamentos::AlterarItem() { ConferirItem(2); }
+
+void Orcamentos::ConferirItem(int modo)
+{
+    const QString codigo = cboProduto_->currentText().trimmed().toUpper();
+    const QString descricao = cboDescricao_->currentText();
+    const QString vidro = cboVidro_->currentText();
+    if (vidro.trimmed().isEmpty()) {
+        ui::dialogos().mensagem(u"Escolha o Vidro para prosseguir."_s);
+        cboVidro_->setFocus();
+        return;
+    }
+    if (txtA_->text().trimmed().isEmpty())
+        txtA_->setText(u"0"_s);
+    if (txtB_->text().trimmed().isEmpty())
+        txtB_->setText(u"0"_s);
+    if (txtNumVenda_->text().trimmed().isEmpty())
+        return;
+    const QModelIndex atual = grdPro_->currentIndex();
+    const int linhaAtual = atual.isValid() ? atual.row() : -1;
+    if (modo == 2 && (itens_->quantidadeItens() == 0 || itens_->ehLinhaVazia(linhaAtual)))
+        return;
+
+    const QString invalido = u"Produto inválido. Preencha corretamente o Produto"_s;
+    if (codigo.isEmpty()) {
+        ui::dialogos().mensagem(invalido, ui::Icone::Aviso);
+        cboProduto_->setFocus();
+        return;
+    }
+    if (db::listarProdutos(banco()).isEmpty())
+        return;
+    const auto produto = db::acharProduto(banco(), codigo);
+    if (!produto) {
+        ui::dialogos().mensagem(invalido, ui::Icone::Aviso);
+        cboProduto_->setFocus();
+        cboProduto_->setEditText(QString());
+        return;
+    }
+    const auto qtde = medida(txtQtde_->text());
+    if (!qtde) {
+        ui::dialogos().mensagem(u"Preencha corretamente Quantidade."_s, ui::Icone::Aviso);
+        txtQtde_->setFocus();
+        return;
+    }
+    // Measures are numbers before anything is stored.
+    const std::pair<QLineEdit*, const char16_t*> medidas[] = {
+        {txtLargura_, u"Preencha corretamente a Largura."},
+        {txtAltura_, u"Preencha corretamente a Altura."},
+        {txtA_, u"Preencha corretamente a Larg 2."},
+        {txtB_, u"Preencha corretamente a Alt 2."}};
+    double valores[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto v = medida(medidas[i].first->text());
+        if (!v) {
+            ui::dialogos().mensagem(QString::fromUtf16(medidas[i].second), ui::Icone::Aviso);
+            medidas[i].first->setFocus();
+            return;
+        }
+        valores[i] = *v;
+    }
+
+    db::ItemVenda item;
+    int linha = 0;
+    if (modo == 1) {
+        item.sequencia = db::proximoItem(banco()); // provisional: the save allocates
+        linha = itens_->inserirNoTopo();
+        grdPro_->setCurrentIndex(itens_->index(linha, ModeloItens::Produto));
+        cmdIncluir_->setDefault(false);
+    } else {
+        linha = linhaAtual;
+        item.sequencia = itens_->texto(linha, ModeloItens::Item).toLongLong();
+    }
+    item.venda = txtNumVenda_->text().trimmed().toLongLong();
+    item.produto = produto->produto;
+    item.largura = valores[0];
+    item.altura = valores[1];
+    item.qtde = qint64(std::trunc(*qtde));
+    item.bandeira1 = valores[2];
+    item.bandeira2 = valores[3];
+    item.localizacao = txtLocalizacao_->text();
+    item.cm = CboCorF_->currentText();
+    item.vidro = vidro.trimmed();
+    const QString d = descricao.trimmed();
+    item.arr = (d.isEmpty() || d == u"0"_s) ? produto->descricao : descricao;
+    item.arr = item.arr.left(49);
+    QStringList textos = linhaItem(item);
+    textos[ModeloItens::Largura] = txtLargura_->text();
+    textos[ModeloItens::Altura] = txtAltura_->text();
+    textos[ModeloItens::A] = txtA_->text();
+    textos[ModeloItens::B] = txtB_->text();
+    itens_->definirLinha(linha, textos);
+    pendente_ = ItemPendente{item.venda, item, std::nullopt};
+
+    cboProduto_->setFocus();
+    for (QLineEdit* e : {txtLargura_, txtAltura_, txtQtde_, txtA_, txtB_, txtLocalizacao_})
+        e->clear();
+    abrirVariaveis();
+}
+
+void Orcamentos::abrirVariaveis()
+{
+    if (!pendente_)
+        return;
+    const qint64 venda = pendente_->venda;
+    const qint64 item = pendente_->item.sequencia;
+    const QString produto = pendente_->item.produto;
+    QString produtoArmazenado;
+    QList<db::VariavelItem> linhas =
+        db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
+    db::VariaveisPendentes vp;
+    vp.produto = produto;
+    if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
+        vp.armazenadas = false;
+        linhas = db::variaveisDoProduto(banco(), produto);
+    } else {
+        vp.armazenadas = true;
+    }
+    PreparacaoVariaveis prep = prepararVariaveis(linhas);
+    if (prep.entradas.isEmpty()) {
+        // Nothing to ask: the rows go as they are and the quote is saved.
+        vp.linhas = prep.todas;
+        pendente_->variaveis = vp;
+        GravarVenda();
+        return;
+    }
+    pendente_->variaveis = vp; // completed when the dialog is accepted
+    dialogo_ = new FrmDesVidro(produto, std::move(prep), window());
+    dialogo_->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo_->setWindowModality(Qt::ApplicationModal);
+    connect(dialogo_, &QDialog::finished, this, &Orcamentos::aoFecharVariaveis);
+    dialogo_->open();
+}
+
+void Orcamentos::aoFecharVariaveis(int resultado)
+{
+    FrmDesVidro* d = dialogo_;
+    if (resultado == QDialog::Accepted && d && pendente_ && pendente_->variaveis) {
+        pendente_->variaveis->linhas = d->linhas();
+        GravarVenda();
+        return;
+    }
+    // Cancelled: nothing stored changes; the item typed is dropped.
+    pendente_.reset();
+    MostrarVenda();
+}
+
+void Orcamentos::linhaEscolhida(const QModelIndex& indice)
+{
+    const int r = indice.row();
+    if (!indice.isValid() || itens_->ehLinhaVazia(r))
+        return;
+    cboProduto_->setEditText(itens_->texto(r, ModeloItens::Produto));
+    txtLargura_->setText(itens_->texto(r, ModeloItens::Largura));
+    txtAltura_->setText(itens_->texto(r, ModeloItens::Altura));
+    txtQtde_->setText(itens_->texto(r, ModeloItens::Qtde));
+    txtA_->setText(itens_->texto(r, ModeloItens::A));
+    txtB_->setText(itens_->texto(r, ModeloItens::B));
+    txtLocalizacao_->setText(itens_->texto(r, ModeloItens::Localizacao));
+    const int f = CboCorF_->findText(itens_->texto(r, ModeloItens::Ferragem));
+    CboCorF_->setCurrentIndex(f >= 0 ? f : CboCorF_->count() - 1);
+    // Old rows may carry a trailing blank after the glass name.
+    const int v = cboVidro_->findText(itens_->texto(r, ModeloItens::Vidro).trimmed());
+    cboVidro_->setCurrentIndex(v >= 0 ? v : 0);
+    QString descricao = itens_->texto(r, ModeloItens::Descricao);
+    if (descricao.trimmed().isEmpty() || descricao.trimmed() == u"0"_s) {
+        if (const auto p = db::acharProduto(banco(), itens_->texto(r, ModeloItens::Produto)))
+            descricao = p->descricao;
+    }
+    const QSignalBlocker b(cboDescricao_);
+    cboDescricao_->setEditText(descricao);
+    cboProduto_->setFocus();
+}
+
+void Orcamentos::ExcluirItem()
+{
+    const QModelIndex atual = grdPro_->currentIndex();
+    const int r = atual.isValid() ? atual.row() : -1;
+    if (itens_->quantidadeItens() == 0 || itens_->ehLinhaVazia(r))
+        return;
+    const QString codigo = itens_->texto(r, ModeloItens::Produto);
+    const ui::Resposta resp =
+        ui::dialogos().mensagem(u"Confirma exclusão do Produto '"_s + codigo + u"' ?"_s,
+                                ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao);
+    if (resp == ui::Resposta::Sim) {
+        const qint64 item = itens_->texto(r, ModeloItens::Item).toLongLong();
+        QString erro;
+        if (!inclusaoPendente_ && vendaAtual() > 0 &&
+            !db::excluirItem(banco(), vendaAtual(), item, &erro))
+            ui::dialogos().mensagem(u"Não foi possível excluir o produto.\n"_s + erro,
+                                    ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
+        pendente_.reset();
+        itens_->removerLinha(r);
+    }
+    if (!inclusaoPendente_)
+        MostrarVenda();
+}
+
+// ---------------------------------------------------- additional bars
+
+void Orcamentos::limparBarra()
+{
+    txtBar_->clear();
+    txtTamBar_->clear();
+    txtQtdBar_->clear();
+    chkBAR_->setChecked(false);
+}
+
+bool Orcamentos::validarBarra(db::BarraAdicional* b)
+{
+    const QString titulo = u"Inclusão"_s;
+    const QString perfil = txtBar_->text().trimmed().toUpper();
+    if (perfil.isEmpty()) {
+        aviso(u"Preencha corretamente o campo Perfil."_s, titulo);
+        txtBar_->setFocus();
+        return false;
+    }
+    if (!db::perfilExiste(banco(), perfil)) {
+        aviso(u"O Perfil '"_s + perfil + u"' não  foi encontrado no Cadastro de Perfis."_s, titulo);
+        txtBar_->setFocus();
+        return false;
+    }
+    const auto tam = medida(txtTamBar_->text());
+    if (!tam || *tam <= 0 || *tam > 9) {
+        aviso(u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor que 9,000."_s,
+              titulo);
+        txtTamBar_->setFocus();
+        return false;
+    }
+    const auto qtd = medida(txtQtdBar_->text());
+    if (!qtd || *qtd <= 0) {
+        aviso(u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s, titulo);
+        txtQtdBar_->setFocus();
+        return false;
+    }
+    b->perfil = perfil;
+    b->medida = *tam;
+    b->qtde = *qtd;
+    b->comprar = chkBAR_->isChecked();
+    return true;
+}
+
+void Orcamentos::incluirBarra()
+{
+    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
+    if (venda <= 0)
+        return;
+    db::BarraAdicional b;
+    if (!validarBarra(&b))
+        return;
+    QString erro;
+    if (db::incluirBarra(banco(), venda, b, &erro) < 0) {
+        ui::dialogos().mensagem(u"Não foi possível incluir o perfil.\n"_s + erro, ui::Icone::Erro,
+                                u"Inclusão"_s, ui::Botoes::Ok);
+        return;
+    }
+    limparBarra();
+    carregarBarras();
+}
+
+void Orcamentos::alterarBarra()
+{
+    const int r = grdBar_->currentRow();
+    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
+    if (venda <= 0 || r < 0 || r >= barras_.size())
+        return;
+    db::BarraAdicional b;
+    if (!validarBarra(&b))
+        return;
+    b.sequencia = barras_.at(r).sequencia;
+    QString erro;
+    if (!db::alterarBarra(banco(), venda, b, &erro)) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o perfil.\n"_s + erro, ui::Icone::Erro,
+                                u"Inclusão"_s, ui::Botoes::Ok);
+        return;
+    }
+    limparBarra();
+    carregarBarras();
+}
+
+void Orcamentos::excluirBarra()
+{
+    const int r = grdBar_->currentRow();
+    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
+    if (venda <= 0 || r < 0 || r >= barras_.size())
+        return;
+    if (ui::dialogos().mensagem(u"Confirma exclusão do Perfil '"_s + barras_.at(r).perfil +
+                                    u"' ?"_s,
+                                ui::Icone::Pergunta, {}, ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    QString erro;
+    if (!db::excluirBarra(banco(), venda, barras_.at(r).sequencia, &erro))
+        ui::dialogos().mensagem(u"Não foi possível excluir o perfil.\n"_s + erro, ui::Icone::Erro,
+                                u"Exclusão"_s, ui::Botoes::Ok);
+    limparBarra();
+    carregarBarras();
+}
+
+// ----------------------------------------------------------- calculate
+
+void Orcamentos::Calcular()
+{
+    if (calculando_)
+        return;
+    const QString salve = u"Salve o registro antes de Calcular."_s;
+    // The engine calculates what is stored: a new quote must be saved first.
+    if (inclusaoPendente_) {
+        aviso(salve, u"Gravação"_s);
+        return;
+    }
+    if (!dataValida()) {
+        aviso(salve, u"Gravação"_s);
+        fraCampos_->setCurrentIndex(0);
+        txtData_->setFocus();
+        return;
+    }
+    calc::PedidoCalculo pedido;
+    pedido.numeroVenda = txtNumVenda_->text().trimmed().toLongLong();
+    pedido.chaveVenda = vendaAtual();
+    pedido.cliente = cboCliente_->currentText();
+    pedido.obra = txtObra_->text();
+    pedido.nvenda = txtnvenda_->text();
+    pedido.cor = CBOCor_->currentText();
+    pedido.porcent = txtPorcent_->text();
+    pedido.reais = txtReais_->text();
+    pedido.barrasDigitadas = barrasDigitadas_;
+
+    calculando_ = true;
+    setEnabled(false);
+    bar_->setValue(0);
+    bar_->show();
+    BarL_->clear();
+    QElapsedTimer relogio;
+    relogio.start();
+    QString ultimaLegenda;
+    // The window stays painted: the sink lets the event loop paint, without
+    // user input, at most every 40 ms and whenever the caption changes.
+    const calc::Progresso progresso = [&](double valor, const QString& legenda) {
+        bar_->setValue(qBound(0, int(std::lround(valor)), 100));
+        if (legenda != ultimaLegenda) {
+            BarL_->setText(legenda);
+            ultimaLegenda = legenda;
+        } else if (relogio.elapsed() < 40) {
+            return;
+        }
+        relogio.restart();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const calc::ResultadoCalculo r = calc::calcularObra(pedido, progresso);
+    calculando_ = false;
+    setEnabled(true);
+    if (txtnvenda_->text().trimmed() != r.nvenda)
+        txtnvenda_->setText(r.nvenda);
+    if (!r.sucesso) {
+        bar_->hide();
+        if (!r.campoFoco.isEmpty()) {
+            fraCampos_->setCurrentIndex(0);
+            if (auto* w = findChild<QWidget*>(r.campoFoco))
+                w->setFocus();
+        }
+        return;
+    }
+    aposCalculo();
+}
+
+void Orcamentos::aposCalculo()
+{
+    // The quote window closes; the proposal and the cost detail open, the
+    // cost detail last so that it has the focus (a minimised one anew).
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    QPointer<QWidget> principal = area ? area->window() : nullptr;
+    if (sub)
+        sub->close();
+    else
+        close();
+    if (!area || !principal)
+        return;
+    const QList<QMdiSubWindow*> abertas = area->subWindowList();
+    for (QMdiSubWindow* s : abertas) {
+        if (s->widget() && s->widget()->objectName() == u"frmcustodetalhe"_s && s->isMinimized())
+            s->close();
+    }
+    for (const QString& nome : {u"frmOrcaProp"_s, u"frmcustodetalhe"_s}) {
+        QWidget* aberta = nullptr;
+        QMetaObject::invokeMethod(principal.data(), "AbrirJanela", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QWidget*, aberta), Q_ARG(QString, nome));
+    }
+}
+
+void Orcamentos::closeEvent(QCloseEvent* evento)
+{
+    if (calculando_) {
+        evento->ignore();
+        return;
+    }
+    if (inclusaoPendente_) {
+        aviso(u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s,
+              u"Fechar"_s);
+        evento->ignore();
+        return;
+    }
+    if (dialogo_)
+        dialogo_->reject();
+    evento->accept();
+}
+
+} // namespace orcamento

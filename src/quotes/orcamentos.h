@@ -1,0 +1,194 @@
+#pragma once
+// The quote window Orcamentos: the header of a quote (tab "    Dados da
+// Obra"), its items (tab "Escolher Produtos para Calcular", grid grdPro) and
+// the calculate button. It answers the record commands of the main window by
+// name (GravarVenda, Cancelar, Incluir, Excluir, Pesquisar, Alternar,
+// Primeiro, Anterior, Proximo, ultimo). All reading and writing goes through
+// the quote store (db/orcamentos.h) and the calculation (calc/calculo.h).
+//
+// Numbers are allocated by the save: the sale number shown for a new quote
+// and the item number of a new item are provisional until the save stores
+// them. The pending item (the last item added or changed) belongs to the
+// quote on screen: it is dropped when another quote is shown, on Cancelar,
+// when its variables dialog is cancelled and after a committed save.
+
+#include "calc/calculo.h"
+#include "db/orcamentos.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace orcamento {
+
+class FrmDesVidro;
+class ModeloItens;
+
+class Orcamentos : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool inclusaoPendente READ inclusaoPendente)
+    Q_PROPERTY(bool calculando READ calculando)
+
+public:
+    explicit Orcamentos(QWidget* pai = nullptr);
+    ~Orcamentos() override;
+
+    bool inclusaoPendente() const { return inclusaoPendente_; }
+    bool calculando() const { return calculando_; }
+    bool temItemPendente() const { return pendente_.has_value(); }
+    // The sale number of the quote shown (0 when none).
+    qint64 vendaAtual() const;
+    ModeloItens* modeloItens() const { return itens_; }
+    // The item-variables dialog while it is open.
+    FrmDesVidro* dialogoVariaveis() const;
+
+public Q_SLOTS:
+    void MostrarVenda();
+    void MostrarVenda2(qint64 vendaEscolhida);
+    void Incluir();
+    // Validates and saves the header with the pending item and its
+    // variables, in one transaction. True when it stored.
+    bool GravarVenda();
+    void Cancelar();
+    void Excluir();
+    void Primeiro();
+    void Anterior();
+    void Proximo();
+    void ultimo();
+    void Pesquisar();
+    void Alternar();
+    // "CALCULAR ESTA OBRA" (and Ctrl+C outside text fields).
+    void Calcular();
+    // Item buttons: add (mode 1) / change (mode 2), delete.
+    void IncluirItem();
+    void AlterarItem();
+    void ExcluirItem();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    enum class Consulta { Ativas, Armazenadas, Uma };
+
+    struct ItemPendente {
+        qint64 venda = 0; // the number on screen when it was captured
+        db::ItemVenda item;
+        std::optional<db::VariaveisPendentes> variaveis;
+    };
+
+    void montarTela();
+    QWidget* montarDados();
+    QWidget* montarProdutos();
+    QWidget* montarBarras();
+    void carregar();
+    void ativar();
+    void carregarListas();
+    void CarregarClientes();
+    void CarregarProdutos();
+    void CarregarItens();
+    void carregarBarras();
+    void LimparOrcamento();
+    void consultar(Consulta c);
+    void escolherLista(int indice);
+    void armazenar();
+    void mover(int destino);
+    void aviso(const QString& texto, const QString& titulo);
+    void ConferirItem(int modo);
+    void abrirVariaveis();
+    void aoFecharVariaveis(int resultado);
+    void produtoDigitado(const QString& texto);
+    void descricaoEscolhida(const QString& texto);
+    void linhaEscolhida(const QModelIndex& indice);
+    void mostrarProduto(const std::optional<db::ProdutoLista>& p);
+    void formatarMedida(QLineEdit* caixa);
+    void formatarQtde();
+    void incluirBarra();
+    void alterarBarra();
+    void excluirBarra();
+    bool validarBarra(db::BarraAdicional* b);
+    void limparBarra();
+    void aposCalculo();
+    bool dataValida() const;
+    QFrame* fraGrid_ = nullptr;
+
+    // Data1: the sale numbers of the query in use and the current one.
+    Consulta consulta_ = Consulta::Ativas;
+    qint64 umaVenda_ = 0;
+    QList<qint64> vendas_;
+    int atual_ = -1;
+
+    bool inclusaoPendente_ = false;
+    bool calculando_ = false;
+    bool alterado_ = false; // header typed since it was shown
+    bool ativacaoConectada_ = false;
+    QString chaveAnterior_;
+    std::optional<ItemPendente> pendente_;
+    QList<calc::BarraDigitada> barrasDigitadas_;
+    QList<db::BarraAdicional> barras_;
+
+    QTabWidget* fraCampos_ = nullptr;
+    QLineEdit* txtNumVenda_ = nullptr;
+    QLineEdit* txtData_ = nullptr;
+    QLineEdit* txtnvenda_ = nullptr;
+    QComboBox* cboCliente_ = nullptr;
+    QLineEdit* txtObra_ = nullptr;
+    QComboBox* CBOCor_ = nullptr;
+    QRadioButton* OptPorcent_ = nullptr;
+    QLineEdit* txtPorcent_ = nullptr;
+    QRadioButton* OptReais_ = nullptr;
+    QLineEdit* txtReais_ = nullptr;
+    QComboBox* cboArmazenar_ = nullptr;
+    QPushButton* cmdArmazenar_ = nullptr;
+
+    QComboBox* cboDescricao_ = nullptr;
+    QComboBox* cboProduto_ = nullptr;
+    QLineEdit* txtLargura_ = nullptr;
+    QLineEdit* txtAltura_ = nullptr;
+    QLineEdit* txtQtde_ = nullptr;
+    QLineEdit* txtA_ = nullptr;
+    QLineEdit* txtB_ = nullptr;
+    QLineEdit* txtLocalizacao_ = nullptr;
+    QComboBox* CboCorF_ = nullptr;
+    QComboBox* cboVidro_ = nullptr;
+    QCheckBox* FERRAGE_ = nullptr;
+    QLineEdit* txtAjuda_ = nullptr;
+    QLabel* picProduto_ = nullptr;
+    QPushButton* cmdIncluir_ = nullptr;
+    QPushButton* cmdAlterar_ = nullptr;
+    QPushButton* cmdExcluir2_ = nullptr;
+    QPushButton* cmdCalcular_ = nullptr;
+    QTableView* grdPro_ = nullptr;
+    ModeloItens* itens_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* BarL_ = nullptr;
+
+    QFrame* fraBarras_ = nullptr;
+    QLineEdit* txtBar_ = nullptr;
+    QLineEdit* txtTamBar_ = nullptr;
+    QLineEdit* txtQtdBar_ = nullptr;
+    QCheckBox* chkBAR_ = nullptr;
+    QTableWidget* grdBar_ = nullptr;
+    QFrame* fraAce2_ = nullptr;
+
+    QTableView* DBGrid3_ = nullptr;
+    QStandardItemModel* modeloGrade_ = nullptr;
+    QPointer<FrmDesVidro> dialogo_;
+};
+
+} // namespace orcamento

@@ -1,0 +1,595 @@
+// The quote window offscreen, by objectName, with scripted dialogs and a
+// fresh database per test: header lifecycle, lists, search, items, the
+// item-variables dialog, and the refusals around saving and calculating.
+
+#include "db/bancoteste.h"
+#include "db/conexao.h"
+#include "db/orcamentos.h"
+#include "oficina.h"
+#include "platform/ui/dialogos.h"
+#include "quotes/frmdesvidro.h"
+#include "quotes/frmlocalizar.h"
+#include "quotes/modeloitens.h"
+#include "quotes/orcamentos.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using orcamento::ModeloItens;
+using orcamento::Orcamentos;
+
+namespace {
+
+template <typename T> T* achar(QObject* raiz, const QString& nome)
+{
+    auto* w = raiz->findChild<T*>(nome);
+    if (!w)
+        qFatal("control %s missing", qPrintable(nome));
+    return w;
+}
+
+QSqlDatabase b() { return db::ConexaoBanco::banco(); }
+
+qint64 contar(const QString& sql, const QVariantList& p = {})
+{
+    return db::escalar(b(), sql, p).toLongLong();
+}
+
+// A stored quote with one item of JAN and its customer text.
+void venda(qint64 numero, const QString& ajuda = u"0"_s, const QString& cliente = u"Maria"_s)
+{
+    const bool cab = oficina::inserir(b(), u"vendas"_s,
+                             {{u"sequencia vendas"_s, QVariant(numero)},
+                              {u"data venda"_s, QDate(2026, 12, 1)},
+                              {u"cliente vendas"_s, 12},
+                              {u"nome cliente"_s, cliente},
+                              {u"obra"_s, QString(u"Obra "_s + QString::number(numero))},
+                              {u"txtnvenda"_s, 0},
+                              {u"tipo pintura"_s, 1},
+                              {u"mao obra porcent"_s, 10},
+                              {u"mao obra reais"_s, 0},
+                              {u"ajuda produto"_s, ajuda}});
+    QVERIFY(cab);
+    const bool it = oficina::inserir(b(), u"itens vendas calculo"_s,
+                             {{u"sequencia item venda"_s, QVariant(numero * 10)},
+                              {u"codigo venda"_s, QVariant(numero)},
+                              {u"produto"_s, u"JAN"_s},
+                              {u"largura produto"_s, 1.5},
+                              {u"altura produto"_s, 2.1},
+                              {u"qtde produto"_s, 1},
+                              {u"bandeira 1"_s, 0},
+                              {u"bandeira 2"_s, 0},
+                              {u"bandeira 3"_s, 0},
+                              {u"localizacao"_s, u"Sala"_s},
+                              {u"cm"_s, u" "_s},
+                              {u"arr"_s, u"JANELA DE CORRER"_s},
+                              {u"vidro"_s, u"INCOLOR 8 "_s},
+                              {u"produto2"_s, u" "_s}});
+    QVERIFY(it);
+}
+
+QString texto(QWidget* w, const QString& nome)
+{
+    if (auto* e = w->findChild<QLineEdit*>(nome))
+        return e->text();
+    return achar<QComboBox>(w, nome)->currentText();
+}
+
+} // namespace
+
+class TstOrcamentos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<db::BancoTemporario> banco_;
+    std::unique_ptr<ui::DialogosRoteiro> dialogos_;
+    std::unique_ptr<ui::DialogosNoEscopo> escopo_;
+
+    // Fills a new quote's header (customer, job) after Incluir.
+    static void cabecalho(Orcamentos& o, const QString& cliente, const QString& obra)
+    {
+        achar<QComboBox>(&o, u"cboCliente"_s)->setEditText(cliente);
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(obra);
+    }
+    // Types an item and presses add.
+    static void item(Orcamentos& o, const QString& produto, const QString& l, const QString& h,
+                     const QString& q, const QString& vidro = u"INCOLOR 8"_s)
+    {
+        achar<QComboBox>(&o, u"cboProduto"_s)->setEditText(produto);
+        achar<QLineEdit>(&o, u"txtLargura"_s)->setText(l);
+        achar<QLineEdit>(&o, u"txtAltura"_s)->setText(h);
+        achar<QLineEdit>(&o, u"txtQtde"_s)->setText(q);
+        auto* v = achar<QComboBox>(&o, u"cboVidro"_s);
+        v->setCurrentIndex(qMax(0, v->findText(vidro)));
+        achar<QPushButton>(&o, u"cmdIncluir"_s)->click();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        banco_ = std::make_unique<db::BancoTemporario>();
+        QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+        QVERIFY(oficina::preencher(b()));
+        dialogos_ = std::make_unique<ui::DialogosRoteiro>();
+        escopo_ = std::make_unique<ui::DialogosNoEscopo>(dialogos_.get());
+    }
+    void cleanup()
+    {
+        escopo_.reset();
+        dialogos_.reset();
+        banco_.reset();
+    }
+
+    void modeloDaGrade()
+    {
+        ModeloItens m;
+        QAbstractItemModelTester t(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(m.rowCount(), 1);
+        m.definirLinha(m.inserirNoTopo(), {QString(), u"A"_s});
+        m.definirLinha(m.inserirNoTopo(), {QString(), u"B"_s});
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.texto(0, ModeloItens::Produto), u"B"_s);
+        QVERIFY(m.ehLinhaVazia(2));
+        m.definirLinha(2, {QString(), u"X"_s}); // the empty last row stays empty
+        QCOMPARE(m.texto(2, ModeloItens::Produto), QString());
+        m.removerLinha(0);
+        QCOMPARE(m.texto(0, ModeloItens::Produto), u"A"_s);
+        m.limpar();
+        QCOMPARE(m.rowCount(), 1);
+    }
+
+    // Load shows the last active quote; the lists and the header read back.
+    void carregaEMostra()
+    {
+        venda(3);
+        venda(5);
+        venda(7, u"1"_s);
+        Orcamentos o;
+        QCOMPARE(o.vendaAtual(), 5);
+        QCOMPARE(texto(&o, u"txtNumVenda"_s), u"5"_s);
+        QCOMPARE(texto(&o, u"txtData"_s), u"01/12/2026"_s);
+        QCOMPARE(texto(&o, u"cboCliente"_s), u"00012 - Maria"_s);
+        QCOMPARE(texto(&o, u"CBOCor"_s), u"1 - Natural - - - Anodizado"_s);
+        QCOMPARE(texto(&o, u"txtPorcent"_s), u"10,00"_s);
+        QVERIFY(achar<QRadioButton>(&o, u"OptPorcent"_s)->isChecked());
+        QCOMPARE(achar<QPushButton>(&o, u"cmdArmazenar"_s)->text(), u"Armazenar"_s);
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 1);
+        QCOMPARE(o.modeloItens()->texto(0, ModeloItens::Largura), u"1,500"_s);
+        o.Anterior();
+        QCOMPARE(o.vendaAtual(), 3);
+        o.Anterior();
+        QCOMPARE(o.vendaAtual(), 3);
+        o.ultimo();
+        o.Proximo();
+        QCOMPARE(o.vendaAtual(), 5);
+        // The stored list holds 7 only.
+        auto* lista = achar<QComboBox>(&o, u"cboArmazenar"_s);
+        lista->setCurrentIndex(1);
+        Q_EMIT lista->activated(1);
+        QCOMPARE(o.vendaAtual(), 7);
+        QCOMPARE(achar<QPushButton>(&o, u"cmdArmazenar"_s)->text(), u"Desarmazenar"_s);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+    }
+
+    // Save: checks in order, with their focus; then the header as stored.
+    void gravarConfereCampos_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<QString>("obra");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("data") << u""_s << u"00012 - Maria"_s << u"Casa"_s
+                              << u"Preencha corretamente a Data."_s;
+        QTest::newRow("cliente") << u"02/12/2026"_s << u"  "_s << u"Casa"_s
+                                 << u"Preencha corretamente o Cliente."_s;
+        QTest::newRow("obra") << u"02/12/2026"_s << u"João"_s << u" "_s
+                              << u"Preencha corretamente a Obra."_s;
+    }
+    void gravarConfereCampos()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, cliente);
+        QFETCH(QString, obra);
+        QFETCH(QString, mensagem);
+        Orcamentos o;
+        o.Incluir();
+        achar<QLineEdit>(&o, u"txtData"_s)->setText(data);
+        cabecalho(o, cliente, obra);
+        QVERIFY(!o.GravarVenda());
+        QCOMPARE(dialogos_->textos(), QStringList{mensagem});
+        QCOMPARE(dialogos_->mensagens.first().titulo, u"Gravação"_s);
+        QCOMPARE(dialogos_->mensagens.first().icone, ui::Icone::Aviso);
+        QVERIFY(o.inclusaoPendente());
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 0);
+    }
+
+    void gravarNovaVenda_data()
+    {
+        QTest::addColumn<QString>("cliente");
+        QTest::addColumn<qint64>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("da lista") << u"00012 - Maria"_s << qint64(12) << u"Maria"_s;
+        QTest::newRow("digitado") << u"José d'Ávila"_s << qint64(0) << u"José d'Ávila"_s;
+    }
+    void gravarNovaVenda()
+    {
+        QFETCH(QString, cliente);
+        QFETCH(qint64, codigo);
+        QFETCH(QString, nome);
+        venda(4, u"1"_s);
+        Orcamentos o;
+        o.Incluir();
+        QCOMPARE(texto(&o, u"txtNumVenda"_s), u"5"_s); // highest + 1, whichever list
+        QCOMPARE(texto(&o, u"txtData"_s), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        cabecalho(o, cliente, u"Casa"_s);
+        achar<QRadioButton>(&o, u"OptPorcent"_s)->setChecked(true);
+        achar<QLineEdit>(&o, u"txtPorcent"_s)->setText(u"12.5"_s);
+        QVERIFY(o.GravarVenda());
+        QVERIFY(!o.inclusaoPendente());
+        QSqlQuery q = db::consultar(b(), u"SELECT \"cliente vendas\", \"nome cliente\", "
+                                         u"\"mao obra porcent\", \"tipo pintura\", "
+                                         u"\"ajuda produto\", txtnvenda FROM vendas WHERE "
+                                         u"\"sequencia vendas\" = 5"_s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), codigo);
+        QCOMPARE(q.value(1).toString(), nome);
+        QCOMPARE(q.value(2).toDouble(), 12.5);
+        QCOMPARE(q.value(3).toInt(), 1); // no finish chosen: the first one
+        QCOMPARE(q.value(4).toString(), u"0"_s);
+        QCOMPARE(q.value(5).toInt(), 0);
+        QCOMPARE(texto(&o, u"txtPorcent"_s), u"12,50"_s);
+        QCOMPARE(o.vendaAtual(), 5);
+    }
+
+    // The number shown by Incluir is a proposal: another workstation that
+    // stores it first makes this save take the next one, items included.
+    void numeroAlocadoNaGravacao()
+    {
+        Orcamentos o;
+        o.Incluir();
+        QCOMPARE(texto(&o, u"txtNumVenda"_s), u"1"_s);
+        cabecalho(o, u"00012 - Maria"_s, u"Casa"_s);
+        venda(1); // the other workstation; its item is number 10
+        achar<QTabWidget>(&o, u"fraCampos"_s)->setCurrentIndex(1);
+        item(o, u"JAN"_s, u"1,2"_s, u"2,1"_s, u"1"_s); // no variables: saves
+        QVERIFY(!o.inclusaoPendente());
+        QCOMPARE(o.vendaAtual(), 2);
+        QCOMPARE(texto(&o, u"txtNumVenda"_s), u"2"_s);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s), 1);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s), 1);
+        QCOMPARE(db::escalar(b(), u"SELECT vidro FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                     .toString(),
+                 u"INCOLOR 8"_s);
+        QCOMPARE(db::escalar(b(), u"SELECT \"sequencia item venda\" FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                     .toLongLong(),
+                 11);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+    }
+
+    // Refusals while a new quote is pending keep what is typed.
+    void inclusaoPendenteRecusa()
+    {
+        venda(1);
+        Orcamentos o;
+        o.Incluir();
+        cabecalho(o, u"Ana"_s, u"Obra nova"_s);
+        o.Proximo();
+        o.Pesquisar();
+        o.Excluir();
+        o.Alternar();
+        o.Incluir();
+        o.Calcular();
+        QCOMPARE(dialogos_->textos(),
+                 (QStringList{u"Para mover o registro, grave a inclusão pendente."_s,
+                              u"Para pesquisar um registro, grave a inclusão pendente."_s,
+                              u"Para excluir um registro, grave a inclusão pendente."_s,
+                              u"Para alternar o modo de exibição, grave a inclusão pendente."_s,
+                              u"Para incluir outro registro, grave a inclusão pendente."_s,
+                              u"Salve o registro antes de Calcular."_s}));
+        QCOMPARE(texto(&o, u"cboCliente"_s), u"Ana"_s);
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Obra nova"_s);
+        QVERIFY(!o.close());
+        QCOMPARE(dialogos_->mensagens.last().titulo, u"Fechar"_s);
+        o.Cancelar();
+        QVERIFY(!o.inclusaoPendente());
+        QCOMPARE(o.vendaAtual(), 1);
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Obra 1"_s);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 1);
+    }
+
+    void excluirVenda()
+    {
+        venda(1);
+        venda(2);
+        const bool ok = oficina::inserir(b(), u"itens variavel"_s,
+                                         {{u"codigo venda"_s, 2}, {u"codigo item venda"_s, 20}});
+        QVERIFY(ok);
+        Orcamentos o;
+        QCOMPARE(o.vendaAtual(), 2);
+        dialogos_->responder({ui::Resposta::Nao});
+        o.Excluir();
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 2);
+        o.ultimo();
+        o.Excluir(); // the default answer is Sim
+        QCOMPARE(dialogos_->mensagens.last().texto,
+                 u"Deseja realmente excluir a venda código 2 da obra Obra 2?"_s);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 1);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens variavel\""_s), 0);
+        QCOMPARE(o.vendaAtual(), 1);
+    }
+
+    // Storing a quote while the active list is shown takes it off the list.
+    void armazenarEDesarmazenar()
+    {
+        venda(1);
+        venda(2);
+        Orcamentos o;
+        achar<QPushButton>(&o, u"cmdArmazenar"_s)->click();
+        QCOMPARE(dialogos_->mensagens.last().texto,
+                 u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s);
+        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .toString(),
+                 u"1"_s);
+        QCOMPARE(o.vendaAtual(), 1);
+        // An edit of a stored quote keeps it stored.
+        auto* lista = achar<QComboBox>(&o, u"cboArmazenar"_s);
+        lista->setCurrentIndex(1);
+        Q_EMIT lista->activated(1);
+        QCOMPARE(o.vendaAtual(), 2);
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Outra"_s);
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .toString(),
+                 u"1"_s);
+        achar<QPushButton>(&o, u"cmdArmazenar"_s)->click();
+        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .toString(),
+                 u"0"_s);
+        QCOMPARE(o.vendaAtual(), 0);
+    }
+
+    void pesquisar()
+    {
+        venda(1, u"0"_s, u"Maria"_s);
+        venda(2, u"1"_s, u"Mar%co"_s);
+        venda(3, u"0"_s, u"Marcos"_s);
+        Orcamentos o;
+        dialogos_->responderEntrada(u"9"_s);
+        o.Pesquisar();
+        QCOMPARE(dialogos_->textos(), QStringList{u"Venda não encontrada"_s});
+        QCOMPARE(o.vendaAtual(), 3);
+        dialogos_->responderEntrada(u"1"_s);
+        o.Pesquisar();
+        QCOMPARE(o.vendaAtual(), 1);
+        // A % typed is a literal: only "Mar%co" (stored) matches.
+        QCOMPARE(db::localizarVendas(b(), u"mar%"_s).size(), 1);
+        QCOMPARE(db::localizarVendas(b(), u"Mar"_s).size(), 3);
+        dialogos_->responderEntrada(u"Mar%"_s);
+        o.Pesquisar();
+        auto* busca = o.window()->findChild<orcamento::frmlocalizar*>(u"frmlocalizar"_s);
+        QVERIFY(busca);
+        QCOMPARE(achar<QTableWidget>(busca, u"C"_s)->rowCount(), 1);
+        achar<QPushButton>(busca, u"cmdAbrir"_s)->click();
+        QCOMPARE(o.vendaAtual(), 2);
+        o.Proximo();
+        QCOMPARE(o.vendaAtual(), 2);
+        o.Anterior();
+        QCOMPARE(o.vendaAtual(), 2);
+    }
+
+    // Items: checks before anything is stored; delete by sale and item.
+    void itemConfereCampos_data()
+    {
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("largura");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("vidro");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("sem vidro") << u"JAN"_s << u"1"_s << u"1"_s << u" "_s
+                                   << u"Escolha o Vidro para prosseguir."_s;
+        QTest::newRow("produto vazio") << u""_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
+                                       << u"Produto inválido. Preencha corretamente o Produto"_s;
+        QTest::newRow("produto inexistente") << u"XYZ"_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
+                                             << u"Produto inválido. Preencha corretamente o Produto"_s;
+        QTest::newRow("quantidade") << u"JAN"_s << u"1"_s << u"x"_s << u"INCOLOR 8"_s
+                                    << u"Preencha corretamente Quantidade."_s;
+        QTest::newRow("largura") << u"JAN"_s << u"1,2,3"_s << u"1"_s << u"INCOLOR 8"_s
+                                 << u"Preencha corretamente a Largura."_s;
+    }
+    void itemConfereCampos()
+    {
+        QFETCH(QString, produto);
+        QFETCH(QString, largura);
+        QFETCH(QString, qtde);
+        QFETCH(QString, vidro);
+        QFETCH(QString, mensagem);
+        venda(1);
+        Orcamentos o;
+        item(o, produto, largura, u"2"_s, qtde, vidro);
+        QCOMPARE(dialogos_->textos(), QStringList{mensagem});
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 1);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
+    }
+
+    void produtoPorCodigoEDescricao()
+    {
+        Orcamentos o;
+        auto* produto = achar<QComboBox>(&o, u"cboProduto"_s);
+        auto* descricao = achar<QComboBox>(&o, u"cboDescricao"_s);
+        QTest::keyClicks(produto->lineEdit(), u"por"_s);
+        QCOMPARE(produto->currentText(), u"POR"_s);
+        QCOMPARE(descricao->currentText(), u"PORTA PIVOTANTE"_s);
+        QCOMPARE(texto(&o, u"txtAjuda"_s), u"A: folga"_s);
+        // With "SM" marked the description of JAN selects SM-JAN.
+        achar<QCheckBox>(&o, u"FERRAGE"_s)->click();
+        QCOMPARE(descricao->findText(u"JANELA DE CORRER"_s), -1);
+        Q_EMIT descricao->textActivated(u"JANELA DE CORRER"_s);
+        QCOMPARE(produto->currentText(), u"SM-JAN"_s);
+        achar<QCheckBox>(&o, u"FERRAGE"_s)->click();
+        Q_EMIT descricao->textActivated(u"JANELA DE CORRER SM"_s);
+        QCOMPARE(produto->currentText(), u"JAN"_s);
+    }
+
+    void excluirItem()
+    {
+        venda(1);
+        venda(2);
+        Orcamentos o;
+        QCOMPARE(o.vendaAtual(), 2);
+        auto* grade = achar<QTableView>(&o, u"grdPro"_s);
+        grade->setCurrentIndex(o.modeloItens()->index(1, 1)); // the empty last row
+        achar<QPushButton>(&o, u"cmdExcluir2"_s)->click();
+        QVERIFY(dialogos_->mensagens.isEmpty());
+        grade->setCurrentIndex(o.modeloItens()->index(0, 1));
+        achar<QPushButton>(&o, u"cmdExcluir2"_s)->click();
+        QCOMPARE(dialogos_->textos(), QStringList{u"Confirma exclusão do Produto 'JAN' ?"_s});
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s), 1);
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 0);
+    }
+
+    // The dialog edits in memory: a cancel stores nothing and drops the
+    // item; the item never lands in another quote.
+    void variaveisCanceladasNaoGravam()
+    {
+        venda(1);
+        venda(2);
+        Orcamentos o;
+        item(o, u"POR"_s, u"1"_s, u"2"_s, u"1"_s);
+        QVERIFY(o.dialogoVariaveis());
+        QVERIFY(o.temItemPendente());
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens variavel\""_s), 0);
+        achar<QPushButton>(o.dialogoVariaveis(), u"Command4"_s)->click();
+        QTRY_VERIFY(!o.dialogoVariaveis());
+        QVERIFY(!o.temItemPendente());
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 1);
+        o.Anterior();
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 2);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens variavel\""_s), 0);
+    }
+
+    // Changing a stored item's product keeps its stored rows until the save.
+    void variaveisDoItemAlterado()
+    {
+        venda(1);
+        Orcamentos o;
+        auto* grade = achar<QTableView>(&o, u"grdPro"_s);
+        grade->setCurrentIndex(o.modeloItens()->index(0, 1));
+        achar<QComboBox>(&o, u"cboProduto"_s)->setEditText(u"POR"_s);
+        achar<QLineEdit>(&o, u"txtLargura"_s)->setText(u"1"_s);
+        achar<QLineEdit>(&o, u"txtAltura"_s)->setText(u"2"_s);
+        achar<QLineEdit>(&o, u"txtQtde"_s)->setText(u"1"_s);
+        auto* v = achar<QComboBox>(&o, u"cboVidro"_s);
+        v->setCurrentIndex(v->findText(u"FUME 8"_s));
+        achar<QPushButton>(&o, u"cmdAlterar"_s)->click();
+        auto* d = o.dialogoVariaveis();
+        QVERIFY(d);
+        auto* g = achar<QTableWidget>(d, u"DBGrid1"_s);
+        g->setCurrentCell(0, 1);
+        achar<QLineEdit>(d, u"medVar"_s)->setText(u"0,25"_s);
+        achar<QPushButton>(d, u"cmdAltAce"_s)->click();
+        achar<QPushButton>(d, u"Command2"_s)->click();
+        QTRY_VERIFY(!o.dialogoVariaveis());
+        QCOMPARE(db::escalar(b(), u"SELECT produto || '|' || vidro FROM \"itens vendas calculo\" WHERE \"sequencia item venda\" = 10"_s)
+                     .toString(),
+                 u"POR|FUME 8"_s);
+        QCOMPARE(db::escalar(b(), u"SELECT group_concat(variavel || '=' || formula, ',') FROM \"itens variavel\" WHERE \"codigo item venda\" = 10"_s)
+                     .toString(),
+                 u"E=0.25,F=E*2"_s);
+    }
+
+    // The calculate button: the date check first; an old item whose glass
+    // carries a trailing blank is still priced.
+    void calcular()
+    {
+        venda(1);
+        Orcamentos o;
+        o.show();
+        auto* data = achar<QLineEdit>(&o, u"txtData"_s);
+        data->setText(u"31/02/2026"_s);
+        o.Calcular();
+        QCOMPARE(dialogos_->textos(), QStringList{u"Salve o registro antes de Calcular."_s});
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), 0);
+        dialogos_->limpar();
+        data->setText(u"01/12/2026"_s);
+        achar<QPushButton>(&o, u"cmdCalcular"_s)->click();
+        QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), 1);
+        QVERIFY(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\""_s) > 0);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\" WHERE NOT (\"Total vidro vendas\" > 0)"_s), 0);
+        QVERIFY(!o.isVisible()); // the window closes after a calculation
+        QVERIFY(o.isEnabled());
+    }
+
+    void prepararVariaveis()
+    {
+        QList<db::VariavelItem> linhas(4);
+        linhas[0].variavel = u"E"_s;
+        linhas[0].formula = u"E"_s;
+        linhas[1].variavel = u"F"_s;
+        linhas[1].formula = u"E*2"_s;
+        linhas[2].variavel = u"G"_s;
+        linhas[2].formula = u"1,5"_s;
+        linhas[3].variavel = u"K"_s;
+        linhas[3].formula = u"0.3"_s;
+        const auto p = orcamento::prepararVariaveis(linhas);
+        QCOMPARE(p.entradas, (QList<int>{0, 2, 3}));
+        QCOMPARE(p.todas.at(0).formula, u"0"_s);
+        QCOMPARE(p.todas.at(1).formula, u"E*2"_s);
+    }
+
+    // "OK !!! Inserir Medida" and "Salvar e Encerrar Operação".
+    void conferenciaDasMedidas_data()
+    {
+        QTest::addColumn<QString>("ligacao");
+        QTest::addColumn<QString>("medida");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("zero sem grupo")
+            << u" "_s << u"0"_s
+            << QStringList{u"Existem valores 0 na MEDIDA da VARIÁVEL ( E ) . Quando a linha não tem fórmula de LIGAÇÃO é Obrigatório o preenchimento da MEDIDA. Preencha corretamente para continuar."_s}
+            << false;
+        QTest::newRow("zero no grupo") << u"L-0,1"_s << u"0"_s << QStringList{} << true;
+        QTest::newRow("texto recusado")
+            << u"L-0,1"_s << u"abc"_s
+            << QStringList{u"Preencha corretamente a medida da variável."_s} << true;
+        QTest::newRow("virgula") << u" "_s << u"0,5"_s << QStringList{} << true;
+    }
+    void conferenciaDasMedidas()
+    {
+        QFETCH(QString, ligacao);
+        QFETCH(QString, medida);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, aceito);
+        db::VariavelItem l;
+        l.variavel = u"E"_s;
+        l.ligacao = ligacao;
+        l.formula = u"E"_s;
+        orcamento::FrmDesVidro d(u"POR"_s, orcamento::prepararVariaveis({l}));
+        achar<QTableWidget>(&d, u"DBGrid1"_s)->setCurrentCell(0, 1);
+        achar<QLineEdit>(&d, u"medVar"_s)->setText(medida);
+        achar<QPushButton>(&d, u"cmdAltAce"_s)->click();
+        achar<QPushButton>(&d, u"Command2"_s)->click();
+        QCOMPARE(dialogos_->textos(), mensagens);
+        QCOMPARE(d.result() == QDialog::Accepted, aceito);
+        if (medida == u"0,5"_s)
+            QCOMPARE(d.linhas().first().formula, u"0.5"_s);
+    }
+};
+
+QTEST_MAIN(TstOrcamentos)
+#include "tst_orcamentos.moc"
