@@ -131,6 +131,8 @@ public:
             if (h)
                 sqlite3_interrupt(h);
         };
+    }
+
     bool ocupado(const QSqlError& e) const override
     {
         // SQLITE_BUSY (5) and SQLITE_LOCKED (6), plain or extended codes.
@@ -158,6 +160,12 @@ public:
         if (erro)
             *erro = e;
         return ocupado(e) ? Inicio::Ocupado : Inicio::Falhou;
+    }
+
+    // A write that changes nothing still takes the database's write lock.
+    QString bloquearInclusoes(const QString& tabela) const override
+    {
+        return u"DELETE FROM " + id(tabela) + u" WHERE 0 = 1";
     }
 };
 
@@ -249,6 +257,7 @@ public:
             QSqlDatabase::removeDatabase(nome);
         };
     }
+
     bool ocupado(const QSqlError& e) const override
     {
         // lock_not_available (lock_timeout passed), deadlock_detected.
@@ -275,6 +284,11 @@ public:
         if (erro)
             *erro = e;
         return ocupado(e) ? Inicio::Ocupado : Inicio::Falhou;
+    }
+
+    QString bloquearInclusoes(const QString& tabela) const override
+    {
+        return u"LOCK TABLE " + id(tabela) + u" IN SHARE ROW EXCLUSIVE MODE";
     }
 
 private:

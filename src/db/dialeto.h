@@ -47,6 +47,15 @@ public:
     // Ends with COMMIT or ROLLBACK sent as statements (see Transacao).
     enum class Inicio { Iniciada, Ocupado, Falhou };
     virtual Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const = 0;
+    // A statement, run first inside a transaction, that keeps other
+    // connections from adding rows to `tabela` until the transaction ends, so
+    // that a largest-key-plus-one key read in it stays free. Empty when the
+    // engine's own write lock already serialises the insert.
+    virtual QString bloquearInclusoes(const QString& tabela) const
+    {
+        (void)tabela;
+        return {};
+    }
 };
 
 // The dialect of an open connection (by its driver name).
