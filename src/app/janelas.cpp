@@ -13,6 +13,14 @@
 #include "catalogue/frmsobras.h"
 #define KORVALD_TEM_FRMSOBRAS 1
 #endif
+#if __has_include("catalogue/frmprodutos.h")
+#include "catalogue/frmprodutos.h"
+#define KORVALD_TEM_FRMPRODUTOS 1
+#endif
+#if __has_include("drawings/frmdesamp.h")
+#include "drawings/frmdesamp.h"
+#define KORVALD_TEM_FRMDESAMP 1
+#endif
 
 namespace app {
 namespace {
@@ -49,6 +57,14 @@ void registrarJanelasDoPrograma()
 #ifdef KORVALD_TEM_FRMSOBRAS
     registrarJanela(QStringLiteral("frmSobras"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmSobras(pai); });
+#endif
+#ifdef KORVALD_TEM_FRMPRODUTOS
+    registrarJanela(QStringLiteral("frmProdutos"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmProdutos(pai); });
+#endif
+#ifdef KORVALD_TEM_FRMDESAMP
+    registrarJanela(QStringLiteral("FrmDesAmp"),
+                    [](QWidget* pai) -> QWidget* { return new desenhos::FrmDesAmp(pai); });
 #endif
 }
 
