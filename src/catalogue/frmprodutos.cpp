@@ -343,6 +343,8 @@ void frmProdutos::montarPerfis(QWidget* aba)
         u"simulação."_s,
         amostras);
     explica->setWordWrap(true);
+    explica->setMinimumWidth(320);
+    amostras->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     ga->addWidget(explica, 0, 6, 2, 1);
     ga->setColumnStretch(6, 1);
     v->addWidget(amostras);

@@ -1,6 +1,7 @@
 #include "drawings/frmdes.h"
 
 #include "platform/files/atualizacao.h"
+#include "platform/files/figuras.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/widgets/rotinas.h"
@@ -45,7 +46,9 @@ QString frmDes::pastaBiblioteca()
         if (!p.isEmpty())
             return p;
     }
-    return arquivos::pastaPrograma();
+    // Without a drawing library, the product pictures are the drawings at hand.
+    const QStringList figuras = arquivos::pastasFiguras();
+    return figuras.isEmpty() ? arquivos::pastaPrograma() : figuras.constFirst();
 }
 
 frmDes::frmDes(QWidget* parent) : QDialog(parent)
@@ -105,6 +108,14 @@ frmDes::frmDes(QWidget* parent) : QDialog(parent)
     g->addLayout(botoes, 2, 0, 1, 3);
 
     connect(Drive1_, &QComboBox::activated, this, &frmDes::trocarUnidade);
+    // The tree is read in the background: show the open folder once it is there.
+    connect(pastas_, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex i = pastas_->index(arquivos_->rootPath());
+        if (i.isValid() && Dir1_->currentIndex() != i) {
+            Dir1_->setCurrentIndex(i);
+            Dir1_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+        }
+    });
     connect(Dir1_, &QTreeView::clicked, this,
             [this](const QModelIndex& i) { abrirPasta(pastas_->filePath(i)); });
     connect(File1_, &QListView::clicked, this,

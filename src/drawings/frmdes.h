@@ -23,8 +23,8 @@ public:
     explicit frmDes(QWidget* parent = nullptr);
 
     // The drawing library the chooser opens on: "jpg2" of the program
-    // folder, else of the data folder (any letter case); the program folder
-    // when there is none.
+    // folder or of the data folder (any letter case); without one, the first
+    // picture folder; the program folder when there is none.
     static QString pastaBiblioteca();
 
     QString pastaAtual() const;
