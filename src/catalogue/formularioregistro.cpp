@@ -1,6 +1,5 @@
 #include "catalogue/formularioregistro.h"
 
-#include "db/conexao.h"
 #include "db/esquema.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
@@ -8,28 +7,32 @@
 #include "platform/ui/numeros.h"
 #include "platform/ui/widgets/rotinas.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QSqlRecord>
-#include <QSqlTableModel>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcCadastro, "korvald.cadastro")
 
 namespace cadastro {
 
@@ -38,6 +41,8 @@ namespace {
 // A number as a text box shows it: decimal comma, no superfluous zeros.
 QString numeroParaTexto(const QVariant& v)
 {
+    if (!v.isValid() || v.isNull())
+        return {};
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
@@ -47,12 +52,373 @@ QString numeroParaTexto(const QVariant& v)
     return ui::pontoParaVirgula(QString::number(d, 'g', 15));
 }
 
-bool ehNumerico(const QString& texto)
+bool tipoNumerico(db::Tipo t)
 {
-    return ui::lerNumeroBr(texto).has_value();
+    switch (t) {
+    case db::Tipo::Byte:
+    case db::Tipo::Inteiro:
+    case db::Tipo::Longo:
+    case db::Tipo::Simples:
+    case db::Tipo::Duplo:
+    case db::Tipo::Moeda:
+        return true;
+    default:
+        return false;
+    }
+}
+
+db::Tipo tipoDaColuna(const QString& tabela, const QString& coluna)
+{
+    const db::Tabela* t = db::tabela(tabela);
+    const db::Coluna* c = t ? t->coluna(coluna) : nullptr;
+    return c ? c->tipo : db::Tipo::Texto;
+}
+
+db::GeracaoChave geracaoDe(RegraChave r)
+{
+    switch (r) {
+    case RegraChave::ProximaChave:
+    case RegraChave::ProximaChaveAoGravar:
+        return db::GeracaoChave::ProximaChave;
+    case RegraChave::Automatica:
+        return db::GeracaoChave::Automatica;
+    case RegraChave::Digitada:
+        return db::GeracaoChave::Digitada;
+    }
+    return db::GeracaoChave::ProximaChave;
+}
+
+bool mesmaChave(const QVariant& a, const QVariant& b)
+{
+    bool okA = false;
+    bool okB = false;
+    const double na = a.toDouble(&okA);
+    const double nb = b.toDouble(&okB);
+    if (okA && okB)
+        return na == nb;
+    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The pattern of a filtered text box.
+QString padraoDe(Filtro f)
+{
+    switch (f) {
+    case Filtro::Telefone:
+        return u"[0-9 ()+./-]*"_s;
+    case Filtro::Cep:
+        return u"[0-9.-]*"_s;
+    case Filtro::Nenhum:
+        break;
+    }
+    return {};
+}
+
+void mostrarFiguraEm(QLabel* l, const QByteArray& bytes)
+{
+    QPixmap p;
+    if (!bytes.isEmpty())
+        p.loadFromData(bytes);
+    if (p.isNull())
+        l->clear();
+    else
+        l->setPixmap(p.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace
+
+// ---- the grid: only the listed columns, captioned and formatted ----
+
+class ModeloGrade : public QAbstractTableModel {
+public:
+    struct ColunaGrade {
+        QString nome;
+        QString legenda;
+        db::Tipo tipo;
+    };
+
+    ModeloGrade(QList<ColunaGrade> colunas, QObject* pai)
+        : QAbstractTableModel(pai), colunas_(std::move(colunas))
+    {
+    }
+
+    QStringList nomesSemChave() const
+    {
+        QStringList n;
+        for (qsizetype i = 1; i < colunas_.size(); ++i)
+            n << colunas_.at(i).nome;
+        return n;
+    }
+    void definir(QList<QVariantList> linhas)
+    {
+        beginResetModel();
+        linhas_ = std::move(linhas);
+        endResetModel();
+    }
+    QVariant chave(int linha) const
+    {
+        return linha >= 0 && linha < linhas_.size() ? linhas_.at(linha).value(0) : QVariant();
+    }
+
+    int rowCount(const QModelIndex& pai = {}) const override
+    {
+        return pai.isValid() ? 0 : int(linhas_.size());
+    }
+    int columnCount(const QModelIndex& pai = {}) const override
+    {
+        return pai.isValid() ? 0 : int(colunas_.size());
+    }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 &&
+            secao < colunas_.size())
+            return colunas_.at(secao).legenda;
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= linhas_.size() || i.column() >= colunas_.size())
+            return {};
+        const QVariant v = linhas_.at(i.row()).value(i.column());
+        const db::Tipo tipo = colunas_.at(i.column()).tipo;
+        if (tipo == db::Tipo::SimNao) {
+            if (papel == Qt::CheckStateRole)
+                return !v.isNull() && v.toDouble() != 0.0 ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        if (papel == Qt::DisplayRole)
+            return tipoNumerico(tipo) ? numeroParaTexto(v) : v.toString();
+        if (papel == Qt::TextAlignmentRole && tipoNumerico(tipo))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    QList<ColunaGrade> colunas_;
+    QList<QVariantList> linhas_;
+};
+
+// ---- adapters: one per control kind ----
+
+class FormularioRegistro::Adaptador {
+public:
+    Adaptador(QWidget* c, QString col, OpcoesCampo o, db::Tipo t)
+        : controle(c), coluna(std::move(col)), opcoes(std::move(o)), tipo(t)
+    {
+    }
+    virtual ~Adaptador() = default;
+
+    // Shows a column value (null: empty).
+    virtual void mostrar(const QVariant& v) = 0;
+    // The text as typed (required check and change detection).
+    virtual QString texto() const = 0;
+    // The value to store; nullopt when the typed value is refused.
+    virtual std::optional<QVariant> ler() const = 0;
+    // Whether the value goes into the row on an insert / an edit.
+    virtual bool gravavel(bool /*inclusao*/) const { return !opcoes.somenteLeitura; }
+    virtual QString mensagemPadrao() const { return u"Digite um valor válido."_s; }
+    QString mensagemInvalido() const
+    {
+        return opcoes.mensagemInvalido.isEmpty() ? mensagemPadrao() : opcoes.mensagemInvalido;
+    }
+
+    QPointer<QWidget> controle;
+    QString coluna;
+    OpcoesCampo opcoes;
+    db::Tipo tipo;
+};
+
+class FormularioRegistro::AdaptadorTexto : public Adaptador {
+public:
+    AdaptadorTexto(QLineEdit* e, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(e, std::move(col), std::move(o), t), caixa_(e)
+    {
+        if (opcoes.maiusculas) {
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& s) {
+                const QString m = s.toUpper();
+                if (m == s)
+                    return;
+                const int pos = e->cursorPosition();
+                e->setText(m);
+                e->setCursorPosition(pos);
+            });
+        }
+        const QString padrao = padraoDe(opcoes.filtro);
+        if (!padrao.isEmpty())
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), e));
+    }
+    void mostrar(const QVariant& v) override { caixa_->setText(v.isNull() ? QString() : v.toString()); }
+    QString texto() const override { return caixa_ ? caixa_->text() : QString(); }
+    std::optional<QVariant> ler() const override
+    {
+        QString t = texto();
+        const QString padrao = padraoDe(opcoes.filtro);
+        if (!padrao.isEmpty() &&
+            !QRegularExpression(QRegularExpression::anchoredPattern(padrao)).match(t).hasMatch())
+            return std::nullopt;
+        if (opcoes.prefixo > 0)
+            t = t.left(opcoes.prefixo);
+        if (opcoes.maiusculas)
+            t = t.toUpper();
+        return QVariant(t);
+    }
+
+private:
+    QPointer<QLineEdit> caixa_;
+};
+
+class FormularioRegistro::AdaptadorNumero : public Adaptador {
+public:
+    AdaptadorNumero(QLineEdit* e, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(e, std::move(col), std::move(o), t), caixa_(e)
+    {
+        if (opcoes.pontoVirgula) {
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& s) {
+                if (!s.contains(u'.'))
+                    return;
+                const int pos = e->cursorPosition();
+                e->setText(ui::pontoParaVirgula(s));
+                e->setCursorPosition(pos);
+            });
+        }
+    }
+    void mostrar(const QVariant& v) override { caixa_->setText(numeroParaTexto(v)); }
+    QString texto() const override { return caixa_ ? caixa_->text() : QString(); }
+    std::optional<QVariant> ler() const override
+    {
+        const QString t = texto();
+        if (t.trimmed().isEmpty())
+            return QVariant(); // an optional number stays empty
+        const auto n = ui::lerNumeroBr(t);
+        if (!n || (opcoes.positivo && *n <= 0))
+            return std::nullopt;
+        return QVariant(*n);
+    }
+    QString mensagemPadrao() const override { return u"Digite um número válido."_s; }
+
+private:
+    QPointer<QLineEdit> caixa_;
+};
+
+class FormularioRegistro::AdaptadorSimNao : public Adaptador {
+public:
+    AdaptadorSimNao(QCheckBox* k, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(k, std::move(col), std::move(o), t), caixa_(k)
+    {
+    }
+    void mostrar(const QVariant& v) override
+    {
+        caixa_->setChecked(!v.isNull() && v.isValid() && v.toDouble() != 0.0);
+    }
+    QString texto() const override { return caixa_ && caixa_->isChecked() ? u"-1"_s : u"0"_s; }
+    std::optional<QVariant> ler() const override
+    {
+        return QVariant(caixa_ && caixa_->isChecked() ? -1 : 0);
+    }
+
+private:
+    QPointer<QCheckBox> caixa_;
+};
+
+class FormularioRegistro::AdaptadorCombo : public Adaptador {
+public:
+    AdaptadorCombo(QComboBox* c, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(c, std::move(col), std::move(o), t), caixa_(c)
+    {
+    }
+    void mostrar(const QVariant& v) override
+    {
+        QString t = tipoNumerico(tipo) ? numeroParaTexto(v) : (v.isNull() ? QString() : v.toString());
+        if (t.isEmpty())
+            t = u" "_s;
+        if (caixa_->isEditable())
+            caixa_->setEditText(t);
+        else
+            caixa_->setCurrentIndex(caixa_->findText(t, Qt::MatchFixedString));
+    }
+    QString texto() const override { return caixa_ ? caixa_->currentText() : QString(); }
+    std::optional<QVariant> ler() const override
+    {
+        QString t = texto();
+        if (opcoes.prefixo > 0)
+            t = t.left(opcoes.prefixo);
+        if (tipoNumerico(tipo)) {
+            if (t.trimmed().isEmpty())
+                return QVariant();
+            const auto n = ui::lerNumeroBr(t);
+            if (!n || (opcoes.positivo && *n <= 0))
+                return std::nullopt;
+            return QVariant(*n);
+        }
+        if (opcoes.maiusculas)
+            t = t.toUpper();
+        return QVariant(t);
+    }
+
+private:
+    QPointer<QComboBox> caixa_;
+};
+
+class FormularioRegistro::AdaptadorMemo : public Adaptador {
+public:
+    AdaptadorMemo(QPlainTextEdit* m, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(m, std::move(col), std::move(o), t), caixa_(m)
+    {
+    }
+    void mostrar(const QVariant& v) override
+    {
+        caixa_->setPlainText(v.isNull() ? QString() : v.toString());
+    }
+    QString texto() const override { return caixa_ ? caixa_->toPlainText() : QString(); }
+    std::optional<QVariant> ler() const override { return QVariant(texto()); }
+
+private:
+    QPointer<QPlainTextEdit> caixa_;
+};
+
+class FormularioRegistro::AdaptadorFigura : public Adaptador {
+public:
+    AdaptadorFigura(QLabel* l, QString col, OpcoesCampo o, db::Tipo t)
+        : Adaptador(l, std::move(col), std::move(o), t), rotulo_(l)
+    {
+        opcoes.naGrade = false;
+    }
+    void mostrar(const QVariant& v) override
+    {
+        bytes_ = v.isNull() ? QByteArray() : v.toByteArray();
+        trocada_ = false;
+        mostrarFiguraEm(rotulo_, bytes_);
+    }
+    void trocar(const QByteArray& bytes)
+    {
+        bytes_ = bytes;
+        trocada_ = true;
+        ++versao_;
+        mostrarFiguraEm(rotulo_, bytes_);
+    }
+    // Changes only when the user chose a picture.
+    QString texto() const override { return QString::number(versao_); }
+    std::optional<QVariant> ler() const override
+    {
+        return bytes_.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes_);
+    }
+    // An unchanged picture is not written back on an edit.
+    bool gravavel(bool inclusao) const override
+    {
+        return !opcoes.somenteLeitura && (inclusao ? !bytes_.isEmpty() : trocada_);
+    }
+
+private:
+    QPointer<QLabel> rotulo_;
+    QByteArray bytes_;
+    bool trocada_ = false;
+    int versao_ = 0;
+};
+
+// ---- the form ----
 
 FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
     : QWidget(parent), def_(std::move(definicao))
@@ -62,6 +428,8 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
     if (def_.mensagemMover.isEmpty())
         def_.mensagemMover = u"Para mover o registro, grave a inclusão pendente."_s;
     setWindowTitle(def_.titulo);
+    armazem_ = std::make_unique<db::ArmazemRegistros>(db::OrigemRegistros{
+        def_.tabela, def_.colunaChave, geracaoDe(def_.regraChave), def_.colunaOrdem});
 
     fraCampos_ = new QFrame(this);
     fraCampos_->setObjectName(u"fraCampos"_s);
@@ -77,7 +445,9 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setAlternatingRowColors(true);
     grade_->verticalHeader()->setDefaultSectionSize(22);
+    grade_->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(grade_);
     fraGrid_->hide();
 
@@ -95,15 +465,33 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
 
 FormularioRegistro::~FormularioRegistro() = default;
 
-FormularioRegistro::Campo& FormularioRegistro::mapear(QWidget* controle, const QString& coluna)
+QAbstractItemModel* FormularioRegistro::modelo() const { return modelo_; }
+
+void FormularioRegistro::mapear(QWidget* controle, const QString& coluna,
+                                const OpcoesCampo& opcoes)
 {
-    Campo c;
-    c.coluna = coluna;
-    c.controle = controle;
-    if (qobject_cast<QLabel*>(controle))
-        c.somenteLeitura = true;
-    campos_.append(c);
-    return campos_.last();
+    const db::Tipo tipo = tipoDaColuna(def_.tabela, coluna);
+    std::unique_ptr<Adaptador> a;
+    if (auto* k = qobject_cast<QCheckBox*>(controle))
+        a = std::make_unique<AdaptadorSimNao>(k, coluna, opcoes, tipo);
+    else if (auto* c = qobject_cast<QComboBox*>(controle))
+        a = std::make_unique<AdaptadorCombo>(c, coluna, opcoes, tipo);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(controle))
+        a = std::make_unique<AdaptadorMemo>(m, coluna, opcoes, tipo);
+    else if (auto* l = qobject_cast<QLabel*>(controle))
+        a = std::make_unique<AdaptadorFigura>(l, coluna, opcoes, tipo);
+    else if (auto* e = qobject_cast<QLineEdit*>(controle)) {
+        if (tipoNumerico(tipo))
+            a = std::make_unique<AdaptadorNumero>(e, coluna, opcoes, tipo);
+        else
+            a = std::make_unique<AdaptadorTexto>(e, coluna, opcoes, tipo);
+    }
+    if (!a) {
+        qCCritical(lcCadastro) << "unsupported control for column" << coluna;
+        erroDefinicao_ = u"O controle da coluna "_s + coluna + u" não é suportado."_s;
+        return;
+    }
+    adaptadores_.push_back(std::move(a));
 }
 
 void FormularioRegistro::exigir(QWidget* controle, const QString& mensagem, bool naInclusao,
@@ -112,14 +500,77 @@ void FormularioRegistro::exigir(QWidget* controle, const QString& mensagem, bool
     exigidos_.append({controle, mensagem, naInclusao, naEdicao});
 }
 
+FormularioRegistro::Adaptador* FormularioRegistro::adaptadorDe(const QWidget* controle) const
+{
+    for (const auto& a : adaptadores_)
+        if (a->controle == controle)
+            return a.get();
+    return nullptr;
+}
+
+QStringList FormularioRegistro::colunasMapeadas() const
+{
+    QStringList c;
+    for (const auto& a : adaptadores_)
+        if (!c.contains(a->coluna))
+            c << a->coluna;
+    return c;
+}
+
+void FormularioRegistro::definirFigura(QWidget* controle, const QByteArray& bytes)
+{
+    if (auto* a = dynamic_cast<AdaptadorFigura*>(adaptadorDe(controle)))
+        a->trocar(bytes);
+}
+
+bool FormularioRegistro::pronto() const { return iniciado_ && erroDefinicao_.isEmpty(); }
+
 void FormularioRegistro::iniciar()
 {
-    modelo_ = new QSqlTableModel(this, db::ConexaoBanco::banco());
-    modelo_->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    modelo_->setTable(def_.tabela);
-    const int ordem = modelo_->fieldIndex(def_.colunaOrdem);
-    if (ordem >= 0)
-        modelo_->setSort(ordem, Qt::AscendingOrder);
+    QStringList verificar = colunasMapeadas();
+    for (const QString& c : {def_.colunaPesquisaNumero, def_.colunaPesquisaTexto})
+        if (!c.isEmpty())
+            verificar << c;
+    if (erroDefinicao_.isEmpty()) {
+        const db::Resultado r = armazem_->verificarColunas(verificar);
+        if (!r)
+            erroDefinicao_ = r.mensagem();
+    }
+    if (!erroDefinicao_.isEmpty()) {
+        qCCritical(lcCadastro) << "form" << def_.tabela << "cannot work:" << erroDefinicao_;
+        fraCampos_->setEnabled(false);
+        ui::dialogos().mensagem(u"Erro na definição do formulário "_s + def_.titulo + u": "_s +
+                                    erroDefinicao_,
+                                ui::Icone::Erro, def_.titulo, ui::Botoes::Ok);
+        return;
+    }
+
+    // The grid: the key, then every listed field, captioned by its label.
+    QList<ModeloGrade::ColunaGrade> colunas{
+        {def_.colunaChave, def_.legendaChave, tipoDaColuna(def_.tabela, def_.colunaChave)}};
+    const QList<QLabel*> rotulos = fraCampos_->findChildren<QLabel*>();
+    for (const auto& a : adaptadores_) {
+        if (!a->opcoes.naGrade || a->tipo == db::Tipo::Binario || a->coluna == def_.colunaChave)
+            continue;
+        bool repetida = false;
+        for (const auto& c : std::as_const(colunas))
+            repetida = repetida || c.nome == a->coluna;
+        if (repetida)
+            continue;
+        QString legenda = a->opcoes.legenda;
+        if (legenda.isEmpty()) {
+            for (QLabel* l : rotulos)
+                if (l->buddy() == a->controle)
+                    legenda = l->text().remove(u'&');
+        }
+        if (legenda.isEmpty())
+            if (auto* k = qobject_cast<QCheckBox*>(a->controle.data()))
+                legenda = k->text().remove(u'&');
+        if (legenda.isEmpty())
+            legenda = a->coluna;
+        colunas.append({a->coluna, legenda, a->tipo});
+    }
+    modelo_ = new ModeloGrade(colunas, this);
     grade_->setModel(modelo_);
     connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
@@ -128,33 +579,35 @@ void FormularioRegistro::iniciar()
             });
 
     fraCampos_->adjustSize();
-    fraGrid_->resize(fraCampos_->size());
+    iniciado_ = true;
     carregar();
-    // Columns that hold pictures mean nothing in a grid.
-    const db::Tabela* t = db::tabela(def_.tabela);
-    if (t) {
-        for (const db::Coluna& c : t->colunas) {
-            const int i = modelo_->fieldIndex(c.nome);
-            if (i >= 0 && c.tipo == db::Tipo::Binario)
-                grade_->hideColumn(i);
-        }
-    }
-    grade_->resizeColumnsToContents();
     definirPendente(false);
-    if (quantidade() > 0)
-        Mostrar();
+    Mostrar();
+}
+
+void FormularioRegistro::erroBanco(const QString& acao, const db::Resultado& r)
+{
+    qCWarning(lcCadastro) << def_.tabela << acao << r.mensagem();
+    ui::dialogos().mensagem(u"Não foi possível "_s + acao + u": "_s + r.mensagem(),
+                            ui::Icone::Erro, def_.titulo, ui::Botoes::Ok);
 }
 
 void FormularioRegistro::carregar()
 {
-    modelo_->select();
-    while (modelo_->canFetchMore())
-        modelo_->fetchMore();
+    auto r = armazem_->listar(modelo_->nomesSemChave());
+    if (!r) {
+        erroBanco(u"ler os registros"_s, r.estado());
+        modelo_->definir({});
+    } else {
+        modelo_->definir(std::move(r.valor()));
+    }
     const int n = modelo_->rowCount();
     if (n == 0)
         linha_ = -1;
     else if (linha_ < 0 || linha_ >= n)
         linha_ = 0;
+    if (!fraGrid_->isHidden())
+        grade_->resizeColumnsToContents();
 }
 
 QSize FormularioRegistro::sizeHint() const
@@ -163,45 +616,28 @@ QSize FormularioRegistro::sizeHint() const
     return fraCampos_->sizeHint().expandedTo(fraCampos_->size()) + QSize(2 * margem, 2 * margem);
 }
 
-int FormularioRegistro::quantidade() const
-{
-    return modelo_ ? modelo_->rowCount() : 0;
-}
+int FormularioRegistro::quantidade() const { return modelo_ ? modelo_->rowCount() : 0; }
 
 QVariant FormularioRegistro::chaveAtual() const
 {
-    return valorAtual(def_.colunaChave);
+    return modelo_ ? modelo_->chave(linha_) : QVariant();
 }
 
 QVariant FormularioRegistro::valorAtual(const QString& coluna) const
 {
-    if (!modelo_ || linha_ < 0 || linha_ >= modelo_->rowCount())
+    if (!modelo_ || linha_ < 0)
         return {};
-    return modelo_->record(linha_).value(coluna);
+    const QVariant v = registro_.value(coluna);
+    return v.isValid() ? v : QVariant();
 }
 
 int FormularioRegistro::linhaDaChave(const QVariant& chave) const
 {
-    if (!modelo_ || !chave.isValid() || chave.isNull())
+    if (!modelo_ || !chave.isValid() || chave.isNull() || chave.toString().trimmed().isEmpty())
         return -1;
-    const QString procurada = chave.toString().trimmed();
-    if (procurada.isEmpty())
-        return -1;
-    const int col = modelo_->fieldIndex(def_.colunaChave);
-    if (col < 0)
-        return -1;
-    const bool numero = ehNumerico(procurada);
-    const double n = numero ? *ui::lerNumeroBr(procurada) : 0.0;
-    for (int r = 0; r < modelo_->rowCount(); ++r) {
-        const QVariant v = modelo_->data(modelo_->index(r, col));
-        if (numero) {
-            bool ok = false;
-            if (v.toDouble(&ok) == n && ok)
-                return r;
-        } else if (v.toString().compare(procurada, Qt::CaseInsensitive) == 0) {
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        if (mesmaChave(modelo_->chave(r), chave))
             return r;
-        }
-    }
     return -1;
 }
 
@@ -216,6 +652,7 @@ bool FormularioRegistro::irPara(const QVariant& chave)
     if (r < 0)
         return false;
     mover(r);
+    Mostrar();
     return true;
 }
 
@@ -227,10 +664,9 @@ void FormularioRegistro::mover(int linha)
 
 void FormularioRegistro::selecionarNaGrade()
 {
-    if (!grade_->selectionModel() || linha_ < 0)
+    if (!modelo_ || !grade_->selectionModel() || linha_ < 0)
         return;
-    const int col = std::max(0, modelo_->fieldIndex(def_.colunaChave));
-    grade_->selectionModel()->setCurrentIndex(modelo_->index(linha_, col),
+    grade_->selectionModel()->setCurrentIndex(modelo_->index(linha_, 0),
                                               QItemSelectionModel::ClearAndSelect |
                                                   QItemSelectionModel::Rows);
 }
@@ -248,150 +684,105 @@ void FormularioRegistro::avisar(const QString& texto, const QString& titulo)
     ui::dialogos().mensagem(texto, ui::Icone::Aviso, titulo, ui::Botoes::Ok);
 }
 
-bool FormularioRegistro::ehNumero(const QString& coluna) const
+void FormularioRegistro::guardarInstantaneo()
 {
-    const db::Tabela* t = db::tabela(def_.tabela);
-    const db::Coluna* c = t ? t->coluna(coluna) : nullptr;
-    if (!c)
+    instantaneo_.clear();
+    for (const auto& a : adaptadores_)
+        instantaneo_ << a->texto();
+}
+
+bool FormularioRegistro::alterado() const
+{
+    if (!pronto() || instantaneo_.size() != qsizetype(adaptadores_.size()))
         return false;
-    switch (c->tipo) {
-    case db::Tipo::Byte:
-    case db::Tipo::Inteiro:
-    case db::Tipo::Longo:
-    case db::Tipo::Simples:
-    case db::Tipo::Duplo:
-    case db::Tipo::Moeda:
+    for (size_t i = 0; i < adaptadores_.size(); ++i)
+        if (adaptadores_[i]->texto() != instantaneo_.at(qsizetype(i)))
+            return true;
+    return false;
+}
+
+bool FormularioRegistro::confirmarAlteracoes()
+{
+    if (inclusaoPendente_ || !alterado())
         return true;
-    default:
-        return false;
-    }
-}
-
-bool FormularioRegistro::ehSimNao(const QString& coluna) const
-{
-    const db::Tabela* t = db::tabela(def_.tabela);
-    const db::Coluna* c = t ? t->coluna(coluna) : nullptr;
-    return c && c->tipo == db::Tipo::SimNao;
-}
-
-void FormularioRegistro::mostrarCampo(const Campo& campo, const QVariant& valor)
-{
-    QWidget* w = campo.controle;
-    if (!w)
-        return;
-    const bool vazio = !valor.isValid() || valor.isNull();
-    const QString texto = vazio                    ? QString()
-                          : ehNumero(campo.coluna) ? numeroParaTexto(valor)
-                                                   : valor.toString();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(texto);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const QString t = texto.isEmpty() ? u" "_s : texto;
-        if (c->isEditable()) {
-            c->setEditText(t);
-        } else {
-            c->setCurrentIndex(c->findText(t, Qt::MatchFixedString));
-        }
-    } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
-        k->setChecked(!vazio && valor.toDouble() != 0.0);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        m->setPlainText(texto);
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        QPixmap p;
-        if (!vazio)
-            p.loadFromData(valor.toByteArray());
-        if (p.isNull())
-            l->clear();
-        else
-            l->setPixmap(p.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-}
-
-QVariant FormularioRegistro::lerCampo(const Campo& campo, bool* ok) const
-{
-    *ok = true;
-    QWidget* w = campo.controle;
-    if (!w)
-        return {};
-    if (auto* k = qobject_cast<QCheckBox*>(w))
-        return k->isChecked() ? -1 : 0;
-    QString texto;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        texto = e->text();
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        texto = c->currentText();
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        texto = m->toPlainText();
-    if (campo.prefixo > 0)
-        texto = texto.left(campo.prefixo);
-    if (ehNumero(campo.coluna)) {
-        if (texto.trimmed().isEmpty())
-            return QVariant();
-        const auto n = ui::lerNumeroBr(texto);
-        if (!n) {
-            *ok = false;
-            return {};
-        }
-        return *n;
-    }
-    if (ehSimNao(campo.coluna))
-        return texto.trimmed().isEmpty() ? 0 : -1;
-    return texto;
+    const ui::Resposta r =
+        ui::dialogos().perguntar(u"Deseja gravar as alterações?"_s, def_.titulo,
+                                 ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
+    if (r == ui::Resposta::Sim)
+        return Gravar();
+    return r == ui::Resposta::Nao;
 }
 
 void FormularioRegistro::Mostrar()
 {
-    if (!modelo_)
+    if (!pronto())
         return;
-    if (linha_ < 0 || linha_ >= modelo_->rowCount()) {
+    if (linha_ < 0 || linha_ >= quantidade()) {
+        registro_.clear();
         aoMostrar();
+        guardarInstantaneo();
         return;
     }
-    const QSqlRecord r = modelo_->record(linha_);
+    const QVariant chave = chaveAtual();
+    const auto r = armazem_->ler(chave, colunasMapeadas());
+    if (!r) {
+        erroBanco(u"ler o registro"_s, r.estado());
+        return;
+    }
+    if (!r->has_value()) {
+        // Deleted by another workstation: show what is left.
+        carregar();
+        if (quantidade() > 0 && linhaDaChave(chave) < 0) {
+            Mostrar();
+        } else {
+            ui::LimparCampos(this);
+            for (const auto& a : adaptadores_)
+                a->mostrar({});
+            registro_.clear();
+            aoMostrar();
+            guardarInstantaneo();
+        }
+        return;
+    }
+    registro_ = **r;
     if (controleChave_)
-        controleChave_->setText(numeroParaTexto(r.value(def_.colunaChave)));
-    for (const Campo& c : std::as_const(campos_))
-        mostrarCampo(c, r.value(c.coluna));
+        controleChave_->setText(numeroParaTexto(chave));
+    for (const auto& a : adaptadores_)
+        if (a->controle)
+            a->mostrar(registro_.value(a->coluna));
     selecionarNaGrade();
     aoMostrar();
+    guardarInstantaneo();
 }
 
 bool FormularioRegistro::validar(bool inclusao)
 {
-    auto textoDe = [](QWidget* w) -> QString {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            return e->text();
-        if (auto* c = qobject_cast<QComboBox*>(w))
-            return c->currentText();
-        if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-            return m->toPlainText();
-        return u"x"_s;
-    };
     for (const Exigido& x : std::as_const(exigidos_)) {
         if (!x.controle || !(inclusao ? x.naInclusao : x.naEdicao))
             continue;
-        bool valido = !textoDe(x.controle).trimmed().isEmpty();
-        if (valido) {
-            for (const Campo& c : std::as_const(campos_)) {
-                if (c.controle == x.controle && ehNumero(c.coluna))
-                    valido = ehNumerico(textoDe(x.controle));
-            }
-        }
+        const Adaptador* a = adaptadorDe(x.controle);
+        QString texto = u"x"_s;
+        if (a)
+            texto = a->texto();
+        else if (auto* e = qobject_cast<QLineEdit*>(x.controle.data()))
+            texto = e->text();
+        bool valido = !texto.trimmed().isEmpty();
+        if (valido && a && tipoNumerico(a->tipo))
+            valido = ui::lerNumeroBr(texto).has_value();
         if (!valido) {
             avisar(x.mensagem, u"Gravação"_s);
             x.controle->setFocus();
             return false;
         }
     }
-    // A number field that is not required may stay blank but must not hold text.
-    for (const Campo& c : std::as_const(campos_)) {
-        if (c.somenteLeitura || !c.controle)
+    // Every stored field must hold a value it accepts (a number box no text,
+    // a telephone no letters).
+    for (const auto& a : adaptadores_) {
+        if (!a->controle || a->opcoes.somenteLeitura)
             continue;
-        bool ok = true;
-        lerCampo(c, &ok);
-        if (!ok) {
-            avisar(u"Digite um número válido."_s, u"Gravação"_s);
-            c.controle->setFocus();
+        if (!a->ler()) {
+            avisar(a->mensagemInvalido(), u"Gravação"_s);
+            a->controle->setFocus();
             return false;
         }
     }
@@ -401,129 +792,95 @@ bool FormularioRegistro::validar(bool inclusao)
 QVariantHash FormularioRegistro::transferirCampos(bool inclusao) const
 {
     QVariantHash v;
-    for (const Campo& c : std::as_const(campos_)) {
-        if (c.somenteLeitura || !c.controle)
+    for (const auto& a : adaptadores_) {
+        if (!a->controle || !a->gravavel(inclusao))
             continue;
         // A typed key is stored with a new record and never changed afterwards.
-        if (c.coluna == def_.colunaChave && !(inclusao && def_.regraChave == RegraChave::Digitada))
+        if (a->coluna == def_.colunaChave &&
+            !(inclusao && def_.regraChave == RegraChave::Digitada))
             continue;
-        bool ok = true;
-        v.insert(c.coluna, lerCampo(c, &ok));
+        if (const auto valor = a->ler())
+            v.insert(a->coluna, *valor);
     }
     return v;
 }
 
-std::optional<QVariant> FormularioRegistro::armazenarNovo(const QVariantHash& valores,
-                                                          QString* erro)
+db::Resultado FormularioRegistro::gravarDependentes(QSqlDatabase, const QVariant&, bool)
 {
-    QSqlDatabase banco = db::ConexaoBanco::banco();
-    db::Transacao t(banco);
-    if (!t.ativa()) {
-        *erro = u"Não foi possível iniciar a transação."_s;
-        return std::nullopt;
-    }
-    QVariant chave;
-    switch (def_.regraChave) {
-    case RegraChave::ProximaChave:
-    case RegraChave::ProximaChaveAoGravar: {
-        const qint64 proposta = chaveProposta_.isValid()
-                                    ? chaveProposta_.toLongLong()
-                                    : db::ProximaChave(banco, def_.tabela, def_.colunaChave);
-        const qint64 k =
-            db::inserirComChave(banco, def_.tabela, def_.colunaChave, proposta, valores, erro);
-        if (k < 0)
-            return std::nullopt;
-        chave = k;
-        break;
-    }
-    case RegraChave::Automatica: {
-        if (!db::inserir(banco, def_.tabela, valores, erro))
-            return std::nullopt;
-        chave = db::escalar(banco, u"SELECT MAX("_s + db::id(def_.colunaChave) + u") FROM "_s +
-                                       db::id(def_.tabela));
-        break;
-    }
-    case RegraChave::Digitada:
-        if (!db::inserir(banco, def_.tabela, valores, erro))
-            return std::nullopt;
-        chave = valores.value(def_.colunaChave);
-        break;
-    }
-    if (!t.confirmar(erro))
-        return std::nullopt;
-    return chave;
+    return {};
 }
 
-bool FormularioRegistro::armazenarAtual(const QVariant& chave, const QVariantHash& valores,
-                                        QString* erro)
+db::Resultado FormularioRegistro::excluirDependentes(QSqlDatabase, const QVariant&)
 {
-    if (valores.isEmpty())
-        return true;
-    QStringList atribuicoes;
-    QVariantList params;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        atribuicoes << db::id(it.key()) + u" = ?"_s;
-        params << it.value();
-    }
-    params << chave;
-    QSqlDatabase banco = db::ConexaoBanco::banco();
-    db::Transacao t(banco);
-    if (!t.ativa()) {
-        *erro = u"Não foi possível iniciar a transação."_s;
-        return false;
-    }
-    // The record may have been deleted by another workstation meanwhile.
-    const QVariant existe = db::escalar(banco,
-                                        u"SELECT 1 FROM "_s + db::id(def_.tabela) + u" WHERE "_s +
-                                            db::id(def_.colunaChave) + u" = ?"_s,
-                                        {chave});
-    if (existe.isNull()) {
-        *erro = u"o registro não existe mais."_s;
-        return false;
-    }
-    const QString sql = u"UPDATE "_s + db::id(def_.tabela) + u" SET "_s +
-                        atribuicoes.join(u", "_s) + u" WHERE "_s + db::id(def_.colunaChave) +
-                        u" = ?"_s;
-    if (!db::executar(banco, sql, params, erro))
-        return false;
-    return t.confirmar(erro);
+    return {};
 }
 
 bool FormularioRegistro::Gravar()
 {
-    if (!modelo_)
+    if (!pronto())
         return false;
+    const bool inclusao = inclusaoPendente_;
+    if (!inclusao && quantidade() == 0)
+        return false;
+    if (!validar(inclusao))
+        return false;
+    const db::PassoTransacao dependentes = [this, inclusao](QSqlDatabase b, const QVariant& k) {
+        return gravarDependentes(b, k, inclusao);
+    };
     QVariant chave;
-    QString erro;
-    if (inclusaoPendente_) {
-        if (!validar(true))
-            return false;
-        const auto k = armazenarNovo(transferirCampos(true), &erro);
-        if (!k) {
-            ui::dialogos().mensagem(u"Não foi possível gravar o registro: "_s + erro,
-                                    ui::Icone::Erro, u"Gravação"_s, ui::Botoes::Ok);
-            return false;
-        }
-        chave = *k;
+    db::Resultado gravado;
+    if (inclusao) {
+        const auto r = armazem_->inserir(transferirCampos(true), dependentes);
+        if (r)
+            chave = *r;
+        else
+            gravado = r.estado();
     } else {
-        if (quantidade() == 0)
-            return false;
-        if (!validar(false))
-            return false;
         chave = chaveAtual();
-        if (!armazenarAtual(chave, transferirCampos(false), &erro)) {
-            ui::dialogos().mensagem(u"Não foi possível gravar o registro: "_s + erro,
-                                    ui::Icone::Erro, u"Gravação"_s, ui::Botoes::Ok);
-            return false;
-        }
+        gravado = armazem_->atualizar(chave, transferirCampos(false), dependentes);
     }
-    chaveProposta_ = QVariant();
-    carregar();
-    mover(quantidade() - 1);
-    if (irPara(chave))
-        Mostrar();
+    if (!gravado) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o registro: "_s + gravado.mensagem(),
+                                ui::Icone::Erro, u"Gravação"_s, ui::Botoes::Ok);
+        return false;
+    }
+    concluirGravacao(chave);
+    return true;
+}
+
+void FormularioRegistro::concluirGravacao(const QVariant& chave)
+{
     definirPendente(false);
+    carregar();
+    if (!irPara(chave)) {
+        mover(quantidade() - 1);
+        Mostrar();
+    }
     aposAlteracao();
+}
+
+bool FormularioRegistro::escolherFigura(QWidget* controle)
+{
+    const QString arquivo = ui::dialogos().abrirArquivo(
+        u"Abrir Desenho"_s, arquivos::pastaPrograma(),
+        u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
+    if (arquivo.isEmpty())
+        return false;
+    QFile f(arquivo);
+    if (!f.exists()) {
+        ui::dialogos().mensagem(u"O arquivo de imagem não foi encontrado."_s, ui::Icone::Erro,
+                                u"Inclusão"_s, ui::Botoes::Ok);
+        return false;
+    }
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+        ui::dialogos().mensagem(u"Ocorreu um erro e a imagem não foi carregada."_s,
+                                ui::Icone::Erro, u"Produtos"_s, ui::Botoes::Ok);
+        return false;
+    }
+    definirFigura(controle, bytes);
     return true;
 }
 
@@ -531,23 +888,43 @@ void FormularioRegistro::Cancelar()
 {
     if (!inclusaoPendente_)
         return;
+    abandonarInclusao();
+}
+
+void FormularioRegistro::abandonarInclusao()
+{
     definirPendente(false);
-    chaveProposta_ = QVariant();
     ui::LimparCampos(this);
-    if (quantidade() > 0) {
+    for (const auto& a : adaptadores_)
+        a->mostrar({});
+    if (quantidade() > 0 && !irPara(chaveAnterior_)) {
         mover(quantidade() - 1);
-        if (irPara(chaveAnterior_))
-            Mostrar();
+        Mostrar();
+    } else if (quantidade() == 0) {
+        registro_.clear();
+        aoMostrar();
+        guardarInstantaneo();
     }
 }
 
 void FormularioRegistro::Incluir()
 {
-    if (!fraGrid_->isHidden())
+    if (!pronto() || !fraGrid_->isHidden())
         return;
     if (inclusaoPendente_) {
         avisar(u"Para incluir outro registro, grave a inclusão pendente."_s, u"Inclusão"_s);
         return;
+    }
+    if (!confirmarAlteracoes())
+        return;
+    QString proposta;
+    if (def_.regraChave == RegraChave::ProximaChave) {
+        const auto k = armazem_->proximaChave();
+        if (!k) {
+            erroBanco(u"calcular o próximo código"_s, k.estado());
+            return;
+        }
+        proposta = QString::number(*k);
     }
     definirPendente(true);
     if (primeiroCampo_)
@@ -555,42 +932,38 @@ void FormularioRegistro::Incluir()
     if (quantidade() > 0)
         chaveAnterior_ = chaveAtual().toString();
     ui::LimparCampos(this);
-    chaveProposta_ = QVariant();
-    if (def_.regraChave == RegraChave::ProximaChave) {
-        chaveProposta_ = db::ProximaChave(db::ConexaoBanco::banco(), def_.tabela, def_.colunaChave);
-        if (controleChave_)
-            controleChave_->setText(chaveProposta_.toString());
-    }
+    for (const auto& a : adaptadores_)
+        a->mostrar({});
+    registro_.clear();
+    if (controleChave_)
+        controleChave_->setText(proposta);
     aoMostrar();
-}
-
-bool FormularioRegistro::excluirRegistro(const QVariant& chave, QString* erro)
-{
-    QSqlDatabase banco = db::ConexaoBanco::banco();
-    return db::executar(banco,
-                        u"DELETE FROM "_s + db::id(def_.tabela) + u" WHERE "_s +
-                            db::id(def_.colunaChave) + u" = ?"_s,
-                        {chave}, erro);
+    guardarInstantaneo();
 }
 
 void FormularioRegistro::Excluir()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(u"Para excluir um registro, grave a inclusão pendente."_s, u"Exclusão"_s);
         return;
     }
     if (quantidade() == 0)
         return;
-    const auto r = ui::dialogos().mensagem(perguntaExclusao(), ui::Icone::Pergunta, u"Exclusão"_s,
-                                           ui::Botoes::SimNao);
+    const auto r = ui::dialogos().perguntar(perguntaExclusao(), u"Exclusão"_s, ui::Botoes::SimNao,
+                                            ui::Resposta::Nao);
     if (r != ui::Resposta::Sim)
         return;
     ui::CursorEspera();
-    QString erro;
-    if (!excluirRegistro(chaveAtual(), &erro)) {
+    const db::Resultado feito =
+        armazem_->excluir(chaveAtual(), [this](QSqlDatabase b, const QVariant& k) {
+            return excluirDependentes(b, k);
+        });
+    if (!feito) {
         ui::CursorNormal();
-        ui::dialogos().mensagem(u"Não foi possível excluir o registro: "_s + erro, ui::Icone::Erro,
-                                u"Exclusão"_s, ui::Botoes::Ok);
+        ui::dialogos().mensagem(u"Não foi possível excluir o registro: "_s + feito.mensagem(),
+                                ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
         return;
     }
     carregar();
@@ -599,7 +972,9 @@ void FormularioRegistro::Excluir()
         Mostrar();
     } else {
         ui::LimparCampos(this);
-        aoMostrar();
+        for (const auto& a : adaptadores_)
+            a->mostrar({});
+        Mostrar();
     }
     aposAlteracao();
     ui::CursorNormal();
@@ -608,53 +983,40 @@ void FormularioRegistro::Excluir()
 std::optional<QVariant> FormularioRegistro::localizar(const QString& resposta)
 {
     const QString texto = resposta.trimmed();
-    QString condicao;
-    QVariant valor;
-    if (!def_.colunaPesquisaNumero.isEmpty() && ehNumerico(texto)) {
-        condicao = db::id(def_.colunaPesquisaNumero) + u" = ?"_s;
-        valor = *ui::lerNumeroBr(texto);
-    } else if (!def_.colunaPesquisaTexto.isEmpty()) {
-        if (def_.pesquisaPorPrefixo) {
-            // The typed text is literal: its % and _ are no wildcards.
-            QString padrao = resposta;
-            padrao.replace(u"!"_s, u"!!"_s).replace(u"%"_s, u"!%"_s).replace(u"_"_s, u"!_"_s);
-            condicao =
-                u"lower("_s + db::id(def_.colunaPesquisaTexto) + u") LIKE lower(?) ESCAPE '!'"_s;
-            valor = QString(padrao + u'%');
-        } else {
-            condicao = u"lower("_s + db::id(def_.colunaPesquisaTexto) + u") = lower(?)"_s;
-            valor = resposta;
-        }
-    } else {
+    db::ResultadoDe<std::optional<QVariant>> r = std::optional<QVariant>();
+    const auto numero = ui::lerNumeroBr(texto);
+    if (!def_.colunaPesquisaNumero.isEmpty() && numero)
+        r = armazem_->localizar(def_.colunaPesquisaNumero, *numero);
+    else if (!def_.colunaPesquisaTexto.isEmpty())
+        r = armazem_->localizar(def_.colunaPesquisaTexto, resposta,
+                                def_.pesquisaPorPrefixo ? db::ModoBusca::Prefixo
+                                                        : db::ModoBusca::Igual);
+    if (!r) {
+        erroBanco(u"pesquisar"_s, r.estado());
         return std::nullopt;
     }
-    const QString sql = u"SELECT "_s + db::id(def_.colunaChave) + u" FROM "_s +
-                        db::id(def_.tabela) + u" WHERE "_s + condicao + u" ORDER BY "_s +
-                        db::id(def_.colunaOrdem);
-    QSqlQuery q = db::consultar(db::ConexaoBanco::banco(), sql, {valor});
-    if (q.isActive() && q.next())
-        return q.value(0);
-    return std::nullopt;
+    return *r;
 }
 
 void FormularioRegistro::Pesquisar()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(u"Para pesquisar um registro, grave a inclusão pendente."_s, u"Pesquisa"_s);
         return;
     }
     if (quantidade() == 0)
         return;
+    if (!confirmarAlteracoes())
+        return;
     const auto resposta = ui::dialogos().entrada(def_.perguntaPesquisa, u"Pesquisa"_s);
     if (!resposta || resposta->trimmed().isEmpty())
         return;
     chaveAnterior_ = chaveAtual().toString();
-    mover(quantidade() - 1);
     const auto chave = localizar(*resposta);
-    if (chave && irPara(*chave)) {
-        Mostrar();
+    if (chave && irPara(*chave))
         return;
-    }
     irPara(chaveAnterior_);
     ui::dialogos().mensagem(mensagemNaoEncontrado(*resposta), ui::Icone::Informacao, u"Pesquisa"_s,
                             ui::Botoes::Ok);
@@ -667,26 +1029,40 @@ QString FormularioRegistro::mensagemNaoEncontrado(const QString&) const
 
 void FormularioRegistro::Alternar()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(u"Para alternar o modo de exibição, grave a inclusão pendente."_s, u"Alternar"_s);
         return;
     }
+    if (!confirmarAlteracoes())
+        return;
     const bool grade = fraGrid_->isHidden();
     fraGrid_->setVisible(grade);
     fraCampos_->setVisible(!grade);
-    if (grade)
+    if (grade) {
+        const QVariant atual = chaveAtual();
+        carregar();
+        const int r = linhaDaChave(atual);
+        if (r >= 0)
+            linha_ = r;
+        grade_->resizeColumnsToContents();
         selecionarNaGrade();
+        grade_->setFocus();
+    }
     if (quantidade() > 0)
         Mostrar();
 }
 
 void FormularioRegistro::Primeiro()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(def_.mensagemMover, u"Movimentação"_s);
         return;
     }
-    if (quantidade() == 0)
+    if (quantidade() == 0 || !confirmarAlteracoes())
         return;
     mover(0);
     Mostrar();
@@ -694,11 +1070,13 @@ void FormularioRegistro::Primeiro()
 
 void FormularioRegistro::Anterior()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(def_.mensagemMover, u"Movimentação"_s);
         return;
     }
-    if (quantidade() == 0)
+    if (quantidade() == 0 || !confirmarAlteracoes())
         return;
     mover(std::max(0, linha_ - 1));
     Mostrar();
@@ -706,11 +1084,13 @@ void FormularioRegistro::Anterior()
 
 void FormularioRegistro::Proximo()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(def_.mensagemMover, u"Movimentação"_s);
         return;
     }
-    if (quantidade() == 0)
+    if (quantidade() == 0 || !confirmarAlteracoes())
         return;
     mover(std::min(quantidade() - 1, linha_ + 1));
     Mostrar();
@@ -718,11 +1098,13 @@ void FormularioRegistro::Proximo()
 
 void FormularioRegistro::ultimo()
 {
+    if (!pronto())
+        return;
     if (inclusaoPendente_) {
         avisar(def_.mensagemMover, u"Movimentação"_s);
         return;
     }
-    if (quantidade() == 0)
+    if (quantidade() == 0 || !confirmarAlteracoes())
         return;
     mover(quantidade() - 1);
     Mostrar();
@@ -730,15 +1112,11 @@ void FormularioRegistro::ultimo()
 
 void FormularioRegistro::Atualizar()
 {
-    if (!modelo_ || inclusaoPendente_)
+    if (!pronto() || inclusaoPendente_ || alterado())
         return;
-    const QVariant atual = chaveAtual();
-    carregar();
-    const int r = linhaDaChave(atual);
-    if (r >= 0)
-        linha_ = r;
-    if (quantidade() > 0)
-        Mostrar();
+    if (quantidade() == 0)
+        carregar(); // another workstation may have added the first record
+    Mostrar();
 }
 
 void FormularioRegistro::closeEvent(QCloseEvent* event)
@@ -750,6 +1128,10 @@ void FormularioRegistro::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!confirmarAlteracoes()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -757,6 +1139,9 @@ void FormularioRegistro::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     ui::CentralizarQuadros(this);
+    // The grid takes the whole window, with a margin.
+    constexpr int margem = 8;
+    fraGrid_->setGeometry(rect().adjusted(margem, margem, -margem, -margem));
 }
 
 void FormularioRegistro::showEvent(QShowEvent* event)
@@ -775,8 +1160,8 @@ void FormularioRegistro::conectarAtivacao()
         return;
     ativacaoConectada_ = true;
     // Activation: when this window becomes the active child (not when the
-    // program comes back from a message box), it is maximised and shows the
-    // table afresh.
+    // program comes back from a message box), it is maximised and shows its
+    // current record afresh.
     auto eraAtiva = std::make_shared<bool>(false);
     connect(area, &QMdiArea::subWindowActivated, this, [this, sub, eraAtiva](QMdiSubWindow* w) {
         if (!w)

@@ -3,23 +3,53 @@
 // time and answers the record commands of the main window (Gravar, Cancelar,
 // Incluir, Excluir, Pesquisar, Alternar, Primeiro, Anterior, Proximo,
 // ultimo). The commands are public slots, so the main window calls them by
-// name on whichever form is active.
+// name on whichever form is active. The form holds no SQL: it talks to a
+// record store (db::ArmazemRegistros) over its table.
 //
-// A derived form builds its controls inside fraCampos(), maps each control
-// to a column with mapear(), names its required fields with exigir(), and
-// calls iniciar() at the end of its constructor. The grid panel fraGrid shows
-// the same records as the fields panel, through the same model. Incluir and
-// Cancelar clear every text box and list of the form (ui::LimparCampos);
-// boxes that are no record fields (totals) carry the dynamic property
-// "manterAoLimpar" = true.
+// How a derived form uses it:
+//  1. Pass a Definicao (table, key and how it is made, order, search) to the
+//     constructor; set objectName and build the controls inside fraCampos().
+//  2. Map each control to a column with mapear(controle, coluna, opcoes).
+//     The control's kind picks its adapter (text box, number box with a
+//     decimal comma, check box for yes/no, combo, memo, QLabel for a
+//     picture); OpcoesCampo declares per field what the box does while typing
+//     (capitals, "." becomes ",", digits only for a telephone or CEP), the
+//     checks at save (positive number, at most N characters stored) and how
+//     the grid shows it. The label whose buddy is the control gives the grid
+//     header.
+//  3. Name the required fields with exigir(), the key box with
+//     definirControleChave(), the first field with definirPrimeiroCampo(), and
+//     call iniciar() at the end of the constructor. iniciar() checks every
+//     mapped column against the schema: a misspelt one disables the form with
+//     an error message (erroDefinicao()).
+//  4. Override what differs:
+//     - validar(inclusao): extra checks after the base's (call it first);
+//     - transferirCampos(inclusao): the values to store (add or change some);
+//     - gravarDependentes(banco, chave, inclusao): child rows (a product's
+//       lines, a quote's items), run inside the transaction that stores the
+//       record, with its final key; a failure rolls everything back;
+//     - excluirDependentes(banco, chave): rows to delete with the record, in
+//       the same transaction;
+//     - aoMostrar() / aposAlteracao(): side panels, totals, sub-lists;
+//     - localizar(resposta): a search other than by one column;
+//     - perguntaExclusao(): the delete question (it defaults to "Não").
+//     Sub-lists of a derived form use their own ArmazemRegistros over the
+//     child table (the same class the base uses).
+//  5. A picture field keeps the bytes it was given with definirFigura() and
+//     stores them with the record being saved, also during an insert.
 //
-// While an insert is pending, moving, searching, deleting, switching the
-// view, a second Incluir and closing the form are refused with a warning;
-// only Gravar (when it stores) and Cancelar end it. Inside an MDI area, the
-// form is maximised and reads its table afresh each time it becomes the
-// active child, unless an insert is pending.
-//
-// Every value typed reaches SQL as a bound parameter.
+// Behaviour: while an insert is pending, moving, searching, deleting,
+// switching the view, a second Incluir and closing the form are refused with
+// a warning; only Gravar (when it stores) and Cancelar end it. When the
+// fields of the current record were changed, moving, searching, starting an
+// insert, switching the view and closing ask "Deseja gravar as alterações?"
+// (Sim stores first, Não drops the changes, Cancelar stays). The grid (F8,
+// Alternar) lists only the mapped columns, captioned, with check marks for
+// yes/no and decimal commas; a picture is read only for the record shown.
+// Inside an MDI area the form is maximised and, when it becomes the active
+// child, shows its current record afresh (unless changed or inserting).
+
+#include "db/registros.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -29,21 +59,46 @@
 #include <QVariantHash>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
+class QAbstractItemModel;
 class QFrame;
-class QSqlTableModel;
 class QTableView;
 
 namespace cadastro {
 
+class ModeloGrade;
+
 // How the key of a new record is made.
 enum class RegraChave {
-    ProximaChave,         // largest key + 1, proposed when the insert starts
+    ProximaChave,         // largest key + 1: proposed when the insert starts, taken
+                          // again inside the transaction that stores the record
     ProximaChaveAoGravar, // largest key + 1, taken when the new record is stored
     Automatica,           // given by the database when the row is stored
     Digitada,             // typed by the user in a mapped field; the derived form's
                           // validar() checks that it is free
+};
+
+// What a text box accepts (typing is filtered and the save checks it).
+enum class Filtro {
+    Nenhum,
+    Telefone, // digits, blanks and ( ) - + . /
+    Cep,      // digits, "-" and "."
+};
+
+// Per-field options of mapear().
+struct OpcoesCampo {
+    bool maiusculas = false;     // text turned to capitals while typing
+    bool pontoVirgula = true;    // number boxes: a typed "." becomes ","
+    Filtro filtro = Filtro::Nenhum;
+    bool positivo = false;       // number boxes: must be greater than 0 when filled
+    int prefixo = 0;             // store only the first `prefixo` characters (0: all)
+    bool somenteLeitura = false; // shown, never stored
+    bool naGrade = true;         // listed in the grid (pictures never are)
+    QString legenda;             // grid header; empty: the text of the control's label
+    QString mensagemInvalido;    // warning when the value is refused; empty: a default
 };
 
 class FormularioRegistro : public QWidget {
@@ -59,6 +114,7 @@ public:
         RegraChave regraChave = RegraChave::ProximaChave;
         QString colunaOrdem; // order of the record set; the key when empty
         QString titulo;      // window caption
+        QString legendaChave = QStringLiteral("Código"); // grid header of the key
 
         // Search: the prompt, the message when nothing matches, and how the
         // answer is matched. A numeric answer is compared with
@@ -84,39 +140,46 @@ public:
     QFrame* fraCampos() const { return fraCampos_; }
     QFrame* fraGrid() const { return fraGrid_; }
     QTableView* grade() const { return grade_; }
-    QSqlTableModel* modelo() const { return modelo_; }
+    QAbstractItemModel* modelo() const;
 
     // Records in the record set, and the current one (-1 when empty).
     int quantidade() const;
     int linhaAtual() const { return linha_; }
     // The key of the current record; null when the record set is empty.
     QVariant chaveAtual() const;
-    // The value of `coluna` in the current record; null when empty.
+    // The value of `coluna` (a mapped column) in the current record as last
+    // read from the database; null when empty or not mapped.
     QVariant valorAtual(const QString& coluna) const;
+    // True when a mapped field differs from what was last shown.
+    bool alterado() const;
+    // Empty, or why the form cannot work (a mapped column not in the schema).
+    QString erroDefinicao() const { return erroDefinicao_; }
 
     // Room for the fields panel with a margin: the size the form takes when
     // it is not maximised (cascaded child windows).
     QSize sizeHint() const override;
 
 public Q_SLOTS:
-    void Mostrar();
+    // The commands are virtual: a derived form may add a step and call the
+    // base (frmPerfis adds stock on Gravar).
+    virtual void Mostrar();
     // Stores the fields: a new record while an insert is pending, else the
     // current record. True when a record was stored; false when validation
     // refused (its message shown), the record set is empty on an edit, or the
     // database refused (an error message shown).
-    bool Gravar();
-    void Cancelar();
-    void Incluir();
-    void Excluir();
-    void Pesquisar();
-    void Alternar();
-    void Primeiro();
-    void Anterior();
-    void Proximo();
-    void ultimo();
+    virtual bool Gravar();
+    virtual void Cancelar();
+    virtual void Incluir();
+    virtual void Excluir();
+    virtual void Pesquisar();
+    virtual void Alternar();
+    virtual void Primeiro();
+    virtual void Anterior();
+    virtual void Proximo();
+    virtual void ultimo();
 
-    // Reads the table afresh, keeping the current record when it still
-    // exists, and shows it unless an insert is pending.
+    // Reads the record set afresh, keeping the current record when it still
+    // exists, and shows it unless an insert is pending or fields were changed.
     void Atualizar();
 
 Q_SIGNALS:
@@ -125,19 +188,11 @@ Q_SIGNALS:
 protected:
     FormularioRegistro(Definicao definicao, QWidget* parent);
 
-    // A mapped field: control <-> column.
-    struct Campo {
-        QString coluna;
-        QPointer<QWidget> controle;
-        int prefixo = 0;             // store only the first `prefixo` characters (0: all)
-        bool somenteLeitura = false; // shown, never stored
-    };
     // Maps a control (QLineEdit, QComboBox, QCheckBox, QPlainTextEdit or a
-    // QLabel for a picture) to a column of the table. The conversion follows
-    // the column's type in the schema: numbers are shown and read with a
-    // decimal comma, yes/no as a check box (-1 / 0). The reference returned
-    // is valid until the next call.
-    Campo& mapear(QWidget* controle, const QString& coluna);
+    // QLabel for a picture) to a column of the table. Numbers are shown and
+    // read with a decimal comma, yes/no as a check box (-1 / 0), following the
+    // column's type in the schema.
+    void mapear(QWidget* controle, const QString& coluna, const OpcoesCampo& opcoes = {});
     // A field that must not be blank (trimmed) on insert and/or on edit;
     // checked in the order of the calls. Number fields must also hold a
     // number. The message is a warning titled "Gravação".
@@ -147,16 +202,25 @@ protected:
     void definirControleChave(QLineEdit* controle) { controleChave_ = controle; }
     // The field that receives the focus when an insert starts.
     void definirPrimeiroCampo(QWidget* controle) { primeiroCampo_ = controle; }
+    // Gives a picture field new bytes (a file the user chose); they are stored
+    // with the record at the next Gravar. Empty bytes clear the picture.
+    void definirFigura(QWidget* controle, const QByteArray& bytes);
     // Opens the record set and the grid and shows the first record. Call at
     // the end of the derived constructor.
     void iniciar();
 
     // Hooks for the derived forms.
     // Validates the fields before storing; shows its own message and puts the
-    // focus on the offending field when it refuses.
+    // focus on the offending field when it refuses. The base checks the
+    // required fields and every mapped field's value.
     virtual bool validar(bool inclusao);
-    // The values to store, column -> value (the key excluded).
+    // The values to store, column -> value (the key excluded unless typed).
     virtual QVariantHash transferirCampos(bool inclusao) const;
+    // Child rows stored in the record's transaction; `chave` is the final key.
+    virtual db::Resultado gravarDependentes(QSqlDatabase banco, const QVariant& chave,
+                                            bool inclusao);
+    // Rows deleted with the record, in its transaction, before it.
+    virtual db::Resultado excluirDependentes(QSqlDatabase banco, const QVariant& chave);
     // Called after Mostrar has filled the mapped fields (and after the fields
     // were cleared for an insert, with an empty record set too).
     virtual void aoMostrar() {}
@@ -168,20 +232,41 @@ protected:
     virtual QString mensagemNaoEncontrado(const QString& resposta) const;
     // The confirmation question of Excluir for the current record.
     virtual QString perguntaExclusao() const = 0;
-    // Deletes the current record (key given) with whatever belongs to it, in
-    // one transaction. False with *erro on failure.
-    virtual bool excluirRegistro(const QVariant& chave, QString* erro);
 
     const Definicao& definicao() const { return def_; }
-    const QList<Campo>& campos() const { return campos_; }
-    // Moves to the record with that key; false (and no move) when absent.
+    const db::ArmazemRegistros& armazem() const { return *armazem_; }
+    // Moves to the record with that key and shows it; false (and no move)
+    // when absent.
     bool irPara(const QVariant& chave);
+    // Ends a save that a derived Gravar did its own way: clears the pending
+    // insert, reads the record set, shows the record of `chave` and calls
+    // aposAlteracao().
+    void concluirGravacao(const QVariant& chave);
+    // Ends a pending insert without storing and shows the record that was
+    // current before it (Cancelar without its checks).
+    void abandonarInclusao();
+    // Lets the user choose a picture file for a picture field ("Abrir
+    // Desenho"); a file that is missing or no picture is refused with its
+    // message. True when the field got the picture.
+    bool escolherFigura(QWidget* controle);
+    // Asks "Deseja gravar as alterações?" when fields were changed; true when
+    // the caller may go on (stored, or changes dropped).
+    bool confirmarAlteracoes();
+    void avisar(const QString& texto, const QString& titulo);
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    class Adaptador;
+    class AdaptadorTexto;
+    class AdaptadorNumero;
+    class AdaptadorSimNao;
+    class AdaptadorCombo;
+    class AdaptadorMemo;
+    class AdaptadorFigura;
+
     struct Exigido {
         QPointer<QWidget> controle;
         QString mensagem;
@@ -189,34 +274,36 @@ private:
         bool naEdicao;
     };
 
+    Adaptador* adaptadorDe(const QWidget* controle) const;
+    QStringList colunasMapeadas() const;
     void definirPendente(bool pendente);
     void carregar();
     int linhaDaChave(const QVariant& chave) const;
     void mover(int linha);
     void selecionarNaGrade();
-    void mostrarCampo(const Campo& campo, const QVariant& valor);
-    QVariant lerCampo(const Campo& campo, bool* ok) const;
-    bool ehNumero(const QString& coluna) const;
-    bool ehSimNao(const QString& coluna) const;
-    std::optional<QVariant> armazenarNovo(const QVariantHash& valores, QString* erro);
-    bool armazenarAtual(const QVariant& chave, const QVariantHash& valores, QString* erro);
-    void avisar(const QString& texto, const QString& titulo);
+    void guardarInstantaneo();
+    bool pronto() const;
     void conectarAtivacao();
+    void erroBanco(const QString& acao, const db::Resultado& r);
 
     Definicao def_;
-    QList<Campo> campos_;
+    std::unique_ptr<db::ArmazemRegistros> armazem_;
+    std::vector<std::unique_ptr<Adaptador>> adaptadores_;
     QList<Exigido> exigidos_;
     QFrame* fraCampos_ = nullptr;
     QFrame* fraGrid_ = nullptr;
     QTableView* grade_ = nullptr;
-    QSqlTableModel* modelo_ = nullptr;
+    ModeloGrade* modelo_ = nullptr;
     QPointer<QLineEdit> controleChave_;
     QPointer<QWidget> primeiroCampo_;
     int linha_ = -1;
     bool inclusaoPendente_ = false;
     bool ativacaoConectada_ = false;
+    bool iniciado_ = false;
+    QString erroDefinicao_;
     QString chaveAnterior_;
-    QVariant chaveProposta_;
+    QVariantHash registro_;       // the current record as read
+    QStringList instantaneo_;     // the fields as shown, for alterado()
 };
 
 } // namespace cadastro

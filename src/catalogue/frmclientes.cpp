@@ -1,6 +1,5 @@
 #include "catalogue/frmclientes.h"
 
-#include "db/conexao.h"
 #include "db/exclusao.h"
 
 #include <QComboBox>
@@ -45,14 +44,20 @@ frmClientes::frmClientes(QWidget* parent) : FormularioRegistro(definicaoClientes
         ++linha;
     };
     auto caixa = [&](const char16_t* nome, const QString& texto, const char16_t* coluna,
-                     int tamanho) {
+                     int tamanho, const OpcoesCampo& opcoes = {}) {
         auto* e = new QLineEdit(fraCampos());
         e->setObjectName(QString::fromUtf16(nome));
         e->setMaxLength(tamanho);
         e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (tamanho + 4));
         rotulo(texto, e);
-        mapear(e, QString::fromUtf16(coluna));
+        mapear(e, QString::fromUtf16(coluna), opcoes);
         return e;
+    };
+    auto filtrado = [](Filtro f, const QString& mensagem) {
+        OpcoesCampo o;
+        o.filtro = f;
+        o.mensagemInvalido = mensagem;
+        return o;
     };
 
     txtCodigo_ = new QLineEdit(fraCampos());
@@ -80,11 +85,18 @@ frmClientes::frmClientes(QWidget* parent) : FormularioRegistro(definicaoClientes
                       u"RR"_s, u"RS"_s, u"SC"_s, u"SE"_s, u"SP"_s, u"TO"_s, u" "_s});
     estado->setEditText(u"SP"_s);
     rotulo(u"UF"_s, estado);
-    mapear(estado, u"uf cliente"_s).prefixo = 2;
+    OpcoesCampo uf;
+    uf.prefixo = 2;
+    mapear(estado, u"uf cliente"_s, uf);
 
-    caixa(u"txtCEP", u"CEP"_s, u"cep cliente", 9);
-    QLineEdit* telefone = caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 14);
-    caixa(u"txtFAX", u"FAX"_s, u"fax cliente", 14);
+    // Telephone numbers and the CEP take no letters.
+    caixa(u"txtCEP", u"CEP"_s, u"cep cliente", 9,
+          filtrado(Filtro::Cep, u"Preencha corretamente o CEP."_s));
+    QLineEdit* telefone =
+        caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 14,
+              filtrado(Filtro::Telefone, u"Preencha corretamente o Telefone."_s));
+    caixa(u"txtFAX", u"FAX"_s, u"fax cliente", 14,
+          filtrado(Filtro::Telefone, u"Preencha corretamente o FAX."_s));
     caixa(u"txtRG", u"RG"_s, u"rg cliente", 14);
     caixa(u"txtCPF", u"CPF"_s, u"cpf cliente", 14);
     caixa(u"txtEmail", u"E-mail"_s, u"e-mail cliente", 40);
@@ -104,9 +116,9 @@ QString frmClientes::perguntaExclusao() const
            txtCodigo_->text() + u"?"_s;
 }
 
-bool frmClientes::excluirRegistro(const QVariant& chave, QString* erro)
+db::Resultado frmClientes::excluirDependentes(QSqlDatabase banco, const QVariant& chave)
 {
-    return db::excluirCliente(db::ConexaoBanco::banco(), chave.toLongLong(), erro);
+    return db::excluirVendasDoCliente(banco, chave.toLongLong());
 }
 
 } // namespace cadastro

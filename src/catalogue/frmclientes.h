@@ -16,8 +16,8 @@ public:
 
 protected:
     QString perguntaExclusao() const override;
-    // The customer with every quote of its own, as deleting a quote does.
-    bool excluirRegistro(const QVariant& chave, QString* erro) override;
+    // Every quote of the customer goes with it, as deleting a quote does.
+    db::Resultado excluirDependentes(QSqlDatabase banco, const QVariant& chave) override;
 
 private:
     QLineEdit* txtCodigo_ = nullptr;

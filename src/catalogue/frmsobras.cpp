@@ -35,40 +35,6 @@ FormularioRegistro::Definicao definicaoSobras()
 
 } // namespace
 
-TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
-{
-    TotaisSobras t;
-    // The kind of each profile code; the first row of a code counts.
-    QHash<QString, QString> especies;
-    QSqlQuery p = db::consultar(banco, u"SELECT "_s + db::id(u"perfil") + u", "_s +
-                                           db::id(u"especie") + u" FROM "_s + db::id(u"perfil") +
-                                           u" ORDER BY "_s + db::id(u"codigo perfil"));
-    while (p.next()) {
-        const QString codigo = p.value(0).toString().toUpper();
-        if (!especies.contains(codigo))
-            especies.insert(codigo, p.value(1).toString());
-    }
-    QSqlQuery s =
-        db::consultar(banco, u"SELECT "_s + db::id(u"perfil sobras") + u", "_s +
-                                 db::id(u"Quilos sobras") + u" FROM "_s + db::id(u"sobras"));
-    while (s.next()) {
-        const double kg = s.value(1).toDouble(); // an empty weight counts as 0
-        t.total += kg;
-        const QString especie = especies.value(s.value(0).toString().toUpper());
-        if (especie == u"TUB")
-            t.tubular += kg;
-        else if (especie == u"SOL")
-            t.solido += kg;
-        else if (especie == u"UZIN")
-            t.uzinado += kg;
-        else if (especie == u"SOLNAT")
-            t.solidoNatural += kg;
-        else if (especie == u"SOL/CM")
-            t.cmCant += kg;
-    }
-    return t;
-}
-
 frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), parent)
 {
     setObjectName(u"frmSobras"_s);
@@ -96,26 +62,22 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
     txtPerfil_ = caixa(u"txtPerfil", u"Perfil"_s);
     txtPerfil_->setMaxLength(30);
     // Profile codes are kept in capitals.
-    connect(txtPerfil_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = txtPerfil_->cursorPosition();
-        txtPerfil_->setText(t.toUpper());
-        txtPerfil_->setCursorPosition(pos);
-    });
-    mapear(txtPerfil_, u"perfil sobras"_s);
+    OpcoesCampo maiusculas;
+    maiusculas.maiusculas = true;
+    mapear(txtPerfil_, u"perfil sobras"_s, maiusculas);
 
+    // A length and a number of pieces: positive numbers, "." typed as ",".
     QLineEdit* medida = caixa(u"txtMedida", u"Medida"_s);
-    // Number boxes take a typed "." as the decimal comma.
-    connect(medida, &QLineEdit::textEdited, this, [medida](const QString& t) {
-        if (!t.contains(u'.'))
-            return;
-        const int pos = medida->cursorPosition();
-        medida->setText(ui::pontoParaVirgula(t));
-        medida->setCursorPosition(pos);
-    });
-    mapear(medida, u"medida sobra"_s);
+    OpcoesCampo opMedida;
+    opMedida.positivo = true;
+    opMedida.mensagemInvalido = u"Preencha corretamente a Medida."_s;
+    mapear(medida, u"medida sobra"_s, opMedida);
 
     QLineEdit* qtde = caixa(u"txtQtde", u"Qtde"_s);
-    mapear(qtde, u"Qtde sobras"_s);
+    OpcoesCampo opQtde;
+    opQtde.positivo = true;
+    opQtde.mensagemInvalido = u"Preencha corretamente a Qtde."_s;
+    mapear(qtde, u"Qtde sobras"_s, opQtde);
 
     auto* usar = new QCheckBox(u"Usar"_s, fraCampos());
     usar->setObjectName(u"chkUsar"_s);
@@ -123,7 +85,7 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
     mapear(usar, u"usado"_s);
     auto* explicacao = new QLabel(
         u"Ao clicar nesta caixa de seleção, este perfil, que para esta obra já calculada, é um "
-        u"perfil sobra,  será aproveitado para o cálculo da próxima obra. Mas Atenção!! Esteje "
+        u"perfil sobra,  será aproveitado para o cálculo da próxima obra. Mas Atenção!! Esteja "
         u"certo de que todos perfis selecionados estarão disponíveis para o próximo cálculo."_s,
         fraCampos());
     explicacao->setObjectName(u"lblUsar"_s);
@@ -143,7 +105,7 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
     const char16_t* nomes[6] = {u"txtTubular",       u"txtSolido", u"txtUzinado",
                                 u"txtSolidoNatural", u"txtCmCant", u"txtTotalSobras"};
     const QString rotulos[6] = {u"Tubular"_s,   u"Sólido"_s,
-                                u"Uzinado"_s,   u"Sólido Natural"_s,
+                                u"Usinado"_s,   u"Sólido Natural"_s,
                                 u"CM e Cant"_s, u"Total Sobras sem pedaços e sem cavacos."_s};
     for (int i = 0; i < 6; ++i) {
         auto* e = new QLineEdit(quadro);
@@ -170,7 +132,7 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
 
 void frmSobras::atualizarTotais()
 {
-    const TotaisSobras t = calcularTotaisSobras(db::ConexaoBanco::banco());
+    const TotaisSobras t = calcularTotaisSobras(armazem().banco());
     const double valores[6] = {t.tubular, t.solido, t.uzinado, t.solidoNatural, t.cmCant, t.total};
     for (int i = 0; i < 6; ++i)
         totais_[i]->setText(ui::medidaBr(valores[i]));
@@ -189,15 +151,25 @@ void frmSobras::aoMostrar()
     const QVariant perfil = valorAtual(u"perfil sobras"_s);
     if (perfil.isNull())
         return;
-    const QVariant figura = db::escalar(
-        db::ConexaoBanco::banco(),
-        u"SELECT "_s + db::id(u"figura") + u" FROM "_s + db::id(u"perfil") + u" WHERE lower("_s +
-            db::id(u"perfil") + u") = lower(?) ORDER BY "_s + db::id(u"codigo perfil"),
-        {perfil.toString()});
+    const auto figura = db::figuraDoPerfil(armazem().banco(), perfil.toString());
     QPixmap p;
-    if (!figura.isNull() && p.loadFromData(figura.toByteArray()))
+    if (figura && !figura->isEmpty() && p.loadFromData(*figura))
         picPerfil_->setPixmap(
             p.scaled(picPerfil_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool frmSobras::validar(bool inclusao)
+{
+    if (!FormularioRegistro::validar(inclusao))
+        return false;
+    const auto existe = db::perfilCadastrado(armazem().banco(), txtPerfil_->text());
+    if (!existe || !*existe) {
+        avisar(u"O perfil "_s + txtPerfil_->text().trimmed() + u" não está cadastrado em Perfis."_s,
+               u"Gravação"_s);
+        txtPerfil_->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void frmSobras::aposAlteracao()

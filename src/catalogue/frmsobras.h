@@ -3,6 +3,7 @@
 // leftover's profile and the stock of leftovers in kilograms by profile kind.
 
 #include "catalogue/formularioregistro.h"
+#include "db/sobras.h"
 
 #include <QSqlDatabase>
 
@@ -12,17 +13,8 @@ class QLineEdit;
 
 namespace cadastro {
 
-// Kilograms of leftovers (`Quilos sobras`) by the `especie` of their profile.
-// Rows whose profile is missing or of another kind count only in `total`.
-struct TotaisSobras {
-    double tubular = 0;       // "TUB"
-    double solido = 0;        // "SOL"
-    double uzinado = 0;       // "UZIN"
-    double solidoNatural = 0; // "SOLNAT"
-    double cmCant = 0;        // "SOL/CM"
-    double total = 0;         // every row
-};
-TotaisSobras calcularTotaisSobras(QSqlDatabase banco);
+using db::calcularTotaisSobras;
+using db::TotaisSobras;
 
 class frmSobras : public FormularioRegistro {
     Q_OBJECT
@@ -35,6 +27,8 @@ public:
 
 protected:
     QString perguntaExclusao() const override;
+    // The profile must be in the catalogue.
+    bool validar(bool inclusao) override;
     void aoMostrar() override;
     void aposAlteracao() override;
 

@@ -61,6 +61,11 @@ public:
     }
 
     QString somenteLeitura() const override { return QStringLiteral("PRAGMA query_only = ON"); }
+    // A write that changes nothing still takes the database's write lock.
+    QString bloquearInclusoes(const QString& tabela) const override
+    {
+        return u"DELETE FROM " + id(tabela) + u" WHERE 0 = 1";
+    }
 };
 
 class DialetoPostgres final : public Dialeto {
@@ -118,6 +123,10 @@ public:
     QStringList aoAbrir() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
 
     QString somenteLeitura() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
+    QString bloquearInclusoes(const QString& tabela) const override
+    {
+        return u"LOCK TABLE " + id(tabela) + u" IN SHARE ROW EXCLUSIVE MODE";
+    }
 };
 
 }  // namespace

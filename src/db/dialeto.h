@@ -24,6 +24,15 @@ public:
     // Makes the connection refuse writes until the end of the current
     // transaction (report data sources).
     virtual QString somenteLeitura() const = 0;
+    // A statement, run first inside a transaction, that keeps other
+    // connections from adding rows to `tabela` until the transaction ends, so
+    // that a largest-key-plus-one key read in it stays free. Empty when the
+    // engine's own write lock already serialises the insert.
+    virtual QString bloquearInclusoes(const QString& tabela) const
+    {
+        (void)tabela;
+        return {};
+    }
 };
 
 // The dialect of an open connection (by its driver name).

@@ -74,14 +74,8 @@ bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro)
     return t.confirmar(erro);
 }
 
-bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
+Resultado excluirVendasDoCliente(QSqlDatabase banco, qint64 codigo)
 {
-    Transacao t(banco);
-    if (!t.ativa()) {
-        if (erro)
-            *erro = u"Não foi possível iniciar a transação."_s;
-        return false;
-    }
     QList<qint64> vendas;
     {
         QString e;
@@ -90,17 +84,31 @@ bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
                       u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas") +
                           u" WHERE "_s + id(u"cliente vendas") + u" = ?"_s,
                       {codigo}, &e);
-        if (!q.isActive()) {
-            if (erro)
-                *erro = e;
-            return false;
-        }
+        if (!q.isActive())
+            return Resultado::falha(e);
         while (q.next())
             vendas << q.value(0).toLongLong();
     }
     for (qint64 v : vendas) {
-        if (!excluirVendaSemTransacao(banco, v, erro))
-            return false;
+        QString e;
+        if (!excluirVendaSemTransacao(banco, v, &e))
+            return Resultado::falha(e);
+    }
+    return {};
+}
+
+bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
+{
+    Transacao t(banco);
+    if (!t.ativa()) {
+        if (erro)
+            *erro = u"Não foi possível iniciar a transação."_s;
+        return false;
+    }
+    if (const Resultado r = excluirVendasDoCliente(banco, codigo); !r) {
+        if (erro)
+            *erro = r.mensagem();
+        return false;
     }
     if (!apagar(banco, u"clientes"_s, u"sequencia cliente"_s, codigo, erro))
         return false;

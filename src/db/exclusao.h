@@ -2,6 +2,8 @@
 // Deleting quotes and customers with everything that belongs to them.
 // Each call is one transaction: it either removes every row or none.
 
+#include "db/resultado.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -20,5 +22,10 @@ bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro = nullptr);
 // Removes every quote of the customer `codigo` (`cliente vendas`) exactly as
 // excluirVenda does, then the customer row, all in one transaction.
 bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro = nullptr);
+
+// Removes every quote of the customer `codigo` as excluirVenda does, without
+// a transaction of its own: the caller holds one (the customer form deletes
+// the customer row in the same transaction).
+Resultado excluirVendasDoCliente(QSqlDatabase banco, qint64 codigo);
 
 } // namespace db

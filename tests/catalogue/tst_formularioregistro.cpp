@@ -95,6 +95,32 @@ private:
     }
 };
 
+// A form with a misspelt column.
+class FormErrado : public FormularioRegistro {
+public:
+    FormErrado() : FormularioRegistro(definicao(), nullptr)
+    {
+        auto* l = new QGridLayout(fraCampos());
+        auto* e = new QLineEdit(fraCampos());
+        l->addWidget(e, 0, 0);
+        mapear(e, u"produtto"_s);
+        iniciar();
+    }
+
+protected:
+    QString perguntaExclusao() const override { return u"Excluir?"_s; }
+
+private:
+    static Definicao definicao()
+    {
+        Definicao d;
+        d.tabela = u"figura"_s;
+        d.colunaChave = u"numero"_s;
+        d.titulo = u"Figuras"_s;
+        return d;
+    }
+};
+
 } // namespace
 
 class TestFormularioRegistro : public QObject {
@@ -187,6 +213,22 @@ private Q_SLOTS:
         f.Pesquisar();
         QVERIFY(dialogos_->mensagens.isEmpty());
         QCOMPARE(f.txtVidro->text(), u"Temperado 8mm"_s);
+    }
+
+    // A column that is not in the schema stops the form at once, with a
+    // message, instead of failing silently at the first save.
+    void colunaErradaRecusadaAoMontar()
+    {
+        apoio::linha(u"figura"_s, u"numero"_s, 1);
+        FormErrado f;
+        QCOMPARE(f.erroDefinicao(), u"A coluna produtto não existe na tabela figura."_s);
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QCOMPARE(dialogos_->mensagens.first().icone, ui::Icone::Erro);
+        QVERIFY(dialogos_->mensagens.first().texto.contains(u"produtto"_s));
+        f.Incluir();
+        QVERIFY(!f.inclusaoPendente());
+        QVERIFY(!f.Gravar());
+        QCOMPARE(apoio::contar(u"figura"_s), 1);
     }
 
     // The background picture of the program folder, whatever the capitalisation

@@ -437,12 +437,18 @@ private Q_SLOTS:
         frmClientes f;
         f.resize(1000, 800);
         f.show();
-        // Both panels sit centred, at the same place.
+        // The fields panel sits centred; the grid takes the window.
         const QSize tam = f.fraCampos()->size();
         QCOMPARE(f.fraCampos()->pos(), QPoint(500 - tam.width() / 2, 400 - tam.height() / 2));
-        QCOMPARE(f.fraGrid()->pos(), f.fraCampos()->pos());
+        QCOMPARE(f.fraGrid()->geometry(), f.rect().adjusted(8, 8, -8, -8));
         f.Alternar();
         QVERIFY(f.fraCampos()->isHidden());
+        // Captions of the fields as headers, the key first.
+        const QAbstractItemModel* m = f.modelo();
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), u"Código"_s);
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), u"Empresa"_s);
+        QCOMPARE(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), u"E-mail"_s);
+        QCOMPARE(m->data(m->index(1, 1)).toString(), u"Box & Cia"_s);
         QVERIFY(!f.fraGrid()->isHidden());
         auto* grade = f.findChild<QTableView*>(u"DBGrid1"_s);
         QVERIFY(grade);
@@ -546,6 +552,126 @@ private Q_SLOTS:
             u"Minha"_s);
         QCOMPARE(codigo(f), u"3"_s);
         QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"Minha"_s);
+    }
+
+    // Changed fields are never dropped without a word: moving, searching,
+    // switching the view or closing asks, and each answer does what it says.
+    void alteracoesNaoGravadas_data()
+    {
+        QTest::addColumn<QByteArray>("comando");
+        QTest::addColumn<ui::Resposta>("resposta");
+        QTest::addColumn<QString>("gravado");  // name stored afterwards
+        QTest::addColumn<QString>("mostrado"); // code shown afterwards
+        for (const char* c : {"Proximo", "Pesquisar", "Alternar", "Incluir"}) {
+            const QString seguinte = QByteArray(c) == "Proximo"     ? u"2"_s
+                                     : QByteArray(c) == "Pesquisar" ? u"3"_s
+                                     : QByteArray(c) == "Incluir"   ? u"4"_s
+                                                                    : u"1"_s;
+            QTest::addRow("%s, Sim", c) << QByteArray(c) << ui::Resposta::Sim << u"Ana Maria"_s
+                                        << seguinte;
+            QTest::addRow("%s, Não", c) << QByteArray(c) << ui::Resposta::Nao << u"Ana Souza"_s
+                                        << seguinte;
+            QTest::addRow("%s, Cancelar", c)
+                << QByteArray(c) << ui::Resposta::Cancelar << u"Ana Souza"_s << u"1"_s;
+        }
+    }
+    void alteracoesNaoGravadas()
+    {
+        QFETCH(QByteArray, comando);
+        QFETCH(ui::Resposta, resposta);
+        QFETCH(QString, gravado);
+        QFETCH(QString, mostrado);
+        tresClientes();
+        frmClientes f;
+        f.show();
+        QVERIFY(!f.alterado());
+        caixa(f, u"txtNome"_s)->setText(u"Ana Maria"_s);
+        QVERIFY(f.alterado());
+        dialogos_->responder({resposta});
+        dialogos_->responderEntrada(u"3"_s);
+        QVERIFY(QMetaObject::invokeMethod(&f, comando.constData()));
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        const auto& m = dialogos_->mensagens.first();
+        QCOMPARE(m.texto, u"Deseja gravar as alterações?"_s);
+        QCOMPARE(m.icone, ui::Icone::Pergunta);
+        QCOMPARE(m.botoes, ui::Botoes::SimNaoCancelar);
+        QCOMPARE(
+            apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 1).toString(),
+            gravado);
+        QCOMPARE(codigo(f), mostrado);
+        if (resposta == ui::Resposta::Cancelar)
+            QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"Ana Maria"_s);
+    }
+
+    void fecharComAlteracoes()
+    {
+        tresClientes();
+        frmClientes f;
+        f.show();
+        caixa(f, u"txtNome"_s)->setText(u"Ana Maria"_s);
+        dialogos_->responder({ui::Resposta::Cancelar});
+        QVERIFY(!f.close());
+        dialogos_->responder({ui::Resposta::Nao});
+        QVERIFY(f.close());
+        QCOMPARE(dialogos_->mensagens.size(), 2);
+        QCOMPARE(
+            apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 1).toString(),
+            u"Ana Souza"_s);
+    }
+
+    // The delete question defaults to "Não": the customer's quotes go with it.
+    void excluirPerguntaComNaoPorPadrao()
+    {
+        tresClientes();
+        frmClientes f;
+        dialogos_->responder({ui::Resposta::Nao});
+        f.Excluir();
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QCOMPARE(dialogos_->mensagens.first().padrao, std::optional(ui::Resposta::Nao));
+        QCOMPARE(apoio::contar(u"clientes"_s), 3);
+    }
+
+    // Telephone, FAX and CEP refuse letters (typing is filtered; a value set
+    // otherwise is refused at save and nothing is stored).
+    void telefoneECepSemLetras_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem"); // empty: stored
+        QTest::newRow("telefone com letras")
+            << u"txtTelefone"_s << u"11 5555-ABCD"_s << u"Preencha corretamente o Telefone."_s;
+        QTest::newRow("telefone com sinais") << u"txtTelefone"_s << u"(11) 5555-0000"_s << QString();
+        QTest::newRow("fax com letras") << u"txtFAX"_s << u"ramal x"_s
+                                        << u"Preencha corretamente o FAX."_s;
+        QTest::newRow("cep com letras") << u"txtCEP"_s << u"0100O-000"_s
+                                        << u"Preencha corretamente o CEP."_s;
+        QTest::newRow("cep") << u"txtCEP"_s << u"01000-000"_s << QString();
+    }
+    void telefoneECepSemLetras()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        apoio::cliente(1, u"Ana"_s);
+        frmClientes f;
+        f.show();
+        caixa(f, campo)->clear();
+        QTest::keyClicks(caixa(f, campo), u"a1"_s);
+        QCOMPARE(caixa(f, campo)->text(), u"1"_s);
+        caixa(f, campo)->setText(texto);
+        const QString coluna = campo == u"txtCEP"_s   ? u"cep cliente"_s
+                               : campo == u"txtFAX"_s ? u"fax cliente"_s
+                                                      : u"telefone cliente"_s;
+        if (mensagem.isEmpty()) {
+            QVERIFY(f.Gravar());
+            QCOMPARE(apoio::valor(u"clientes"_s, coluna, u"sequencia cliente"_s, 1).toString(),
+                     texto);
+            return;
+        }
+        QVERIFY(!f.Gravar());
+        QCOMPARE(dialogos_->textos(), QStringList{mensagem});
+        QCOMPARE(f.focusWidget(), caixa(f, campo));
+        QVERIFY(apoio::valor(u"clientes"_s, coluna, u"sequencia cliente"_s, 1).toString() != texto);
     }
 };
 

@@ -134,6 +134,7 @@ private Q_SLOTS:
 
     void incluirGravaComoDigitado()
     {
+        perfil(1, u"S-20"_s, u"SOL"_s);
         sobra(1, u"S-20"_s, 2.5, 1, 1.0);
         frmSobras f;
         f.show();
@@ -216,6 +217,73 @@ private Q_SLOTS:
         QCOMPARE(apoio::contar(u"sobras"_s), 1);
         QCOMPARE(apoio::valor(u"sobras"_s, u"perfil sobras"_s, u"sequencia sobras"_s, 1).toString(),
                  u"S-20"_s);
+    }
+
+    // A leftover's profile must be in the catalogue and its quantity and
+    // length positive; nothing is stored otherwise.
+    void perfilEQuantidadeVerificados_data()
+    {
+        QTest::addColumn<QString>("perfil");
+        QTest::addColumn<QString>("medida");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("mensagem"); // empty: stored
+        QTest::newRow("válida") << u"S-20"_s << u"1,5"_s << u"2"_s << QString();
+        QTest::newRow("perfil em minúsculas") << u"s-20"_s << u"1"_s << u"1"_s << QString();
+        QTest::newRow("perfil inexistente")
+            << u"X-99"_s << u"1"_s << u"1"_s << u"O perfil X-99 não está cadastrado em Perfis."_s;
+        QTest::newRow("qtde zero") << u"S-20"_s << u"1"_s << u"0"_s
+                                   << u"Preencha corretamente a Qtde."_s;
+        QTest::newRow("qtde negativa") << u"S-20"_s << u"1"_s << u"-3"_s
+                                       << u"Preencha corretamente a Qtde."_s;
+        QTest::newRow("medida negativa") << u"S-20"_s << u"-1"_s << u"1"_s
+                                         << u"Preencha corretamente a Medida."_s;
+        QTest::newRow("qtde nan") << u"S-20"_s << u"1"_s << u"nan"_s
+                                  << u"Preencha corretamente a Qtde."_s;
+        QTest::newRow("medida inf") << u"S-20"_s << u"inf"_s << u"1"_s
+                                    << u"Preencha corretamente a Medida."_s;
+    }
+    void perfilEQuantidadeVerificados()
+    {
+        QFETCH(QString, perfil);
+        QFETCH(QString, medida);
+        QFETCH(QString, qtde);
+        QFETCH(QString, mensagem);
+        ::perfil(1, u"S-20"_s, u"SOL"_s);
+        frmSobras f;
+        f.show();
+        f.Incluir();
+        caixa(f, u"txtPerfil"_s)->setText(perfil);
+        caixa(f, u"txtMedida"_s)->setText(medida);
+        caixa(f, u"txtQtde"_s)->setText(qtde);
+        const bool gravou = f.Gravar();
+        if (mensagem.isEmpty()) {
+            QVERIFY(gravou);
+            QCOMPARE(apoio::contar(u"sobras"_s), 1);
+            return;
+        }
+        QVERIFY(!gravou);
+        QCOMPARE(dialogos_->textos(), QStringList{mensagem});
+        QVERIFY(f.inclusaoPendente());
+        QCOMPARE(apoio::contar(u"sobras"_s), 0);
+    }
+
+    // The grid lists the captions, yes/no as check marks, decimal commas.
+    void gradeLegivel()
+    {
+        perfil(1, u"S-20"_s, u"SOL"_s);
+        sobra(1, u"S-20"_s, 2.5, 3, 1.0, true);
+        frmSobras f;
+        f.Alternar();
+        const QAbstractItemModel* m = f.modelo();
+        QStringList cabecalhos;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cabecalhos << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(cabecalhos, (QStringList{u"Código"_s, u"Perfil"_s, u"Medida"_s, u"Qtde"_s,
+                                          u"Usar"_s}));
+        QCOMPARE(m->data(m->index(0, 2)).toString(), u"2,5"_s);
+        QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).value<Qt::CheckState>(),
+                 Qt::Checked);
+        QVERIFY(m->data(m->index(0, 4)).toString().isEmpty());
     }
 
     void pesquisarPorPerfil_data()

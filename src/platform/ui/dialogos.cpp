@@ -18,7 +18,7 @@ void definirDialogos(Dialogos* d) { g_atual = d; }
 Resposta DialogosRoteiro::mensagem(const QString& texto, Icone icone, const QString& titulo,
                                    Botoes botoes)
 {
-    mensagens.append({texto, icone, titulo, botoes});
+    mensagens.append({texto, icone, titulo, botoes, std::nullopt});
     if (!respostas.isEmpty())
         return respostas.takeFirst();
     switch (botoes) {
@@ -30,6 +30,14 @@ Resposta DialogosRoteiro::mensagem(const QString& texto, Icone icone, const QStr
         return Resposta::Sim;
     }
     return Resposta::Ok;
+}
+
+Resposta DialogosRoteiro::perguntar(const QString& texto, const QString& titulo, Botoes botoes,
+                                    Resposta padrao)
+{
+    const Resposta r = mensagem(texto, Icone::Pergunta, titulo, botoes);
+    mensagens.last().padrao = padrao;
+    return r;
 }
 
 std::optional<QString> DialogosRoteiro::entrada(const QString& pergunta, const QString&,

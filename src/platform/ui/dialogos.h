@@ -28,6 +28,16 @@ public:
     virtual Resposta mensagem(const QString& texto, Icone icone = Icone::Nenhum,
                               const QString& titulo = {}, Botoes botoes = Botoes::Ok) = 0;
 
+    // A question whose default button (the answer of Enter) is `padrao`:
+    // deletes default to Nao. Shown with the question icon. The default
+    // implementation ignores `padrao`.
+    virtual Resposta perguntar(const QString& texto, const QString& titulo, Botoes botoes,
+                               Resposta padrao)
+    {
+        (void)padrao;
+        return mensagem(texto, Icone::Pergunta, titulo, botoes);
+    }
+
     // Input box: returns the typed text, or nullopt when the user cancels.
     virtual std::optional<QString> entrada(const QString& pergunta, const QString& titulo = {},
                                            const QString& padrao = {}) = 0;
@@ -57,6 +67,7 @@ struct MensagemRegistrada {
     Icone icone = Icone::Nenhum;
     QString titulo;
     Botoes botoes = Botoes::Ok;
+    std::optional<Resposta> padrao; // default button of a question asked with perguntar
 };
 
 // The scripted double: records every message and answers from a queue.
@@ -65,6 +76,10 @@ class DialogosRoteiro : public Dialogos {
 public:
     Resposta mensagem(const QString& texto, Icone icone, const QString& titulo,
                       Botoes botoes) override;
+    // Recorded like mensagem, with the default button; the scripted answer
+    // does not depend on it.
+    Resposta perguntar(const QString& texto, const QString& titulo, Botoes botoes,
+                       Resposta padrao) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
                                    const QString& padrao) override;
     QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;

@@ -27,7 +27,8 @@ std::optional<double> lerNumeroBr(const QString& texto)
     t.replace(u',', u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" are read by toDouble, but are no number a person types.
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

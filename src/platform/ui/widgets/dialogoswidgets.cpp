@@ -58,14 +58,28 @@ QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString
     return caixa;
 }
 
-Resposta DialogosWidgets::mensagem(const QString& texto, Icone icone, const QString& titulo,
-                                   Botoes botoes)
+QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
+                                Botoes botoes, QWidget* pai, Resposta padrao)
+{
+    QMessageBox* caixa = criarCaixaMensagem(texto, icone, titulo, botoes, pai);
+    const QMessageBox::StandardButton b = padrao == Resposta::Sim   ? QMessageBox::Yes
+                                          : padrao == Resposta::Nao ? QMessageBox::No
+                                          : padrao == Resposta::Ok  ? QMessageBox::Ok
+                                                                    : QMessageBox::Cancel;
+    if (caixa->button(b))
+        caixa->setDefaultButton(b);
+    return caixa;
+}
+
+namespace {
+
+Resposta exibir(QMessageBox* criada, Botoes botoes)
 {
     // A wait cursor must not hide the pointer over a question.
     const bool espera = QApplication::overrideCursor() != nullptr;
     if (espera)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QPointer<QMessageBox> caixa = criarCaixaMensagem(texto, icone, titulo, botoes, paiAtual());
+    QPointer<QMessageBox> caixa = criada;
     const int r = caixa->exec();
     delete caixa.data();
     if (espera)
@@ -81,6 +95,21 @@ Resposta DialogosWidgets::mensagem(const QString& texto, Icone icone, const QStr
                : botoes == Botoes::Ok   ? Resposta::Ok
                                         : Resposta::Cancelar;
     }
+}
+
+}  // namespace
+
+Resposta DialogosWidgets::mensagem(const QString& texto, Icone icone, const QString& titulo,
+                                   Botoes botoes)
+{
+    return exibir(criarCaixaMensagem(texto, icone, titulo, botoes, paiAtual()), botoes);
+}
+
+Resposta DialogosWidgets::perguntar(const QString& texto, const QString& titulo, Botoes botoes,
+                                    Resposta padrao)
+{
+    return exibir(criarCaixaMensagem(texto, Icone::Pergunta, titulo, botoes, paiAtual(), padrao),
+                  botoes);
 }
 
 std::optional<QString> DialogosWidgets::entrada(const QString& pergunta, const QString& titulo,

@@ -14,6 +14,8 @@ class DialogosWidgets : public Dialogos {
 public:
     Resposta mensagem(const QString& texto, Icone icone, const QString& titulo,
                       Botoes botoes) override;
+    Resposta perguntar(const QString& texto, const QString& titulo, Botoes botoes,
+                       Resposta padrao) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
                                    const QString& padrao) override;
     QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
@@ -28,5 +30,8 @@ public:
 // ("KORVALD" when empty) and buttons. The caller owns the box.
 QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
                                 Botoes botoes, QWidget* pai = nullptr);
+// The same with `padrao` as the default button.
+QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
+                                Botoes botoes, QWidget* pai, Resposta padrao);
 
 }  // namespace ui

@@ -1,0 +1,71 @@
+#include "db/perfis.h"
+
+#include "db/conexao.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+ResultadoDe<QList<BarraPerfil>> barrasDoPerfil(QSqlDatabase banco, const QString& perfil)
+{
+    QString erro;
+    QSqlQuery q = consultar(banco,
+                            u"SELECT "_s + id(u"codigo perfil") + u", "_s + id(u"medida") +
+                                u", "_s + id(u"qtatual") + u" FROM "_s + id(u"perfil") +
+                                u" WHERE lower("_s + id(u"perfil") + u") = lower(?) ORDER BY "_s +
+                                id(u"codigo perfil"),
+                            {perfil.trimmed()}, &erro);
+    if (!q.isActive())
+        return Resultado::falha(erro);
+    QList<BarraPerfil> barras;
+    while (q.next())
+        barras.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
+    return barras;
+}
+
+Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVariantHash& valores)
+{
+    Transacao t(banco);
+    if (!t.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação."_s);
+    QStringList atribuicoes;
+    QVariantList params;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        if (it.key() == u"qtatual" || it.key() == u"codigo perfil")
+            continue;
+        atribuicoes << id(it.key()) + u" = ?"_s;
+        params << it.value();
+    }
+    atribuicoes << id(u"qtatual") + u" = COALESCE("_s + id(u"qtatual") + u", 0) + ?"_s;
+    params << qtde << chave;
+    QSqlQuery q(banco);
+    if (!q.prepare(u"UPDATE "_s + id(u"perfil") + u" SET "_s + atribuicoes.join(u", "_s) +
+                   u" WHERE "_s + id(u"codigo perfil") + u" = ?"_s))
+        return Resultado::falha(q.lastError().text());
+    for (const QVariant& p : std::as_const(params))
+        q.addBindValue(p);
+    if (!q.exec())
+        return Resultado::falha(q.lastError().text());
+    if (q.numRowsAffected() == 0)
+        return Resultado::falha(u"o registro não existe mais."_s);
+    QString erro;
+    if (!t.confirmar(&erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+Resultado excluirCodigoPerfil(QSqlDatabase banco, const QString& perfil)
+{
+    QString erro;
+    if (!executar(banco,
+                  u"DELETE FROM "_s + id(u"perfil") + u" WHERE lower("_s + id(u"perfil") +
+                      u") = lower(?)"_s,
+                  {perfil.trimmed()}, &erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+} // namespace db
