@@ -30,6 +30,14 @@
 #include "costing/servicos.h"
 #define KORVALD_TEM_CUSTOS 1
 #endif
+#if __has_include("catalogue/frmprodutos.h")
+#include "catalogue/frmprodutos.h"
+#define KORVALD_TEM_FRMPRODUTOS 1
+#endif
+#if __has_include("drawings/frmdesamp.h")
+#include "drawings/frmdesamp.h"
+#define KORVALD_TEM_FRMDESAMP 1
+#endif
 
 namespace app {
 namespace {
@@ -90,6 +98,14 @@ void registrarJanelasDoPrograma()
                     [](QWidget* pai) -> QWidget* { return new custos::frmOrcaProp(pai); });
     registrarJanela(QStringLiteral("frmPedido"),
                     [](QWidget* pai) -> QWidget* { return new custos::frmPedido(pai); });
+#endif
+#ifdef KORVALD_TEM_FRMPRODUTOS
+    registrarJanela(QStringLiteral("frmProdutos"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmProdutos(pai); });
+#endif
+#ifdef KORVALD_TEM_FRMDESAMP
+    registrarJanela(QStringLiteral("FrmDesAmp"),
+                    [](QWidget* pai) -> QWidget* { return new desenhos::FrmDesAmp(pai); });
 #endif
 }
 

@@ -1,7 +1,6 @@
 #include "calc/finalizacao.h"
 
-#include "platform/files/atualizacao.h"
-#include "platform/files/pastas.h"
+#include "platform/files/figuras.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +13,11 @@ namespace {
 
 QByteArray lerImagem(const QString& nome)
 {
-    // The picture folder "jpg" of the program folder, else of the data
-    // folder; its file names come from a system that ignores case.
-    for (const QString& base : {arquivos::pastaPrograma(), arquivos::pastaDados()}) {
-        for (const QString& pasta : {u"jpg"_s, u"JPG"_s}) {
-            const QString arquivo =
-                arquivos::acharArquivo(QDir(base).filePath(pasta), nome + u".jpg"_s);
-            QFile f(arquivo);
-            if (!arquivo.isEmpty() && f.open(QIODevice::ReadOnly))
-                return f.readAll();
-        }
-    }
+    // The shared picture lookup: the picture folders, names in any case.
+    const QString arquivo = arquivos::acharFigura(nome);
+    QFile f(arquivo);
+    if (!arquivo.isEmpty() && f.open(QIODevice::ReadOnly))
+        return f.readAll();
     return {};
 }
 

@@ -1,0 +1,1497 @@
+#include "catalogue/frmprodutos.h"
+
+#include "calc/testeformula.h"
+#include "catalogue/desvis.h"
+#include "db/conexao.h"
+#include "db/produtos.h"
+#include "platform/files/figuras.h"
+#include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
+#include "platform/ui/widgets/rotinas.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace cadastro {
+
+namespace {
+
+FormularioRegistro::Definicao definicaoProdutos()
+{
+    FormularioRegistro::Definicao d;
+    d.tabela = u"produtos"_s;
+    d.colunaChave = u"produto"_s;
+    d.regraChave = RegraChave::Digitada;
+    d.colunaOrdem = u"produto"_s;
+    d.titulo = u"Produtos"_s;
+    d.perguntaPesquisa = u"Digite o Produto:"_s;
+    d.colunaPesquisaTexto = u"produto"_s;
+    d.pesquisaPorPrefixo = false;
+    return d;
+}
+
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
+
+QLineEdit* caixa(QWidget* pai, const char16_t* nome, int largura = 0)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromUtf16(nome));
+    if (largura > 0)
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * largura);
+    return e;
+}
+
+QPushButton* botao(QWidget* pai, const char16_t* nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromUtf16(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableWidget* novaGrade(QWidget* pai, const char16_t* nome, const QStringList& colunas)
+{
+    auto* g = new QTableWidget(0, int(colunas.size()), pai);
+    g->setObjectName(QString::fromUtf16(nome));
+    g->setHorizontalHeaderLabels(colunas);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setMinimumHeight(150);
+    return g;
+}
+
+// Every change turns the text to capitals, the caret staying where it was.
+void maiusculas(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const QString m = t.toUpper();
+        if (m == t)
+            return;
+        const int pos = e->cursorPosition();
+        e->setText(m);
+        e->setCursorPosition(pos);
+    });
+}
+
+// A typed "," becomes "." (formula boxes and the boxes of metres).
+void virgulaViraPonto(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        if (!t.contains(u','))
+            return;
+        const int pos = e->cursorPosition();
+        e->setText(ui::virgulaParaPonto(t));
+        e->setCursorPosition(pos);
+    });
+}
+
+QString textoCombo(const QComboBox* c)
+{
+    return c->currentText();
+}
+
+void preencherLista(QComboBox* c, const QStringList& itens)
+{
+    const QString atual = c->currentText();
+    c->blockSignals(true);
+    c->clear();
+    c->addItems(itens);
+    c->addItem(u" "_s);
+    if (c->isEditable())
+        c->setEditText(atual.isEmpty() ? u" "_s : atual);
+    else
+        c->setCurrentIndex(c->count() - 1);
+    c->blockSignals(false);
+}
+
+void celula(QTableWidget* g, int linha, int coluna, const QString& texto)
+{
+    g->setItem(linha, coluna, new QTableWidgetItem(texto));
+}
+
+QString textoCelula(const QTableWidget* g, int linha, int coluna)
+{
+    const QTableWidgetItem* i = g->item(linha, coluna);
+    return i ? i->text() : QString();
+}
+
+} // namespace
+
+frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos(), parent)
+{
+    setObjectName(u"frmProdutos"_s);
+    auto* principal = new QHBoxLayout(fraCampos());
+    SSTab1_ = new QTabWidget(fraCampos());
+    SSTab1_->setObjectName(u"SSTab1"_s);
+    principal->addWidget(SSTab1_, 1);
+
+    auto* abaProduto = new QWidget;
+    auto* abaPerfis = new QWidget;
+    auto* abaAcessorios = new QWidget;
+    auto* abaVidros = new QWidget;
+    SSTab1_->addTab(abaProduto, u"Produto"_s);
+    SSTab1_->addTab(abaPerfis, u"Perfis"_s);
+    SSTab1_->addTab(abaAcessorios, u"Acessórios"_s);
+    SSTab1_->addTab(abaVidros, u"Vidros"_s);
+    montarProduto(abaProduto);
+    montarPerfis(abaPerfis);
+    montarAcessorios(abaAcessorios);
+    montarVidros(abaVidros);
+
+    // The profile panel beside the tabs, shown with tab "Perfis" only.
+    fraPerfil_ = new QGroupBox(u"Perfil"_s, fraCampos());
+    fraPerfil_->setObjectName(u"fraPerfil"_s);
+    auto* gp = new QGridLayout(fraPerfil_);
+    picPerfil_ = new QLabel(fraPerfil_);
+    picPerfil_->setObjectName(u"picPerfil"_s);
+    picPerfil_->setFixedSize(160, 120);
+    picPerfil_->setFrameShape(QFrame::Box);
+    picPerfil_->setAlignment(Qt::AlignCenter);
+    gp->addWidget(picPerfil_, 0, 0, 1, 2);
+    int lp = 1;
+    for (auto [ptr, nome, rotulo] :
+         {std::tuple{&txtGrama_, u"txtGrama", u"Grama p/ metro"},
+          std::tuple{&txtPeso_, u"txtPeso", u"Grama p/ barras"},
+          std::tuple{&txtAntigo_, u"txtPerfilAntigo", u"Código antigo"}}) {
+        *ptr = caixa(fraPerfil_, nome, 10);
+        (*ptr)->setReadOnly(true);
+        (*ptr)->setProperty("manterAoLimpar", true);
+        gp->addWidget(new QLabel(QString::fromUtf16(rotulo), fraPerfil_), lp, 0);
+        gp->addWidget(*ptr, lp, 1);
+        ++lp;
+    }
+    principal->addWidget(fraPerfil_, 0, Qt::AlignTop);
+    fraPerfil_->hide();
+
+    connect(SSTab1_, &QTabWidget::currentChanged, this, &frmProdutos::aoTrocarAba);
+    connect(cboPerfil_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!t.trimmed().isEmpty() && !fraPerfil_->isHidden())
+            atualizarPainelPerfil();
+    });
+    connect(this, &FormularioRegistro::inclusaoPendenteChanged, this, [this](bool pendente) {
+        txtProduto_->setReadOnly(!pendente);
+        txtProduto_->setFocusPolicy(pendente ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    txtProduto_->setReadOnly(true);
+
+    const QSqlDatabase b = banco();
+    preencherLista(cboPerfil_, db::codigosPerfis(b));
+    preencherLista(cboAcessorio_, db::codigosAcessorios(b));
+    preencherLista(Variavel_, db::nomesVariaveis(b));
+
+    definirPrimeiroCampo(txtProduto_);
+    iniciar();
+}
+
+void frmProdutos::montarProduto(QWidget* aba)
+{
+    auto* g = new QGridLayout(aba);
+    txtProduto_ = caixa(aba, u"txtProduto", 14);
+    txtProduto_->setMaxLength(10);
+    maiusculas(txtProduto_);
+    g->addWidget(new QLabel(u"Produto"_s, aba), 0, 0);
+    g->addWidget(txtProduto_, 0, 1);
+    mapear(txtProduto_, u"produto"_s);
+
+    txtDescricao_ = new QPlainTextEdit(aba);
+    txtDescricao_->setObjectName(u"txtDescricao"_s);
+    txtDescricao_->setFixedHeight(70);
+    connect(txtDescricao_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = txtDescricao_->toPlainText();
+        if (t == t.toUpper())
+            return;
+        QTextCursor c = txtDescricao_->textCursor();
+        const int pos = c.position();
+        txtDescricao_->blockSignals(true);
+        txtDescricao_->setPlainText(t.toUpper());
+        txtDescricao_->blockSignals(false);
+        c = txtDescricao_->textCursor();
+        c.setPosition(std::min(pos, int(t.size())));
+        txtDescricao_->setTextCursor(c);
+    });
+    g->addWidget(new QLabel(u"Descrição"_s, aba), 1, 0, Qt::AlignTop);
+    g->addWidget(txtDescricao_, 1, 1);
+    mapear(txtDescricao_, u"descricao produto"_s);
+
+    txtajuda_ = caixa(aba, u"txtajuda", 40);
+    g->addWidget(new QLabel(u"Obs."_s, aba), 2, 0);
+    g->addWidget(txtajuda_, 2, 1);
+    mapear(txtajuda_, u"descricao2 produto"_s);
+
+    picProduto_ = new QLabel(aba);
+    picProduto_->setObjectName(u"picProduto"_s);
+    picProduto_->setFixedSize(260, 190);
+    picProduto_->setFrameShape(QFrame::Box);
+    picProduto_->setAlignment(Qt::AlignCenter);
+    picProduto_->setCursor(Qt::PointingHandCursor);
+    picProduto_->installEventFilter(this);
+    g->addWidget(picProduto_, 0, 2, 4, 1);
+    mapear(picProduto_, u"Figura"_s);
+
+    auto* botoes = new QHBoxLayout;
+    QPushButton* cmdPic = botao(aba, u"cmdPic", u"Abrir Desenho"_s);
+    cmdCopia_ = botao(aba, u"cmdCopia", u"Duplicar produto"_s);
+    QPushButton* pesq = botao(aba, u"lvlocalizar", u"Pesq"_s);
+    botoes->addWidget(cmdPic);
+    botoes->addWidget(cmdCopia_);
+    botoes->addWidget(pesq);
+    botoes->addStretch();
+    g->addLayout(botoes, 3, 0, 1, 2);
+    g->setRowStretch(4, 1);
+    connect(cmdPic, &QPushButton::clicked, this, &frmProdutos::EscolherFigura);
+    connect(cmdCopia_, &QPushButton::clicked, this, &frmProdutos::CopiarProduto);
+    connect(pesq, &QPushButton::clicked, this, &frmProdutos::Pesquisar);
+}
+
+void frmProdutos::montarPerfis(QWidget* aba)
+{
+    auto* v = new QVBoxLayout(aba);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    cboPerfil_ = new QComboBox(aba);
+    cboPerfil_->setObjectName(u"cboPerfil"_s);
+    cboPerfil_->setEditable(true);
+    cboPerfil_->setInsertPolicy(QComboBox::NoInsert);
+    cboPerfil_->setMinimumWidth(110);
+    txtLA_ = caixa(aba, u"txtLA", 16);
+    txtDescontos_ = caixa(aba, u"txtDescontos", 7);
+    txtDividido_ = caixa(aba, u"txtDividido", 6);
+    txtQtdePer_ = caixa(aba, u"txtQtdePer", 10);
+    cboGrau_ = new QComboBox(aba);
+    cboGrau_->setObjectName(u"cboGrau"_s);
+    cboGrau_->addItems({u"Vertical"_s, u"Horizontal"_s, u"Kit Fixo"_s, u" "_s});
+    cboGrau_->setCurrentIndex(3);
+    txtTamBarra_ = caixa(aba, u"txtTamBarra", 7);
+    for (QLineEdit* e : {txtLA_, txtQtdePer_, txtDescontos_, txtTamBarra_})
+        virgulaViraPonto(e);
+    const std::pair<const char16_t*, QWidget*> colunas[] = {
+        {u"Perfil", cboPerfil_},     {u"L ou A", txtLA_},    {u"Descontos", txtDescontos_},
+        {u"Dividido", txtDividido_}, {u"Qtde", txtQtdePer_}, {u"Grau do Perfil", cboGrau_},
+        {u"Tam Barra", txtTamBarra_}};
+    int c = 0;
+    for (const auto& [rotulo, w] : colunas) {
+        g->addWidget(new QLabel(QString::fromUtf16(rotulo), aba), 0, c);
+        g->addWidget(w, 1, c);
+        ++c;
+    }
+    auto* botoes = new QHBoxLayout;
+    cmdIncPer_ = botao(aba, u"cmdIncPer", u"Incluir"_s);
+    QPushButton* alt = botao(aba, u"cmdAltPer", u"Alterar"_s);
+    QPushButton* exc = botao(aba, u"cmdExcPer", u"Excluir"_s);
+    QPushButton* ver = botao(aba, u"cmdVerFiguraPer", u"Ver Figura"_s);
+    for (QPushButton* b : {cmdIncPer_, alt, exc, ver})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(cmdIncPer_, &QPushButton::clicked, this, &frmProdutos::IncluirPerfil);
+    connect(alt, &QPushButton::clicked, this, &frmProdutos::AlterarPerfil);
+    connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirPerfil);
+    connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
+
+    grdPer_ = novaGrade(aba, u"grdPer",
+                        {u"Perfil"_s, u"L ou A"_s, u"Descontos"_s, u"Dividido"_s, u"Qtde"_s,
+                         u"Grau do perfil"_s, u"sequencia"_s, u"Tam Barra"_s, u"tipo"_s});
+    grdPer_->hideColumn(6);
+    v->addWidget(grdPer_, 1);
+    connect(grdPer_, &QTableWidget::itemSelectionChanged, this,
+            [this] { linhaPerfilParaCampos(grdPer_->currentRow()); });
+
+    // Sample values for the test evaluation of the formulas.
+    auto* amostras = new QGroupBox(aba);
+    amostras->setObjectName(u"fraAmostras"_s);
+    auto* ga = new QGridLayout(amostras);
+    const char16_t* nomes[6] = {u"H1", u"L1", u"Q1", u"A1", u"B1", u"C1"};
+    const char16_t* rotulos[6] = {u"H - Alt", u"L - Larg", u"Q - Qtde", u"A", u"B", u"C"};
+    for (int i = 0; i < 6; ++i) {
+        amostras_[i] = caixa(amostras, nomes[i], 6);
+        amostras_[i]->setProperty("manterAoLimpar", true);
+        amostras_[i]->installEventFilter(this);
+        ga->addWidget(new QLabel(QString::fromUtf16(rotulos[i]), amostras), 0, i);
+        ga->addWidget(amostras_[i], 1, i);
+    }
+    auto* explica = new QLabel(
+        u"Só para teste de fórmulas. Ex.: nos campos 'L ou H' e 'Qtde' vc pode fazer formulas "
+        u"e, se quiser saber o resultado imediato preencha os campos ao lado para uma "
+        u"simulação."_s,
+        amostras);
+    explica->setWordWrap(true);
+    explica->setMinimumWidth(320);
+    amostras->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    ga->addWidget(explica, 0, 6, 2, 1);
+    ga->setColumnStretch(6, 1);
+    v->addWidget(amostras);
+
+    // Enter moves through the entry; the formulas are tested on leaving them.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cboPerfil_, txtLA_, txtDescontos_, txtDividido_, txtQtdePer_, cboGrau_, txtTamBarra_})
+        w->installEventFilter(this);
+}
+
+void frmProdutos::montarAcessorios(QWidget* aba)
+{
+    auto* v = new QVBoxLayout(aba);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    cboAcessorio_ = new QComboBox(aba);
+    cboAcessorio_->setObjectName(u"cboAcessorio"_s);
+    cboAcessorio_->setEditable(true);
+    cboAcessorio_->setInsertPolicy(QComboBox::NoInsert);
+    cboAcessorio_->setMinimumWidth(120);
+    TxtQtdeAce_ = caixa(aba, u"TxtQtdeAce", 12);
+    virgulaViraPonto(TxtQtdeAce_);
+    optAce1_ = new QRadioButton(u"HZ"_s, aba);
+    optAce1_->setObjectName(u"optAce1"_s);
+    optAce2_ = new QRadioButton(u"VTC"_s, aba);
+    optAce2_->setObjectName(u"optAce2"_s);
+    // Either, or neither: a click on the chosen button clears it.
+    for (QRadioButton* o : {optAce1_, optAce2_}) {
+        o->setAutoExclusive(false);
+        connect(o, &QRadioButton::toggled, this, [this, o](bool ligado) {
+            if (ligado)
+                (o == optAce1_ ? optAce2_ : optAce1_)->setChecked(false);
+        });
+    }
+    Text4_ = caixa(aba, u"Text4", 40);
+    Text4_->setReadOnly(true);
+    Text4_->setProperty("manterAoLimpar", true);
+    g->addWidget(new QLabel(u"Acessório"_s, aba), 0, 0);
+    g->addWidget(cboAcessorio_, 1, 0);
+    g->addWidget(new QLabel(u"Qtde"_s, aba), 0, 1);
+    g->addWidget(TxtQtdeAce_, 1, 1);
+    g->addWidget(optAce1_, 1, 2);
+    g->addWidget(optAce2_, 1, 3);
+    g->addWidget(Text4_, 2, 0, 1, 4);
+    g->setColumnStretch(4, 1);
+    auto* botoes = new QHBoxLayout;
+    cmdIncAce_ = botao(aba, u"cmdIncAce", u"Incluir"_s);
+    QPushButton* alt = botao(aba, u"cmdAltAce", u"Alterar"_s);
+    QPushButton* exc = botao(aba, u"cmdExcAce", u"Excluir"_s);
+    QPushButton* ver = botao(aba, u"cmdVerFiguraAce", u"Ver Figura"_s);
+    for (QPushButton* b : {cmdIncAce_, alt, exc, ver})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(cmdIncAce_, &QPushButton::clicked, this, &frmProdutos::IncluirAcessorio);
+    connect(alt, &QPushButton::clicked, this, &frmProdutos::AlterarAcessorio);
+    connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirAcessorio);
+    connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
+
+    grdAce_ =
+        novaGrade(aba, u"grdAce", {u"Acessório"_s, u"Qtde"_s, u"codigo acessorio"_s, u"tipo"_s});
+    grdAce_->hideColumn(2);
+    v->addWidget(grdAce_, 1);
+    connect(grdAce_, &QTableWidget::itemSelectionChanged, this,
+            [this] { linhaAcessorioParaCampos(grdAce_->currentRow()); });
+    for (QWidget* w : std::initializer_list<QWidget*>{cboAcessorio_, TxtQtdeAce_})
+        w->installEventFilter(this);
+}
+
+void frmProdutos::montarVidros(QWidget* aba)
+{
+    auto* v = new QVBoxLayout(aba);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    txtL_ = caixa(aba, u"txtL", 14);
+    txtA_ = caixa(aba, u"txtA", 14);
+    txtQtdeVid_ = caixa(aba, u"txtQtdeVid", 8);
+    for (QLineEdit* e : {txtL_, txtA_})
+        maiusculas(e);
+    cboVidro_ = new QComboBox(aba);
+    cboVidro_->setObjectName(u"cboVidro"_s);
+    cboVidro_->setEditable(true);
+    cboVidro_->setInsertPolicy(QComboBox::NoInsert);
+    cboVidro_->addItems({u" "_s, u"Não padrão"_s});
+    maiusculas(cboVidro_->lineEdit());
+    const std::pair<const char16_t*, QWidget*> campos[] = {{u"L - Largura Formula", txtL_},
+                                                           {u"H - Altura Formula", txtA_},
+                                                           {u"Qtde", txtQtdeVid_},
+                                                           {u"Obs. para o Vidro", cboVidro_}};
+    int c = 0;
+    for (const auto& [rotulo, w] : campos) {
+        g->addWidget(new QLabel(QString::fromUtf16(rotulo), aba), 0, c);
+        g->addWidget(w, 1, c);
+        w->installEventFilter(this);
+        ++c;
+    }
+    auto* botoes = new QHBoxLayout;
+    QPushButton* inc = botao(aba, u"Command2", u"Incluir"_s);
+    QPushButton* alt = botao(aba, u"Command3", u"Alterar"_s);
+    QPushButton* exc = botao(aba, u"Command5", u"Excluir"_s);
+    for (QPushButton* b : {inc, alt, exc})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(inc, &QPushButton::clicked, this, &frmProdutos::IncluirVidro);
+    connect(alt, &QPushButton::clicked, this, &frmProdutos::AlterarVidro);
+    connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirVidro);
+
+    // The product's variables.
+    auto* fv = new QGroupBox(u"Variáveis"_s, aba);
+    fv->setObjectName(u"fraVariaveis"_s);
+    auto* gv = new QGridLayout(fv);
+    Variavel_ = new QComboBox(fv);
+    Variavel_->setObjectName(u"Variavel"_s);
+    Variavel_->setEditable(true);
+    Variavel_->setInsertPolicy(QComboBox::NoInsert);
+    maiusculas(Variavel_->lineEdit());
+    Ligacao_ = caixa(fv, u"Ligacao", 12);
+    Ligacao_->setToolTip(u"Se preenchida esta célula, as demais com ligação a ela (iguais no "
+                         u"preenchimento)  terão o resultado do 'Grupo Ligação' repartido "
+                         u"entre elas."_s);
+    txtobs_ = caixa(fv, u"txtobs", 20);
+    txtminimo_ = caixa(fv, u"txtminimo", 6);
+    txtmaximo_ = caixa(fv, u"txtmaximo", 6);
+    txtformula_ = caixa(fv, u"txtformula", 14);
+    txtformula_->setToolTip(u"Coloque a mesma Variável do campo variável se acaso não tiver uma "
+                            u"fórmula específica, ou seja, se for somente uma medida simples ou "
+                            u"deixe em branco."_s);
+    for (QLineEdit* e : {Ligacao_, txtobs_, txtformula_})
+        maiusculas(e);
+    const std::pair<const char16_t*, QWidget*> cv[] = {
+        {u"Variável", Variavel_},       {u"Grupo Ligação", Ligacao_},   {u"Observação", txtobs_},
+        {u"Limite mínimo", txtminimo_}, {u"Limite máximo", txtmaximo_}, {u"Fórmula", txtformula_}};
+    c = 0;
+    for (const auto& [rotulo, w] : cv) {
+        gv->addWidget(new QLabel(QString::fromUtf16(rotulo), fv), 0, c);
+        gv->addWidget(w, 1, c);
+        ++c;
+    }
+    auto* bv = new QHBoxLayout;
+    QPushButton* incv = botao(fv, u"cmdIncVar", u"Incluir"_s);
+    QPushButton* altv = botao(fv, u"Command7", u"Alterar"_s);
+    QPushButton* excv = botao(fv, u"Command6", u"Excluir"_s);
+    QPushButton* ver = botao(fv, u"Command4", u"Ver Figura"_s);
+    for (QPushButton* b : {incv, altv, excv, ver})
+        bv->addWidget(b);
+    bv->addStretch();
+    gv->addLayout(bv, 2, 0, 1, 6);
+    connect(incv, &QPushButton::clicked, this, &frmProdutos::IncluirVariavel);
+    connect(altv, &QPushButton::clicked, this, &frmProdutos::AlterarVariavel);
+    connect(excv, &QPushButton::clicked, this, &frmProdutos::ExcluirVariavel);
+    connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
+    Gravari_ = novaGrade(fv, u"Gravari",
+                         {u"Variável"_s, u"Grupo Ligação"_s, u"Observação"_s, u"Mínimo"_s,
+                          u"Máximo"_s, u"Fórmula"_s, u"codigo"_s});
+    Gravari_->hideColumn(6);
+    Gravari_->setMinimumHeight(110);
+    gv->addWidget(Gravari_, 3, 0, 1, 6);
+    connect(Gravari_, &QTableWidget::itemSelectionChanged, this,
+            [this] { linhaVariavelParaCampos(Gravari_->currentRow()); });
+    const QString notas[] = {
+        u"Observações para se preencher fórmulas dentro dos próprios campos. (os campos maiores "
+        u"Vertical) do tipo: (Q*5) ou (L*3)..."_s,
+        u"Obs.: o código 'INT' significa Inteiro. Uma vez colocado antes do parênteses o valor "
+        u"será arredondado para baixo. mas uma vez colocado '+1' no final, depois do parênteses, "
+        u"o valor será arredondado para cima."_s,
+        u"Obs.2: o Código  ' ^ ' significa 'Exponenciação'"_s,
+        u"Obs.2: o Código  ' SQR ' significa 'Calcula a raiz quadrada '"_s};
+    int ln = 4;
+    for (const QString& n : notas) {
+        auto* l = new QLabel(n, fv);
+        l->setWordWrap(true);
+        gv->addWidget(l, ln++, 0, 1, 6);
+    }
+    v->addWidget(grdVid_ = novaGrade(aba, u"grdVid",
+                                     {u"L"_s, u"A"_s, u"Qtde"_s, u"tela"_s, u"codigo vidro"_s}),
+                 1);
+    grdVid_->hideColumn(4);
+    grdVid_->setMinimumHeight(90);
+    connect(grdVid_, &QTableWidget::itemSelectionChanged, this,
+            [this] { linhaVidroParaCampos(grdVid_->currentRow()); });
+    v->addWidget(fv, 2);
+}
+
+// ------------------------------------------------------------ record commands
+
+QString frmProdutos::produtoGravado() const
+{
+    if (inclusaoPendente())
+        return {};
+    return valorAtual(u"produto"_s).toString();
+}
+
+void frmProdutos::voltarAoProduto()
+{
+    trocandoAba_ = true;
+    SSTab1_->setCurrentIndex(AbaProduto);
+    fraPerfil_->hide();
+    trocandoAba_ = false;
+}
+
+void frmProdutos::Incluir()
+{
+    voltarAoProduto();
+    FormularioRegistro::Incluir();
+    if (inclusaoPendente())
+        txtProduto_->setFocus();
+}
+
+void frmProdutos::Cancelar()
+{
+    voltarAoProduto();
+    FormularioRegistro::Cancelar();
+}
+
+void frmProdutos::Excluir()
+{
+    voltarAoProduto();
+    if (!fraGrid()->isHidden()) {
+        ui::dialogos().mensagem(u"Para excluir algum Produto, alterne o modo de visualização."_s,
+                                ui::Icone::Aviso, u"Exclusão"_s, ui::Botoes::Ok);
+        return;
+    }
+    FormularioRegistro::Excluir();
+}
+
+void frmProdutos::Pesquisar()
+{
+    voltarAoProduto();
+    FormularioRegistro::Pesquisar();
+}
+
+void frmProdutos::Alternar()
+{
+    voltarAoProduto();
+    FormularioRegistro::Alternar();
+}
+
+void frmProdutos::Primeiro()
+{
+    voltarAoProduto();
+    FormularioRegistro::Primeiro();
+}
+
+void frmProdutos::Anterior()
+{
+    voltarAoProduto();
+    FormularioRegistro::Anterior();
+}
+
+void frmProdutos::Proximo()
+{
+    voltarAoProduto();
+    FormularioRegistro::Proximo();
+}
+
+void frmProdutos::ultimo()
+{
+    voltarAoProduto();
+    FormularioRegistro::ultimo();
+}
+
+bool frmProdutos::validar(bool inclusao)
+{
+    auto recusar = [this](const QString& texto, QWidget* foco) {
+        voltarAoProduto();
+        ui::dialogos().mensagem(texto, ui::Icone::Aviso, u"Gravação"_s, ui::Botoes::Ok);
+        foco->setFocus();
+        return false;
+    };
+    if (inclusao) {
+        const QString codigo = txtProduto_->text().trimmed();
+        if (codigo.isEmpty())
+            return recusar(u"Preencha corretamente o Produto."_s, txtProduto_);
+        if (db::produtoExiste(banco(), codigo))
+            return recusar(
+                u"Este produto já está cadastrado. Digite outro ou Cancele a operação."_s,
+                txtProduto_);
+    }
+    if (txtDescricao_->toPlainText().trimmed().isEmpty())
+        return recusar(u"Preencha corretamente a Descrição."_s, txtDescricao_);
+    return true;
+}
+
+QVariantHash frmProdutos::transferirCampos(bool inclusao) const
+{
+    QVariantHash v = FormularioRegistro::transferirCampos(inclusao);
+    if (inclusao) {
+        v.insert(u"produto"_s, txtProduto_->text().trimmed().toUpper());
+        if (txtajuda_->text().isEmpty())
+            v.insert(u"descricao2 produto"_s, u" "_s);
+    }
+    if (!figuraEscolhida_.isEmpty())
+        v.insert(u"Figura"_s, figuraEscolhida_);
+    return v;
+}
+
+void frmProdutos::aoMostrar()
+{
+    figuraEscolhida_.clear();
+    const QString codigo = produtoGravado();
+    cmdCopia_->setToolTip(codigo.isEmpty()
+                              ? QString()
+                              : u"Copia o Produto "_s + codigo + u" e salva com um novo nome"_s);
+    if (trocandoAba_)
+        return;
+    // The composition grids follow the product shown.
+    switch (SSTab1_->currentIndex()) {
+    case AbaPerfis:
+        preencherPerfis();
+        break;
+    case AbaAcessorios:
+        preencherAcessorios();
+        break;
+    case AbaVidros:
+        preencherVidros();
+        preencherVariaveis();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmProdutos::mensagemNaoEncontrado(const QString& resposta) const
+{
+    return u"O produto "_s + resposta.toUpper() + u" não foi encontrado"_s;
+}
+
+QString frmProdutos::perguntaExclusao() const
+{
+    return u"Deseja realmente excluir o Produto "_s + txtProduto_->text() + u"?"_s;
+}
+
+bool frmProdutos::excluirRegistro(const QVariant& chave, QString* erro)
+{
+    const db::ResultadoProduto r = db::excluirProduto(banco(), chave.toString());
+    if (!r.ok && erro)
+        *erro = r.erro;
+    return r.ok;
+}
+
+// ------------------------------------------------------------ tabs
+
+void frmProdutos::aoTrocarAba(int aba)
+{
+    if (trocandoAba_)
+        return;
+    fraPerfil_->setVisible(aba == AbaPerfis);
+    if (aba == AbaProduto)
+        return;
+    // Lines belong to a stored product: a pending insert is stored first;
+    // opening "Perfis" also stores the header's edits.
+    if (inclusaoPendente() || (aba == AbaPerfis && quantidade() > 0)) {
+        ui::CursorEspera();
+        trocandoAba_ = true;
+        const bool gravou = Gravar();
+        trocandoAba_ = false;
+        ui::CursorNormal();
+        if (!gravou && inclusaoPendente()) {
+            voltarAoProduto();
+            return;
+        }
+    }
+    switch (aba) {
+    case AbaPerfis:
+        for (QLineEdit* a : amostras_)
+            if (a->text().isEmpty())
+                a->setText(u"3"_s);
+        preencherPerfis();
+        cboPerfil_->setFocus();
+        atualizarPainelPerfil();
+        break;
+    case AbaAcessorios:
+        preencherAcessorios();
+        cboAcessorio_->setFocus();
+        break;
+    case AbaVidros:
+        preencherVidros();
+        preencherVariaveis();
+        break;
+    default:
+        break;
+    }
+}
+
+QString frmProdutos::produtoParaLinhas()
+{
+    const QString codigo = produtoGravado();
+    if (codigo.isEmpty()) {
+        ui::dialogos().mensagem(u"Grave o produto antes de alterar suas listas."_s,
+                                ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::Ok);
+    }
+    return codigo;
+}
+
+qint64 frmProdutos::chaveSelecionada(QTableWidget* grade, int coluna) const
+{
+    const int linha = grade->currentRow();
+    if (linha < 0 || linha >= grade->rowCount() || grade->selectedItems().isEmpty())
+        return 0;
+    return textoCelula(grade, linha, coluna).toLongLong();
+}
+
+namespace {
+
+// Refills a grid without the row selection copying anything into the fields.
+void recomecar(QTableWidget* g, int linhas)
+{
+    g->blockSignals(true);
+    g->clearSelection();
+    g->setRowCount(0);
+    g->setRowCount(linhas);
+}
+
+void terminar(QTableWidget* g, int colunaChave, qint64 selecionar)
+{
+    if (selecionar > 0) {
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (textoCelula(g, r, colunaChave).toLongLong() == selecionar)
+                g->selectRow(r);
+    }
+    g->blockSignals(false);
+}
+
+} // namespace
+
+void frmProdutos::preencherPerfis(qint64 selecionar)
+{
+    const QList<db::LinhaPerfilProduto> linhas =
+        db::linhasPerfilDoProduto(banco(), produtoGravado());
+    recomecar(grdPer_, int(linhas.size()));
+    for (int r = 0; r < linhas.size(); ++r) {
+        const db::LinhaPerfilProduto& l = linhas[r];
+        celula(grdPer_, r, 0, l.perfil);
+        celula(grdPer_, r, 1, l.medida1);
+        celula(grdPer_, r, 2, ui::medidaBr(l.medida2));
+        celula(grdPer_, r, 3, ui::numeroBrLivre(l.divisao));
+        celula(grdPer_, r, 4, l.qtde);
+        celula(grdPer_, r, 5, l.grau);
+        celula(grdPer_, r, 6, QString::number(l.sequencia));
+        celula(grdPer_, r, 7, ui::medidaBr(l.tmbarra));
+        celula(grdPer_, r, 8, l.tipo);
+    }
+    terminar(grdPer_, 6, selecionar);
+}
+
+void frmProdutos::preencherAcessorios(qint64 selecionar)
+{
+    const QList<db::LinhaAcessorioProduto> linhas =
+        db::linhasAcessorioDoProduto(banco(), produtoGravado());
+    recomecar(grdAce_, int(linhas.size()));
+    for (int r = 0; r < linhas.size(); ++r) {
+        celula(grdAce_, r, 0, linhas[r].acessorio);
+        celula(grdAce_, r, 1, linhas[r].qtde);
+        celula(grdAce_, r, 2, QString::number(linhas[r].codigo));
+        celula(grdAce_, r, 3, linhas[r].tipo);
+    }
+    terminar(grdAce_, 2, selecionar);
+}
+
+void frmProdutos::preencherVidros(qint64 selecionar)
+{
+    const QList<db::LinhaVidroProduto> linhas = db::linhasVidroDoProduto(banco(), produtoGravado());
+    recomecar(grdVid_, int(linhas.size()));
+    for (int r = 0; r < linhas.size(); ++r) {
+        celula(grdVid_, r, 0, linhas[r].largura);
+        celula(grdVid_, r, 1, linhas[r].altura);
+        celula(grdVid_, r, 2, linhas[r].qtde);
+        celula(grdVid_, r, 3, linhas[r].tela);
+        celula(grdVid_, r, 4, QString::number(linhas[r].codigo));
+    }
+    terminar(grdVid_, 4, selecionar);
+}
+
+void frmProdutos::preencherVariaveis(bool porNome, qint64 selecionar)
+{
+    const QList<db::VariavelProduto> linhas =
+        db::variaveisDoProduto(banco(), produtoGravado(), porNome);
+    recomecar(Gravari_, int(linhas.size()));
+    for (int r = 0; r < linhas.size(); ++r) {
+        const db::VariavelProduto& v = linhas[r];
+        celula(Gravari_, r, 0, v.variavel);
+        celula(Gravari_, r, 1, v.ligacao);
+        celula(Gravari_, r, 2, v.observacao);
+        celula(Gravari_, r, 3, ui::numeroBrLivre(v.lminimo));
+        celula(Gravari_, r, 4, ui::numeroBrLivre(v.lmaximo));
+        celula(Gravari_, r, 5, v.formula);
+        celula(Gravari_, r, 6, QString::number(v.codigo));
+    }
+    terminar(Gravari_, 6, selecionar);
+}
+
+// ------------------------------------------------------------ rows -> fields
+
+void frmProdutos::limparPerfil()
+{
+    cboPerfil_->setEditText(u" "_s);
+    for (QLineEdit* e : {txtLA_, txtDescontos_, txtDividido_, txtQtdePer_, txtTamBarra_})
+        e->clear();
+    cboGrau_->setCurrentIndex(cboGrau_->findText(u" "_s));
+}
+
+void frmProdutos::limparAcessorio()
+{
+    cboAcessorio_->setEditText(u" "_s);
+    TxtQtdeAce_->clear();
+    optAce1_->setChecked(false);
+    optAce2_->setChecked(false);
+}
+
+void frmProdutos::limparVidro()
+{
+    txtL_->clear();
+    txtA_->clear();
+    txtQtdeVid_->clear();
+    cboVidro_->setEditText(u" "_s);
+}
+
+void frmProdutos::limparVariavel()
+{
+    Variavel_->setEditText(u" "_s);
+    Ligacao_->setText(u" "_s);
+    for (QLineEdit* e : {txtobs_, txtminimo_, txtmaximo_, txtformula_})
+        e->clear();
+}
+
+void frmProdutos::linhaPerfilParaCampos(int linha)
+{
+    limparPerfil();
+    if (linha < 0 || linha >= grdPer_->rowCount())
+        return;
+    cboPerfil_->setEditText(textoCelula(grdPer_, linha, 0));
+    txtLA_->setText(textoCelula(grdPer_, linha, 1));
+    txtDescontos_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 2)));
+    txtDividido_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 3)));
+    txtQtdePer_->setText(textoCelula(grdPer_, linha, 4));
+    const int grau = cboGrau_->findText(textoCelula(grdPer_, linha, 5), Qt::MatchFixedString);
+    cboGrau_->setCurrentIndex(grau >= 0 ? grau : cboGrau_->findText(u" "_s));
+    txtTamBarra_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 7)));
+}
+
+void frmProdutos::linhaAcessorioParaCampos(int linha)
+{
+    limparAcessorio();
+    if (linha < 0 || linha >= grdAce_->rowCount())
+        return;
+    cboAcessorio_->setEditText(textoCelula(grdAce_, linha, 0));
+    TxtQtdeAce_->setText(textoCelula(grdAce_, linha, 1));
+    const QString tipo = textoCelula(grdAce_, linha, 3);
+    optAce1_->setChecked(tipo == u"Horizontal");
+    optAce2_->setChecked(tipo == u"Vertical");
+    atualizarDescricaoAcessorio(textoCelula(grdAce_, linha, 0));
+}
+
+void frmProdutos::linhaVidroParaCampos(int linha)
+{
+    limparVidro();
+    if (linha < 0 || linha >= grdVid_->rowCount())
+        return;
+    txtL_->setText(textoCelula(grdVid_, linha, 0));
+    txtA_->setText(textoCelula(grdVid_, linha, 1));
+    txtQtdeVid_->setText(textoCelula(grdVid_, linha, 2));
+    cboVidro_->setEditText(textoCelula(grdVid_, linha, 3));
+}
+
+void frmProdutos::linhaVariavelParaCampos(int linha)
+{
+    limparVariavel();
+    if (linha < 0 || linha >= Gravari_->rowCount())
+        return;
+    Variavel_->setEditText(textoCelula(Gravari_, linha, 0));
+    Ligacao_->setText(textoCelula(Gravari_, linha, 1));
+    txtobs_->setText(textoCelula(Gravari_, linha, 2));
+    txtminimo_->setText(textoCelula(Gravari_, linha, 3));
+    txtmaximo_->setText(textoCelula(Gravari_, linha, 4));
+    txtformula_->setText(textoCelula(Gravari_, linha, 5));
+}
+
+void frmProdutos::atualizarPainelPerfil()
+{
+    const QString codigo = cboPerfil_->currentText().trimmed();
+    if (codigo.isEmpty())
+        return;
+    const std::optional<db::ResumoPerfil> p = db::resumoPerfil(banco(), codigo);
+    picPerfil_->clear();
+    txtGrama_->clear();
+    txtPeso_->clear();
+    txtAntigo_->clear();
+    if (!p)
+        return;
+    QPixmap img;
+    if (img.loadFromData(p->figura))
+        picPerfil_->setPixmap(
+            img.scaled(picPerfil_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    txtGrama_->setText(ui::medidaBr(p->grama));
+    txtPeso_->setText(ui::medidaBr(p->peso));
+    txtAntigo_->setText(p->perfilAntigo);
+}
+
+void frmProdutos::atualizarDescricaoAcessorio(const QString& codigo)
+{
+    // A formula name or an unknown code leaves the description as it was.
+    if (const std::optional<QString> d = db::descricaoAcessorio(banco(), codigo.trimmed()))
+        Text4_->setText(*d);
+}
+
+// ------------------------------------------------------------ messages
+
+void frmProdutos::avisarInclusao(const QString& texto, QWidget* foco)
+{
+    ui::dialogos().mensagem(texto, ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::Ok);
+    if (foco)
+        foco->setFocus();
+}
+
+void frmProdutos::mostrarFalha(const QString& texto, const QString& titulo)
+{
+    ui::dialogos().mensagem(texto, ui::Icone::Erro, titulo, ui::Botoes::Ok);
+}
+
+void frmProdutos::oferecerCadastro(const QString& janela, const QString& pergunta, QWidget* foco)
+{
+    // The catalogue window of the code, opened by the main window when it
+    // has one; a window already open is left open on No.
+    QWidget* principal = window();
+    bool jaAberta = false;
+    if (auto* area = principal ? principal->findChild<QMdiArea*>() : nullptr) {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow* s : subs)
+            if (s->widget() && s->widget()->objectName() == janela)
+                jaAberta = true;
+    }
+    QPointer<QWidget> aberta;
+    if (principal && principal != this) {
+        QWidget* w = nullptr;
+        if (QMetaObject::invokeMethod(principal, "AbrirJanela", Qt::DirectConnection,
+                                      Q_RETURN_ARG(QWidget*, w), Q_ARG(QString, janela)))
+            aberta = w;
+    }
+    const ui::Resposta r =
+        ui::dialogos().mensagem(pergunta, ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::SimNao);
+    if (r == ui::Resposta::Sim) {
+        if (aberta)
+            QMetaObject::invokeMethod(aberta, "Incluir", Qt::DirectConnection);
+        return;
+    }
+    if (aberta && !jaAberta) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(aberta->parentWidget()))
+            sub->close();
+        else
+            aberta->close();
+    }
+    if (foco)
+        foco->setFocus();
+}
+
+// ------------------------------------------------------------ profile lines
+
+void frmProdutos::IncluirPerfil()
+{
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaPerfilProduto l;
+    const db::Conferencia c = db::conferirLinhaPerfil(
+        banco(),
+        {cboPerfil_->currentText(), txtLA_->text(), txtDescontos_->text(), txtDividido_->text(),
+         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()},
+        &l);
+    if (!c.ok) {
+        if (c.desconhecido)
+            oferecerCadastro(u"frmPerfis"_s, c.mensagem, cboPerfil_);
+        else
+            avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+        return;
+    }
+    const db::ResultadoProduto r = db::incluirLinhaPerfil(banco(), produto, l);
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível incluir o perfil: "_s + r.erro, u"Inclusão"_s);
+        return;
+    }
+    preencherPerfis();
+    limparPerfil();
+    cboPerfil_->setFocus();
+}
+
+void frmProdutos::AlterarPerfil()
+{
+    const qint64 chave = chaveSelecionada(grdPer_, 6);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaPerfilProduto l;
+    const db::Conferencia c = db::conferirLinhaPerfil(
+        banco(),
+        {cboPerfil_->currentText(), txtLA_->text(), txtDescontos_->text(), txtDividido_->text(),
+         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()},
+        &l);
+    if (!c.ok) {
+        if (c.desconhecido)
+            oferecerCadastro(u"frmPerfis"_s, c.mensagem, cboPerfil_);
+        else
+            avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+        return;
+    }
+    l.sequencia = chave;
+    const db::ResultadoProduto r = db::alterarLinhaPerfil(banco(), produto, l);
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível alterar o perfil: "_s + r.erro, u"Inclusão"_s);
+        preencherPerfis();
+        return;
+    }
+    preencherPerfis();
+    limparPerfil();
+    cboPerfil_->setFocus();
+}
+
+void frmProdutos::ExcluirPerfil()
+{
+    const qint64 chave = chaveSelecionada(grdPer_, 6);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    const QString perfil = textoCelula(grdPer_, grdPer_->currentRow(), 0);
+    if (ui::dialogos().mensagem(u"Confirma exclusão do Perfil '"_s + perfil + u"' ?"_s,
+                                ui::Icone::Pergunta, u"Exclusão"_s,
+                                ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    const db::ResultadoProduto r = db::excluirLinhaPerfil(banco(), produto, chave);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível excluir o perfil: "_s + r.erro, u"Exclusão"_s);
+    preencherPerfis();
+    limparPerfil();
+    cboPerfil_->setFocus();
+}
+
+// ------------------------------------------------------------ accessory lines
+
+namespace {
+db::TipoAcessorio tipoDe(const QRadioButton* hz, const QRadioButton* vtc)
+{
+    if (hz->isChecked())
+        return db::TipoAcessorio::Horizontal;
+    if (vtc->isChecked())
+        return db::TipoAcessorio::Vertical;
+    return db::TipoAcessorio::Fixo;
+}
+} // namespace
+
+void frmProdutos::IncluirAcessorio()
+{
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaAcessorioProduto l;
+    const db::Conferencia c = db::conferirLinhaAcessorio(
+        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
+    if (!c.ok) {
+        if (c.desconhecido)
+            oferecerCadastro(u"frmAcessorios"_s, c.mensagem, cboAcessorio_);
+        else
+            avisarInclusao(c.mensagem, cboAcessorio_);
+        return;
+    }
+    const db::ResultadoProduto r = db::incluirLinhaAcessorio(banco(), produto, l);
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível incluir o acessório: "_s + r.erro, u"Inclusão"_s);
+        return;
+    }
+    preencherAcessorios();
+    limparAcessorio();
+    cboAcessorio_->setFocus();
+}
+
+void frmProdutos::AlterarAcessorio()
+{
+    const qint64 chave = chaveSelecionada(grdAce_, 2);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaAcessorioProduto l;
+    const db::Conferencia c = db::conferirLinhaAcessorio(
+        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
+    if (!c.ok) {
+        if (c.desconhecido)
+            oferecerCadastro(u"frmAcessorios"_s, c.mensagem, cboAcessorio_);
+        else
+            avisarInclusao(c.mensagem, cboAcessorio_);
+        return;
+    }
+    l.codigo = chave;
+    const db::ResultadoProduto r = db::alterarLinhaAcessorio(banco(), produto, l);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível alterar o acessório: "_s + r.erro, u"Inclusão"_s);
+    preencherAcessorios();
+    if (r.ok) {
+        limparAcessorio();
+        cboAcessorio_->setFocus();
+    }
+}
+
+void frmProdutos::ExcluirAcessorio()
+{
+    const qint64 chave = chaveSelecionada(grdAce_, 2);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    const QString texto = textoCelula(grdAce_, grdAce_->currentRow(), 0);
+    if (ui::dialogos().mensagem(u"Confirma exclusão do Acessório '"_s + texto + u"' ?"_s,
+                                ui::Icone::Pergunta, u"Exclusão"_s,
+                                ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    const db::ResultadoProduto r = db::excluirLinhaAcessorio(banco(), produto, chave);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível excluir o acessório: "_s + r.erro, u"Exclusão"_s);
+    preencherAcessorios();
+    limparAcessorio();
+    cboAcessorio_->setFocus();
+}
+
+// ------------------------------------------------------------ glass panes
+
+void frmProdutos::IncluirVidro()
+{
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaVidroProduto l;
+    const db::Conferencia c = db::conferirLinhaVidro(
+        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText(), &l);
+    if (!c.ok) {
+        avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+        return;
+    }
+    const db::ResultadoProduto r = db::incluirLinhaVidro(banco(), produto, l);
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível incluir o vidro: "_s + r.erro, u"Inclusão"_s);
+        return;
+    }
+    preencherVidros();
+    limparVidro();
+    txtL_->setFocus();
+}
+
+void frmProdutos::AlterarVidro()
+{
+    const qint64 chave = chaveSelecionada(grdVid_, 4);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::LinhaVidroProduto l;
+    const db::Conferencia c = db::conferirLinhaVidro(
+        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText(), &l);
+    if (!c.ok) {
+        avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+        return;
+    }
+    l.codigo = chave;
+    const db::ResultadoProduto r = db::alterarLinhaVidro(banco(), produto, l);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível alterar o vidro: "_s + r.erro, u"Inclusão"_s);
+    preencherVidros();
+    if (r.ok) {
+        limparVidro();
+        txtL_->setFocus();
+    }
+}
+
+void frmProdutos::ExcluirVidro()
+{
+    const qint64 chave = chaveSelecionada(grdVid_, 4);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    if (ui::dialogos().mensagem(u"Confirma exclusão do Vidro selecionado?"_s, ui::Icone::Pergunta,
+                                u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    const db::ResultadoProduto r = db::excluirLinhaVidro(banco(), produto, chave);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível excluir o vidro: "_s + r.erro, u"Exclusão"_s);
+    preencherVidros();
+    limparVidro();
+    txtL_->setFocus();
+}
+
+// ------------------------------------------------------------ variables
+
+namespace {
+void mostrarConferencia(const db::Conferencia& c)
+{
+    if (c.aviso)
+        ui::dialogos().mensagem(c.mensagem, ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::Ok);
+    else
+        ui::dialogos().mensagem(c.mensagem, ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+}
+} // namespace
+
+void frmProdutos::IncluirVariavel()
+{
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::VariavelProduto v;
+    const db::Conferencia c =
+        db::conferirVariavel({Variavel_->currentText(), Ligacao_->text(), txtobs_->text(),
+                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()},
+                             &v);
+    if (!c.ok) {
+        mostrarConferencia(c);
+        if (QWidget* w = findChild<QWidget*>(c.campo))
+            w->setFocus();
+        return;
+    }
+    const db::ResultadoProduto r = db::incluirVariavel(banco(), produto, v);
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível incluir a variável: "_s + r.erro, u"Inclusão"_s);
+        return;
+    }
+    preencherVariaveis(true);
+    limparVariavel();
+    Variavel_->setFocus();
+}
+
+void frmProdutos::AlterarVariavel()
+{
+    const qint64 chave = chaveSelecionada(Gravari_, 6);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    db::VariavelProduto v;
+    const db::Conferencia c =
+        db::conferirVariavel({Variavel_->currentText(), Ligacao_->text(), txtobs_->text(),
+                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()},
+                             &v);
+    if (!c.ok) {
+        mostrarConferencia(c);
+        if (QWidget* w = findChild<QWidget*>(c.campo))
+            w->setFocus();
+        return;
+    }
+    v.codigo = chave;
+    const db::ResultadoProduto r = db::alterarVariavel(banco(), produto, v);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível alterar a variável: "_s + r.erro, u"Inclusão"_s);
+    preencherVariaveis();
+    if (r.ok)
+        limparVariavel();
+}
+
+void frmProdutos::ExcluirVariavel()
+{
+    const qint64 chave = chaveSelecionada(Gravari_, 6);
+    if (chave == 0)
+        return;
+    const QString produto = produtoParaLinhas();
+    if (produto.isEmpty())
+        return;
+    if (ui::dialogos().mensagem(u"Confirma exclusão da fórmula selecionada?"_s, ui::Icone::Pergunta,
+                                u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    const db::ResultadoProduto r = db::excluirVariavel(banco(), produto, chave);
+    if (!r.ok)
+        mostrarFalha(u"Não foi possível excluir a variável: "_s + r.erro, u"Exclusão"_s);
+    preencherVariaveis();
+    limparVariavel();
+}
+
+// ------------------------------------------------------------ picture, copy
+
+void frmProdutos::EscolherFigura()
+{
+    if (!Gravar())
+        return;
+    ui::dialogos().mensagem(u"Para melhor visualização da figura no relatório, a figura terá que "
+                            u"ser do tamanho da tela de desenho do programa."_s);
+    QString pasta = arquivos::pastaFigurasGravacao();
+    if (pasta.isEmpty() && !arquivos::pastasFiguras().isEmpty())
+        pasta = arquivos::pastasFiguras().constFirst();
+    const QString arquivo = ui::dialogos().abrirArquivo(
+        u"Abrir Desenho"_s, pasta,
+        u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"_s);
+    if (arquivo.isEmpty())
+        return;
+    if (!QFileInfo(arquivo).isFile()) {
+        mostrarFalha(u"O arquivo de imagem não foi encontrado."_s, u"Inclusão"_s);
+        return;
+    }
+    QFile f(arquivo);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
+        mostrarFalha(u"Ocorreu um erro e a imagem não foi carregada."_s, u"Produtos"_s);
+        return;
+    }
+    figuraEscolhida_ = bytes;
+    Gravar();
+}
+
+void frmProdutos::VerFigura()
+{
+    const QString codigo = inclusaoPendente() ? txtProduto_->text().trimmed() : produtoGravado();
+    if (!codigo.isEmpty())
+        DESVIS::abrir(codigo, this);
+}
+
+void frmProdutos::CopiarProduto()
+{
+    if (inclusaoPendente()) {
+        ui::dialogos().mensagem(u"Para copiar um produto, grave a inclusão pendente."_s,
+                                ui::Icone::Aviso, u"Copiar"_s, ui::Botoes::Ok);
+        return;
+    }
+    const QString origem = produtoGravado();
+    if (quantidade() == 0 || origem.isEmpty())
+        return;
+    std::optional<QString> resposta =
+        ui::dialogos().entrada(u"Digite o novo código para a cópia do produto:"_s, u"Copiar"_s);
+    while (resposta && resposta->trimmed().size() > 10)
+        resposta = ui::dialogos().entrada(
+            u"Digite o novo código para a cópia do produto com no máximo 10 caracteres:"_s,
+            u"Copiar"_s);
+    if (!resposta)
+        return;
+    const QString novo = resposta->trimmed().toUpper();
+    if (novo.isEmpty())
+        return;
+    ui::CursorEspera();
+    const db::ResultadoDuplicacao r =
+        db::duplicarProduto(banco(), origem, novo, txtDescricao_->toPlainText(), txtajuda_->text());
+    ui::CursorNormal();
+    if (r.codigoExiste) {
+        ui::dialogos().mensagem(u"Este código já está cadastrado."_s, ui::Icone::Aviso, u"Copiar"_s,
+                                ui::Botoes::Ok);
+        return;
+    }
+    if (!r.ok) {
+        mostrarFalha(u"Não foi possível duplicar o produto: "_s + r.erro, u"Copiar"_s);
+        return;
+    }
+    ui::dialogos().mensagem(
+        u"Seu Produto foi duplicado com sucesso com o nome de '"_s + novo +
+            u"'. Entre no Menu 'Cadastro' abra a tela 'Cadastro de Peças', Escolha a figura e "
+            u"troque as informações necessárias."_s,
+        ui::Icone::Informacao, u"Cópia de Produto"_s, ui::Botoes::Ok);
+    Atualizar();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ------------------------------------------------------------ focus and keys
+
+void frmProdutos::testarFormula(QLineEdit* campo)
+{
+    calc::CampoTeste tipo;
+    if (campo == txtLA_)
+        tipo = calc::CampoTeste::MedidaPerfil;
+    else if (campo == txtQtdePer_)
+        tipo = calc::CampoTeste::QtdePerfil;
+    else if (campo == TxtQtdeAce_)
+        tipo = calc::CampoTeste::QtdeAcessorio;
+    else if (campo == txtL_)
+        tipo = calc::CampoTeste::LarguraVidro;
+    else if (campo == txtA_)
+        tipo = calc::CampoTeste::AlturaVidro;
+    else if (campo == txtQtdeVid_)
+        tipo = calc::CampoTeste::QtdeVidro;
+    else
+        return;
+    if (testando_)
+        return;
+    testando_ = true;
+    const calc::AmostrasTeste a{amostras_[0]->text(), amostras_[1]->text(), amostras_[2]->text(),
+                                amostras_[3]->text(), amostras_[4]->text(), amostras_[5]->text()};
+    const calc::TesteFormula t = calc::TestarFormula(tipo, campo->text(), a);
+    if (t.textoCampo != campo->text())
+        campo->setText(t.textoCampo);
+    if (t.preencherAmostrasVazias)
+        for (QLineEdit* e : amostras_)
+            if (e->text().isEmpty())
+                e->setText(u"3"_s);
+    if (const std::optional<calc::MensagemTeste> m = calc::MensagemDoTeste(t))
+        ui::dialogos().mensagem(m->texto, m->icone, m->titulo, ui::Botoes::Ok);
+    testando_ = false;
+}
+
+bool frmProdutos::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (alvo == picProduto_ && evento->type() == QEvent::MouseButtonPress) {
+        VerFigura();
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut) {
+        if (auto* e = qobject_cast<QLineEdit*>(alvo)) {
+            for (QLineEdit* a : amostras_)
+                if (a == e && e->text().contains(u','))
+                    e->setText(ui::virgulaParaPonto(e->text()));
+            if (e == txtDividido_) {
+                const QString t = e->text().trimmed();
+                if (t.compare(u"A"_s, Qt::CaseInsensitive) == 0)
+                    e->setText(u"11111"_s);
+                else if (t.compare(u"B"_s, Qt::CaseInsensitive) == 0)
+                    e->setText(u"22222"_s);
+                else if (t.compare(u"C"_s, Qt::CaseInsensitive) == 0)
+                    e->setText(u"33333"_s);
+            }
+            testarFormula(e);
+        } else if (alvo == cboPerfil_) {
+            cboPerfil_->setEditText(cboPerfil_->currentText().toUpper());
+            atualizarPainelPerfil();
+        } else if (alvo == cboAcessorio_) {
+            cboAcessorio_->setEditText(cboAcessorio_->currentText().toUpper());
+            atualizarDescricaoAcessorio(cboAcessorio_->currentText());
+        }
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const QList<QWidget*> perfis{cboPerfil_,  txtLA_,   txtDescontos_, txtDividido_,
+                                         txtQtdePer_, cboGrau_, txtTamBarra_,  cmdIncPer_};
+            const QList<QWidget*> acessorios{cboAcessorio_, TxtQtdeAce_, cmdIncAce_};
+            for (const QList<QWidget*>& cadeia : {perfis, acessorios}) {
+                const qsizetype i = cadeia.indexOf(qobject_cast<QWidget*>(alvo));
+                if (i >= 0 && i + 1 < cadeia.size()) {
+                    cadeia[i + 1]->setFocus();
+                    return true;
+                }
+            }
+        }
+    }
+    return FormularioRegistro::eventFilter(alvo, evento);
+}
+
+} // namespace cadastro

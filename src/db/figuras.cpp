@@ -1,0 +1,138 @@
+#include "db/figuras.h"
+
+#include "db/conexao.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcFiguras, "korvald.db.figuras")
+
+namespace db {
+
+namespace {
+
+ResultadoFigura falha(const QString& erro)
+{
+    qCWarning(lcFiguras) << erro;
+    ResultadoFigura r;
+    r.erro = erro;
+    return r;
+}
+
+const QString kSemTransacao = u"Não foi possível iniciar a transação."_s;
+
+} // namespace
+
+std::optional<double> valorCelula(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString cabecalhoFiguras(QSqlDatabase banco)
+{
+    QSqlQuery q = consultar(banco, u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
+                                       u" FROM "_s + id(u"reltotal"));
+    if (!q.next())
+        return {};
+    return u"Cliente: "_s + q.value(0).toString().mid(7) + u" - Obra:  "_s + q.value(1).toString();
+}
+
+QByteArray imagemFigura(QSqlDatabase banco, qint64 numero)
+{
+    return escalar(banco,
+                   u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"figura") + u" WHERE "_s +
+                       id(u"numero") + u" = ?"_s,
+                   {numero})
+        .toByteArray();
+}
+
+ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const QByteArray& imagem)
+{
+    Transacao t(banco);
+    if (!t.ativa())
+        return falha(kSemTransacao);
+    QString erro;
+    QVariantHash v{{u"produto"_s, produto},
+                   {u"produto2"_s, produto},
+                   {u"a2"_s, 0.0},
+                   {u"b2"_s, 0.0},
+                   {u"c2"_s, 0.0}};
+    if (!imagem.isEmpty())
+        v.insert(u"figura"_s, imagem);
+    if (!inserir(banco, u"figura"_s, v, &erro))
+        return falha(erro);
+    const QVariant numero =
+        escalar(banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(u"figura"), {}, &erro);
+    if (numero.isNull())
+        return falha(erro.isEmpty() ? u"A figura gravada não foi encontrada."_s : erro);
+    if (!t.confirmar(&erro))
+        return falha(erro);
+    ResultadoFigura r;
+    r.ok = true;
+    r.numero = numero.toLongLong();
+    return r;
+}
+
+ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
+                              const QByteArray& imagem)
+{
+    Transacao t(banco);
+    if (!t.ativa())
+        return falha(kSemTransacao);
+    QString sql = u"UPDATE "_s + id(u"figura") + u" SET "_s + id(u"a2") + u" = ?, "_s + id(u"b2") +
+                  u" = ?, "_s + id(u"c2") + u" = ?, "_s + id(u"produto") + u" = ?, "_s +
+                  id(u"produto2") + u" = ?"_s;
+    QVariantList params{linha.a, linha.b, linha.c, linha.produto, linha.produto};
+    if (!imagem.isEmpty()) {
+        sql += u", "_s + id(u"figura") + u" = ?"_s;
+        params << imagem;
+    }
+    sql += u" WHERE "_s + id(u"numero") + u" = ?"_s;
+    params << linha.numero;
+    QSqlQuery q(banco);
+    if (!q.prepare(sql))
+        return falha(q.lastError().text());
+    for (const QVariant& p : std::as_const(params))
+        q.addBindValue(p);
+    if (!q.exec())
+        return falha(q.lastError().text());
+    if (q.numRowsAffected() == 0)
+        return falha(u"A figura número "_s + QString::number(linha.numero) +
+                     u" não existe mais."_s);
+    QString erro;
+    if (!t.confirmar(&erro))
+        return falha(erro);
+    ResultadoFigura r;
+    r.ok = true;
+    r.numero = linha.numero;
+    return r;
+}
+
+ResultadoFigura excluirFigura(QSqlDatabase banco, qint64 numero)
+{
+    QString erro;
+    if (!executar(banco,
+                  u"DELETE FROM "_s + id(u"figura") + u" WHERE "_s + id(u"numero") + u" = ?"_s,
+                  {numero}, &erro))
+        return falha(erro);
+    ResultadoFigura r;
+    r.ok = true;
+    r.numero = numero;
+    return r;
+}
+
+} // namespace db
