@@ -202,6 +202,7 @@ frmPaint::frmPaint(QWidget* pai, QSize tamanhoTwips) : QWidget(pai)
     tela_ = new Tela(doc_, rolagem_);
     ctx_.visao = tela_;
     rolagem_->setWidget(tela_);
+    setFocusProxy(tela_);
     rolagem_->setWidgetResizable(false);
     meio->addWidget(rolagem_, 1);
     raiz->addLayout(meio, 1);
@@ -396,8 +397,10 @@ QAction* frmPaint::acao(QMenu* menu, const QString& texto, const char* nome,
         const bool doPrincipal = tecla == QKeySequence(Qt::CTRL | Qt::Key_S)
                                  || tecla == QKeySequence(Qt::CTRL | Qt::Key_Z)
                                  || tecla == QKeySequence(Qt::CTRL | Qt::Key_N);
+        // Those stay with the menu entry alone (shown there, never ambiguous).
         a->setShortcutContext(doPrincipal ? Qt::WidgetShortcut : Qt::WidgetWithChildrenShortcut);
-        addAction(a);
+        if (!doPrincipal)
+            addAction(a);
     }
     return a;
 }
