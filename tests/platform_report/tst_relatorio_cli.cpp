@@ -39,17 +39,17 @@ Saida rodar(const QStringList& args)
 QByteArray resumo(const QString& arquivo)
 {
     QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                       : QByteArray();
+    return f.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
 }
 
-const char* const kRelatorio =
-    "[relatorio]\n"
-    "titulo = Teste\n"
-    "[cabecalho pagina]\n"
-    "texto 0 0 100 8 | Relatório de teste\n";
+const char* const kRelatorio = "[relatorio]\n"
+                               "titulo = Teste\n"
+                               "[cabecalho pagina]\n"
+                               "texto 0 0 100 8 | Relatório de teste\n";
 
-}  // namespace
+} // namespace
 
 class TstRelatorioCli : public QObject {
     Q_OBJECT
@@ -89,21 +89,25 @@ void TstRelatorioCli::saidas_data()
     QTest::addColumn<QString>("relatorio");
     QTest::addColumn<QString>("pdf");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QStringList>("mensagem");  // parts of stderr (1) or stdout (0)
+    QTest::addColumn<QStringList>("mensagem"); // parts of stderr (1) or stdout (0)
 
-    QTest::newRow("nome na pasta do banco") << u"TESTE.rpt"_s << u"@/a.pdf"_s << 0 << QStringList{u"1 página"_s};
-    QTest::newRow("caminho de um relatório") << u"@/TESTE.rpt"_s << u"@/b.pdf"_s << 0 << QStringList{u"1 página"_s};
+    QTest::newRow("nome na pasta do banco")
+        << u"TESTE.rpt"_s << u"@/a.pdf"_s << 0 << QStringList{u"1 página"_s};
+    QTest::newRow("caminho de um relatório")
+        << u"@/TESTE.rpt"_s << u"@/b.pdf"_s << 0 << QStringList{u"1 página"_s};
     QTest::newRow("não encontrado: nomeia o arquivo e a pasta")
         << u"REL99.rpt"_s << u"@/c.pdf"_s << 1
-        << QStringList{u"Relatório não encontrado. Entre em contato com suporte."_s, u"arquivo: REL99.rpt"_s,
-                       u"procurado em: @"_s};
+        << QStringList{u"Relatório não encontrado. Entre em contato com suporte."_s,
+                       u"arquivo: REL99.rpt"_s, u"procurado em: @"_s};
     QTest::newRow("caminho que não existe")
         << u"/tmp/nada-aqui/REL1.rpt"_s << u"@/d.pdf"_s << 1
         << QStringList{u"arquivo: REL1.rpt"_s, u"procurado em: /tmp/nada-aqui"_s};
-    QTest::newRow("PDF sobre o banco") << u"TESTE.rpt"_s << u"@banco"_s << 1
-                                       << QStringList{u"O PDF não pode ser gravado sobre o banco de dados aberto"_s};
-    QTest::newRow("PDF sobre o relatório") << u"TESTE.rpt"_s << u"@/TESTE.rpt"_s << 1
-                                           << QStringList{u"O PDF não pode ser gravado sobre o arquivo do relatório"_s};
+    QTest::newRow("PDF sobre o banco")
+        << u"TESTE.rpt"_s << u"@banco"_s << 1
+        << QStringList{u"O PDF não pode ser gravado sobre o banco de dados aberto"_s};
+    QTest::newRow("PDF sobre o relatório")
+        << u"TESTE.rpt"_s << u"@/TESTE.rpt"_s << 1
+        << QStringList{u"O PDF não pode ser gravado sobre o arquivo do relatório"_s};
     QTest::newRow("disco cheio") << u"TESTE.rpt"_s << u"/dev/full"_s << 1
                                  << QStringList{u"Não foi possível gravar o PDF /dev/full"_s};
 }

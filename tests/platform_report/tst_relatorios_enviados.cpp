@@ -655,6 +655,8 @@ void TstRelatoriosEnviados::vazio()
     QVERIFY2(texto.contains(titulo), qPrintable(texto));
     QVERIFY2(texto.contains(u"Página 1 de 1"_s), qPrintable(texto));
     QCOMPARE(texto.contains(u"Acabamento:"_s), obra);
+    // Every caption fits its column (shrunk if need be), none is shortened.
+    QVERIFY2(!texto.contains(u"…"_s), qPrintable(texto));
 }
 
 void TstRelatoriosEnviados::obra_data()
@@ -806,6 +808,7 @@ void TstRelatoriosEnviados::obra()
         QVERIFY2(texto.contains(s), qPrintable(u"falta \"" + s + u"\" em:\n" + texto));
     for (const QString& s : ausentes)
         QVERIFY2(!texto.contains(s), qPrintable(u"sobra \"" + s + u"\" em:\n" + texto));
+    QVERIFY2(!texto.contains(u"…"_s), qPrintable(u"texto encurtado em:\n" + texto));
 }
 
 // A report of several pages repeats the company header, with its logo, and
