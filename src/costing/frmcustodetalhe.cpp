@@ -284,6 +284,9 @@ void frmcustodetalhe::Carregar()
     }
     // L6, L7
     gastos_ = d->gastos;
+    campos_.value(u"cliente"_s)->setText(d->clienteObra);
+    campos_.value(u"obra"_s)->setText(d->nomeObra);
+    campos_.value(u"qtdepecacalculada"_s)->setText(ui::numeroBrLivre(d->pecas));
     MostrarGastos();
     campos_.value(u"numerovenda"_s)->setText(venda_);
     CarregarObservacoes();

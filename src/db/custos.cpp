@@ -115,11 +115,12 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     TotaisObra& t = d.totais;
 
     {
-        QSqlQuery q =
-            consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
-                             id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s +
-                             id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") + u", "_s +
-                             id(u"TotPrcAlu") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") +
+                                       u", "_s + id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") +
+                                       u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") +
+                                       u", "_s + id(u"TotPrcAlu") + u", "_s + id(u"NCliente") +
+                                       u", "_s + id(u"NObra") + u", "_s + id(u"qtde pc calculada") +
+                                       u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
         if (q.next()) {
             t.totPrcAce = q.value(0).toDouble();
             t.totKgBar = q.value(1).toDouble();
@@ -128,6 +129,9 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
             t.totBrtObr = q.value(4).toDouble();
             t.totGeralObra = q.value(5).toDouble();
             t.totPrcAlu = q.value(6).toDouble();
+            d.clienteObra = q.value(7).toString();
+            d.nomeObra = q.value(8).toString();
+            d.pecas = q.value(9).toDouble();
         }
     }
     t.m2Caixilharia =

@@ -96,9 +96,12 @@ struct DadosCustoObra {
     QString venda; // sale number as text
     TotaisObra totais;
     std::optional<GastosVenda> gastos; // nullopt when the sale has no row
-    double margemPorcent = 0;          // vendas.mao obra porcent
-    double margemReais = 0;            // vendas.mao obra reais
-    QStringList vidros;                // every glass of the price table
+    QString clienteObra;               // NCliente, NObra and pieces of the job,
+    QString nomeObra;                  // shown when the sale has no gastos row
+    double pecas = 0;
+    double margemPorcent = 0; // vendas.mao obra porcent
+    double margemReais = 0;   // vendas.mao obra reais
+    QStringList vidros;       // every glass of the price table
     std::optional<PerfilAcessorioEmBarras> acessorioEmBarras;
     std::array<QStringList, 3> notas; // by ListaNotas
 };

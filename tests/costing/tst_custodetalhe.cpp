@@ -182,6 +182,7 @@ void TestCustoDetalhe::linhaDeGastosPerdidaEIncluida()
     // The quote was deleted after its calculation: its gastos row is gone.
     apoio::executar(u"DELETE FROM gastos"_s);
     custos::frmcustodetalhe janela;
+    QCOMPARE(campo(&janela, u"obra"_s)->text(), u"Casa"_s);
     digitar(&janela, u"reaisdia"_s, u"50"_s);
     digitar(&janela, u"dia"_s, u"2"_s);
     clicar(&janela, u"Command1"_s);
