@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -533,6 +535,44 @@ private Q_SLOTS:
         QCOMPARE(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\" WHERE NOT (\"Total vidro vendas\" > 0)"_s), 0);
         QVERIFY(!o.isVisible()); // the window closes after a calculation
         QVERIFY(o.isEnabled());
+    }
+
+    // Coming back to the window keeps what is typed and refreshes the lists.
+    void ativacaoMantemODigitado()
+    {
+        venda(1);
+        QMdiArea area;
+        auto* o = new Orcamentos;
+        QMdiSubWindow* subOrc = area.addSubWindow(o);
+        QMdiSubWindow* outra = area.addSubWindow(new QWidget);
+        area.resize(1000, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(subOrc);
+        auto* obra = achar<QLineEdit>(o, u"txtObra"_s);
+        QTest::keyClicks(obra, u" B"_s);
+        area.setActiveSubWindow(outra);
+        const bool novo = oficina::inserir(
+            b(), u"clientes"_s, {{u"sequencia cliente"_s, 13}, {u"nome cliente"_s, u"Rui"_s}});
+        QVERIFY(novo);
+        area.setActiveSubWindow(subOrc);
+        QCOMPARE(obra->text(), u"Obra 1 B"_s);
+        auto* cliente = achar<QComboBox>(o, u"cboCliente"_s);
+        QVERIFY(cliente->findText(u"00013 - Rui"_s) >= 0);
+        QCOMPARE(cliente->currentText(), u"00012 - Maria"_s);
+        // A new quote with a customer typed by hand.
+        o->Incluir();
+        cliente->setEditText(u"Fulano"_s);
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(subOrc);
+        QVERIFY(o->inclusaoPendente());
+        QCOMPARE(cliente->currentText(), u"Fulano"_s);
+        o->Cancelar();
+        // Nothing typed: the stored quote is shown afresh.
+        QVERIFY(db::executar(b(), u"UPDATE vendas SET obra = 'Mudou'"_s));
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(subOrc);
+        QCOMPARE(obra->text(), u"Mudou"_s);
     }
 
     void prepararVariaveis()
