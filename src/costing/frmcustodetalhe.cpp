@@ -1,5 +1,7 @@
 #include "costing/frmcustodetalhe.h"
 
+#include "calc/planocorte.h"
+
 #include "costing/servicos.h"
 #include "db/conexao.h"
 #include "platform/ui/dialogos.h"
@@ -59,12 +61,36 @@ QLineEdit* frmcustodetalhe::campo(const QString& nome, bool somenteLeitura)
     return c;
 }
 
+namespace {
+// The line under the tabs that compares the cutting plans of the job.
+QString textoPlanoCorte(const std::optional<calc::ComparacaoCorte>& c)
+{
+    if (!c)
+        return {};
+    auto nome = [](const QString& plano) {
+        return plano == u"otimizado"_s ? u"otimizado"_s : u"pela regra"_s;
+    };
+    return u"Plano de corte "_s + nome(c->plano) + u": "_s + ui::numeroBr(c->barras, 0)
+           + u" barras novas, "_s + ui::medidaBr(c->quilos) + u" kg, desperdício "_s
+           + ui::medidaBr(c->desperdicio) + u" m (mínimo possível: "_s + ui::numeroBr(c->limite, 0)
+           + u" barras). O plano "_s + nome(c->outroPlano) + u" compraria "_s
+           + ui::numeroBr(c->barrasOutro, 0) + u" barras ("_s + ui::medidaBr(c->quilosOutro)
+           + u" kg, desperdício "_s + ui::medidaBr(c->desperdicioOutro) + u" m)."_s;
+}
+}  // namespace
+
 void frmcustodetalhe::montar()
 {
     auto* raiz = new QVBoxLayout(this);
     abas_ = new QTabWidget(this);
     abas_->setObjectName(u"tabDetalhes"_s);
     raiz->addWidget(abas_);
+    // The cutting plan of the job: bars bought and waste of the plan used, and
+    // what the other plan would have bought.
+    lblPlanoCorte_ = new QLabel(this);
+    lblPlanoCorte_->setObjectName(u"lblPlanoCorte"_s);
+    lblPlanoCorte_->setWordWrap(true);
+    raiz->addWidget(lblPlanoCorte_);
 
     auto linha = [this](QGridLayout* g, int r, int c, const QString& rotulo, QWidget* w) {
         auto* l = new QLabel(rotulo, this);
@@ -249,6 +275,7 @@ void frmcustodetalhe::Carregar()
 
     const std::optional<db::DadosCustoObra> d = db::carregarCustoObra(banco());
     assinatura_ = db::assinaturaUltimoCalculo(banco());
+    lblPlanoCorte_->setText(d ? textoPlanoCorte(calc::lerComparacaoCorte(banco())) : QString());
     if (!d) {
         venda_.clear();
         ui::dialogos().cursorNormal();

@@ -66,6 +66,7 @@ private:
     QComboBox* cboGastos_ = nullptr;
     QComboBox* cboVidro_ = nullptr;
     QLabel* lblLucro_ = nullptr;
+    QLabel* lblPlanoCorte_ = nullptr;
     QRadioButton* optPorcent_ = nullptr;
     QRadioButton* optReais_ = nullptr;
     QString venda_;

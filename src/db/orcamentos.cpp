@@ -24,11 +24,16 @@ QString colunas(std::initializer_list<QStringView> nomes)
     return cs.join(u", "_s);
 }
 
-const auto kColunasVenda = {QStringView(u"sequencia vendas"), QStringView(u"data venda"),
-                            QStringView(u"cliente vendas"),   QStringView(u"nome cliente"),
-                            QStringView(u"obra"),             QStringView(u"txtnvenda"),
-                            QStringView(u"Vidro"),            QStringView(u"tipo pintura"),
-                            QStringView(u"mao obra porcent"), QStringView(u"mao obra reais"),
+const auto kColunasVenda = {QStringView(u"sequencia vendas"),
+                            QStringView(u"data venda"),
+                            QStringView(u"cliente vendas"),
+                            QStringView(u"nome cliente"),
+                            QStringView(u"obra"),
+                            QStringView(u"txtnvenda"),
+                            QStringView(u"Vidro"),
+                            QStringView(u"tipo pintura"),
+                            QStringView(u"mao obra porcent"),
+                            QStringView(u"mao obra reais"),
                             QStringView(u"ajuda produto")};
 
 QDate lerData(const QVariant& v)
@@ -95,8 +100,9 @@ bool atualizar(QSqlDatabase banco, const QString& tabela, const QVariantHash& va
         params << it.value();
     }
     params << paramsCondicao;
-    return executar(banco, u"UPDATE "_s + id(tabela) + u" SET "_s + sets.join(u", "_s) +
-                               u" WHERE "_s + condicao,
+    return executar(banco,
+                    u"UPDATE "_s + id(tabela) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
+                        condicao,
                     params, erro);
 }
 
@@ -202,14 +208,17 @@ QList<CabecalhoVenda> cabecalhosVendas(QSqlDatabase banco, const QList<qint64>& 
 
 std::optional<CabecalhoVenda> lerVenda(QSqlDatabase banco, qint64 numero)
 {
-    QSqlQuery q =
-        consultar(banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s, {numero});
+    QSqlQuery q = consultar(
+        banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s, {numero});
     if (!q.next())
         return std::nullopt;
     return lerCabecalho(q);
 }
 
-bool vendaExiste(QSqlDatabase banco, qint64 numero) { return lerVenda(banco, numero).has_value(); }
+bool vendaExiste(QSqlDatabase banco, qint64 numero)
+{
+    return lerVenda(banco, numero).has_value();
+}
 
 qint64 proximaVenda(QSqlDatabase banco)
 {
@@ -285,13 +294,13 @@ QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 ite
 QList<VariavelItem> variaveisDoProduto(QSqlDatabase banco, const QString& produto)
 {
     QList<VariavelItem> r;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s +
-                                colunas({u"variavel", u"ligacao", u"observacao", u"lminimo",
-                                         u"lmaximo", u"formulav"}) +
-                                u" FROM "_s + id(u"variaveis") + u" WHERE "_s + id(u"produto") +
-                                u" = ? ORDER BY "_s + id(u"codigo"),
-                            {produto});
+    QSqlQuery q = consultar(
+        banco,
+        u"SELECT "_s +
+            colunas({u"variavel", u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formulav"}) +
+            u" FROM "_s + id(u"variaveis") + u" WHERE "_s + id(u"produto") + u" = ? ORDER BY "_s +
+            id(u"codigo"),
+        {produto});
     while (q.next()) {
         VariavelItem v;
         v.variavel = q.value(0).toString();
@@ -382,7 +391,8 @@ bool excluirItem(QSqlDatabase banco, qint64 venda, qint64 item, QString* erro)
     }
     if (!executar(banco,
                   u"DELETE FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
-                      id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
+                      id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
+                      u" = ?"_s,
                   {item, venda}, erro))
         return false;
     if (!executar(banco, u"DELETE FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem,
@@ -440,10 +450,9 @@ QString Acabamento::texto() const
 QList<Acabamento> listarAcabamentos(QSqlDatabase banco)
 {
     QList<Acabamento> r;
-    QSqlQuery q = consultar(banco, u"SELECT "_s +
-                                       colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
-                                       u" FROM "_s + id(u"precos anodizacao") + u" ORDER BY "_s +
-                                       id(u"seq"));
+    QSqlQuery q =
+        consultar(banco, u"SELECT "_s + colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
+                             u" FROM "_s + id(u"precos anodizacao") + u" ORDER BY "_s + id(u"seq"));
     while (q.next())
         r << Acabamento{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
                         q.value(3).toString()};
@@ -461,14 +470,16 @@ std::optional<Acabamento> acabamento(QSqlDatabase banco, qint64 seq)
 QStringList listarVidros(QSqlDatabase banco)
 {
     QStringList r;
-    QSqlQuery q = consultar(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
+    QSqlQuery q =
+        consultar(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
     while (q.next())
         r << q.value(0).toString();
     return r;
 }
 
 namespace {
-const QString kSelectProduto = u"SELECT \"produto\", \"descricao produto\", \"descricao2 produto\" FROM \"produtos\""_s;
+const QString kSelectProduto =
+    u"SELECT \"produto\", \"descricao produto\", \"descricao2 produto\" FROM \"produtos\""_s;
 
 ProdutoLista lerProduto(const QSqlQuery& q)
 {
@@ -492,8 +503,8 @@ QList<ProdutoLista> listarProdutos(QSqlDatabase banco)
 
 std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codigo)
 {
-    QSqlQuery q = consultar(banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s,
-                            {codigo});
+    QSqlQuery q =
+        consultar(banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s, {codigo});
     if (!q.next())
         return std::nullopt;
     return lerProduto(q);
@@ -522,11 +533,11 @@ QByteArray figuraProduto(QSqlDatabase banco, const QString& codigo)
 std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& produto,
                                           const QString& variavel)
 {
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"observacao") + u" FROM "_s + id(u"variaveis") +
-                                u" WHERE "_s + id(u"produto") + u" = ? AND "_s + id(u"variavel") +
-                                u" = ?"_s,
-                            {produto, variavel});
+    QSqlQuery q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"observacao") + u" FROM "_s + id(u"variaveis") + u" WHERE "_s +
+                      id(u"produto") + u" = ? AND "_s + id(u"variavel") + u" = ?"_s,
+                  {produto, variavel});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString();
@@ -577,8 +588,8 @@ qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b, Q
     if (chave <= 0) {
         // Inside the transaction the row just written is this sale's newest.
         chave = escalar(banco,
-                        u"SELECT MAX("_s + id(u"Sequencia sobras2") + u") FROM "_s + id(u"sobras2") +
-                            u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
+                        u"SELECT MAX("_s + id(u"Sequencia sobras2") + u") FROM "_s +
+                            id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
                         {venda})
                     .toLongLong();
     }

@@ -20,16 +20,16 @@ namespace db {
 
 // The row of `vendas` as the quote window shows and saves it.
 struct CabecalhoVenda {
-    qint64 numero = 0;             // sequencia vendas
-    QDate data;                    // data venda
-    qint64 cliente = 0;            // cliente vendas (0: typed by hand)
-    QString nomeCliente;           // nome cliente
-    QString obra;                  // obra
-    qint64 nvenda = 0;             // txtnvenda
-    QString vidro;                 // Vidro
-    std::optional<qint64> pintura; // tipo pintura (null: none stored)
-    double porcent = 0;            // mao obra porcent
-    double reais = 0;              // mao obra reais
+    qint64 numero = 0;                   // sequencia vendas
+    QDate data;                          // data venda
+    qint64 cliente = 0;                  // cliente vendas (0: typed by hand)
+    QString nomeCliente;                 // nome cliente
+    QString obra;                        // obra
+    qint64 nvenda = 0;                   // txtnvenda
+    QString vidro;                       // Vidro
+    std::optional<qint64> pintura;       // tipo pintura (null: none stored)
+    double porcent = 0;                  // mao obra porcent
+    double reais = 0;                    // mao obra reais
     QString ajuda = QStringLiteral("0"); // ajuda produto: first character "1" = stored away
 };
 
@@ -71,7 +71,7 @@ struct VariaveisPendentes {
 
 // What one save of the quote window writes.
 struct GravacaoVenda {
-    bool nova = false;     // insert a new quote (its number is allocated here)
+    bool nova = false; // insert a new quote (its number is allocated here)
     CabecalhoVenda cabecalho;
     // The item added or changed since the last save. A new item carries
     // sequencia 0 (allocated here); a changed one its stored number.

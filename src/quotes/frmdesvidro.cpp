@@ -21,13 +21,28 @@ using namespace Qt::StringLiterals;
 namespace orcamento {
 namespace {
 
-enum ColunaGrade { CVazia, CVariavel, CLigacao, CObservacao, CMinimo, CMaximo, CMedida, CSequencia };
+enum ColunaGrade {
+    CVazia,
+    CVariavel,
+    CLigacao,
+    CObservacao,
+    CMinimo,
+    CMaximo,
+    CMedida,
+    CSequencia
+};
 
-bool semGrupo(const QString& ligacao) { return ligacao.trimmed().isEmpty(); }
+bool semGrupo(const QString& ligacao)
+{
+    return ligacao.trimmed().isEmpty();
+}
 
 } // namespace
 
-bool ehMedidaNumerica(const QString& medida) { return ui::lerNumeroBr(medida).has_value(); }
+bool ehMedidaNumerica(const QString& medida)
+{
+    return ui::lerNumeroBr(medida).has_value();
+}
 
 PreparacaoVariaveis prepararVariaveis(QList<db::VariavelItem> linhas)
 {
@@ -81,8 +96,9 @@ FrmDesVidro::FrmDesVidro(const QString& produto, PreparacaoVariaveis preparacao,
     // Column labels stand above the grid as captions of their own.
     auto* rotulos = new QHBoxLayout;
     const int larguras[] = {0, 53, 80, 267, 73, 73, 167, 0};
-    const char16_t* titulos[] = {u"", u"VARIÁVEL", u"LIGAÇÃO", u"Observação", u"Limite Mínimo",
-                                 u"Limite Máximo", u"MEDIDA", u""};
+    const char16_t* titulos[] = {
+        u"",       u"VARIÁVEL", u"LIGAÇÃO", u"Observação", u"Limite Mínimo", u"Limite Máximo",
+        u"MEDIDA", u""};
     for (int c = CVariavel; c <= CMedida; ++c) {
         auto* l = new QLabel(QString::fromUtf16(titulos[c]), this);
         l->setFixedWidth(larguras[c]);
@@ -156,7 +172,10 @@ FrmDesVidro::FrmDesVidro(const QString& produto, PreparacaoVariaveis preparacao,
     salvar_->setFocus();
 }
 
-int FrmDesVidro::linhasVariaveis() const { return grade_->rowCount() - 1; }
+int FrmDesVidro::linhasVariaveis() const
+{
+    return grade_->rowCount() - 1;
+}
 
 void FrmDesVidro::selecionarLinha(int linha)
 {
@@ -213,8 +232,8 @@ void FrmDesVidro::salvar()
             if (ehMedidaNumerica(medida) && medida == u"0"_s) {
                 ui::dialogos().mensagem(
                     u"Existem valores 0 na MEDIDA da VARIÁVEL ( "_s + l.variavel +
-                        u" ) . Quando a linha não tem fórmula de LIGAÇÃO é Obrigatório o "
-                        u"preenchimento da MEDIDA. Preencha corretamente para continuar."_s);
+                    u" ) . Quando a linha não tem fórmula de LIGAÇÃO é Obrigatório o "
+                    u"preenchimento da MEDIDA. Preencha corretamente para continuar."_s);
                 return;
             }
         } else if (!ehMedidaNumerica(medida)) {

@@ -29,8 +29,11 @@ frmlocalizar::frmlocalizar(const QList<db::CabecalhoVenda>& vendas, QWidget* pai
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int r = 0; r < vendas.size(); ++r) {
         const db::CabecalhoVenda& v = vendas.at(r);
-        const QString valores[] = {QString::number(v.numero), QString::number(v.nvenda),
-                                   v.data.toString(u"dd/MM/yyyy"_s), v.vidro, v.nomeCliente,
+        const QString valores[] = {QString::number(v.numero),
+                                   QString::number(v.nvenda),
+                                   v.data.toString(u"dd/MM/yyyy"_s),
+                                   v.vidro,
+                                   v.nomeCliente,
                                    v.obra};
         for (int c = 0; c < 6; ++c)
             grade_->setItem(r, c, new QTableWidgetItem(valores[c]));

@@ -45,7 +45,10 @@ using namespace Qt::StringLiterals;
 namespace orcamento {
 namespace {
 
-QSqlDatabase banco() { return db::ConexaoBanco::banco(); }
+QSqlDatabase banco()
+{
+    return db::ConexaoBanco::banco();
+}
 
 const QString kFormatoData = u"dd/MM/yyyy"_s;
 
@@ -128,7 +131,10 @@ Orcamentos::~Orcamentos()
         delete dialogo_.data();
 }
 
-FrmDesVidro* Orcamentos::dialogoVariaveis() const { return dialogo_.data(); }
+FrmDesVidro* Orcamentos::dialogoVariaveis() const
+{
+    return dialogo_.data();
+}
 
 qint64 Orcamentos::vendaAtual() const
 {
@@ -299,8 +305,8 @@ QWidget* Orcamentos::montarProdutos()
     txtLocalizacao_ = caixa(u"txtLocalizacao"_s, aba, 50);
     CboCorF_ = new QComboBox(aba);
     CboCorF_->setObjectName(u"CboCorF"_s);
-    CboCorF_->addItems({u"BZE-EP"_s, u"BZE-OX"_s, u"CRO"_s, u"DDO"_s, u"EPX"_s, u"PTO"_s,
-                        u"BCO"_s, u" "_s});
+    CboCorF_->addItems(
+        {u"BZE-EP"_s, u"BZE-OX"_s, u"CRO"_s, u"DDO"_s, u"EPX"_s, u"PTO"_s, u"BCO"_s, u" "_s});
     CboCorF_->setCurrentIndex(CboCorF_->count() - 1);
     cboVidro_ = new QComboBox(aba);
     cboVidro_->setObjectName(u"cboVidro"_s);
@@ -322,9 +328,11 @@ QWidget* Orcamentos::montarProdutos()
     g->addWidget(FERRAGE_, 1, 3);
     g->addWidget(new QLabel(u"Produto"_s, aba), 0, 4);
     g->addWidget(cboProduto_, 1, 4);
-    const std::pair<const char16_t*, QWidget*> medidas[] = {
-        {u"L - Larg", txtLargura_}, {u"H - Alt", txtAltura_}, {u"Q - Qtde", txtQtde_},
-        {u"Larg 2", txtA_},         {u"Alt 2", txtB_}};
+    const std::pair<const char16_t*, QWidget*> medidas[] = {{u"L - Larg", txtLargura_},
+                                                            {u"H - Alt", txtAltura_},
+                                                            {u"Q - Qtde", txtQtde_},
+                                                            {u"Larg 2", txtA_},
+                                                            {u"Alt 2", txtB_}};
     int c = 0;
     for (const auto& [rotulo, w] : medidas) {
         g->addWidget(new QLabel(QString::fromUtf16(rotulo), aba), 2, c);
@@ -473,9 +481,8 @@ QWidget* Orcamentos::montarBarras()
          {std::pair{u"cmdIncAce"_s, u"Incluir"_s}, std::pair{u"cmdAltAce2"_s, u"Alterar"_s},
           std::pair{u"cmdExcAce"_s, u"Excluir"_s}}) {
         auto* b = botao(nome, texto, fraAce2_);
-        connect(b, &QPushButton::clicked, this, [] {
-            ui::dialogos().mensagem(u"Projeto em andamento, Não funcionando..."_s);
-        });
+        connect(b, &QPushButton::clicked, this,
+                [] { ui::dialogos().mensagem(u"Projeto em andamento, Não funcionando..."_s); });
         la->addWidget(b);
     }
     linha->addWidget(fraAce2_);
@@ -635,9 +642,8 @@ void Orcamentos::consultar(Consulta c)
                                                  u"Vidro"_s});
         for (const db::CabecalhoVenda& v : db::cabecalhosVendas(banco(), vendas_)) {
             QList<QStandardItem*> l;
-            for (const QString& t :
-                 {QString::number(v.numero), v.data.toString(kFormatoData), v.nomeCliente, v.obra,
-                  QString::number(v.nvenda), v.vidro})
+            for (const QString& t : {QString::number(v.numero), v.data.toString(kFormatoData),
+                                     v.nomeCliente, v.obra, QString::number(v.nvenda), v.vidro})
                 l << new QStandardItem(t);
             modeloGrade_->appendRow(l);
         }
@@ -779,7 +785,10 @@ void Orcamentos::Incluir()
     cboCliente_->setFocus();
 }
 
-bool Orcamentos::dataValida() const { return lerData(txtData_->text()).isValid(); }
+bool Orcamentos::dataValida() const
+{
+    return lerData(txtData_->text()).isValid();
+}
 
 bool Orcamentos::GravarVenda()
 {
@@ -804,8 +813,8 @@ bool Orcamentos::GravarVenda()
         return false;
     }
     QLineEdit* maoObra = OptReais_->isChecked()     ? txtReais_
-                               : OptPorcent_->isChecked() ? txtPorcent_
-                                                          : nullptr;
+                         : OptPorcent_->isChecked() ? txtPorcent_
+                                                    : nullptr;
     std::optional<double> valorMaoObra;
     if (maoObra) {
         maoObra->setText(ui::pontoParaVirgula(maoObra->text()));
@@ -871,7 +880,8 @@ bool Orcamentos::GravarVenda()
     const bool ok = db::gravarVenda(banco(), g, &r, &erro);
     ui::CursorNormal();
     if (!ok) {
-        ui::dialogos().mensagem(u"Não foi possível gravar o orçamento. Nada foi gravado.\n"_s + erro,
+        ui::dialogos().mensagem(u"Não foi possível gravar o orçamento. Nada foi gravado.\n"_s +
+                                    erro,
                                 ui::Icone::Erro, titulo, ui::Botoes::Ok);
         return false;
     }
@@ -965,10 +975,22 @@ void Orcamentos::mover(int destino)
     MostrarVenda();
 }
 
-void Orcamentos::Primeiro() { mover(0); }
-void Orcamentos::Anterior() { mover(atual_ - 1); }
-void Orcamentos::Proximo() { mover(atual_ + 1); }
-void Orcamentos::ultimo() { mover(int(vendas_.size()) - 1); }
+void Orcamentos::Primeiro()
+{
+    mover(0);
+}
+void Orcamentos::Anterior()
+{
+    mover(atual_ - 1);
+}
+void Orcamentos::Proximo()
+{
+    mover(atual_ + 1);
+}
+void Orcamentos::ultimo()
+{
+    mover(int(vendas_.size()) - 1);
+}
 
 void Orcamentos::Pesquisar()
 {
@@ -978,8 +1000,8 @@ void Orcamentos::Pesquisar()
     }
     if (atual_ < 0)
         return;
-    const auto resposta = ui::dialogos().entrada(
-        u"Digite o número da venda ou o nome do Cliente:"_s, u"Pesquisa"_s);
+    const auto resposta =
+        ui::dialogos().entrada(u"Digite o número da venda ou o nome do Cliente:"_s, u"Pesquisa"_s);
     if (!resposta || resposta->trimmed().isEmpty())
         return;
     const QString texto = resposta->trimmed();
@@ -992,8 +1014,8 @@ void Orcamentos::Pesquisar()
             atual_ = i;
             MostrarVenda();
         } else {
-            ui::dialogos().mensagem(u"Venda não encontrada"_s, ui::Icone::Informacao,
-                                    u"Pesquisa"_s, ui::Botoes::Ok);
+            ui::dialogos().mensagem(u"Venda não encontrada"_s, ui::Icone::Informacao, u"Pesquisa"_s,
+                                    ui::Botoes::Ok);
         }
         return;
     }
@@ -1054,8 +1076,9 @@ void Orcamentos::armazenar()
         return;
     const bool guardar = cmdArmazenar_->text() == u"Armazenar"_s;
     const QString pergunta =
-        guardar ? u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s
-                : u"Ao Desarmazenar o Orçamento ele será adicionado à lista 'Ñ Armazenados'. Deseja continuar?"_s;
+        guardar
+            ? u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s
+            : u"Ao Desarmazenar o Orçamento ele será adicionado à lista 'Ñ Armazenados'. Deseja continuar?"_s;
     if (ui::dialogos().mensagem(pergunta, ui::Icone::Pergunta, u"Orçamentos"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
@@ -1201,8 +1224,14 @@ bool Orcamentos::eventFilter(QObject* alvo, QEvent* evento)
     return QWidget::eventFilter(alvo, evento);
 }
 
-void Orcamentos::IncluirItem() { ConferirItem(1); }
-void Orcamentos::AlterarItem() { ConferirItem(2); }
+void Orcamentos::IncluirItem()
+{
+    ConferirItem(1);
+}
+void Orcamentos::AlterarItem()
+{
+    ConferirItem(2);
+}
 
 void Orcamentos::ConferirItem(int modo)
 {
@@ -1309,8 +1338,7 @@ void Orcamentos::abrirVariaveis()
     const qint64 item = pendente_->item.sequencia;
     const QString produto = pendente_->item.produto;
     QString produtoArmazenado;
-    QList<db::VariavelItem> linhas =
-        db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
+    QList<db::VariavelItem> linhas = db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
     db::VariaveisPendentes vp;
     vp.produto = produto;
     if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
@@ -1425,8 +1453,9 @@ bool Orcamentos::validarBarra(db::BarraAdicional* b)
     }
     const auto tam = medida(txtTamBar_->text());
     if (!tam || *tam <= 0 || *tam > 9) {
-        aviso(u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor que 9,000."_s,
-              titulo);
+        aviso(
+            u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor que 9,000."_s,
+            titulo);
         txtTamBar_->setFocus();
         return false;
     }
@@ -1598,8 +1627,9 @@ void Orcamentos::closeEvent(QCloseEvent* evento)
         return;
     }
     if (inclusaoPendente_) {
-        aviso(u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s,
-              u"Fechar"_s);
+        aviso(
+            u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s,
+            u"Fechar"_s);
         evento->ignore();
         return;
     }

@@ -49,12 +49,23 @@ template <typename T> T* achar(QObject* raiz, const QString& nome)
 // Every table a calculation writes, one text line per row, to compare jobs.
 QStringList instantaneo(QSqlDatabase banco)
 {
-    static const char16_t* const tabelas[] = {
-        u"variavel venda",  u"figura",       u"produtos/vendas", u"vidros/vendas",
-        u"acessorio/vendas", u"etiqueta",    u"itens vendas",    u"relsobras",
-        u"pedidoacessoriosvendas", u"pedidoprodutosvendas", u"reltotal", u"sobras",
-        u"venda",           u"gastos",       u"configurações",   u"produtos",
-        u"impressao"};
+    static const char16_t* const tabelas[] = {u"variavel venda",
+                                              u"figura",
+                                              u"produtos/vendas",
+                                              u"vidros/vendas",
+                                              u"acessorio/vendas",
+                                              u"etiqueta",
+                                              u"itens vendas",
+                                              u"relsobras",
+                                              u"pedidoacessoriosvendas",
+                                              u"pedidoprodutosvendas",
+                                              u"reltotal",
+                                              u"sobras",
+                                              u"venda",
+                                              u"gastos",
+                                              u"configurações",
+                                              u"produtos",
+                                              u"impressao"};
     QStringList linhas;
     for (const char16_t* t : tabelas) {
         const QString nome = QString::fromUtf16(t);
@@ -209,7 +220,8 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(grade->item(0, 6)->text(), u"0"_s);
     achar<QPushButton>(dlg, u"Command2"_s)->click();
     QCOMPARE(dialogos.mensagens.size(), 1);
-    QVERIFY(dialogos.mensagens.first().texto.startsWith(u"Existem valores 0 na MEDIDA da VARIÁVEL ( E )"_s));
+    QVERIFY(dialogos.mensagens.first().texto.startsWith(
+        u"Existem valores 0 na MEDIDA da VARIÁVEL ( E )"_s));
     QVERIFY(orc->dialogoVariaveis());
     grade->setCurrentCell(0, 1);
     auto* medVar = achar<QLineEdit>(dlg, u"medVar"_s);
@@ -254,15 +266,15 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
         itens << it.value(0).toString() + u'|' + it.value(1).toString() + u'|' +
                      it.value(2).toString() + u'|' + it.value(3).toString() + u'|' +
                      it.value(4).toString();
-    QCOMPARE(itens, (QStringList{u"JAN|1.2|Sala d'estar|INCOLOR 8|1"_s,
-                                 u"POR|0.9|Entrada|INCOLOR 8|1"_s,
-                                 u"BOX|1.6|Banheiro|INCOLOR 8|1"_s}));
-    QCOMPARE(db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'E'"_s)
-                 .toString(),
-             u"0.8"_s);
-    QCOMPARE(db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'F'"_s)
-                 .toString(),
-             u"E*2"_s);
+    QCOMPARE(itens,
+             (QStringList{u"JAN|1.2|Sala d'estar|INCOLOR 8|1"_s, u"POR|0.9|Entrada|INCOLOR 8|1"_s,
+                          u"BOX|1.6|Banheiro|INCOLOR 8|1"_s}));
+    QCOMPARE(
+        db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'E'"_s).toString(),
+        u"0.8"_s);
+    QCOMPARE(
+        db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'F'"_s).toString(),
+        u"E*2"_s);
     QCOMPARE(orc->modeloItens()->texto(0, orcamento::ModeloItens::Produto), u"JAN"_s);
     QCOMPARE(orc->modeloItens()->texto(2, orcamento::ModeloItens::Produto), u"BOX"_s);
 
@@ -321,12 +333,14 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     }
     produtos.sort();
     QCOMPARE(produtos, (QStringList{u"BOX"_s, u"JAN"_s, u"POR"_s}));
-    QCOMPARE(db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'F'"_s)
-                 .toDouble(),
-             1.6);
-    QCOMPARE(db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'M'"_s)
-                 .toDouble(),
-             0.75);
+    QCOMPARE(
+        db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'F'"_s)
+            .toDouble(),
+        1.6);
+    QCOMPARE(
+        db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'M'"_s)
+            .toDouble(),
+        0.75);
     QVERIFY(db::escalar(b, u"SELECT COUNT(*) FROM \"vidros/vendas\""_s).toInt() >= 4);
     {
         QStringList semPreco;

@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -41,7 +43,10 @@ template <typename T> T* achar(QObject* raiz, const QString& nome)
     return w;
 }
 
-QSqlDatabase b() { return db::ConexaoBanco::banco(); }
+QSqlDatabase b()
+{
+    return db::ConexaoBanco::banco();
+}
 
 qint64 contar(const QString& sql, const QVariantList& p = {})
 {
@@ -52,32 +57,32 @@ qint64 contar(const QString& sql, const QVariantList& p = {})
 void venda(qint64 numero, const QString& ajuda = u"0"_s, const QString& cliente = u"Maria"_s)
 {
     const bool cab = oficina::inserir(b(), u"vendas"_s,
-                             {{u"sequencia vendas"_s, QVariant(numero)},
-                              {u"data venda"_s, QDate(2026, 12, 1)},
-                              {u"cliente vendas"_s, 12},
-                              {u"nome cliente"_s, cliente},
-                              {u"obra"_s, QString(u"Obra "_s + QString::number(numero))},
-                              {u"txtnvenda"_s, 0},
-                              {u"tipo pintura"_s, 1},
-                              {u"mao obra porcent"_s, 10},
-                              {u"mao obra reais"_s, 0},
-                              {u"ajuda produto"_s, ajuda}});
+                                      {{u"sequencia vendas"_s, QVariant(numero)},
+                                       {u"data venda"_s, QDate(2026, 12, 1)},
+                                       {u"cliente vendas"_s, 12},
+                                       {u"nome cliente"_s, cliente},
+                                       {u"obra"_s, QString(u"Obra "_s + QString::number(numero))},
+                                       {u"txtnvenda"_s, 0},
+                                       {u"tipo pintura"_s, 1},
+                                       {u"mao obra porcent"_s, 10},
+                                       {u"mao obra reais"_s, 0},
+                                       {u"ajuda produto"_s, ajuda}});
     QVERIFY(cab);
     const bool it = oficina::inserir(b(), u"itens vendas calculo"_s,
-                             {{u"sequencia item venda"_s, QVariant(numero * 10)},
-                              {u"codigo venda"_s, QVariant(numero)},
-                              {u"produto"_s, u"JAN"_s},
-                              {u"largura produto"_s, 1.5},
-                              {u"altura produto"_s, 2.1},
-                              {u"qtde produto"_s, 1},
-                              {u"bandeira 1"_s, 0},
-                              {u"bandeira 2"_s, 0},
-                              {u"bandeira 3"_s, 0},
-                              {u"localizacao"_s, u"Sala"_s},
-                              {u"cm"_s, u" "_s},
-                              {u"arr"_s, u"JANELA DE CORRER"_s},
-                              {u"vidro"_s, u"INCOLOR 8 "_s},
-                              {u"produto2"_s, u" "_s}});
+                                     {{u"sequencia item venda"_s, QVariant(numero * 10)},
+                                      {u"codigo venda"_s, QVariant(numero)},
+                                      {u"produto"_s, u"JAN"_s},
+                                      {u"largura produto"_s, 1.5},
+                                      {u"altura produto"_s, 2.1},
+                                      {u"qtde produto"_s, 1},
+                                      {u"bandeira 1"_s, 0},
+                                      {u"bandeira 2"_s, 0},
+                                      {u"bandeira 3"_s, 0},
+                                      {u"localizacao"_s, u"Sala"_s},
+                                      {u"cm"_s, u" "_s},
+                                      {u"arr"_s, u"JANELA DE CORRER"_s},
+                                      {u"vidro"_s, u"INCOLOR 8 "_s},
+                                      {u"produto2"_s, u" "_s}});
     QVERIFY(it);
 }
 
@@ -267,14 +272,23 @@ private Q_SLOTS:
         QVERIFY(!o.inclusaoPendente());
         QCOMPARE(o.vendaAtual(), 2);
         QCOMPARE(texto(&o, u"txtNumVenda"_s), u"2"_s);
-        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s), 1);
-        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s), 1);
-        QCOMPARE(db::escalar(b(), u"SELECT vidro FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
-                     .toString(),
-                 u"INCOLOR 8"_s);
-        QCOMPARE(db::escalar(b(), u"SELECT \"sequencia item venda\" FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
-                     .toLongLong(),
-                 11);
+        QCOMPARE(
+            contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s),
+            1);
+        QCOMPARE(
+            contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s),
+            1);
+        QCOMPARE(
+            db::escalar(b(),
+                        u"SELECT vidro FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                .toString(),
+            u"INCOLOR 8"_s);
+        QCOMPARE(
+            db::escalar(
+                b(),
+                u"SELECT \"sequencia item venda\" FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                .toLongLong(),
+            11);
         QVERIFY(dialogos_->mensagens.isEmpty());
     }
 
@@ -338,9 +352,11 @@ private Q_SLOTS:
         venda(2);
         Orcamentos o;
         achar<QPushButton>(&o, u"cmdArmazenar"_s)->click();
-        QCOMPARE(dialogos_->mensagens.last().texto,
-                 u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s);
-        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+        QCOMPARE(
+            dialogos_->mensagens.last().texto,
+            u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s);
+        QCOMPARE(db::escalar(
+                     b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
                      .toString(),
                  u"1"_s);
         QCOMPARE(o.vendaAtual(), 1);
@@ -351,11 +367,13 @@ private Q_SLOTS:
         QCOMPARE(o.vendaAtual(), 2);
         achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Outra"_s);
         QVERIFY(o.GravarVenda());
-        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+        QCOMPARE(db::escalar(
+                     b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
                      .toString(),
                  u"1"_s);
         achar<QPushButton>(&o, u"cmdArmazenar"_s)->click();
-        QCOMPARE(db::escalar(b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+        QCOMPARE(db::escalar(
+                     b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
                      .toString(),
                  u"0"_s);
         QCOMPARE(o.vendaAtual(), 0);
@@ -398,12 +416,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qtde");
         QTest::addColumn<QString>("vidro");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("sem vidro") << u"JAN"_s << u"1"_s << u"1"_s << u" "_s
-                                   << u"Escolha o Vidro para prosseguir."_s;
+        QTest::newRow("sem vidro")
+            << u"JAN"_s << u"1"_s << u"1"_s << u" "_s << u"Escolha o Vidro para prosseguir."_s;
         QTest::newRow("produto vazio") << u""_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
                                        << u"Produto inválido. Preencha corretamente o Produto"_s;
-        QTest::newRow("produto inexistente") << u"XYZ"_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
-                                             << u"Produto inválido. Preencha corretamente o Produto"_s;
+        QTest::newRow("produto inexistente")
+            << u"XYZ"_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
+            << u"Produto inválido. Preencha corretamente o Produto"_s;
         QTest::newRow("quantidade") << u"JAN"_s << u"1"_s << u"x"_s << u"INCOLOR 8"_s
                                     << u"Preencha corretamente Quantidade."_s;
         QTest::newRow("largura") << u"JAN"_s << u"1,2,3"_s << u"1"_s << u"INCOLOR 8"_s
@@ -457,7 +476,9 @@ private Q_SLOTS:
         achar<QPushButton>(&o, u"cmdExcluir2"_s)->click();
         QCOMPARE(dialogos_->textos(), QStringList{u"Confirma exclusão do Produto 'JAN' ?"_s});
         QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
-        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s), 1);
+        QCOMPARE(
+            contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1"_s),
+            1);
         QCOMPARE(o.modeloItens()->quantidadeItens(), 0);
     }
 
@@ -504,12 +525,18 @@ private Q_SLOTS:
         achar<QPushButton>(d, u"cmdAltAce"_s)->click();
         achar<QPushButton>(d, u"Command2"_s)->click();
         QTRY_VERIFY(!o.dialogoVariaveis());
-        QCOMPARE(db::escalar(b(), u"SELECT produto || '|' || vidro FROM \"itens vendas calculo\" WHERE \"sequencia item venda\" = 10"_s)
-                     .toString(),
-                 u"POR|FUME 8"_s);
-        QCOMPARE(db::escalar(b(), u"SELECT group_concat(variavel || '=' || formula, ',') FROM \"itens variavel\" WHERE \"codigo item venda\" = 10"_s)
-                     .toString(),
-                 u"E=0.25,F=E*2"_s);
+        QCOMPARE(
+            db::escalar(
+                b(),
+                u"SELECT produto || '|' || vidro FROM \"itens vendas calculo\" WHERE \"sequencia item venda\" = 10"_s)
+                .toString(),
+            u"POR|FUME 8"_s);
+        QCOMPARE(
+            db::escalar(
+                b(),
+                u"SELECT group_concat(variavel || '=' || formula, ',') FROM \"itens variavel\" WHERE \"codigo item venda\" = 10"_s)
+                .toString(),
+            u"E=0.25,F=E*2"_s);
     }
 
     // The calculate button: the date check first; an old item whose glass
@@ -530,9 +557,50 @@ private Q_SLOTS:
         QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u" / "_s)));
         QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), 1);
         QVERIFY(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\""_s) > 0);
-        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"vidros/vendas\" WHERE NOT (\"Total vidro vendas\" > 0)"_s), 0);
+        QCOMPARE(
+            contar(
+                u"SELECT COUNT(*) FROM \"vidros/vendas\" WHERE NOT (\"Total vidro vendas\" > 0)"_s),
+            0);
         QVERIFY(!o.isVisible()); // the window closes after a calculation
         QVERIFY(o.isEnabled());
+    }
+
+    // Coming back to the window keeps what is typed and refreshes the lists.
+    void ativacaoMantemODigitado()
+    {
+        venda(1);
+        QMdiArea area;
+        auto* o = new Orcamentos;
+        QMdiSubWindow* subOrc = area.addSubWindow(o);
+        QMdiSubWindow* outra = area.addSubWindow(new QWidget);
+        area.resize(1000, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(subOrc);
+        auto* obra = achar<QLineEdit>(o, u"txtObra"_s);
+        QTest::keyClicks(obra, u" B"_s);
+        area.setActiveSubWindow(outra);
+        const bool novo = oficina::inserir(
+            b(), u"clientes"_s, {{u"sequencia cliente"_s, 13}, {u"nome cliente"_s, u"Rui"_s}});
+        QVERIFY(novo);
+        area.setActiveSubWindow(subOrc);
+        QCOMPARE(obra->text(), u"Obra 1 B"_s);
+        auto* cliente = achar<QComboBox>(o, u"cboCliente"_s);
+        QVERIFY(cliente->findText(u"00013 - Rui"_s) >= 0);
+        QCOMPARE(cliente->currentText(), u"00012 - Maria"_s);
+        // A new quote with a customer typed by hand.
+        o->Incluir();
+        cliente->setEditText(u"Fulano"_s);
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(subOrc);
+        QVERIFY(o->inclusaoPendente());
+        QCOMPARE(cliente->currentText(), u"Fulano"_s);
+        o->Cancelar();
+        // Nothing typed: the stored quote is shown afresh.
+        QVERIFY(db::executar(b(), u"UPDATE vendas SET obra = 'Mudou'"_s));
+        area.setActiveSubWindow(outra);
+        area.setActiveSubWindow(subOrc);
+        QCOMPARE(obra->text(), u"Mudou"_s);
     }
 
     void prepararVariaveis()
