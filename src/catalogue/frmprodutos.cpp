@@ -615,6 +615,8 @@ bool frmProdutos::validar(bool inclusao)
         foco->setFocus();
         return false;
     };
+    if (!FormularioRegistro::validar(inclusao))
+        return false;
     if (inclusao) {
         const QString codigo = txtProduto_->text().trimmed();
         if (codigo.isEmpty())
@@ -637,14 +639,11 @@ QVariantHash frmProdutos::transferirCampos(bool inclusao) const
         if (txtajuda_->text().isEmpty())
             v.insert(u"descricao2 produto"_s, u" "_s);
     }
-    if (!figuraEscolhida_.isEmpty())
-        v.insert(u"Figura"_s, figuraEscolhida_);
     return v;
 }
 
 void frmProdutos::aoMostrar()
 {
-    figuraEscolhida_.clear();
     const QString codigo = produtoGravado();
     cmdCopia_->setToolTip(codigo.isEmpty()
                               ? QString()
@@ -678,12 +677,9 @@ QString frmProdutos::perguntaExclusao() const
     return u"Deseja realmente excluir o Produto "_s + txtProduto_->text() + u"?"_s;
 }
 
-bool frmProdutos::excluirRegistro(const QVariant& chave, QString* erro)
+db::Resultado frmProdutos::excluirDependentes(QSqlDatabase banco, const QVariant& chave)
 {
-    const db::ResultadoProduto r = db::excluirProduto(banco(), chave.toString());
-    if (!r.ok && erro)
-        *erro = r.erro;
-    return r.ok;
+    return db::excluirComposicaoProduto(banco, chave.toString());
 }
 
 // ------------------------------------------------------------ tabs
@@ -695,9 +691,9 @@ void frmProdutos::aoTrocarAba(int aba)
     fraPerfil_->setVisible(aba == AbaPerfis);
     if (aba == AbaProduto)
         return;
-    // Lines belong to a stored product: a pending insert is stored first;
-    // opening "Perfis" also stores the header's edits.
-    if (inclusaoPendente() || (aba == AbaPerfis && quantidade() > 0)) {
+    // Lines belong to a stored product: a pending insert is stored first,
+    // and so are changes of the header.
+    if (inclusaoPendente() || alterado()) {
         ui::CursorEspera();
         trocandoAba_ = true;
         const bool gravou = Gravar();
@@ -1354,7 +1350,7 @@ void frmProdutos::EscolherFigura()
         mostrarFalha(u"Ocorreu um erro e a imagem não foi carregada."_s, u"Produtos"_s);
         return;
     }
-    figuraEscolhida_ = bytes;
+    definirFigura(picProduto_, bytes);
     Gravar();
 }
 

@@ -10,8 +10,6 @@
 
 #include "catalogue/formularioregistro.h"
 
-#include <QByteArray>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,15 +37,15 @@ public:
 
 public Q_SLOTS:
     // The record commands that first bring tab "Produto" to the front.
-    void Incluir();
-    void Cancelar();
-    void Excluir();
-    void Pesquisar();
-    void Alternar();
-    void Primeiro();
-    void Anterior();
-    void Proximo();
-    void ultimo();
+    void Incluir() override;
+    void Cancelar() override;
+    void Excluir() override;
+    void Pesquisar() override;
+    void Alternar() override;
+    void Primeiro() override;
+    void Anterior() override;
+    void Proximo() override;
+    void ultimo() override;
 
     // "Duplicar produto": copies the current product under a new code.
     void CopiarProduto();
@@ -77,7 +75,7 @@ protected:
     void aoMostrar() override;
     QString mensagemNaoEncontrado(const QString& resposta) const override;
     QString perguntaExclusao() const override;
-    bool excluirRegistro(const QVariant& chave, QString* erro) override;
+    db::Resultado excluirDependentes(QSqlDatabase banco, const QVariant& chave) override;
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
@@ -157,7 +155,6 @@ private:
     QLineEdit* txtformula_ = nullptr;
     QTableWidget* Gravari_ = nullptr;
 
-    QByteArray figuraEscolhida_; // picture chosen by EscolherFigura, stored by Gravar
     bool testando_ = false;
     bool trocandoAba_ = false;
 };

@@ -653,19 +653,29 @@ ResultadoProduto excluirVariavel(QSqlDatabase banco, const QString& produto, qin
     return excluirLinha(banco, kVariaveis, produto, codigo);
 }
 
+Resultado excluirComposicaoProduto(QSqlDatabase banco, const QString& produto)
+{
+    QString erro;
+    for (const Composicao& c : kComposicoes) {
+        if (!executar(banco,
+                      u"DELETE FROM "_s + id(s(c.tabela)) + u" WHERE "_s + id(s(c.produto)) +
+                          u" = ?"_s,
+                      {produto}, &erro)) {
+            qCWarning(lcProdutos) << erro;
+            return Resultado::falha(erro);
+        }
+    }
+    return {};
+}
+
 ResultadoProduto excluirProduto(QSqlDatabase banco, const QString& produto)
 {
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
     QString erro;
-    for (const Composicao& c : kComposicoes) {
-        if (!executar(banco,
-                      u"DELETE FROM "_s + id(s(c.tabela)) + u" WHERE "_s + id(s(c.produto)) +
-                          u" = ?"_s,
-                      {produto}, &erro))
-            return falha(erro);
-    }
+    if (const Resultado r = excluirComposicaoProduto(banco, produto); !r)
+        return falha(r.mensagem());
     if (!executar(banco,
                   u"DELETE FROM "_s + id(u"produtos") + u" WHERE "_s + id(u"produto") + u" = ?"_s,
                   {produto}, &erro))

@@ -10,6 +10,8 @@
 // another product is never touched. Codes compare without regard to case.
 // Every value is bound.
 
+#include "db/resultado.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -194,6 +196,9 @@ struct ResultadoProduto {
 // enlarged drawings and picture files are not touched. A product that does
 // not exist is not an error.
 [[nodiscard]] ResultadoProduto excluirProduto(QSqlDatabase banco, const QString& produto);
+// The lines and variables of `produto` only, inside the caller's transaction
+// (the record form deletes the product row in the same one).
+Resultado excluirComposicaoProduto(QSqlDatabase banco, const QString& produto);
 
 // Copies the product `origem` as `novo` (already in capitals and trimmed):
 // a new `produtos` row with the next row number, `descricao` and `descricao2`

@@ -81,7 +81,11 @@ FrmDesAmp::FrmDesAmp(QWidget* parent) : FormularioRegistro(definicaoFiguras(), p
         cel_[i]->setObjectName(u"cel"_s + QString::fromUtf16(kLetras[i]));
         cel_[i]->setAccessibleName(u"Célula "_s + QString::fromUtf16(kLetras[i]));
         cel_[i]->setVisible(false);
-        mapear(cel_[i], QString::fromUtf16(colunas[i]));
+        // Shown from the row; validar and transferirCampos read them.
+        cadastro::OpcoesCampo o;
+        o.somenteLeitura = true;
+        o.naGrade = false;
+        mapear(cel_[i], QString::fromUtf16(colunas[i]), o);
     }
 
     PicProduto_ = new QLabel(fraCampos());
@@ -136,6 +140,8 @@ void FrmDesAmp::Proximo()
 
 bool FrmDesAmp::validar(bool inclusao)
 {
+    if (!FormularioRegistro::validar(inclusao))
+        return false;
     for (int i = 0; i < 3; ++i) {
         if (!db::valorCelula(cel_[i]->text())) {
             ui::dialogos().mensagem(u"Preencha corretamente a Célula "_s +
@@ -163,14 +169,15 @@ QVariantHash FrmDesAmp::transferirCampos(bool inclusao) const
     for (int i = 0; i < 3; ++i)
         v.insert(QString::fromUtf16(colunas[i]),
                  inclusao ? 0.0 : db::valorCelula(cel_[i]->text()).value_or(0.0));
-    if (!imagemEscolhida_.isEmpty())
-        v.insert(u"figura"_s, imagemEscolhida_);
+    // A picture chosen with "Trocar Imagem" goes with the row.
+    const QVariantHash base = FormularioRegistro::transferirCampos(inclusao);
+    if (base.contains(u"figura"_s))
+        v.insert(u"figura"_s, base.value(u"figura"_s));
     return v;
 }
 
 void FrmDesAmp::aoMostrar()
 {
-    imagemEscolhida_.clear();
     Text1_->setText(db::cabecalhoFiguras(db::ConexaoBanco::banco()));
 }
 
@@ -202,9 +209,7 @@ void FrmDesAmp::cmdPic_Click(const QString& arquivo)
     QPixmap p;
     if (bytes.isEmpty() || !p.loadFromData(bytes))
         return; // a missing or unreadable picture leaves the image as it was
-    imagemEscolhida_ = bytes;
-    PicProduto_->setPixmap(
-        p.scaled(PicProduto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    definirFigura(PicProduto_, bytes);
 }
 
 void FrmDesAmp::Renomear(const QString& arquivo)

@@ -8,8 +8,6 @@
 
 #include "catalogue/formularioregistro.h"
 
-#include <QByteArray>
-
 class QLabel;
 class QLineEdit;
 
@@ -22,10 +20,10 @@ public:
     explicit FrmDesAmp(QWidget* parent = nullptr);
 
 public Q_SLOTS:
-    void Incluir();
-    void Excluir();
-    void Anterior();
-    void Proximo();
+    void Incluir() override;
+    void Excluir() override;
+    void Anterior() override;
+    void Proximo() override;
 
     // "Trocar Imagem": opens the chooser frmDes.
     void TrocarImagem();
@@ -52,7 +50,6 @@ private:
     QLineEdit* produto_ = nullptr;
     QLineEdit* cel_[3] = {};
     QLabel* PicProduto_ = nullptr;
-    QByteArray imagemEscolhida_;
 };
 
 } // namespace desenhos

@@ -112,6 +112,7 @@ private Q_SLOTS:
         QCOMPARE(linha(numero).at(4).toDouble(), 1.0);
 
         // During an insert, Anterior and Proximo say nothing; Primeiro refuses.
+        caixa(f, u"celC"_s)->setText(u"1"_s);
         dialogos_->limpar();
         f.Incluir();
         f.Proximo();
