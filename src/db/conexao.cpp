@@ -47,11 +47,19 @@ bool ehPostgres(const QString& arquivo)
     return arquivo.startsWith(u"postgresql://") || arquivo.startsWith(u"postgres://");
 }
 
-// Runs the statement prepared in `q` with `params`; on failure fills *erro
-// with textoDoErro.
+// Runs `sql` in `q` with `params` bound in order; on failure fills *erro
+// with textoDoErro. A statement without parameters is run directly: the
+// PostgreSQL driver prepares on the server, which refuses to prepare
+// statements such as COMMIT, SET or CREATE EXTENSION.
 bool rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVariantList& params,
            QString* erro)
 {
+    if (params.isEmpty()) {
+        if (q.exec(sql))
+            return true;
+        definirErro(erro, textoDoErro(banco, q.lastError()));
+        return false;
+    }
     if (!q.prepare(sql)) {
         definirErro(erro, textoDoErro(banco, q.lastError()));
         return false;
