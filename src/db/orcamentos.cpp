@@ -561,14 +561,6 @@ QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda)
     return r;
 }
 
-bool perfilExiste(QSqlDatabase banco, const QString& perfil)
-{
-    return !escalar(banco,
-                    u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE "_s + id(u"perfil") + u" = ?"_s,
-                    {perfil})
-                .isNull();
-}
-
 qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b, QString* erro)
 {
     Transacao t(banco);

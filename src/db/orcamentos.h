@@ -169,7 +169,7 @@ struct BarraAdicional {
     bool comprar = false;
 };
 QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda);
-bool perfilExiste(QSqlDatabase banco, const QString& perfil);
+// perfilExiste (whether a profile code is in the catalogue) is in db/produtos.h.
 // Inserts a bar; returns its key (from the insert itself), -1 with *erro.
 qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
                     QString* erro = nullptr);
