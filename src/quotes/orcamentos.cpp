@@ -2,6 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/exclusao.h"
+#include "db/produtos.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "platform/ui/widgets/rotinas.h"
