@@ -14,6 +14,14 @@
 #define KORVALD_TEM_FRMSOBRAS 1
 #endif
 
+#if __has_include("catalogue/frmperfis.h")
+#include "catalogue/frmacessorios.h"
+#include "catalogue/frmconfig.h"
+#include "catalogue/frmperfis.h"
+#include "catalogue/frmprecos.h"
+#define KORVALD_TEM_CATALOGO 1
+#endif
+
 namespace app {
 namespace {
 QHash<QString, DefinicaoJanela>& registro()
@@ -49,6 +57,20 @@ void registrarJanelasDoPrograma()
 #ifdef KORVALD_TEM_FRMSOBRAS
     registrarJanela(QStringLiteral("frmSobras"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmSobras(pai); });
+#endif
+#ifdef KORVALD_TEM_CATALOGO
+    registrarJanela(QStringLiteral("frmPerfis"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPerfis(pai); });
+    registrarJanela(QStringLiteral("frmAcessorios"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmAcessorios(pai); });
+    registrarJanela(QStringLiteral("frmConfig"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmConfig(pai); });
+    registrarJanela(QStringLiteral("frmPrcAluminios"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcAluminios(pai); });
+    registrarJanela(QStringLiteral("frmPrcAnodiz"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcAnodiz(pai); });
+    registrarJanela(QStringLiteral("frmPrcVidros"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcVidros(pai); });
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/formularioregistro.h"
 
+#include "catalogue/figuras.h"
 #include "db/esquema.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
@@ -861,26 +862,10 @@ void FormularioRegistro::concluirGravacao(const QVariant& chave)
 
 bool FormularioRegistro::escolherFigura(QWidget* controle)
 {
-    const QString arquivo = ui::dialogos().abrirArquivo(
-        u"Abrir Desenho"_s, arquivos::pastaPrograma(),
-        u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
-    if (arquivo.isEmpty())
+    const auto bytes = escolherArquivoFigura();
+    if (!bytes)
         return false;
-    QFile f(arquivo);
-    if (!f.exists()) {
-        ui::dialogos().mensagem(u"O arquivo de imagem não foi encontrado."_s, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
-        return false;
-    }
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        ui::dialogos().mensagem(u"Ocorreu um erro e a imagem não foi carregada."_s,
-                                ui::Icone::Erro, u"Produtos"_s, ui::Botoes::Ok);
-        return false;
-    }
-    definirFigura(controle, bytes);
+    definirFigura(controle, *bytes);
     return true;
 }
 
