@@ -12,9 +12,9 @@ namespace cadastro {
 
 std::optional<QByteArray> escolherArquivoFigura()
 {
-    const QString arquivo = ui::dialogos().abrirArquivo(
-        u"Abrir Desenho"_s, arquivos::pastaPrograma(),
-        u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
+    const QString arquivo =
+        ui::dialogos().abrirArquivo(u"Abrir Desenho"_s, arquivos::pastaPrograma(),
+                                    u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
     if (arquivo.isEmpty())
         return std::nullopt;
     QFile f(arquivo);
@@ -27,8 +27,8 @@ std::optional<QByteArray> escolherArquivoFigura()
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        ui::dialogos().mensagem(u"Ocorreu um erro e a imagem não foi carregada."_s,
-                                ui::Icone::Erro, u"Produtos"_s, ui::Botoes::Ok);
+        ui::dialogos().mensagem(u"Ocorreu um erro e a imagem não foi carregada."_s, ui::Icone::Erro,
+                                u"Produtos"_s, ui::Botoes::Ok);
         return std::nullopt;
     }
     return bytes;

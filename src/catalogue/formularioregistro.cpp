@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,7 +251,11 @@ public:
         if (!padrao.isEmpty())
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), e));
     }
-    void mostrar(const QVariant& v) override { caixa_->setText(v.isNull() ? QString() : v.toString()); }
+    void mostrar(const QVariant& v) override
+    {
+        caixa_->setText(v.isNull() ? QString() : v.toString());
+        caixa_->setCursorPosition(0); // a long text shows its beginning
+    }
     QString texto() const override { return caixa_ ? caixa_->text() : QString(); }
     std::optional<QVariant> ler() const override
     {
@@ -332,7 +336,8 @@ public:
     }
     void mostrar(const QVariant& v) override
     {
-        QString t = tipoNumerico(tipo) ? numeroParaTexto(v) : (v.isNull() ? QString() : v.toString());
+        QString t =
+            tipoNumerico(tipo) ? numeroParaTexto(v) : (v.isNull() ? QString() : v.toString());
         if (t.isEmpty())
             t = u" "_s;
         if (caixa_->isEditable())
@@ -466,10 +471,12 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
 
 FormularioRegistro::~FormularioRegistro() = default;
 
-QAbstractItemModel* FormularioRegistro::modelo() const { return modelo_; }
+QAbstractItemModel* FormularioRegistro::modelo() const
+{
+    return modelo_;
+}
 
-void FormularioRegistro::mapear(QWidget* controle, const QString& coluna,
-                                const OpcoesCampo& opcoes)
+void FormularioRegistro::mapear(QWidget* controle, const QString& coluna, const OpcoesCampo& opcoes)
 {
     const db::Tipo tipo = tipoDaColuna(def_.tabela, coluna);
     std::unique_ptr<Adaptador> a;
@@ -524,7 +531,10 @@ void FormularioRegistro::definirFigura(QWidget* controle, const QByteArray& byte
         a->trocar(bytes);
 }
 
-bool FormularioRegistro::pronto() const { return iniciado_ && erroDefinicao_.isEmpty(); }
+bool FormularioRegistro::pronto() const
+{
+    return iniciado_ && erroDefinicao_.isEmpty();
+}
 
 void FormularioRegistro::iniciar()
 {
@@ -589,8 +599,8 @@ void FormularioRegistro::iniciar()
 void FormularioRegistro::erroBanco(const QString& acao, const db::Resultado& r)
 {
     qCWarning(lcCadastro) << def_.tabela << acao << r.mensagem();
-    ui::dialogos().mensagem(u"Não foi possível "_s + acao + u": "_s + r.mensagem(),
-                            ui::Icone::Erro, def_.titulo, ui::Botoes::Ok);
+    ui::dialogos().mensagem(u"Não foi possível "_s + acao + u": "_s + r.mensagem(), ui::Icone::Erro,
+                            def_.titulo, ui::Botoes::Ok);
 }
 
 void FormularioRegistro::carregar()
@@ -617,7 +627,10 @@ QSize FormularioRegistro::sizeHint() const
     return fraCampos_->sizeHint().expandedTo(fraCampos_->size()) + QSize(2 * margem, 2 * margem);
 }
 
-int FormularioRegistro::quantidade() const { return modelo_ ? modelo_->rowCount() : 0; }
+int FormularioRegistro::quantidade() const
+{
+    return modelo_ ? modelo_->rowCount() : 0;
+}
 
 QVariant FormularioRegistro::chaveAtual() const
 {
@@ -667,9 +680,8 @@ void FormularioRegistro::selecionarNaGrade()
 {
     if (!modelo_ || !grade_->selectionModel() || linha_ < 0)
         return;
-    grade_->selectionModel()->setCurrentIndex(modelo_->index(linha_, 0),
-                                              QItemSelectionModel::ClearAndSelect |
-                                                  QItemSelectionModel::Rows);
+    grade_->selectionModel()->setCurrentIndex(
+        modelo_->index(linha_, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void FormularioRegistro::definirPendente(bool pendente)
@@ -706,9 +718,8 @@ bool FormularioRegistro::confirmarAlteracoes()
 {
     if (inclusaoPendente_ || !alterado())
         return true;
-    const ui::Resposta r =
-        ui::dialogos().perguntar(u"Deseja gravar as alterações?"_s, def_.titulo,
-                                 ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
+    const ui::Resposta r = ui::dialogos().perguntar(u"Deseja gravar as alterações?"_s, def_.titulo,
+                                                    ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
     if (r == ui::Resposta::Sim)
         return Gravar();
     return r == ui::Resposta::Nao;
@@ -797,8 +808,7 @@ QVariantHash FormularioRegistro::transferirCampos(bool inclusao) const
         if (!a->controle || !a->gravavel(inclusao))
             continue;
         // A typed key is stored with a new record and never changed afterwards.
-        if (a->coluna == def_.colunaChave &&
-            !(inclusao && def_.regraChave == RegraChave::Digitada))
+        if (a->coluna == def_.colunaChave && !(inclusao && def_.regraChave == RegraChave::Digitada))
             continue;
         if (const auto valor = a->ler())
             v.insert(a->coluna, *valor);

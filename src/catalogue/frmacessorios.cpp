@@ -95,8 +95,8 @@ frmAcessorios::frmAcessorios(QWidget* parent) : FormularioRegistro(definicaoAces
     caixa(u"txtAlcoa", u"Santa Marina"_s, 10, u"alcoa"_s);
     caixa(u"txtUdineze", u"Blindex"_s, 10, u"udineze"_s);
     caixa(u"txtFermax", u"Outro"_s, 10, u"fermax"_s);
-    QComboBox* un = lista(u"cboUN", u"UN/PÇ/PR/MT"_s,
-                          {u"UN"_s, u"PÇ"_s, u"PR"_s, u"MT"_s, u" "_s}, u"un/pç/pr/Mt"_s);
+    QComboBox* un = lista(u"cboUN", u"UN/PÇ/PR/MT"_s, {u"UN"_s, u"PÇ"_s, u"PR"_s, u"MT"_s, u" "_s},
+                          u"un/pç/pr/Mt"_s);
     QComboBox* pc = lista(u"cboPC", u"PÇ/ROLO/EMBG/PR"_s,
                           {u"PÇ"_s, u"ROLO"_s, u"EMBG"_s, u"PR"_s, u" "_s}, u"pç/rolo/embg/pr"_s);
     QLineEdit* qtd = caixa(u"txtQtd", u"Qtd final Emb/Rolo"_s, 10, u"quantidade final emb/rolo"_s,

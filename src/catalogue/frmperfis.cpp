@@ -102,7 +102,8 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
         fraCampos());
     obs->setObjectName(u"lblObs"_s);
     obs->setWordWrap(true);
-    obs->setMaximumWidth(420);
+    obs->setFixedWidth(440);
+    obs->setMinimumHeight(obs->heightForWidth(440));
     grade->addWidget(obs, linha++, 0, 1, 3);
 
     picFigura_ = new QLabel(fraCampos());

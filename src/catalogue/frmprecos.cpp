@@ -1,7 +1,7 @@
 #include "catalogue/frmprecos.h"
 
-#include "db/esquema.h"
 #include "db/conexao.h"
+#include "db/esquema.h"
 #include "db/linhaunica.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
@@ -35,13 +35,12 @@ struct Especie {
 constexpr Especie kEspecies[] = {
     {u"Tubular", u"txtTUB", u"tubolar", u"Preencha corretamente o preço Tubular à vista."},
     {u"Sólido", u"txtSOL", u"solido", u"Preencha corretamente o preço Sólido à vista."},
-    {u"Sol/Nat", u"txtSOLN", u"sol/mat",
-     u"Preencha corretamente o preço Sólido Natural à vista."},
+    {u"Sol/Nat", u"txtSOLN", u"sol/mat", u"Preencha corretamente o preço Sólido Natural à vista."},
     {u"Cm", u"txtCM", u"Cm2", u"Preencha corretamente o preço Contra Marco à vista."},
     {u"Uzin", u"txtUZ", u"usinado", u"Preencha corretamente o preço Usinado à vista."},
 };
-constexpr const char16_t* kPrazos[] = {u"R$  à vista", u"R$ Entr/30", u"R$ 0/30",
-                                       u"R$ Entr/30/60", u"R$ 0/30/60"};
+constexpr const char16_t* kPrazos[] = {u"R$  à vista", u"R$ Entr/30", u"R$ 0/30", u"R$ Entr/30/60",
+                                       u"R$ 0/30/60"};
 
 QString numeroParaTexto(const QVariant& v)
 {
@@ -101,9 +100,9 @@ frmPrcAluminios::frmPrcAluminios(QWidget* parent) : QWidget(parent)
         }
         ++linha;
     }
-    grade->addWidget(new QLabel(u"Obs.: O preço nesta tabela deverá estar com o IPI incluso"_s,
-                                painel_),
-                     linha, 0, 1, 6);
+    grade->addWidget(
+        new QLabel(u"Obs.: O preço nesta tabela deverá estar com o IPI incluso"_s, painel_), linha,
+        0, 1, 6);
     painel_->adjustSize();
     Mostrar();
 }
@@ -252,7 +251,8 @@ public:
                                         ui::Botoes::Ok);
                 return false;
             }
-        } else if (coluna == armazem_->origem().colunaChave && novo.toString().trimmed().isEmpty()) {
+        } else if (coluna == armazem_->origem().colunaChave &&
+                   novo.toString().trimmed().isEmpty()) {
             ui::dialogos().mensagem(u"Preencha corretamente o "_s + coluna + u"."_s,
                                     ui::Icone::Aviso, titulo_, ui::Botoes::Ok);
             return false;
@@ -294,7 +294,7 @@ FormularioTabelaPrecos::FormularioTabelaPrecos(db::OrigemRegistros origem, QStri
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
-    grade_->horizontalHeader()->setStretchLastSection(true);
+    grade_->horizontalHeader()->setMinimumSectionSize(110);
     lay->addWidget(grade_);
     auto* botoes = new QHBoxLayout;
     auto* incluir = new QPushButton(u"Incluir"_s, painel_);
@@ -325,8 +325,8 @@ void FormularioTabelaPrecos::Incluir()
     QVariantHash valores;
     const db::OrigemRegistros& o = armazem_->origem();
     if (o.geracao == db::GeracaoChave::Digitada) {
-        const auto nome = ui::dialogos().entrada(u"Digite o nome do "_s + o.colunaChave + u":"_s,
-                                                 titulo_);
+        const auto nome =
+            ui::dialogos().entrada(u"Digite o nome do "_s + o.colunaChave + u":"_s, titulo_);
         if (!nome || nome->trimmed().isEmpty())
             return;
         const auto existe = armazem_->localizar(o.colunaChave, nome->trimmed());

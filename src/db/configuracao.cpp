@@ -12,9 +12,8 @@ const QString kTabela = u"configurações"_s;
 
 QStringList colunasConfiguracao()
 {
-    return {u"nome da empresa"_s,  u"endereço empresa"_s, u"cidade empresa"_s,
-            u"uf empresa"_s,       u"telefone empresa"_s, u"fax empresa"_s,
-            u"logotipo"_s,         u"roda"_s};
+    return {u"nome da empresa"_s,  u"endereço empresa"_s, u"cidade empresa"_s, u"uf empresa"_s,
+            u"telefone empresa"_s, u"fax empresa"_s,      u"logotipo"_s,       u"roda"_s};
 }
 
 ResultadoDe<std::optional<QVariantHash>> lerConfiguracao(QSqlDatabase banco)

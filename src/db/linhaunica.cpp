@@ -37,8 +37,8 @@ ResultadoDe<std::optional<QVariantHash>> lerLinhaUnica(QSqlDatabase banco, const
     for (const QString& c : colunas)
         nomes << id(c);
     QString erro;
-    QSqlQuery q = consultar(banco, u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(tabela),
-                            {}, &erro);
+    QSqlQuery q =
+        consultar(banco, u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(tabela), {}, &erro);
     if (!q.isActive())
         return Resultado::falha(erro);
     if (!q.next())
@@ -75,11 +75,10 @@ Resultado gravarLinhaUnica(QSqlDatabase banco, const QString& tabela, const QVar
     }
     if (!colunas.isEmpty()) {
         // The table holds one row: an update applies to it.
-        const QString sql = vazia ? QString(u"INSERT INTO "_s + id(tabela) + u" ("_s +
-                                            colunas.join(u", "_s) + u") VALUES ("_s +
-                                            marcas.join(u", "_s) + u")"_s)
-                                  : QString(u"UPDATE "_s + id(tabela) + u" SET "_s +
-                                            marcas.join(u", "_s));
+        const QString sql =
+            vazia ? QString(u"INSERT INTO "_s + id(tabela) + u" ("_s + colunas.join(u", "_s) +
+                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s)
+                  : QString(u"UPDATE "_s + id(tabela) + u" SET "_s + marcas.join(u", "_s));
         if (!executar(banco, sql, params, &erro))
             return Resultado::falha(erro);
     }

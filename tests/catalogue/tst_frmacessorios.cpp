@@ -22,13 +22,13 @@ namespace {
 void acessorio(qint64 chave, const QString& alcan, double preco)
 {
     apoio::inserir(u"acessorios"_s, {{u"código acessorio"_s, chave},
-                                      {u"alcan"_s, alcan},
-                                      {u"descrição"_s, u"Puxador"_s},
-                                      {u"un/pç/pr/Mt"_s, u"UN"_s},
-                                      {u"pç/rolo/embg/pr"_s, u"PÇ"_s},
-                                      {u"quantidade final emb/rolo"_s, 1},
-                                      {u"precocusto"_s, preco},
-                                      {u"ipi"_s, 5}});
+                                     {u"alcan"_s, alcan},
+                                     {u"descrição"_s, u"Puxador"_s},
+                                     {u"un/pç/pr/Mt"_s, u"UN"_s},
+                                     {u"pç/rolo/embg/pr"_s, u"PÇ"_s},
+                                     {u"quantidade final emb/rolo"_s, 1},
+                                     {u"precocusto"_s, preco},
+                                     {u"ipi"_s, 5}});
 }
 
 QVariant coluna(qint64 chave, const QString& c)
@@ -85,8 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("código") << u"txtAlcan"_s << u" "_s
                                 << u"Preencha corretamente o código do acessório Alcan."_s;
-        QTest::newRow("descrição") << u"txtDescricao"_s << u""_s
-                                   << u"Preencha corretamente a Descrição."_s;
+        QTest::newRow("descrição")
+            << u"txtDescricao"_s << u""_s << u"Preencha corretamente a Descrição."_s;
         QTest::newRow("un") << u"cboUN"_s << u" "_s
                             << u"Preencha corretamente o campo Un/Pç/Par/Mt."_s;
         QTest::newRow("pç") << u"cboPC"_s << u" "_s
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(f.Gravar());
         QCOMPARE(apoio::contar(u"acessorios"_s, u"marca = ?"_s, {marca}), 2);
         QCOMPARE(coluna(2, u"precocusto"_s).toDouble(), 0.0); // empty price
-        QCOMPARE(coluna(2, u"ipi"_s).toDouble(), 0.0);         // empty IPI
+        QCOMPARE(coluna(2, u"ipi"_s).toDouble(), 0.0);        // empty IPI
         f.Primeiro();
         QVERIFY(controle<QRadioButton>(f, u"optMarca"_s + QString::number(opcao))->isChecked());
     }

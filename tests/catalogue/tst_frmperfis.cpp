@@ -25,11 +25,11 @@ namespace {
 void perfil(qint64 chave, const QString& codigo, double medida, double qtatual, double grama = 1)
 {
     apoio::inserir(u"perfil"_s, {{u"codigo perfil"_s, chave},
-                                  {u"perfil"_s, codigo},
-                                  {u"medida"_s, medida},
-                                  {u"qtatual"_s, qtatual},
-                                  {u"grama"_s, grama},
-                                  {u"especie"_s, u"SOL"_s}});
+                                 {u"perfil"_s, codigo},
+                                 {u"medida"_s, medida},
+                                 {u"qtatual"_s, qtatual},
+                                 {u"grama"_s, grama},
+                                 {u"especie"_s, u"SOL"_s}});
 }
 
 QVariant coluna(qint64 chave, const QString& c)
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(f.Gravar());
         QCOMPARE(coluna(5, u"perfil"_s).toString(), u"SU-12"_s);
         QCOMPARE(coluna(5, u"perfilantigo"_s).toString(), u"SU-12"_s); // blank description
-        QCOMPARE(coluna(5, u"peso"_s).toDouble(), 0.0);                 // empty price
+        QCOMPARE(coluna(5, u"peso"_s).toDouble(), 0.0);                // empty price
         QCOMPARE(coluna(5, u"grama"_s).toDouble(), 1.5);
         QCOMPARE(coluna(5, u"especie"_s).toString(), u"TUB"_s);
         QVERIFY(dialogos_->mensagens.isEmpty());
@@ -142,8 +142,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("medida");
         QTest::addColumn<ui::Resposta>("resposta");
-        QTest::addColumn<double>("estoque6");  // stock of the 6 m row afterwards
-        QTest::addColumn<int>("linhas");       // rows of the code afterwards
+        QTest::addColumn<double>("estoque6"); // stock of the 6 m row afterwards
+        QTest::addColumn<int>("linhas");      // rows of the code afterwards
         QTest::addColumn<QStringList>("mensagens");
         const QString pergunta = u"O Perfil SU-12 cuja medida da barra é 6 tem atualmente 4 "
                                  u"barras. Deseja adicionar mais 2,5 e totalizar 6,5 barras?"_s;
@@ -155,8 +155,8 @@ private Q_SLOTS:
             << QStringList{pergunta, u"Perfil salvo e quantidade de barras atualizada"_s};
         QTest::newRow("mesma medida, Não")
             << u"6"_s << ui::Resposta::Nao << 4.0 << 2 << QStringList{pergunta};
-        QTest::newRow("outra medida") << u"5"_s << ui::Resposta::Sim << 4.0 << 3
-                                      << QStringList{u"Perfil salvo"_s};
+        QTest::newRow("outra medida")
+            << u"5"_s << ui::Resposta::Sim << 4.0 << 3 << QStringList{u"Perfil salvo"_s};
     }
     void regrasDeEstoque()
     {

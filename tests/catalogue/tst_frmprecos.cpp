@@ -134,9 +134,9 @@ private Q_SLOTS:
         QAbstractItemModel* m = f.grade()->model();
         QCOMPARE(m->rowCount(), 2);
         QVERIFY(m->setData(m->index(1, 1), u"Preto"_s));
-        QCOMPARE(apoio::valor(u"precos anodizacao"_s, u"Anodização/Pintura"_s, u"seq"_s, 2)
-                     .toString(),
-                 u"Preto"_s);
+        QCOMPARE(
+            apoio::valor(u"precos anodizacao"_s, u"Anodização/Pintura"_s, u"seq"_s, 2).toString(),
+            u"Preto"_s);
         f.grade()->setCurrentIndex(m->index(0, 0));
         dialogos_->responder({ui::Resposta::Sim});
         f.Excluir();
@@ -169,8 +169,8 @@ private Q_SLOTS:
         QVERIFY(f.Gravar()); // the first save creates the row
         QVERIFY(f.Gravar());
         QCOMPARE(apoio::contar(u"configurações"_s), 1);
-        const QVariant logo = db::escalar(db::ConexaoBanco::banco(),
-                                          u"SELECT logotipo FROM \"configurações\""_s);
+        const QVariant logo =
+            db::escalar(db::ConexaoBanco::banco(), u"SELECT logotipo FROM \"configurações\""_s);
         QCOMPARE(QImage::fromData(logo.toByteArray()).size(), QSize(6, 3));
 
         frmConfig outra;
