@@ -39,6 +39,14 @@
 #define KORVALD_TEM_FRMDESAMP 1
 #endif
 
+#if __has_include("catalogue/frmperfis.h")
+#include "catalogue/frmacessorios.h"
+#include "catalogue/frmconfig.h"
+#include "catalogue/frmperfis.h"
+#include "catalogue/frmprecos.h"
+#define KORVALD_TEM_CATALOGO 1
+#endif
+
 namespace app {
 namespace {
 QHash<QString, DefinicaoJanela>& registro()
@@ -106,6 +114,20 @@ void registrarJanelasDoPrograma()
 #ifdef KORVALD_TEM_FRMDESAMP
     registrarJanela(QStringLiteral("FrmDesAmp"),
                     [](QWidget* pai) -> QWidget* { return new desenhos::FrmDesAmp(pai); });
+#endif
+#ifdef KORVALD_TEM_CATALOGO
+    registrarJanela(QStringLiteral("frmPerfis"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPerfis(pai); });
+    registrarJanela(QStringLiteral("frmAcessorios"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmAcessorios(pai); });
+    registrarJanela(QStringLiteral("frmConfig"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmConfig(pai); });
+    registrarJanela(QStringLiteral("frmPrcAluminios"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcAluminios(pai); });
+    registrarJanela(QStringLiteral("frmPrcAnodiz"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcAnodiz(pai); });
+    registrarJanela(QStringLiteral("frmPrcVidros"),
+                    [](QWidget* pai) -> QWidget* { return new cadastro::frmPrcVidros(pai); });
 #endif
 }
 

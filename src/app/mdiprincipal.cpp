@@ -128,8 +128,7 @@ void mdiPrincipal::criarMenus()
     entradaJanela(precos, QStringLiteral("Acessórios"), QStringLiteral("frmAcessorios"),
                   QStringLiteral("mnuPrcAcessorios"));
     entradaJanela(precos, QStringLiteral("Alumínio"), QStringLiteral("frmPrcAluminios"),
-                  QStringLiteral("mnuPrcAluminio"))
-        ->setVisible(false);
+                  QStringLiteral("mnuPrcAluminio"));
     entradaJanela(precos, QStringLiteral("Acabamento"), QStringLiteral("frmPrcAnodiz"),
                   QStringLiteral("mnuPrcAcabamento"));
     entradaJanela(precos, QStringLiteral("Vidro"), QStringLiteral("frmPrcVidros"),

@@ -1,5 +1,6 @@
 #include "catalogue/formularioregistro.h"
 
+#include "catalogue/figuras.h"
 #include "db/esquema.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
@@ -13,8 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,7 +251,11 @@ public:
         if (!padrao.isEmpty())
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), e));
     }
-    void mostrar(const QVariant& v) override { caixa_->setText(v.isNull() ? QString() : v.toString()); }
+    void mostrar(const QVariant& v) override
+    {
+        caixa_->setText(v.isNull() ? QString() : v.toString());
+        caixa_->setCursorPosition(0); // a long text shows its beginning
+    }
     QString texto() const override { return caixa_ ? caixa_->text() : QString(); }
     std::optional<QVariant> ler() const override
     {
@@ -331,7 +336,8 @@ public:
     }
     void mostrar(const QVariant& v) override
     {
-        QString t = tipoNumerico(tipo) ? numeroParaTexto(v) : (v.isNull() ? QString() : v.toString());
+        QString t =
+            tipoNumerico(tipo) ? numeroParaTexto(v) : (v.isNull() ? QString() : v.toString());
         if (t.isEmpty())
             t = u" "_s;
         if (caixa_->isEditable())
@@ -465,10 +471,12 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
 
 FormularioRegistro::~FormularioRegistro() = default;
 
-QAbstractItemModel* FormularioRegistro::modelo() const { return modelo_; }
+QAbstractItemModel* FormularioRegistro::modelo() const
+{
+    return modelo_;
+}
 
-void FormularioRegistro::mapear(QWidget* controle, const QString& coluna,
-                                const OpcoesCampo& opcoes)
+void FormularioRegistro::mapear(QWidget* controle, const QString& coluna, const OpcoesCampo& opcoes)
 {
     const db::Tipo tipo = tipoDaColuna(def_.tabela, coluna);
     std::unique_ptr<Adaptador> a;
@@ -523,7 +531,10 @@ void FormularioRegistro::definirFigura(QWidget* controle, const QByteArray& byte
         a->trocar(bytes);
 }
 
-bool FormularioRegistro::pronto() const { return iniciado_ && erroDefinicao_.isEmpty(); }
+bool FormularioRegistro::pronto() const
+{
+    return iniciado_ && erroDefinicao_.isEmpty();
+}
 
 void FormularioRegistro::iniciar()
 {
@@ -588,8 +599,8 @@ void FormularioRegistro::iniciar()
 void FormularioRegistro::erroBanco(const QString& acao, const db::Resultado& r)
 {
     qCWarning(lcCadastro) << def_.tabela << acao << r.mensagem();
-    ui::dialogos().mensagem(u"Não foi possível "_s + acao + u": "_s + r.mensagem(),
-                            ui::Icone::Erro, def_.titulo, ui::Botoes::Ok);
+    ui::dialogos().mensagem(u"Não foi possível "_s + acao + u": "_s + r.mensagem(), ui::Icone::Erro,
+                            def_.titulo, ui::Botoes::Ok);
 }
 
 void FormularioRegistro::carregar()
@@ -616,7 +627,10 @@ QSize FormularioRegistro::sizeHint() const
     return fraCampos_->sizeHint().expandedTo(fraCampos_->size()) + QSize(2 * margem, 2 * margem);
 }
 
-int FormularioRegistro::quantidade() const { return modelo_ ? modelo_->rowCount() : 0; }
+int FormularioRegistro::quantidade() const
+{
+    return modelo_ ? modelo_->rowCount() : 0;
+}
 
 QVariant FormularioRegistro::chaveAtual() const
 {
@@ -666,9 +680,8 @@ void FormularioRegistro::selecionarNaGrade()
 {
     if (!modelo_ || !grade_->selectionModel() || linha_ < 0)
         return;
-    grade_->selectionModel()->setCurrentIndex(modelo_->index(linha_, 0),
-                                              QItemSelectionModel::ClearAndSelect |
-                                                  QItemSelectionModel::Rows);
+    grade_->selectionModel()->setCurrentIndex(
+        modelo_->index(linha_, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void FormularioRegistro::definirPendente(bool pendente)
@@ -705,9 +718,8 @@ bool FormularioRegistro::confirmarAlteracoes()
 {
     if (inclusaoPendente_ || !alterado())
         return true;
-    const ui::Resposta r =
-        ui::dialogos().perguntar(u"Deseja gravar as alterações?"_s, def_.titulo,
-                                 ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
+    const ui::Resposta r = ui::dialogos().perguntar(u"Deseja gravar as alterações?"_s, def_.titulo,
+                                                    ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
     if (r == ui::Resposta::Sim)
         return Gravar();
     return r == ui::Resposta::Nao;
@@ -796,8 +808,7 @@ QVariantHash FormularioRegistro::transferirCampos(bool inclusao) const
         if (!a->controle || !a->gravavel(inclusao))
             continue;
         // A typed key is stored with a new record and never changed afterwards.
-        if (a->coluna == def_.colunaChave &&
-            !(inclusao && def_.regraChave == RegraChave::Digitada))
+        if (a->coluna == def_.colunaChave && !(inclusao && def_.regraChave == RegraChave::Digitada))
             continue;
         if (const auto valor = a->ler())
             v.insert(a->coluna, *valor);
@@ -861,26 +872,10 @@ void FormularioRegistro::concluirGravacao(const QVariant& chave)
 
 bool FormularioRegistro::escolherFigura(QWidget* controle)
 {
-    const QString arquivo = ui::dialogos().abrirArquivo(
-        u"Abrir Desenho"_s, arquivos::pastaPrograma(),
-        u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
-    if (arquivo.isEmpty())
+    const auto bytes = escolherArquivoFigura();
+    if (!bytes)
         return false;
-    QFile f(arquivo);
-    if (!f.exists()) {
-        ui::dialogos().mensagem(u"O arquivo de imagem não foi encontrado."_s, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
-        return false;
-    }
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
-    if (bytes.isEmpty() || QImage::fromData(bytes).isNull()) {
-        ui::dialogos().mensagem(u"Ocorreu um erro e a imagem não foi carregada."_s,
-                                ui::Icone::Erro, u"Produtos"_s, ui::Botoes::Ok);
-        return false;
-    }
-    definirFigura(controle, bytes);
+    definirFigura(controle, *bytes);
     return true;
 }
 

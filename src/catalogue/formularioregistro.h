@@ -90,8 +90,8 @@ enum class Filtro {
 
 // Per-field options of mapear().
 struct OpcoesCampo {
-    bool maiusculas = false;     // text turned to capitals while typing
-    bool pontoVirgula = true;    // number boxes: a typed "." becomes ","
+    bool maiusculas = false;  // text turned to capitals while typing
+    bool pontoVirgula = true; // number boxes: a typed "." becomes ","
     Filtro filtro = Filtro::Nenhum;
     bool positivo = false;       // number boxes: must be greater than 0 when filled
     int prefixo = 0;             // store only the first `prefixo` characters (0: all)
@@ -302,8 +302,8 @@ private:
     bool iniciado_ = false;
     QString erroDefinicao_;
     QString chaveAnterior_;
-    QVariantHash registro_;       // the current record as read
-    QStringList instantaneo_;     // the fields as shown, for alterado()
+    QVariantHash registro_;   // the current record as read
+    QStringList instantaneo_; // the fields as shown, for alterado()
 };
 
 } // namespace cadastro

@@ -12,12 +12,12 @@ namespace db {
 ResultadoDe<QList<BarraPerfil>> barrasDoPerfil(QSqlDatabase banco, const QString& perfil)
 {
     QString erro;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"codigo perfil") + u", "_s + id(u"medida") +
-                                u", "_s + id(u"qtatual") + u" FROM "_s + id(u"perfil") +
-                                u" WHERE lower("_s + id(u"perfil") + u") = lower(?) ORDER BY "_s +
-                                id(u"codigo perfil"),
-                            {perfil.trimmed()}, &erro);
+    QSqlQuery q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"codigo perfil") + u", "_s + id(u"medida") + u", "_s +
+                      id(u"qtatual") + u" FROM "_s + id(u"perfil") + u" WHERE lower("_s +
+                      id(u"perfil") + u") = lower(?) ORDER BY "_s + id(u"codigo perfil"),
+                  {perfil.trimmed()}, &erro);
     if (!q.isActive())
         return Resultado::falha(erro);
     QList<BarraPerfil> barras;

@@ -13,9 +13,9 @@
 namespace db {
 
 struct BarraPerfil {
-    qint64 chave = 0;     // `codigo perfil`
-    double medida = 0;    // bar length in metres (0 when empty)
-    double qtatual = 0;   // bars in stock (0 when empty)
+    qint64 chave = 0;   // `codigo perfil`
+    double medida = 0;  // bar length in metres (0 when empty)
+    double qtatual = 0; // bars in stock (0 when empty)
 };
 
 // Every row of the profile code `perfil` (case ignored), by key.

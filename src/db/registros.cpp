@@ -178,7 +178,8 @@ ResultadoDe<QVariant> ArmazemRegistros::inserir(const QVariantHash& valores,
         QString erro;
         if (!bloqueio.isEmpty() && !executar(b, bloqueio, {}, &erro))
             return Resultado::falha(erro);
-        const ResultadoDe<qint64> k = proximaChaveVerificada(b, origem_.tabela, origem_.colunaChave);
+        const ResultadoDe<qint64> k =
+            proximaChaveVerificada(b, origem_.tabela, origem_.colunaChave);
         if (!k)
             return k.estado();
         chave = *k;
@@ -245,9 +246,8 @@ Resultado ArmazemRegistros::atualizar(const QVariant& chave, const QVariantHash&
     // With nothing to change, a no-op assignment still tells whether the row exists.
     if (atribuicoes.isEmpty())
         atribuicoes << id(origem_.colunaChave) + u" = "_s + id(origem_.colunaChave);
-    const QString sql = u"UPDATE "_s + id(origem_.tabela) + u" SET "_s +
-                        atribuicoes.join(u", "_s) + u" WHERE "_s + id(origem_.colunaChave) +
-                        u" = ?"_s;
+    const QString sql = u"UPDATE "_s + id(origem_.tabela) + u" SET "_s + atribuicoes.join(u", "_s) +
+                        u" WHERE "_s + id(origem_.colunaChave) + u" = ?"_s;
     if (Resultado r = rodar(q, sql, params); !r)
         return r;
     if (q.numRowsAffected() == 0)
@@ -275,8 +275,8 @@ Resultado ArmazemRegistros::excluir(const QVariant& chave, const PassoTransacao&
     }
     QString erro;
     if (!executar(b,
-                  u"DELETE FROM "_s + id(origem_.tabela) + u" WHERE "_s +
-                      id(origem_.colunaChave) + u" = ?"_s,
+                  u"DELETE FROM "_s + id(origem_.tabela) + u" WHERE "_s + id(origem_.colunaChave) +
+                      u" = ?"_s,
                   {chave}, &erro))
         return Resultado::falha(erro);
     if (!t.confirmar(&erro))
@@ -284,9 +284,8 @@ Resultado ArmazemRegistros::excluir(const QVariant& chave, const PassoTransacao&
     return {};
 }
 
-ResultadoDe<std::optional<QVariant>> ArmazemRegistros::localizar(const QString& coluna,
-                                                                 const QVariant& valor,
-                                                                 ModoBusca modo) const
+ResultadoDe<std::optional<QVariant>>
+ArmazemRegistros::localizar(const QString& coluna, const QVariant& valor, ModoBusca modo) const
 {
     if (Resultado r = verificarColuna(coluna); !r)
         return r;
@@ -308,8 +307,8 @@ ResultadoDe<std::optional<QVariant>> ArmazemRegistros::localizar(const QString& 
         ordem += u", "_s + id(origem_.colunaChave);
     QSqlQuery q(banco());
     q.setForwardOnly(true);
-    const QString sql = u"SELECT "_s + id(origem_.colunaChave) + u" FROM "_s +
-                        id(origem_.tabela) + u" WHERE "_s + condicao + u" ORDER BY "_s + ordem;
+    const QString sql = u"SELECT "_s + id(origem_.colunaChave) + u" FROM "_s + id(origem_.tabela) +
+                        u" WHERE "_s + condicao + u" ORDER BY "_s + ordem;
     if (Resultado r = rodar(q, sql, {parametro}); !r) {
         qCWarning(lcRegistros) << "search failed:" << r.mensagem();
         return r;

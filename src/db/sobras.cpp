@@ -14,9 +14,9 @@ TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
     TotaisSobras t;
     // The kind of each profile code; the first row of a code counts.
     QHash<QString, QString> especies;
-    QSqlQuery p = consultar(banco, u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") +
-                                       u" FROM "_s + id(u"perfil") + u" ORDER BY "_s +
-                                       id(u"codigo perfil"));
+    QSqlQuery p =
+        consultar(banco, u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") + u" FROM "_s +
+                             id(u"perfil") + u" ORDER BY "_s + id(u"codigo perfil"));
     while (p.next()) {
         const QString codigo = p.value(0).toString().toUpper();
         if (!especies.contains(codigo))
@@ -45,11 +45,11 @@ TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
 ResultadoDe<QByteArray> figuraDoPerfil(QSqlDatabase banco, const QString& perfil)
 {
     QString erro;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"perfil") +
-                                u" WHERE lower("_s + id(u"perfil") + u") = lower(?) ORDER BY "_s +
-                                id(u"codigo perfil"),
-                            {perfil}, &erro);
+    QSqlQuery q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"perfil") + u" WHERE lower("_s +
+                      id(u"perfil") + u") = lower(?) ORDER BY "_s + id(u"codigo perfil"),
+                  {perfil}, &erro);
     if (!q.isActive())
         return Resultado::falha(erro);
     if (!q.next() || q.value(0).isNull())

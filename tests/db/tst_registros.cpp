@@ -193,11 +193,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("colunas");
         QTest::addColumn<QString>("erro"); // empty: accepted
         QTest::newRow("certas") << QStringList{u"perfil"_s, u"qtatual"_s} << QString();
-        QTest::newRow("erro de grafia")
-            << QStringList{u"perfil"_s, u"qtdatual"_s}
-            << u"A coluna qtdatual não existe na tabela perfil."_s;
-        QTest::newRow("outra caixa") << QStringList{u"Perfil"_s}
-                                     << u"A coluna Perfil não existe na tabela perfil."_s;
+        QTest::newRow("erro de grafia") << QStringList{u"perfil"_s, u"qtdatual"_s}
+                                        << u"A coluna qtdatual não existe na tabela perfil."_s;
+        QTest::newRow("outra caixa")
+            << QStringList{u"Perfil"_s} << u"A coluna Perfil não existe na tabela perfil."_s;
     }
     void colunasVerificadasContraOEsquema()
     {

@@ -1,0 +1,90 @@
+#include "db/linhaunica.h"
+
+#include "db/conexao.h"
+#include "db/dialeto.h"
+#include "db/esquema.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+Resultado verificar(const QString& tabela, const QStringList& colunas)
+{
+    const Tabela* t = db::tabela(tabela);
+    if (!t || t->nome != tabela)
+        return Resultado::falha(u"A tabela "_s + tabela + u" não existe no esquema."_s);
+    for (const QString& c : colunas) {
+        const Coluna* col = t->coluna(c);
+        if (!col || col->nome != c)
+            return Resultado::falha(u"A coluna "_s + c + u" não existe na tabela "_s + tabela +
+                                    u"."_s);
+    }
+    return {};
+}
+
+} // namespace
+
+ResultadoDe<std::optional<QVariantHash>> lerLinhaUnica(QSqlDatabase banco, const QString& tabela,
+                                                       const QStringList& colunas)
+{
+    if (Resultado r = verificar(tabela, colunas); !r)
+        return r;
+    QStringList nomes;
+    for (const QString& c : colunas)
+        nomes << id(c);
+    QString erro;
+    QSqlQuery q =
+        consultar(banco, u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(tabela), {}, &erro);
+    if (!q.isActive())
+        return Resultado::falha(erro);
+    if (!q.next())
+        return std::optional<QVariantHash>();
+    QVariantHash v;
+    for (int i = 0; i < colunas.size(); ++i)
+        v.insert(colunas.at(i), q.value(i));
+    return std::optional<QVariantHash>(v);
+}
+
+Resultado gravarLinhaUnica(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores)
+{
+    if (Resultado r = verificar(tabela, valores.keys()); !r)
+        return r;
+    Transacao t(banco);
+    if (!t.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação."_s);
+    QString erro;
+    const QString bloqueio = dialetoDe(banco).bloquearInclusoes(tabela);
+    if (!bloqueio.isEmpty() && !executar(banco, bloqueio, {}, &erro))
+        return Resultado::falha(erro);
+    QSqlQuery q = consultar(banco, u"SELECT COUNT(*) FROM "_s + id(tabela), {}, &erro);
+    if (!q.isActive() || !q.next())
+        return Resultado::falha(erro);
+    const bool vazia = q.value(0).toLongLong() == 0;
+    q.finish();
+    QStringList colunas;
+    QStringList marcas;
+    QVariantList params;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        colunas << id(it.key());
+        marcas << (vazia ? u"?"_s : id(it.key()) + u" = ?"_s);
+        params << it.value();
+    }
+    if (!colunas.isEmpty()) {
+        // The table holds one row: an update applies to it.
+        const QString sql =
+            vazia ? QString(u"INSERT INTO "_s + id(tabela) + u" ("_s + colunas.join(u", "_s) +
+                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s)
+                  : QString(u"UPDATE "_s + id(tabela) + u" SET "_s + marcas.join(u", "_s));
+        if (!executar(banco, sql, params, &erro))
+            return Resultado::falha(erro);
+    }
+    if (!t.confirmar(&erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+} // namespace db
