@@ -291,7 +291,7 @@ QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 ite
     return r;
 }
 
-QList<VariavelItem> variaveisDoProduto(QSqlDatabase banco, const QString& produto)
+QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& produto)
 {
     QList<VariavelItem> r;
     QSqlQuery q = consultar(

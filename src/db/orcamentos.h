@@ -106,7 +106,7 @@ QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 ite
                                     QString* produto = nullptr);
 // A product's variable definitions (`variaveis`), stored order; the formula
 // is `formulav`.
-QList<VariavelItem> variaveisDoProduto(QSqlDatabase banco, const QString& produto);
+QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& produto);
 
 // Saves the header, the pending item and its variables in one transaction.
 // On failure nothing is stored and *erro holds the reason.

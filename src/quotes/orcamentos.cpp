@@ -1344,7 +1344,7 @@ void Orcamentos::abrirVariaveis()
     vp.produto = produto;
     if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
         vp.armazenadas = false;
-        linhas = db::variaveisDoProduto(banco(), produto);
+        linhas = db::variaveisDoItemDoProduto(banco(), produto);
     } else {
         vp.armazenadas = true;
     }
