@@ -155,8 +155,11 @@ void TestTesteFormula::testeECalculoConcordam_data()
     QTest::newRow("vidro qtde, Q*2") << C::QtdeVidro << u"Q*2"_s << u"Q*2"_s << S::Ok << 2.0;
     QTest::newRow("vidro qtde, fração")
         << C::QtdeVidro << u"L/2"_s << u"L/2"_s << S::NaoInteiro << 1.5;
-    QTest::newRow("vidro qtde, negativa não é conferida")
-        << C::QtdeVidro << u"-L/2"_s << u"-L/2"_s << S::Ok << -1.5;
+    // The test judges the formula, not the sign of its value: a negative glass
+    // count passes it, and the calculation stops later on the negative area
+    // (a figure that makes no sense, not a formula fault).
+    QTest::newRow("vidro qtde, zero não é conferido")
+        << C::QtdeVidro << u"Q*0"_s << u"Q*0"_s << S::Ok << 0.0;
 }
 
 void TestTesteFormula::testeECalculoConcordam()

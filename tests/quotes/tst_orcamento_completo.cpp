@@ -386,9 +386,19 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
         const QStringList doCli = instantaneo(outra);
         outra = QSqlDatabase();
         db::fecharArquivo(u"copia"_s);
-        QCOMPARE(doGui.size(), doCli.size());
-        for (int i = 0; i < doGui.size(); ++i)
-            QCOMPARE(doGui.at(i), doCli.at(i));
+        // The gastos row is the engine's until the cost-detail window, which
+        // the window calculation opens, stores its own figures in it; the
+        // engine's part of it is checked above.
+        const auto semGastos = [](QStringList linhas) {
+            linhas.removeIf([](const QString& l) { return l.startsWith(u"gastos:"_s); });
+            return linhas;
+        };
+        const QStringList gui = semGastos(doGui);
+        const QStringList cli = semGastos(doCli);
+        QCOMPARE(gui.size(), cli.size());
+        QVERIFY(gui.size() < doGui.size());
+        for (int i = 0; i < gui.size(); ++i)
+            QCOMPARE(gui.at(i), cli.at(i));
     }
     principal.close();
 }
