@@ -119,7 +119,7 @@ Avisos::Avisos(QWidget* pai) : QWidget(pai)
     setObjectName(QStringLiteral("Avisos"));
     setWindowTitle(QStringLiteral("Mensagem do dia. KORVALD"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(476, 270);  // 7140 x 4050 twips
+    setFixedSize(476, 270); // 7140 x 4050 twips
 
     auto* raiz = new QVBoxLayout(this);
     auto* painel = new QHBoxLayout;
@@ -131,7 +131,7 @@ Avisos::Avisos(QWidget* pai) : QWidget(pai)
     fonte.setStyleHint(QFont::Serif);
     Text1_->setFont(fonte);
     QPalette p = Text1_->palette();
-    p.setColor(QPalette::Text, QColor(0x40, 0x50, 0x80));  // blue-grey
+    p.setColor(QPalette::Text, QColor(0x40, 0x50, 0x80)); // blue-grey
     Text1_->setPalette(p);
     painel->addWidget(Text1_, 1);
     Image5_ = new QToolButton(this);
@@ -164,9 +164,9 @@ void Avisos::showEvent(QShowEvent* e)
     sub->setProperty("avisosPreparada", true);
     // A fixed window: no minimise or maximise button, and it comes back to
     // its normal size when the other child windows are maximised.
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub->show();  // new flags hide a window until it is shown again
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->show(); // new flags hide a window until it is shown again
     connect(sub, &QMdiSubWindow::windowStateChanged, sub,
             [sub](Qt::WindowStates, Qt::WindowStates novo) {
                 if (novo & (Qt::WindowMaximized | Qt::WindowMinimized))
@@ -176,7 +176,10 @@ void Avisos::showEvent(QShowEvent* e)
         QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
 }
 
-QString Avisos::texto() const { return Text1_->toPlainText(); }
+QString Avisos::texto() const
+{
+    return Text1_->toPlainText();
+}
 
 void Avisos::ProximaMensagem()
 {
@@ -193,4 +196,4 @@ void Avisos::marcar(bool marcada)
     gravarMarcador(arquivo, m);
 }
 
-}  // namespace app
+} // namespace app

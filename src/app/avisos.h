@@ -27,7 +27,7 @@ inline constexpr int kMaxMensagens = 124;
 
 struct Marcador {
     int proxima = 0;
-    QString marca;  // "", "Nao" or "Iniciar"
+    QString marca; // "", "Nao" or "Iniciar"
 };
 
 // The messages of `arquivo`; empty when it is missing or has none.
@@ -82,4 +82,4 @@ private:
     OpcaoAbertura* Option1_ = nullptr;
 };
 
-}  // namespace app
+} // namespace app

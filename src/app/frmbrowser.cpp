@@ -38,7 +38,7 @@ bool paginaLocal(const QUrl& url)
 {
     return url.isLocalFile() || url.scheme().isEmpty() || url.scheme() == u"qrc";
 }
-}  // namespace
+} // namespace
 
 QString enderecoSite()
 {
@@ -64,7 +64,10 @@ QString paginaInicialAjuda()
     return p;
 }
 
-void definirAbridorExterno(AbridorExterno a) { abridor() = std::move(a); }
+void definirAbridorExterno(AbridorExterno a)
+{
+    abridor() = std::move(a);
+}
 
 frmBrowser::frmBrowser(QWidget* pai) : QWidget(pai)
 {
@@ -153,9 +156,15 @@ QStringList frmBrowser::historico() const
     return r;
 }
 
-void frmBrowser::back() { brwWebBrowser_->backward(); }
+void frmBrowser::back()
+{
+    brwWebBrowser_->backward();
+}
 
-void frmBrowser::forward() { brwWebBrowser_->forward(); }
+void frmBrowser::forward()
+{
+    brwWebBrowser_->forward();
+}
 
 void frmBrowser::update()
 {
@@ -230,8 +239,9 @@ void frmBrowser::navegar(const QUrl& endereco)
     if (url.isLocalFile() && url.fileName().isEmpty())
         return;
     // A page of this help in the same document only scrolls.
-    if (url.adjusted(QUrl::RemoveFragment) == brwWebBrowser_->source().adjusted(QUrl::RemoveFragment)
-        && url.hasFragment()) {
+    if (url.adjusted(QUrl::RemoveFragment) ==
+            brwWebBrowser_->source().adjusted(QUrl::RemoveFragment) &&
+        url.hasFragment()) {
         brwWebBrowser_->scrollToAnchor(url.fragment());
         return;
     }
@@ -276,4 +286,4 @@ void frmBrowser::showEvent(QShowEvent* e)
     }
 }
 
-}  // namespace app
+} // namespace app

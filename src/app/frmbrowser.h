@@ -80,4 +80,4 @@ private:
     bool aberta_ = false;
 };
 
-}  // namespace app
+} // namespace app

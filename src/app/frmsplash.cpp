@@ -2,18 +2,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace app {
 
-frmSplash::frmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,8 +63,9 @@ void frmSplash::pausa(int duracaoMs)
     relogio.start();
     while (barra) {
         const qint64 passado = relogio.elapsed();
-        const int valor = duracaoMs <= 0 ? kPassos
-                                         : int(std::min<qint64>(kPassos, passado * kPassos / duracaoMs));
+        const int valor = duracaoMs <= 0
+                              ? kPassos
+                              : int(std::min<qint64>(kPassos, passado * kPassos / duracaoMs));
         barra->setValue(valor);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (valor >= kPassos)
@@ -74,6 +74,9 @@ void frmSplash::pausa(int duracaoMs)
     }
 }
 
-void frmSplash::mousePressEvent(QMouseEvent*) { close(); }
+void frmSplash::mousePressEvent(QMouseEvent*)
+{
+    close();
+}
 
-}  // namespace app
+} // namespace app

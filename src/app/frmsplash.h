@@ -26,4 +26,4 @@ private:
     QProgressBar* barra_ = nullptr;
 };
 
-}  // namespace app
+} // namespace app

@@ -20,17 +20,23 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
-#include <QScreen>
 
 #include <cstdio>
 
 namespace app {
 namespace {
 
-QString secaoBanco() { return QString::fromUtf16(arquivos::kSecaoBanco); }
-QString chaveCaminho() { return QString::fromUtf16(arquivos::kChaveCaminho); }
+QString secaoBanco()
+{
+    return QString::fromUtf16(arquivos::kSecaoBanco);
+}
+QString chaveCaminho()
+{
+    return QString::fromUtf16(arquivos::kChaveCaminho);
+}
 
 bool naoEscolhido(const QString& caminho)
 {
@@ -52,7 +58,7 @@ void avisoBanco(const QString& texto, ui::Icone icone)
     ui::dialogos().mensagem(texto, icone, QString::fromUtf16(mensagens::kTituloBanco));
 }
 
-}  // namespace
+} // namespace
 
 bool EscolherBanco()
 {
@@ -77,8 +83,8 @@ bool CriarBancoNovo()
 {
     for (;;) {
         if (ui::dialogos().mensagem(QString::fromUtf16(mensagens::kCriarBanco), ui::Icone::Pergunta,
-                                    QString::fromUtf16(mensagens::kTituloBanco), ui::Botoes::SimNao)
-            != ui::Resposta::Sim)
+                                    QString::fromUtf16(mensagens::kTituloBanco),
+                                    ui::Botoes::SimNao) != ui::Resposta::Sim)
             return false;
         QString nome = ui::dialogos().salvarArquivo(QString::fromUtf16(mensagens::kTituloNovoBanco),
                                                     arquivos::pastaPrograma(),
@@ -87,11 +93,10 @@ bool CriarBancoNovo()
             return false;
         if (QFileInfo(nome).suffix().isEmpty())
             nome += QStringLiteral(".db");
-        const bool demo =
-            ui::dialogos().mensagem(QString::fromUtf16(mensagens::kIncluirDemo), ui::Icone::Pergunta,
-                                    QString::fromUtf16(mensagens::kTituloNovoBanco),
-                                    ui::Botoes::SimNao)
-            == ui::Resposta::Sim;
+        const bool demo = ui::dialogos().mensagem(QString::fromUtf16(mensagens::kIncluirDemo),
+                                                  ui::Icone::Pergunta,
+                                                  QString::fromUtf16(mensagens::kTituloNovoBanco),
+                                                  ui::Botoes::SimNao) == ui::Resposta::Sim;
         ui::CursorEspera();
         QString erro;
         const bool criado = db::criarArquivoBanco(nome, demo, &erro);
@@ -109,8 +114,8 @@ bool CriarBancoNovo()
 
 bool localizarBanco()
 {
-    QString caminho = arquivos::lerPerfil(arquivos::arquivoConfiguracao(), secaoBanco(),
-                                          chaveCaminho());
+    QString caminho =
+        arquivos::lerPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho());
     arquivos::definirCaminhoBanco(caminho);
     if (naoEscolhido(caminho)) {
         avisoBanco(QString::fromUtf16(mensagens::kSelecioneBanco), ui::Icone::Pergunta);
@@ -127,8 +132,9 @@ bool localizarBanco()
         QString erro;
         if (db::ConexaoBanco::abrir(arquivos::caminhoBanco(), &erro))
             return true;
-        avisoBanco(erro.isEmpty() ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
-                                  : erro,
+        avisoBanco(erro.isEmpty()
+                       ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
+                       : erro,
                    ui::Icone::Aviso);
         if (!EscolherBanco())
             return false;
@@ -154,8 +160,8 @@ bool prepararDemo(QString* erro)
         if (!db::criarArquivoBanco(demo, true, erro))
             return false;
     }
-    if (!QFileInfo::exists(ini)
-        && !arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
+    if (!QFileInfo::exists(ini) &&
+        !arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
         if (erro)
             *erro = QStringLiteral("Não foi possível gravar ") + ini + u'.';
         return false;
@@ -176,7 +182,8 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     ui::definirDialogos(&servico);
     registrarJanelasDoPrograma();
 
-    if (argumentos.contains(QStringLiteral("--demo")) || qEnvironmentVariable("KORVALD_DEMO") == u"1") {
+    if (argumentos.contains(QStringLiteral("--demo")) ||
+        qEnvironmentVariable("KORVALD_DEMO") == u"1") {
         QString erro;
         if (!prepararDemo(&erro))
             std::fprintf(stderr, "korvald: %s\n", qPrintable(erro));
@@ -225,4 +232,4 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     return codigo;
 }
 
-}  // namespace app
+} // namespace app

@@ -24,14 +24,15 @@ inline constexpr char16_t kBancoNaoEncontrado[] =
     u"O arquivo de banco de dados não foi encontrado. Selecione produtos e clique em 'Abrir'. Se o "
     u"seu programa está funcionando em rede, escolha o diretório certo.";
 inline constexpr char16_t kTituloBanco[] = u"Banco de dados";
-inline constexpr char16_t kTituloEscolha[] = u"Selecione o banco de dados 'produtos' e clique em abrir.";
+inline constexpr char16_t kTituloEscolha[] =
+    u"Selecione o banco de dados 'produtos' e clique em abrir.";
 inline constexpr char16_t kCriarBanco[] =
     u"Nenhum banco de dados foi escolhido. Deseja criar um banco de dados novo?";
 inline constexpr char16_t kTituloNovoBanco[] = u"Criar banco de dados";
 inline constexpr char16_t kIncluirDemo[] =
     u"Incluir no banco novo os dados de demonstração (perfis, acessórios, produtos, clientes e "
     u"orçamentos de exemplo)?";
-}  // namespace mensagens
+} // namespace mensagens
 
 // Locates and opens the database (all messages and choosers through the
 // dialog service):
@@ -75,4 +76,4 @@ QString caminhoBancoDemo();
 // (or KORVALD_DEMO=1 in the environment) runs prepararDemo first.
 int Main(QApplication& aplicacao, const QStringList& argumentos);
 
-}  // namespace app
+} // namespace app

@@ -54,7 +54,7 @@ QHash<QString, DefinicaoJanela>& registro()
     static QHash<QString, DefinicaoJanela> r;
     return r;
 }
-}  // namespace
+} // namespace
 
 void registrarJanela(const QString& nome, FabricaJanela criar, bool maximizada)
 {
@@ -71,7 +71,10 @@ const DefinicaoJanela* definicaoJanela(const QString& nome)
     return it == registro().constEnd() ? nullptr : &it.value();
 }
 
-bool janelaDisponivel(const QString& nome) { return definicaoJanela(nome) != nullptr; }
+bool janelaDisponivel(const QString& nome)
+{
+    return definicaoJanela(nome) != nullptr;
+}
 
 void registrarJanelasDoPrograma()
 {
@@ -131,4 +134,4 @@ void registrarJanelasDoPrograma()
 #endif
 }
 
-}  // namespace app
+} // namespace app

@@ -31,4 +31,4 @@ bool janelaDisponivel(const QString& nome);
 // tests that want the real windows; idempotent.
 void registrarJanelasDoPrograma();
 
-}  // namespace app
+} // namespace app

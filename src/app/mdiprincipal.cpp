@@ -42,9 +42,12 @@ mdiPrincipal* g_instancia = nullptr;
 const char* const kPropJanela = "janela";
 const char* const kPropComando = "comando";
 
-QString texto(const char16_t* t) { return QString::fromUtf16(t); }
+QString texto(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
 
-}  // namespace
+} // namespace
 
 mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent)
 {
@@ -74,7 +77,10 @@ mdiPrincipal::~mdiPrincipal()
         g_instancia = nullptr;
 }
 
-mdiPrincipal* mdiPrincipal::instancia() { return g_instancia; }
+mdiPrincipal* mdiPrincipal::instancia()
+{
+    return g_instancia;
+}
 
 // ---------------------------------------------------------------- menus
 
@@ -194,7 +200,8 @@ void mdiPrincipal::criarMenus()
     QAction* desAmp = barra->addAction(QStringLiteral("Desenhos Ampliados"));
     desAmp->setObjectName(QStringLiteral("mnuDesenhosAmpliados"));
     desAmp->setProperty(kPropJanela, QStringLiteral("FrmDesAmp"));
-    connect(desAmp, &QAction::triggered, this, [this] { AbrirJanela(QStringLiteral("FrmDesAmp")); });
+    connect(desAmp, &QAction::triggered, this,
+            [this] { AbrirJanela(QStringLiteral("FrmDesAmp")); });
 
     // &Relatórios: the report entries are added by the report launcher.
     mnuRelatorios_ = barra->addMenu(QStringLiteral("&Relatórios"));
@@ -252,8 +259,8 @@ void mdiPrincipal::montarMenuJanela()
         if (rotulo.isEmpty() && sub->widget())
             rotulo = sub->widget()->objectName();
         QAction* acao = mnuJanela_->addAction(
-            (n < 10 ? QStringLiteral("&") + QString::number(n) : QString::number(n))
-            + u' ' + rotulo);
+            (n < 10 ? QStringLiteral("&") + QString::number(n) : QString::number(n)) + u' ' +
+            rotulo);
         acao->setCheckable(true);
         acao->setChecked(sub == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> alvo(sub);
@@ -275,12 +282,12 @@ void mdiPrincipal::criarBarras()
     tbrManutencao_->setObjectName(QStringLiteral("tbrManutencao"));
     tbrManutencao_->setMovable(false);
     tbrManutencao_->setIconSize(QSize(24, 24));
-    tbrManutencao_->setMinimumHeight(40);  // 600 twips
+    tbrManutencao_->setMinimumHeight(40); // 600 twips
 
     const struct {
         const char16_t* nome;
         const char16_t* dica;
-        const char16_t* comando;  // routed through Despachar; nullptr: own action
+        const char16_t* comando; // routed through Despachar; nullptr: own action
         QStyle::StandardPixmap icone;
     } botoes[] = {
         {u"lvSalvar", u"Salvar o Registro em Aberto", u"salvar", QStyle::SP_DialogSaveButton},
@@ -311,7 +318,7 @@ void mdiPrincipal::criarBarras()
     }
     QAction* ie = tbrManutencao_->findChild<QAction*>(QStringLiteral("lvie"));
     ie->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
-    ie->setToolTip(dicaSite());  // names the site set in KORVALD.ini
+    ie->setToolTip(dicaSite()); // names the site set in KORVALD.ini
     connect(ie, &QAction::triggered, this, &mdiPrincipal::AbrirSite);
     connect(tbrManutencao_->findChild<QAction*>(QStringLiteral("lvsair")), &QAction::triggered,
             this, &mdiPrincipal::Sair);
@@ -320,14 +327,14 @@ void mdiPrincipal::criarBarras()
     tbrManutencao2_ = addToolBar(QStringLiteral("Atalhos"));
     tbrManutencao2_->setObjectName(QStringLiteral("tbrManutencao2"));
     tbrManutencao2_->setMovable(false);
-    tbrManutencao2_->setMinimumHeight(20);  // 300 twips
+    tbrManutencao2_->setMinimumHeight(20); // 300 twips
     tbrManutencao2_->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     const struct {
         const char16_t* nome;
         const char16_t* rotulo;
         const char16_t* dica;
-        const char16_t* janela;  // nullptr: the reports menu
+        const char16_t* janela; // nullptr: the reports menu
     } atalhos[] = {
         {u"btnOrcamento", u"Fazer Orçamento", u"Abre a tela de Orçamento", u"Orcamentos"},
         {u"btnRelatorios", u"Abrir Relatórios para Impressão", u"Abre relatórios após o Cálculo...",
@@ -494,8 +501,8 @@ bool mdiPrincipal::eventFilter(QObject* alvo, QEvent* e)
         if (tecla == Qt::Key_CapsLock || tecla == Qt::Key_NumLock)
             atualizarTeclas();
     }
-    if (e->type() == QEvent::ShortcutOverride && alvo->isWidgetType()
-        && mdi_->isAncestorOf(static_cast<QWidget*>(alvo))) {
+    if (e->type() == QEvent::ShortcutOverride && alvo->isWidgetType() &&
+        mdi_->isAncestorOf(static_cast<QWidget*>(alvo))) {
         const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
         for (const QAction* a : std::as_const(acoesComando_)) {
             if (a->isEnabled() && a->shortcut() == tecla) {
@@ -616,10 +623,10 @@ void mdiPrincipal::AbrirCalculadora()
     const QString calculadora = arquivos::programaCalculadora();
     if (calculadora.isEmpty()) {
         ui::dialogos().mensagem(
-            QStringLiteral("Nenhuma calculadora foi encontrada neste computador. Procurei: ")
-                + arquivos::calculadorasCandidatas().join(QStringLiteral(", "))
-                + QStringLiteral(". Instale uma delas ou indique o programa em KORVALD.ini, "
-                                 "seção [SISTEMA], chave Calculadora."),
+            QStringLiteral("Nenhuma calculadora foi encontrada neste computador. Procurei: ") +
+                arquivos::calculadorasCandidatas().join(QStringLiteral(", ")) +
+                QStringLiteral(". Instale uma delas ou indique o programa em KORVALD.ini, "
+                               "seção [SISTEMA], chave Calculadora."),
             ui::Icone::Informacao, QStringLiteral("Calculadora"));
         return;
     }
@@ -629,9 +636,9 @@ void mdiPrincipal::AbrirCalculadora()
 
 void mdiPrincipal::Sair()
 {
-    const ui::Resposta r = ui::dialogos().mensagem(
-        QStringLiteral("Deseja realmente sair do KORVALD ?"), ui::Icone::Pergunta, {},
-        ui::Botoes::SimNao);
+    const ui::Resposta r =
+        ui::dialogos().mensagem(QStringLiteral("Deseja realmente sair do KORVALD ?"),
+                                ui::Icone::Pergunta, {}, ui::Botoes::SimNao);
     if (r != ui::Resposta::Nao)
         close();
 }
@@ -642,8 +649,7 @@ void mdiPrincipal::AbrirEditorDesenhos()
     if (QWidget* editor = AbrirJanela(QStringLiteral("frmPaint"))) {
         tbrManutencao_->hide();
         // Closing the editor shows the record toolbar again.
-        connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show,
-                Qt::UniqueConnection);
+        connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show, Qt::UniqueConnection);
     }
 }
 
@@ -682,9 +688,15 @@ void mdiPrincipal::AlternarBarraFerramentas()
     tbrManutencao_->setVisible(!tbrManutencao_->isVisibleTo(this));
 }
 
-void mdiPrincipal::AlternarBarraStatus() { stbStatus_->setVisible(!stbStatus_->isVisibleTo(this)); }
+void mdiPrincipal::AlternarBarraStatus()
+{
+    stbStatus_->setVisible(!stbStatus_->isVisibleTo(this));
+}
 
-void mdiPrincipal::Cascata() { mdi_->cascadeSubWindows(); }
+void mdiPrincipal::Cascata()
+{
+    mdi_->cascadeSubWindows();
+}
 
 namespace {
 // The child windows to arrange: visible and not minimised.
@@ -697,7 +709,7 @@ QList<QMdiSubWindow*> arranjaveis(QMdiArea* mdi)
             lista << s;
     return lista;
 }
-}  // namespace
+} // namespace
 
 // Side by side, each window gets an equal share of the area but never less
 // than what its form needs; the area then scrolls to the ones beyond it.
@@ -754,4 +766,4 @@ void mdiPrincipal::OrganizarIcones()
     }
 }
 
-}  // namespace app
+} // namespace app

@@ -99,7 +99,7 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     QMenu* mnuRelatorios_ = nullptr;
-    QList<QAction*> acoesComando_;  // menu entries that send a record command
+    QList<QAction*> acoesComando_; // menu entries that send a record command
     QMenu* mnuJanela_ = nullptr;
     QToolBar* tbrManutencao_ = nullptr;
     QToolBar* tbrManutencao2_ = nullptr;
@@ -109,4 +109,4 @@ private:
     QPointer<QWidget> splash_;
 };
 
-}  // namespace app
+} // namespace app

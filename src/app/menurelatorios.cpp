@@ -36,7 +36,7 @@ EntradaRelatorio jan(QStringList sub, QString texto, QString janela, QString ata
     return e;
 }
 
-}  // namespace
+} // namespace
 
 const QList<EntradaRelatorio>& catalogoRelatorios()
 {
@@ -59,14 +59,17 @@ const QList<EntradaRelatorio>& catalogoRelatorios()
           << rel(etiqueta, u"Etiqueta para Ferragem"_s, u"REL6-1.rpt"_s, oculto)
           << rel(etiqueta, u"Todas em um só relatório"_s, u"REL8-1.rpt"_s, oculto)
           << jan({}, u"Apresentação do Orçamento "_s, u"frmOrcaProp"_s)
-          << jan(especiais, u"Visualizar ou trocar Figuras para Impressão"_s, u"FrmDesAmp"_s, u"F6"_s)
+          << jan(especiais, u"Visualizar ou trocar Figuras para Impressão"_s, u"FrmDesAmp"_s,
+                 u"F6"_s)
           << rel(especiais, u"Somente Apresentação"_s, u"REL3.rpt"_s)
           << rel(especiais, u"Somente Totalizador"_s, u"REL33.rpt"_s)
           << rel(especiais, u"Proposta Simples"_s, u"REL55.rpt"_s)
           << rel(especiais, u"Desenho sem preços embutidos"_s, u"REL32.rpt"_s, oculto)
           << rel(especiais, u"Desenhos com preços embutidos"_s, u"REL31.rpt"_s, oculto)
-          << rel(especiais, u"Desenhos com proposta e totalizadores sem preço"_s, u"REL11.rpt"_s, oculto)
-          << rel(especiais, u"Desenhos com proposta e totalizadores com preço"_s, u"REL29.rpt"_s, oculto)
+          << rel(especiais, u"Desenhos com proposta e totalizadores sem preço"_s, u"REL11.rpt"_s,
+                 oculto)
+          << rel(especiais, u"Desenhos com proposta e totalizadores com preço"_s, u"REL29.rpt"_s,
+                 oculto)
           << rel({u"Pedidos avulsos"_s}, u"Pedido avulso de barras"_s, u"REL14.rpt"_s)
           << rel(controle, u"Preços líquidos detalhados de cada peça."_s, u"REL45.rpt"_s)
           << rel(controle, u"Controle de Gastos e M.O."_s, u"REL24.rpt"_s)
@@ -160,4 +163,4 @@ QMenu* montarMenuRelatorios(QMainWindow* janela, std::function<void(const QStrin
     return menu;
 }
 
-}  // namespace app
+} // namespace app

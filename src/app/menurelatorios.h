@@ -15,13 +15,13 @@ namespace app {
 
 // One entry of the report menu.
 struct EntradaRelatorio {
-    QStringList submenus;  // path of submenus, outermost first; empty = the menu itself
-    QString texto;         // the entry's text
-    QString arquivo;       // report file in the database folder; empty for a window entry
-    QString janela;        // window opened instead of a report (frmOrcaProp, FrmDesAmp)
-    bool visivel = true;   // hidden entries exist in the menu but are not shown
-    bool submenuVisivel = true;  // false when the entry's innermost submenu is hidden
-    QString atalho;        // key sequence, e.g. "F6"
+    QStringList submenus;       // path of submenus, outermost first; empty = the menu itself
+    QString texto;              // the entry's text
+    QString arquivo;            // report file in the database folder; empty for a window entry
+    QString janela;             // window opened instead of a report (frmOrcaProp, FrmDesAmp)
+    bool visivel = true;        // hidden entries exist in the menu but are not shown
+    bool submenuVisivel = true; // false when the entry's innermost submenu is hidden
+    QString atalho;             // key sequence, e.g. "F6"
 };
 
 // The report menu in order.
@@ -38,4 +38,4 @@ void preencherMenuRelatorios(QMenu* menu, std::function<void(const QString&)> ab
 // adds it at the end of the window's menu bar, and returns it.
 QMenu* montarMenuRelatorios(QMainWindow* janela, std::function<void(const QString&)> abrir = {});
 
-}  // namespace app
+} // namespace app

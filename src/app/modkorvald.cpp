@@ -11,13 +11,25 @@ namespace app {
 namespace {
 bool g_pedidoAjuda = false;
 TamanhoDesenho g_desenho;
-}  // namespace
+} // namespace
 
-bool pedidoAjuda() { return g_pedidoAjuda; }
-void definirPedidoAjuda(bool pedido) { g_pedidoAjuda = pedido; }
+bool pedidoAjuda()
+{
+    return g_pedidoAjuda;
+}
+void definirPedidoAjuda(bool pedido)
+{
+    g_pedidoAjuda = pedido;
+}
 
-TamanhoDesenho tamanhoDesenho() { return g_desenho; }
-void definirTamanhoDesenho(TamanhoDesenho t) { g_desenho = t; }
+TamanhoDesenho tamanhoDesenho()
+{
+    return g_desenho;
+}
+void definirTamanhoDesenho(TamanhoDesenho t)
+{
+    g_desenho = t;
+}
 
 QWidget* AbrirJanela(const QString& nome)
 {
@@ -25,9 +37,8 @@ QWidget* AbrirJanela(const QString& nome)
     return principal ? principal->AbrirJanela(nome) : nullptr;
 }
 
-bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
-                          const QVariant& chave, const QString& coluna, const QString& arquivo,
-                          QString* erro)
+bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave, const QVariant& chave,
+                          const QString& coluna, const QString& arquivo, QString* erro)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -36,9 +47,9 @@ bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
         return false;
     }
     const QByteArray conteudo = f.readAll();
-    const QString sql = QStringLiteral("UPDATE ") + db::id(tabela) + QStringLiteral(" SET ")
-                        + db::id(coluna) + QStringLiteral(" = ? WHERE ") + db::id(colunaChave)
-                        + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("UPDATE ") + db::id(tabela) + QStringLiteral(" SET ") +
+                        db::id(coluna) + QStringLiteral(" = ? WHERE ") + db::id(colunaChave) +
+                        QStringLiteral(" = ?");
     QSqlQuery q(db::ConexaoBanco::banco());
     if (!q.prepare(sql)) {
         if (erro)
@@ -60,4 +71,4 @@ bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
     return true;
 }
 
-}  // namespace app
+} // namespace app

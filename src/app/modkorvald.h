@@ -47,8 +47,7 @@ QWidget* AbrirJanela(const QString& nome);
 // row of `tabela` whose `colunaChave` equals `chave`, on the shared
 // connection. Table and column names come from the schema. False with *erro
 // (Portuguese) when the file cannot be read or the row cannot be written.
-bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
-                          const QVariant& chave, const QString& coluna, const QString& arquivo,
-                          QString* erro = nullptr);
+bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave, const QVariant& chave,
+                          const QString& coluna, const QString& arquivo, QString* erro = nullptr);
 
-}  // namespace app
+} // namespace app

@@ -36,10 +36,9 @@ QPointer<frmRelatorios> g_janela;
 
 const QString kNaoEncontrado = u"Relatório não encontrado. Entre em contato com suporte."_s;
 
-}  // namespace
+} // namespace
 
-frmRelatorios::frmRelatorios(QWidget* pai)
-    : QWidget(pai), impressora_(QPrinter::HighResolution)
+frmRelatorios::frmRelatorios(QWidget* pai) : QWidget(pai), impressora_(QPrinter::HighResolution)
 {
     setObjectName(u"frmRelatorios"_s);
     setWindowTitle(u"Relatório"_s);
@@ -54,7 +53,8 @@ frmRelatorios::frmRelatorios(QWidget* pai)
     barra->setObjectName(u"tlbRelatorio"_s);
     barra->setAutoFillBackground(true);
     barra->setPalette(QApplication::palette());
-    auto acao = [&](const QString& nome, const QString& texto, auto slot, QKeySequence atalho = {}) {
+    auto acao = [&](const QString& nome, const QString& texto, auto slot,
+                    QKeySequence atalho = {}) {
         QAction* a = barra->addAction(texto);
         a->setObjectName(nome);
         if (!atalho.isEmpty())
@@ -66,17 +66,21 @@ frmRelatorios::frmRelatorios(QWidget* pai)
     acao(u"cmdImprimir"_s, u"Imprimir"_s, &frmRelatorios::imprimir, QKeySequence::Print);
     acao(u"cmdExportarPdf"_s, u"Exportar para PDF"_s, &frmRelatorios::exportarPdf);
     barra->addSeparator();
-    acao(u"cmdPrimeiraPagina"_s, u"|<"_s, &frmRelatorios::primeiraPagina)->setToolTip(u"Primeira página"_s);
-    acao(u"cmdPaginaAnterior"_s, u"<"_s, &frmRelatorios::paginaAnterior, QKeySequence(Qt::Key_PageUp))
+    acao(u"cmdPrimeiraPagina"_s, u"|<"_s, &frmRelatorios::primeiraPagina)
+        ->setToolTip(u"Primeira página"_s);
+    acao(u"cmdPaginaAnterior"_s, u"<"_s, &frmRelatorios::paginaAnterior,
+         QKeySequence(Qt::Key_PageUp))
         ->setToolTip(u"Página anterior"_s);
     lblPagina_ = new QLabel(barra);
     lblPagina_->setObjectName(u"lblPagina"_s);
     lblPagina_->setMinimumWidth(90);
     lblPagina_->setAlignment(Qt::AlignCenter);
     barra->addWidget(lblPagina_);
-    acao(u"cmdProximaPagina"_s, u">"_s, &frmRelatorios::proximaPagina, QKeySequence(Qt::Key_PageDown))
+    acao(u"cmdProximaPagina"_s, u">"_s, &frmRelatorios::proximaPagina,
+         QKeySequence(Qt::Key_PageDown))
         ->setToolTip(u"Próxima página"_s);
-    acao(u"cmdUltimaPagina"_s, u">|"_s, &frmRelatorios::ultimaPagina)->setToolTip(u"Última página"_s);
+    acao(u"cmdUltimaPagina"_s, u">|"_s, &frmRelatorios::ultimaPagina)
+        ->setToolTip(u"Última página"_s);
     barra->addSeparator();
     acao(u"cmdAmpliar"_s, u"Ampliar"_s, &frmRelatorios::ampliar, QKeySequence::ZoomIn);
     acao(u"cmdReduzir"_s, u"Reduzir"_s, &frmRelatorios::reduzir, QKeySequence::ZoomOut);
@@ -128,8 +132,8 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
 {
     show();
     if (executando()) {
-        ui::dialogos().mensagem(u"Aguarde o relatório em execução terminar ou cancele-o."_s, ui::Icone::Aviso,
-                                u"Relatório"_s);
+        ui::dialogos().mensagem(u"Aguarde o relatório em execução terminar ou cancele-o."_s,
+                                ui::Icone::Aviso, u"Relatório"_s);
         return false;
     }
     const QString caminho = relatorio::localizarArquivo(pastaRelatorios(), arquivo);
@@ -240,8 +244,14 @@ void frmRelatorios::pintar(QPrinter* impressora)
         ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
 }
 
-int frmRelatorios::paginas() const { return relatorio_ ? preview_->pageCount() : 0; }
-int frmRelatorios::paginaAtual() const { return relatorio_ ? preview_->currentPage() : 0; }
+int frmRelatorios::paginas() const
+{
+    return relatorio_ ? preview_->pageCount() : 0;
+}
+int frmRelatorios::paginaAtual() const
+{
+    return relatorio_ ? preview_->currentPage() : 0;
+}
 
 void frmRelatorios::atualizarEstado()
 {
@@ -251,10 +261,22 @@ void frmRelatorios::atualizarEstado()
     lblPagina_->setText(tem ? u"%1 de %2"_s.arg(paginaAtual()).arg(paginas()) : QString());
 }
 
-void frmRelatorios::ampliar() { preview_->zoomIn(); }
-void frmRelatorios::reduzir() { preview_->zoomOut(); }
-void frmRelatorios::ajustarLargura() { preview_->fitToWidth(); }
-void frmRelatorios::paginaInteira() { preview_->fitInView(); }
+void frmRelatorios::ampliar()
+{
+    preview_->zoomIn();
+}
+void frmRelatorios::reduzir()
+{
+    preview_->zoomOut();
+}
+void frmRelatorios::ajustarLargura()
+{
+    preview_->fitToWidth();
+}
+void frmRelatorios::paginaInteira()
+{
+    preview_->fitInView();
+}
 
 void frmRelatorios::primeiraPagina()
 {
@@ -303,7 +325,8 @@ void frmRelatorios::exportarPdf()
     if (!relatorio_)
         return;
     const QString sugestao = QDir(QDir::homePath()).filePath(nomeSugerido());
-    QString destino = ui::dialogos().salvarArquivo(u"Exportar para PDF"_s, sugestao, u"PDF (*.pdf)"_s);
+    QString destino =
+        ui::dialogos().salvarArquivo(u"Exportar para PDF"_s, sugestao, u"PDF (*.pdf)"_s);
     if (destino.isEmpty())
         return;
     if (!destino.endsWith(u".pdf"_s, Qt::CaseInsensitive))
@@ -331,13 +354,17 @@ QString pastaRelatorios()
     return banco.isEmpty() ? QString() : QFileInfo(banco).absolutePath();
 }
 
-frmRelatorios* janelaRelatorios() { return g_janela.data(); }
+frmRelatorios* janelaRelatorios()
+{
+    return g_janela.data();
+}
 
 void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
 {
     ui::dialogos().cursorEspera();
     if (!janelaDisponivel(u"frmRelatorios"_s))
-        registrarJanela(u"frmRelatorios"_s, [](QWidget* pai) { return new frmRelatorios(pai); }, true);
+        registrarJanela(
+            u"frmRelatorios"_s, [](QWidget* pai) { return new frmRelatorios(pai); }, true);
     // A child of the main window, loaded once and reused.
     frmRelatorios* janela = qobject_cast<frmRelatorios*>(AbrirJanela(u"frmRelatorios"_s));
     if (!janela)
@@ -361,4 +388,4 @@ QString senhaRelatorios()
     return arquivos::lerPerfil(arquivos::arquivoConfiguracao(), u"RELATORIO"_s, u"Senha"_s);
 }
 
-}  // namespace app
+} // namespace app

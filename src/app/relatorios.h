@@ -101,4 +101,4 @@ void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros = {})
 // protected by it; it is kept for the report files that will be.
 QString senhaRelatorios();
 
-}  // namespace app
+} // namespace app

@@ -16,10 +16,13 @@ namespace {
 using enum AposOperacao;
 
 // The record forms that answer every record command.
-#define KORVALD_ROTAS_REGISTRO(cmd, op)                                                       \
-    Rota{cmd, u"frmProdutos", op}, Rota{cmd, u"frmClientes", op}, Rota{cmd, u"frmPerfis", op}, \
-        Rota{cmd, u"frmAcessorios", op}, Rota{cmd, u"frmSobras", op},                          \
-        Rota{cmd, u"Orcamentos", op}, Rota{cmd, u"frmPedido", op}
+#define KORVALD_ROTAS_REGISTRO(cmd, op)                                                            \
+    Rota{cmd, u"frmProdutos", op}, Rota{cmd, u"frmClientes", op}, Rota{cmd, u"frmPerfis", op},     \
+        Rota{cmd, u"frmAcessorios", op}, Rota{cmd, u"frmSobras", op},                              \
+        Rota{cmd, u"Orcamentos", op}, Rota                                                         \
+    {                                                                                              \
+        cmd, u"frmPedido", op                                                                      \
+    }
 
 constexpr auto kRotas = std::to_array<Rota>({
     // salvar
@@ -105,9 +108,12 @@ void informarGravacao(const QString& texto)
     ui::dialogos().mensagem(texto, ui::Icone::Informacao, QStringLiteral("Gravação"));
 }
 
-}  // namespace
+} // namespace
 
-std::span<const Rota> tabelaRotas() { return kRotas; }
+std::span<const Rota> tabelaRotas()
+{
+    return kRotas;
+}
 
 const Rota* acharRota(const QString& comando, const QString& janela)
 {
@@ -169,4 +175,4 @@ bool Despachar(const QString& comando, QWidget* janela, QObject* principal)
     return true;
 }
 
-}  // namespace app
+} // namespace app

@@ -54,4 +54,4 @@ inline constexpr char16_t kSalvoFiguraNova[] =
 // true when an operation was called.
 bool Despachar(const QString& comando, QWidget* janela, QObject* principal);
 
-}  // namespace app
+} // namespace app

@@ -51,10 +51,10 @@ Encaixe calcularEncaixe(double S, double P, double N)
 
 QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double tmbarra)
 {
-    return u"O perfil "_s + perfil
-           + u" não pode ser calculado! O tamanho da peça a ser cortada de medida '"_s
-           + ui::numeroBrLivre(medida) + u"' é maior que a barra cadastrada de medida '"_s
-           + ui::numeroBrLivre(tmbarra) + u"'."_s;
+    return u"O perfil "_s + perfil +
+           u" não pode ser calculado! O tamanho da peça a ser cortada de medida '"_s +
+           ui::numeroBrLivre(medida) + u"' é maior que a barra cadastrada de medida '"_s +
+           ui::numeroBrLivre(tmbarra) + u"'."_s;
 }
 
 namespace {
@@ -121,7 +121,8 @@ class Corte {
 public:
     Corte(Estoque& estoque, const Catalogo& catalogo, PlanoBarras& plano)
         : estoque_(estoque), catalogo_(catalogo), plano_(plano)
-    {}
+    {
+    }
 
     // Cuts one piece row. Returns false when its piece is longer than its bar.
     bool cortar(ProdutoVenda& peca)
@@ -151,8 +152,12 @@ public:
                 // The pieces not needed go back whole, even for a profile
                 // missing from the catalogue (then with their share of the
                 // consumed row's weight).
-                Sobra volta{0, peca.perfil, S, sobram,
-                            perfil ? perfil->grama * sobram * S : usada.quilos * sobram / A, false};
+                Sobra volta{0,
+                            peca.perfil,
+                            S,
+                            sobram,
+                            perfil ? perfil->grama * sobram * S : usada.quilos * sobram / A,
+                            false};
                 estoque_.acrescentar(volta);
                 rel.sobra1 = S;
                 rel.qtde1 = sobram;
@@ -215,7 +220,7 @@ private:
     void guardarRestos(const ProdutoVenda& peca, const Encaixe& e, const Perfil* perfil,
                        LinhaRelSobras& rel, int primeiro)
     {
-        std::optional<std::pair<double, double>> a, b;  // (length, count) for the two slots
+        std::optional<std::pair<double, double>> a, b; // (length, count) for the two slots
         if (!e.cheio) {
             if (e.m > 1 && e.r1 > kLimiteSobra)
                 a = std::pair{e.r1, e.m - 1};
@@ -229,9 +234,8 @@ private:
         }
         const auto escrever = [&](int slot, const std::pair<double, double>& v) {
             guardar(peca, v.first, v.second, perfil);
-            std::optional<double>* campos[][2] = {{&rel.sobra1, &rel.qtde1},
-                                                  {&rel.sobra2, &rel.qtde2},
-                                                  {&rel.sobra3, &rel.qtde3}};
+            std::optional<double>* campos[][2] = {
+                {&rel.sobra1, &rel.qtde1}, {&rel.sobra2, &rel.qtde2}, {&rel.sobra3, &rel.qtde3}};
             *campos[slot - 1][0] = v.first;
             *campos[slot - 1][1] = v.second;
         };
@@ -246,7 +250,8 @@ private:
     {
         if (!perfil)
             return;
-        estoque_.acrescentar(Sobra{0, peca.perfil, medida, qtde, perfil->grama * qtde * medida, false});
+        estoque_.acrescentar(
+            Sobra{0, peca.perfil, medida, qtde, perfil->grama * qtde * medida, false});
     }
 
     Estoque& estoque_;
@@ -254,10 +259,10 @@ private:
     PlanoBarras& plano_;
 };
 
-}  // namespace
+} // namespace
 
-PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque, const Catalogo& catalogo,
-                         const AvancoCorte& avanco)
+PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque,
+                         const Catalogo& catalogo, const AvancoCorte& avanco)
 {
     PlanoBarras plano;
     Estoque est(std::move(estoque));
@@ -304,18 +309,19 @@ bool CalcularBarras(Trabalho& t)
         if (b.comprar)
             continue;
         const Perfil* p = cat.perfil(b.perfil);
-        t.sobras.append(Sobra{0, b.perfil, b.medida, b.qtde, p ? p->grama * b.qtde * b.medida : 0, false});
+        t.sobras.append(
+            Sobra{0, b.perfil, b.medida, b.qtde, p ? p->grama * b.qtde * b.medida : 0, false});
     }
 
     PlanoBarras plano = cortarBarras(t.produtosVendas, t.sobras, cat, [&t] { t.avancar(0.1); });
     t.relSobras.append(plano.relsobras);
     if (plano.interrompidaEm) {
         const ProdutoVenda& p = t.produtosVendas[*plano.interrompidaEm];
-        ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra), ui::Icone::Nenhum,
-                                {}, ui::Botoes::Ok);
+        ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra),
+                                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
         return false;
     }
     return true;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -20,9 +20,9 @@
 
 namespace calc {
 
-inline constexpr double kFolgaSerra = 0.005;       // saw allowance added to every piece
-inline constexpr double kLimiteSobra = 0.15;       // remainders strictly longer are kept
-inline constexpr char16_t kPerfilMarcador[] = u"20-045";  // placeholder leftover's profile
+inline constexpr double kFolgaSerra = 0.005;             // saw allowance added to every piece
+inline constexpr double kLimiteSobra = 0.15;             // remainders strictly longer are kept
+inline constexpr char16_t kPerfilMarcador[] = u"20-045"; // placeholder leftover's profile
 inline constexpr double kMedidaMarcador = 0.001;
 
 // x rounded to 1e-9 (a nanometre for lengths): removes the binary noise of
@@ -32,11 +32,11 @@ double aparar(double x);
 // Price per kilogram of aluminium by kind of profile (first row of
 // "precos aluminio").
 struct PrecosAluminio {
-    double solido = 0;   // "SOL"
-    double tubolar = 0;  // "TUB"
-    double cm2 = 0;      // "SOL/CM"
-    double usinado = 0;  // "UZIN"
-    double solMat = 0;   // "SOLNAT"
+    double solido = 0;  // "SOL"
+    double tubolar = 0; // "TUB"
+    double cm2 = 0;     // "SOL/CM"
+    double usinado = 0; // "UZIN"
+    double solMat = 0;  // "SOLNAT"
 
     // The price column of a kind, compared without regard to case; nullopt
     // for any other kind (blank, "NAT", "ACESS" ...).
@@ -51,20 +51,20 @@ struct Sobra {
     double medida = 0;
     double qtde = 0;
     double quilos = 0;
-    bool usado = false;  // -1 in the table
+    bool usado = false; // -1 in the table
 };
 
 // One row of the cutting report "relsobras"; an unset slot is stored as null.
 struct LinhaRelSobras {
     QString perfil;
     QString produto;
-    double medida = 0;     // stock length used: leftover length or bar length
-    double qtde = 0;       // leftover pieces consumed, or new bars
-    double corte = 0;      // piece length
-    double qtdecorte = 0;  // pieces to cut at this step
+    double medida = 0;    // stock length used: leftover length or bar length
+    double qtde = 0;      // leftover pieces consumed, or new bars
+    double corte = 0;     // piece length
+    double qtdecorte = 0; // pieces to cut at this step
     std::optional<double> sobra1, qtde1, sobra2, qtde2, sobra3, qtde3;
-    std::optional<double> falta;  // pieces still lacking after a leftover row that was not enough
-    bool barraNova = false;       // the stock is new bars (not stored; for the cutting diagram)
+    std::optional<double> falta; // pieces still lacking after a leftover row that was not enough
+    bool barraNova = false;      // the stock is new bars (not stored; for the cutting diagram)
 };
 
 struct Catalogo;
@@ -97,12 +97,11 @@ using AvancoCorte = std::function<void()>;
 // for a piece when its profile equals the row's (ignoring case), it is at
 // least P + allowance long and holds pieces (qtde > 0); the first candidate in
 // list order is taken. A leftover row that is not enough reports its
-// remainder in slot 2 only when the remainder is kept. Rows with no pieces (N <= 0) or no length (P <= 0) are
-// passed over. On a piece longer than its bar the cutting stops
-// (interrompidaEm); the caller shows the message. Touches nothing but its
-// arguments.
-PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque, const Catalogo& catalogo,
-                         const AvancoCorte& avanco = {});
+// remainder in slot 2 only when the remainder is kept. Rows with no pieces (N <= 0) or no length (P
+// <= 0) are passed over. On a piece longer than its bar the cutting stops (interrompidaEm); the
+// caller shows the message. Touches nothing but its arguments.
+PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque,
+                         const Catalogo& catalogo, const AvancoCorte& avanco = {});
 
 // The step of the finishing phase, over the in-memory job: the preparation
 // (leftovers not confirmed by the user dropped, the confirmed ones made
@@ -128,4 +127,4 @@ Encaixe calcularEncaixe(double S, double P, double N);
 // The message for a piece longer than its bar, numbers as the user writes them.
 QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double tmbarra);
 
-}  // namespace calc
+} // namespace calc

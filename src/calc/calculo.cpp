@@ -5,12 +5,12 @@
 #include "calc/compras.h"
 #include "calc/dinheiro.h"
 #include "calc/finalizacao.h"
-#include "calc/planocorte.h"
 #include "calc/listas.h"
+#include "calc/log.h"
+#include "calc/planocorte.h"
 #include "calc/totais.h"
 #include "calc/trabalho.h"
 #include "calc/variaveis.h"
-#include "calc/log.h"
 #include "db/conexao.h"
 #include "db/esquema.h"
 #include "platform/ui/dialogos.h"
@@ -169,8 +169,8 @@ bool conferirTotais(const Trabalho& t)
                 const QVariant& v = l[i];
                 if (v.typeId() != QMetaType::Double || cabeEmDinheiro(v.toDouble()))
                     continue;
-                const QString coluna = tb && i < tb->colunas.size() ? tb->colunas[i].nome
-                                                                    : QString::number(i + 1);
+                const QString coluna =
+                    tb && i < tb->colunas.size() ? tb->colunas[i].nome : QString::number(i + 1);
                 ui::dialogos().mensagem(
                     u"O cálculo foi interrompido: o valor da coluna \""_s + coluna +
                         u"\" da tabela "_s + QString::fromUtf16(lista.tabela) +
@@ -215,12 +215,12 @@ ResumoCalculo resumoDoTrabalho(const Trabalho& t)
         r.barrasAComprar.append({colunaDe(l, u"pedidoprodutosvendas", u"perfil").toString(),
                                  colunaDe(l, u"pedidoprodutosvendas", u"tm barras").toDouble(),
                                  colunaDe(l, u"pedidoprodutosvendas", u"barras").toDouble()});
-    std::stable_sort(r.barrasAComprar.begin(), r.barrasAComprar.end(),
-                     [](const ResumoCalculo::BarraAComprar& a,
-                        const ResumoCalculo::BarraAComprar& b) {
-                         const int c = a.perfil.compare(b.perfil, Qt::CaseInsensitive);
-                         return c != 0 ? c < 0 : a.tamanho < b.tamanho;
-                     });
+    std::stable_sort(
+        r.barrasAComprar.begin(), r.barrasAComprar.end(),
+        [](const ResumoCalculo::BarraAComprar& a, const ResumoCalculo::BarraAComprar& b) {
+            const int c = a.perfil.compare(b.perfil, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a.tamanho < b.tamanho;
+        });
     for (const VidroVenda& v : t.vidrosVendas)
         r.m2Vidros += v.m2;
     for (const QVariantList& l : t.pedidoAcessorios)

@@ -89,7 +89,6 @@ inline constexpr char16_t kMensagemOcupado[] =
 // and report table holds the new job; on any stop (a busy database included)
 // the message has been shown and the database keeps the previous job whole.
 ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso = {},
-                              QSqlDatabase banco = QSqlDatabase(),
-                              int esperaMs = kEsperaCalculoMs);
+                              QSqlDatabase banco = QSqlDatabase(), int esperaMs = kEsperaCalculoMs);
 
 } // namespace calc

@@ -4,9 +4,12 @@ namespace calc {
 
 namespace {
 
-bool preenchido(const QString& s) { return !s.trimmed().isEmpty(); }
+bool preenchido(const QString& s)
+{
+    return !s.trimmed().isEmpty();
+}
 
-}  // namespace
+} // namespace
 
 const QString* codigoDoFornecedor(const Acessorio& a, const QString& marca)
 {
@@ -60,4 +63,4 @@ void TrocaPerfil(Trabalho& t)
                 l[1] = *n;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -27,4 +27,4 @@ void TrocaAcessorio(Trabalho& t);
 // (perfilantigo) gets that name. Each row is mapped once.
 void TrocaPerfil(Trabalho& t);
 
-}  // namespace calc
+} // namespace calc

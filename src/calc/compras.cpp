@@ -13,15 +13,23 @@ namespace calc {
 
 namespace {
 
-double num(const QVariantList& l, int i) { return i < l.size() ? l[i].toDouble() : 0.0; }
-QString txt(const QVariantList& l, int i) { return i < l.size() ? l[i].toString() : QString(); }
+double num(const QVariantList& l, int i)
+{
+    return i < l.size() ? l[i].toDouble() : 0.0;
+}
+QString txt(const QVariantList& l, int i)
+{
+    return i < l.size() ? l[i].toString() : QString();
+}
 
-}  // namespace
+} // namespace
 
 QVariantList PedidoAcessorio::linha() const
 {
-    return {codigo, descricao, qtde, unidade, descricaoUn, qtdeEmbalagemVend,
-            pacotes, precoEmbalagem, total.paraDouble(), produto};
+    return {codigo,  descricao,      qtde,
+            unidade, descricaoUn,    qtdeEmbalagemVend,
+            pacotes, precoEmbalagem, total.paraDouble(),
+            produto};
 }
 
 PedidoAcessorio PedidoAcessorio::deLinha(const QVariantList& l)
@@ -87,8 +95,9 @@ void GerarPedidoAcessorios(Trabalho& t)
     for (size_t k = 0; k < ordem.size(); ++k) {
         const AcessorioVenda& a = av[ordem[k]];
         soma += a.qtdeAcessorio;
-        const bool ultimoDoCodigo = k + 1 == ordem.size()
-                                    || chaves[static_cast<size_t>(ordem[k + 1])] != chaves[static_cast<size_t>(ordem[k])];
+        const bool ultimoDoCodigo =
+            k + 1 == ordem.size() ||
+            chaves[static_cast<size_t>(ordem[k + 1])] != chaves[static_cast<size_t>(ordem[k])];
         if (!ultimoDoCodigo)
             continue;
         PedidoAcessorio p;
@@ -111,13 +120,13 @@ void CalculaAlgumaCoisa(Trabalho& t)
 {
     t.pedidoProdutos.clear();
     struct Grupo {
-        QString chave;   // profile, ignoring case
-        QString perfil;  // as first met
+        QString chave;  // profile, ignoring case
+        QString perfil; // as first met
         double tm = 0;
         double barras = 0;
     };
     std::vector<Grupo> grupos;
-    QHash<QString, QHash<double, size_t>> indice;  // chave -> length -> group
+    QHash<QString, QHash<double, size_t>> indice; // chave -> length -> group
     for (const ProdutoVenda& p : std::as_const(t.produtosVendas)) {
         if (p.barras.value_or(0) == 0)
             continue;
@@ -156,4 +165,4 @@ void CalculaAlgumaCoisa(Trabalho& t)
     }
 }
 
-}  // namespace calc
+} // namespace calc

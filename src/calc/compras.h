@@ -16,16 +16,16 @@ namespace calc {
 // One row of pedidoacessoriosvendas; linha() gives the values in the table's
 // column order.
 struct PedidoAcessorio {
-    QString codigo;             // Codigo acessorio vend
-    QString descricao;          // descricao acessorio
-    double qtde = 0;            // qtde acessorio vend: units needed (sum of the code's rows)
-    QString unidade;            // unidade acessorio vend
-    QString descricaoUn;        // descricao un vend
-    double qtdeEmbalagemVend = 0;  // units per package
-    double pacotes = 0;         // qtde embalagem: packages to buy
-    double precoEmbalagem = 0;  // price of one package
-    Dinheiro total;             // Total preco embalagem: packages x package price
-    QString produto;            // produto acessorio vendas
+    QString codigo;               // Codigo acessorio vend
+    QString descricao;            // descricao acessorio
+    double qtde = 0;              // qtde acessorio vend: units needed (sum of the code's rows)
+    QString unidade;              // unidade acessorio vend
+    QString descricaoUn;          // descricao un vend
+    double qtdeEmbalagemVend = 0; // units per package
+    double pacotes = 0;           // qtde embalagem: packages to buy
+    double precoEmbalagem = 0;    // price of one package
+    Dinheiro total;               // Total preco embalagem: packages x package price
+    QString produto;              // produto acessorio vendas
 
     QVariantList linha() const;
     // Reads a row written by linha(); missing values read as 0 / "".
@@ -34,15 +34,15 @@ struct PedidoAcessorio {
 
 // One row of pedidoprodutosvendas.
 struct PedidoBarra {
-    qint64 venda = 0;      // numvenda
+    qint64 venda = 0; // numvenda
     QString perfil;
-    double barras = 0;     // bars to buy
-    double tmBarras = 0;   // bar length
-    double peso = 0;       // grama x length x bars (0 for a profile missing from the catalogue)
-    QString cliente;       // customer text of the quote
+    double barras = 0;   // bars to buy
+    double tmBarras = 0; // bar length
+    double peso = 0;     // grama x length x bars (0 for a profile missing from the catalogue)
+    QString cliente;     // customer text of the quote
     QString obra;
-    QVariant especie;      // the profile's kind; null for a profile missing from the catalogue
-    QString cor;           // colour text of the quote
+    QVariant especie; // the profile's kind; null for a profile missing from the catalogue
+    QString cor;      // colour text of the quote
 
     QVariantList linha() const;
     static PedidoBarra deLinha(const QVariantList& l);
@@ -69,4 +69,4 @@ void GerarPedidoAcessorios(Trabalho& t);
 // its bars are still to be bought.
 void CalculaAlgumaCoisa(Trabalho& t);
 
-}  // namespace calc
+} // namespace calc

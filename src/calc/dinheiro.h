@@ -40,7 +40,10 @@ public:
     // A value from its count of ten-thousandths.
     static constexpr Dinheiro deUnidades(std::int64_t u) { return Dinheiro(u); }
     // A whole number.
-    static constexpr Dinheiro deInteiro(std::int64_t v) { return Dinheiro(saturar(static_cast<Int128>(v) * kEscala)); }
+    static constexpr Dinheiro deInteiro(std::int64_t v)
+    {
+        return Dinheiro(saturar(static_cast<Int128>(v) * kEscala));
+    }
 
     // The four-place value nearest to the decimal that `v` stands for (its
     // shortest round-trip decimal form), ties to even: 1.23455 -> 1.2346,
@@ -56,7 +59,7 @@ public:
         // Shortest form "-d.ddddde+XX": collect the digits and the exponent.
         bool negativo = false;
         std::uint64_t digitos = 0;
-        int casas = 0;   // digits after the first one
+        int casas = 0; // digits after the first one
         int expoente = 0;
         const char* p = buf;
         if (p < r.ptr && *p == '-') {
@@ -89,7 +92,7 @@ public:
             }
         } else {
             if (-deslocamento > 19)
-                return {};  // below a tenth of a unit: rounds to 0
+                return {}; // below a tenth of a unit: rounds to 0
             std::uint64_t divisor = 1;
             for (int i = 0; i < -deslocamento; ++i)
                 divisor *= 10;
@@ -129,10 +132,10 @@ public:
     // "-1234,5600": all four places, the given decimal separator.
     QString texto(QChar separador = u',') const
     {
-        const std::uint64_t a = u_ < 0 ? static_cast<std::uint64_t>(-(u_ + 1)) + 1
-                                       : static_cast<std::uint64_t>(u_);
-        QString s = QString::number(a / kEscala) + separador
-                    + QStringLiteral("%1").arg(a % kEscala, 4, 10, QChar(u'0'));
+        const std::uint64_t a =
+            u_ < 0 ? static_cast<std::uint64_t>(-(u_ + 1)) + 1 : static_cast<std::uint64_t>(u_);
+        QString s = QString::number(a / kEscala) + separador +
+                    QStringLiteral("%1").arg(a % kEscala, 4, 10, QChar(u'0'));
         return u_ < 0 ? u'-' + s : s;
     }
 
@@ -144,7 +147,10 @@ public:
     {
         return Dinheiro(saturar(static_cast<Int128>(a.u_) - b.u_));
     }
-    friend constexpr Dinheiro operator-(Dinheiro a) { return Dinheiro(saturar(-static_cast<Int128>(a.u_))); }
+    friend constexpr Dinheiro operator-(Dinheiro a)
+    {
+        return Dinheiro(saturar(-static_cast<Int128>(a.u_)));
+    }
     Dinheiro& operator+=(Dinheiro b) { return *this = *this + b; }
     Dinheiro& operator-=(Dinheiro b) { return *this = *this - b; }
 
@@ -161,7 +167,10 @@ public:
         return Dinheiro(saturar(dividirPar(static_cast<Int128>(a.u_) * kEscala, b.u_)));
     }
     // Quotient as above; 0 when b is 0 (callers that care test b first).
-    friend constexpr Dinheiro operator/(Dinheiro a, Dinheiro b) { return dividir(a, b).value_or(Dinheiro()); }
+    friend constexpr Dinheiro operator/(Dinheiro a, Dinheiro b)
+    {
+        return dividir(a, b).value_or(Dinheiro());
+    }
 
     friend constexpr bool operator==(Dinheiro a, Dinheiro b) = default;
     friend constexpr auto operator<=>(Dinheiro a, Dinheiro b) = default;
@@ -188,7 +197,7 @@ private:
             d = -d;
         }
         Int128 q = n / d;
-        Int128 r = n % d;  // same sign as n
+        Int128 r = n % d; // same sign as n
         const Int128 r2 = (r < 0 ? -r : r) * 2;
         if (r2 > d || (r2 == d && (q % 2 != 0)))
             q += (n < 0) ? -1 : 1;
@@ -198,4 +207,4 @@ private:
     std::int64_t u_ = 0;
 };
 
-}  // namespace calc
+} // namespace calc

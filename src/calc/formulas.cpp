@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -107,7 +107,7 @@ void substituir(QList<Pedaco>& pedacos, const QString& nome, const std::optional
     pedacos = std::move(novos);
 }
 
-}  // namespace
+} // namespace
 
 // ------------------------------------------------------------ LetrasFormula
 
@@ -166,8 +166,8 @@ const QString* LetrasFormula::textoDaLetra(int indice) const
     if (!v)
         return nullptr;
     if (!(textoValido_ & (1u << indice))) {
-        textos_[indice] = indice == u'I' - u'A' ? QString::number(static_cast<qint64>(*v))
-                                                 : TextoDoValor(*v);
+        textos_[indice] =
+            indice == u'I' - u'A' ? QString::number(static_cast<qint64>(*v)) : TextoDoValor(*v);
         textoValido_ |= 1u << indice;
     }
     return &textos_[indice];
@@ -178,7 +178,7 @@ const QString* LetrasFormula::textoDaLetra(int indice) const
 QString TextoDoValor(double v)
 {
     if (!std::isfinite(v))
-        return u"0"_s;  // a letter never holds one; keep the text an expression
+        return u"0"_s; // a letter never holds one; keep the text an expression
     if (v == 0.0)
         return u"0"_s;
     // The shortest text that reads back as v is also its rounding to 15
@@ -260,7 +260,7 @@ bool temFuncao(const QString& f)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString SubstituirVariaveis(const QString& formula, const LetrasFormula& letras)
 {
@@ -283,7 +283,7 @@ QString SubstituirVariaveis(const QString& formula, const LetrasFormula& letras)
     };
     Passo passos[28];
     int nPassos = 0;
-    bool fixos = temFuncao(formula);  // a function name needs protection
+    bool fixos = temFuncao(formula); // a function name needs protection
     for (const QChar letra : QStringView(kOrdem)) {
         const char16_t c = letra.unicode();
         if (c == u'2' || c == u'3') {
@@ -380,8 +380,8 @@ QString formulaParaMensagem(const QString& formula)
 QString mensagemResultadoInvalido(const QString& problema, const QString& produto,
                                   const QString& linha, const QString& formula)
 {
-    return u"O cálculo foi interrompido: "_s + problema + u" (produto "_s + produto + u", "_s
-           + linha + u", fórmula \""_s + formulaParaMensagem(formula) + u"\")."_s;
+    return u"O cálculo foi interrompido: "_s + problema + u" (produto "_s + produto + u", "_s +
+           linha + u", fórmula \""_s + formulaParaMensagem(formula) + u"\")."_s;
 }
 
 ErroFormula ErroDeFormula(const QString& produto, const QString& onde, const QString& formula,
@@ -393,11 +393,10 @@ ErroFormula ErroDeFormula(const QString& produto, const QString& onde, const QSt
     e.onde = onde;
     e.formula = formula;
     e.erroExpressao = erro;
-    e.mensagem = u"Não foi possível calcular a fórmula \""_s + formulaParaMensagem(formula)
-                 + u"\" ("_s + onde
-                 + u") do produto "_s + produto + u": "_s + erro.descricao
-                 + u". O cálculo foi interrompido."_s;
+    e.mensagem = u"Não foi possível calcular a fórmula \""_s + formulaParaMensagem(formula) +
+                 u"\" ("_s + onde + u") do produto "_s + produto + u": "_s + erro.descricao +
+                 u". O cálculo foi interrompido."_s;
     return e;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -11,6 +11,7 @@
 #include "platform/expr/avaliador.h"
 
 #include <QString>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -41,8 +42,16 @@ public:
     // I unchanged (returns false). Any other letter stores v as it is.
     // Returns false (and changes nothing) for a character that is not A..Z.
     bool definir(QChar letra, std::optional<double> v);
-    void definirL2(std::optional<double> v) { l2_ = v; invalidar(kIndiceL2); }
-    void definirH2(std::optional<double> v) { h2_ = v; invalidar(kIndiceH2); }
+    void definirL2(std::optional<double> v)
+    {
+        l2_ = v;
+        invalidar(kIndiceL2);
+    }
+    void definirH2(std::optional<double> v)
+    {
+        h2_ = v;
+        invalidar(kIndiceH2);
+    }
 
     // The value of a capital letter A..Z (nullopt for no value or another character).
     std::optional<double> valor(QChar letra) const;
@@ -94,13 +103,13 @@ bool FormulaEhNumero(const QString& formula);
 // A stop of the calculation caused by a formula or by the zero check.
 struct ErroFormula {
     enum class Tipo {
-        FormulaRejeitada,       // the evaluator rejected a formula (erroExpressao set)
-        VariavelDeGrupoZerada,  // zero check: a link-group variable resolved to 0
+        FormulaRejeitada,      // the evaluator rejected a formula (erroExpressao set)
+        VariavelDeGrupoZerada, // zero check: a link-group variable resolved to 0
     };
     Tipo tipo = Tipo::FormulaRejeitada;
     QString produto;
-    QString onde;       // "variável A", "perfil 20-045 (comprimento)" ...
-    QString formula;    // the formula as stored (before substitution)
+    QString onde;    // "variável A", "perfil 20-045 (comprimento)" ...
+    QString formula; // the formula as stored (before substitution)
     std::optional<expr::Erro> erroExpressao;
     // The complete text to show. FormulaRejeitada: suggested icon Erro and
     // title "Erro na expressão". VariavelDeGrupoZerada: the fixed text of the
@@ -128,4 +137,4 @@ QString mensagemResultadoInvalido(const QString& problema, const QString& produt
 ErroFormula ErroDeFormula(const QString& produto, const QString& onde, const QString& formula,
                           const expr::Erro& erro);
 
-}  // namespace calc
+} // namespace calc

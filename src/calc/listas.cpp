@@ -64,8 +64,8 @@ bool finitos(std::initializer_list<double> valores, const QString& produto, cons
 }
 
 // Stops (message, false) unless every money figure fits the fixed-point range.
-bool dinheiros(std::initializer_list<double> valores, const QString& produto,
-               const QString& linha, const QString& formula)
+bool dinheiros(std::initializer_list<double> valores, const QString& produto, const QString& linha,
+               const QString& formula)
 {
     for (double v : valores)
         if (!cabeEmDinheiro(v)) {
@@ -240,8 +240,8 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
         if (!finitos({v.qtde, v.m2}, produto->produto, nomeLinha, formulas))
             return false;
         if (v.m2 < 0) {
-            parar(mensagemResultadoInvalido(u"o vidro tem área negativa ("_s
-                                                + ui::numeroBrLivre(v.m2) + u" m²)"_s,
+            parar(mensagemResultadoInvalido(u"o vidro tem área negativa ("_s +
+                                                ui::numeroBrLivre(v.m2) + u" m²)"_s,
                                             produto->produto, nomeLinha, formulas));
             return false;
         }

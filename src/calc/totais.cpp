@@ -17,7 +17,7 @@ namespace {
 // value with a single rounding.
 struct Exato {
     Int128 n = 0;
-    Int128 d = 1;  // > 0
+    Int128 d = 1; // > 0
 };
 
 Int128 mdc(Int128 a, Int128 b)
@@ -46,15 +46,36 @@ Exato reduzir(Int128 n, Int128 d)
     return {n, d};
 }
 
-Exato X(Dinheiro v) { return reduzir(v.unidades(), Dinheiro::kEscala); }
-Exato operator+(Exato a, Exato b) { return reduzir(a.n * b.d + b.n * a.d, a.d * b.d); }
-Exato operator-(Exato a, Exato b) { return reduzir(a.n * b.d - b.n * a.d, a.d * b.d); }
-Exato operator*(Exato a, Exato b) { return reduzir(a.n * b.n, a.d * b.d); }
+Exato X(Dinheiro v)
+{
+    return reduzir(v.unidades(), Dinheiro::kEscala);
+}
+Exato operator+(Exato a, Exato b)
+{
+    return reduzir(a.n * b.d + b.n * a.d, a.d * b.d);
+}
+Exato operator-(Exato a, Exato b)
+{
+    return reduzir(a.n * b.d - b.n * a.d, a.d * b.d);
+}
+Exato operator*(Exato a, Exato b)
+{
+    return reduzir(a.n * b.n, a.d * b.d);
+}
 // b must not be 0.
-Exato operator/(Exato a, Exato b) { return reduzir(a.n * b.d, a.d * b.n); }
-Dinheiro arredondar(Exato x) { return Dinheiro::deFracao(x.n, x.d); }
+Exato operator/(Exato a, Exato b)
+{
+    return reduzir(a.n * b.d, a.d * b.n);
+}
+Dinheiro arredondar(Exato x)
+{
+    return Dinheiro::deFracao(x.n, x.d);
+}
 
-Dinheiro D(double v) { return Dinheiro::deDouble(v); }
+Dinheiro D(double v)
+{
+    return Dinheiro::deDouble(v);
+}
 const Exato kCem = {100, 1};
 
 bool semAcabamento(const QString& especie)
@@ -95,7 +116,8 @@ void somarAcessorio(SomasItem& s, const AcessorioVenda& a)
         s.ac = s.ac + X(*v);
 }
 
-TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& item, const SomasItem& s)
+TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& item,
+                       const SomasItem& s)
 {
     const ModoMargem modo = modoMargem(cab);
     const Dinheiro pct = D(cab.porcent);
@@ -108,8 +130,8 @@ TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& it
     r.AC = arredondar(s.ac);
     const Dinheiro vidro = modo == ModoMargem::Percentual ? r.VC : r.VP;
     if (!r.Q.zero()) {
-        const Exato custo = r.KG.zero() ? X(vidro) + X(r.AC)
-                                        : X(r.PP) + X(vidro) + X(r.AC) + X(r.KG) * X(o.F);
+        const Exato custo =
+            r.KG.zero() ? X(vidro) + X(r.AC) : X(r.PP) + X(vidro) + X(r.AC) + X(r.KG) * X(o.F);
         r.U = arredondar(custo / X(r.Q));
     }
     r.VU = arredondar(X(r.U) + X(r.U) * X(pct) / kCem);
@@ -145,7 +167,7 @@ std::optional<double> precoSobra(const PrecosAluminio& p, const QString& especie
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 ModoMargem modoMargem(const Cabecalho& c)
 {
@@ -235,7 +257,8 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
     o.TotGeralObra = o.totalmaoobra + o.TotBrtObr + (o.PV - o.CV);
 
     if (!o.TotBrtObr.zero())
-        o.percasTotais = arredondar((X(o.TotSbrAnoAlu) + X(o.TotPrcSbrAce)) * kCem / X(o.TotBrtObr));
+        o.percasTotais =
+            arredondar((X(o.TotSbrAnoAlu) + X(o.TotPrcSbrAce)) * kCem / X(o.TotBrtObr));
     if (!o.TotPrcSbrAce.zero() && !o.TotPrcAce.zero())
         o.PorPerAce = arredondar(X(o.TotPrcSbrAce) * kCem / X(o.TotPrcAce));
     const Dinheiro divisorAlu = o.TotPrcAlu + o.TotPrcAno;
@@ -363,4 +386,4 @@ void RegistrarGastos(Trabalho& t)
     t.gastos = g;
 }
 
-}  // namespace calc
+} // namespace calc

@@ -25,23 +25,23 @@ ModoMargem modoMargem(const Cabecalho& c);
 
 // The values of the whole job, the same on every reltotal row.
 struct TotaisObra {
-    Dinheiro F;             // finish price per kg (the quote's colour)
-    Dinheiro KF;            // kg to be finished: cut rows of a kind other than SOL/CM, NAT, SOLNAT
-    Dinheiro TotPrcPer;     // sum of the cut rows' profile prices
-    Dinheiro TotKgVen;      // sum of the cut rows' net weights
-    Dinheiro TotKgBarVen;   // sum of the weights of the bars to buy
-    Dinheiro TotPrcAlu;     // sum of the prices of the bars to buy
-    Dinheiro QtdPecCal;     // sum of the items' quantities
-    Dinheiro CV, PV;        // glass cost and sale price
-    Dinheiro TotPrcAce;     // accessory packages to buy
-    Dinheiro TotPrcAno;     // F x KF
-    Dinheiro TotBrtObr;     // TotPrcAno + TotPrcPer + TotPrcAce + CV
-    Dinheiro TotSbrAlu;     // kg of leftover stock
-    Dinheiro TotSbrAnoAlu;  // value of the leftover stock (aluminium and finish)
-    Dinheiro TotPrcSbrAce;  // value of the accessory units bought but not used
+    Dinheiro F;            // finish price per kg (the quote's colour)
+    Dinheiro KF;           // kg to be finished: cut rows of a kind other than SOL/CM, NAT, SOLNAT
+    Dinheiro TotPrcPer;    // sum of the cut rows' profile prices
+    Dinheiro TotKgVen;     // sum of the cut rows' net weights
+    Dinheiro TotKgBarVen;  // sum of the weights of the bars to buy
+    Dinheiro TotPrcAlu;    // sum of the prices of the bars to buy
+    Dinheiro QtdPecCal;    // sum of the items' quantities
+    Dinheiro CV, PV;       // glass cost and sale price
+    Dinheiro TotPrcAce;    // accessory packages to buy
+    Dinheiro TotPrcAno;    // F x KF
+    Dinheiro TotBrtObr;    // TotPrcAno + TotPrcPer + TotPrcAce + CV
+    Dinheiro TotSbrAlu;    // kg of leftover stock
+    Dinheiro TotSbrAnoAlu; // value of the leftover stock (aluminium and finish)
+    Dinheiro TotPrcSbrAce; // value of the accessory units bought but not used
     Dinheiro totalmaoobra;
     Dinheiro TotGeralObra;
-    Dinheiro percasTotais;  // % percas totais
+    Dinheiro percasTotais; // % percas totais
     Dinheiro PorPerAce;
     Dinheiro PorPerAlu;
 };
@@ -49,12 +49,12 @@ struct TotaisObra {
 // The values of one item.
 struct TotaisItem {
     Dinheiro Q, PP, KG, VP, VC, AC;
-    Dinheiro U;       // unit cost
-    Dinheiro VU;      // unit value
+    Dinheiro U;  // unit cost
+    Dinheiro VU; // unit value
     Dinheiro MaoObr;
     Dinheiro GstTot;
-    Dinheiro pesoUnitario;  // KG / Q (0 when KG or Q is 0)
-    Dinheiro valorTotal;    // Q x VU
+    Dinheiro pesoUnitario; // KG / Q (0 when KG or Q is 0)
+    Dinheiro valorTotal;   // Q x VU
 };
 
 // The job values from t (cut list, glass, accessory purchase list, leftover
@@ -86,14 +86,49 @@ void RegistrarGastos(Trabalho& t);
 // Column positions of a reltotal row as CalcularTotais writes it.
 namespace reltotal {
 enum Coluna : int {
-    numvenda, produto, AlturaProduto, LarguraProduto, qtdeProduto, Localizacao, Pesounitario,
-    pesoTotal, valorUnitario, valorTotal, qtdePcCalculada, TotBrtObr, MaoObr, percasTotais,
-    precosAcessorio, TotKgBar, precoAluminio, precoAnodizacao, TotSbrAlu, TotPrcSbrAce,
-    TotSbrAnoAlu, totalmaoobra, TotGeralObra, GstTot, TotPrcAlu, TotPrcAce, TotPrcAno, PorPerAce,
-    PorPerAlu, NCliente, NObra, SeqVend, totpesoliquido, bandeira1, bandeira2, bandeira3, cor,
-    produto2, obs, totvidro, totvidroUni,
+    numvenda,
+    produto,
+    AlturaProduto,
+    LarguraProduto,
+    qtdeProduto,
+    Localizacao,
+    Pesounitario,
+    pesoTotal,
+    valorUnitario,
+    valorTotal,
+    qtdePcCalculada,
+    TotBrtObr,
+    MaoObr,
+    percasTotais,
+    precosAcessorio,
+    TotKgBar,
+    precoAluminio,
+    precoAnodizacao,
+    TotSbrAlu,
+    TotPrcSbrAce,
+    TotSbrAnoAlu,
+    totalmaoobra,
+    TotGeralObra,
+    GstTot,
+    TotPrcAlu,
+    TotPrcAce,
+    TotPrcAno,
+    PorPerAce,
+    PorPerAlu,
+    NCliente,
+    NObra,
+    SeqVend,
+    totpesoliquido,
+    bandeira1,
+    bandeira2,
+    bandeira3,
+    cor,
+    produto2,
+    obs,
+    totvidro,
+    totvidroUni,
     kColunas
 };
-}  // namespace reltotal
+} // namespace reltotal
 
-}  // namespace calc
+} // namespace calc

@@ -5,8 +5,8 @@
 // every list in memory over the structures below, and then writes every
 // working and report table (gravarTrabalho), all inside ONE transaction that
 // holds the database's write lock from before the first read: the job lands
-// whole or the previous job stays whole, and two calculations never interleave. Steps are plain functions over a
-// Trabalho&; none of them touches the database.
+// whole or the previous job stays whole, and two calculations never interleave. Steps are plain
+// functions over a Trabalho&; none of them touches the database.
 //
 // Conventions:
 // - Codes (products, profiles, accessories, glass types) compare without
@@ -18,7 +18,7 @@
 // - Progress and the status caption go through Trabalho::avancar / legenda;
 //   messages through ui::dialogos().
 
-#include "calc/barras.h" // PrecosAluminio, Sobra, LinhaRelSobras
+#include "calc/barras.h"     // PrecosAluminio, Sobra, LinhaRelSobras
 #include "calc/planocorte.h" // BarraDiagrama, ResumoCorte
 
 #include <QByteArray>
@@ -262,7 +262,7 @@ struct Trabalho {
     QList<ProdutoVenda> produtosVendas;
     QList<VidroVenda> vidrosVendas;
     QList<AcessorioVenda> acessoriosVendas;
-    QList<LinhaRelSobras> relSobras; // relsobras
+    QList<LinhaRelSobras> relSobras;    // relsobras
     QList<BarraDiagrama> diagramaCorte; // relcorte
     QList<ResumoCorte> resumoCorte;     // resumocorte
     QList<Figura> figuras;

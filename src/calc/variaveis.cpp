@@ -37,13 +37,18 @@ std::optional<QChar> letraDeGrupo(const QString& nome, bool recarga)
     if (c >= u'A' && c <= u'Z')
         return c;
     switch (c.unicode()) {
-    case u'b': case u'f': case u'n': case u's': case u'v':
+    case u'b':
+    case u'f':
+    case u'n':
+    case u's':
+    case u'v':
         return c.toUpper();
     case u'i':
         if (recarga)
             return QChar(u'I');
         break;
-    default: break;
+    default:
+        break;
     }
     return std::nullopt;
 }
@@ -61,7 +66,7 @@ std::optional<QChar> atribuir(const Item& item, const ItemVariavel& linha, doubl
     const std::optional<QChar> letra = letraAtribuivel(linha.variavel);
     if (!letra)
         return std::nullopt;
-    letras.definir(*letra, valor);  // I out of its range stays as it was; the row is still written
+    letras.definir(*letra, valor); // I out of its range stays as it was; the row is still written
     VariavelVenda v;
     v.codigoVenda = item.codigoVenda;
     v.codigoItem = item.sequencia;
@@ -85,8 +90,8 @@ expr::Resultado avaliarLinha(const QString& formula, const LetrasFormula& letras
 }
 
 // Evaluates the row's own formula and assigns it.
-ResultadoEtapa avaliarEAtribuir(const Item& item, const ItemVariavel& linha,
-                                LetrasFormula& letras, QList<VariavelVenda>& saida)
+ResultadoEtapa avaliarEAtribuir(const Item& item, const ItemVariavel& linha, LetrasFormula& letras,
+                                QList<VariavelVenda>& saida)
 {
     const expr::Resultado r = avaliarLinha(linha.formula, letras);
     if (!r.ok())
@@ -101,7 +106,7 @@ void passo(ProgressoVariaveis* p)
         p->passo();
 }
 
-}  // namespace
+} // namespace
 
 void ProgressoVariaveis::passo()
 {
@@ -233,8 +238,8 @@ ResultadoEtapa ConferirVariaveisZeradas(const Item& item, const QList<ItemVariav
             e.produto = v.produto;
             e.onde = u"variável "_s + v.variavel;
             e.formula = v.ligacao;
-            e.mensagem = u"O cadastro da sua formula do produto "_s + v.produto
-                         + u" está incorreto antes de calcular visualize."_s;
+            e.mensagem = u"O cadastro da sua formula do produto "_s + v.produto +
+                         u" está incorreto antes de calcular visualize."_s;
             return e;
         }
         const ItemVariavel* origem = nullptr;
@@ -255,4 +260,4 @@ ResultadoEtapa ConferirVariaveisZeradas(const Item& item, const QList<ItemVariav
     return std::nullopt;
 }
 
-}  // namespace calc
+} // namespace calc

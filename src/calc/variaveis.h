@@ -27,6 +27,7 @@
 #include "calc/trabalho.h"
 
 #include <QList>
+
 #include <functional>
 #include <optional>
 
@@ -41,7 +42,7 @@ struct ProgressoVariaveis {
     void passo();
 };
 
-using ResultadoEtapa = std::optional<ErroFormula>;  // nullopt: the stage ran whole
+using ResultadoEtapa = std::optional<ErroFormula>; // nullopt: the stage ran whole
 
 // No rows at all: appends L ("Largura vão", item width) and H ("Altura vão",
 // item height), limits 0, no group. Otherwise evaluates and assigns every
@@ -51,8 +52,7 @@ ResultadoEtapa ResolverConstantes(const Item& item, const QList<ItemVariavel>& l
                                   ProgressoVariaveis* progresso = nullptr);
 
 // Every group row whose formula is a number other than "0": evaluate, assign.
-ResultadoEtapa ResolverConstantesDeGrupo(const Item& item,
-                                         const QList<ItemVariavel>& linhas,
+ResultadoEtapa ResolverConstantesDeGrupo(const Item& item, const QList<ItemVariavel>& linhas,
                                          LetrasFormula& letras, QList<VariavelVenda>& saida,
                                          ProgressoVariaveis* progresso = nullptr);
 
@@ -70,8 +70,7 @@ ResultadoEtapa ResolverExpressoes(const Item& item, const QList<ItemVariavel>& l
                                   ProgressoVariaveis* progresso = nullptr);
 
 // The four stages in order; stops at the first error.
-ResultadoEtapa ResolverVariaveisDoItem(const Item& item,
-                                       const QList<ItemVariavel>& linhas,
+ResultadoEtapa ResolverVariaveisDoItem(const Item& item, const QList<ItemVariavel>& linhas,
                                        LetrasFormula& letras, QList<VariavelVenda>& saida,
                                        ProgressoVariaveis* progresso = nullptr);
 
@@ -84,8 +83,7 @@ ResultadoEtapa ResolverVariaveisDoItem(const Item& item,
 // row's value and is assigned to the letter too (same rules as the stages),
 // so the lists computed afterwards agree with the stored row. A formula the
 // evaluator rejects there stops the calculation as in the stages.
-ResultadoEtapa ConferirVariaveisZeradas(const Item& item,
-                                        const QList<ItemVariavel>& linhas,
+ResultadoEtapa ConferirVariaveisZeradas(const Item& item, const QList<ItemVariavel>& linhas,
                                         LetrasFormula& letras, QList<VariavelVenda>& saida);
 
-}  // namespace calc
+} // namespace calc

@@ -92,9 +92,8 @@ frmClientes::frmClientes(QWidget* parent) : FormularioRegistro(definicaoClientes
     // Telephone numbers and the CEP take no letters.
     caixa(u"txtCEP", u"CEP"_s, u"cep cliente", 9,
           filtrado(Filtro::Cep, u"Preencha corretamente o CEP."_s));
-    QLineEdit* telefone =
-        caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 14,
-              filtrado(Filtro::Telefone, u"Preencha corretamente o Telefone."_s));
+    QLineEdit* telefone = caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 14,
+                                filtrado(Filtro::Telefone, u"Preencha corretamente o Telefone."_s));
     caixa(u"txtFAX", u"FAX"_s, u"fax cliente", 14,
           filtrado(Filtro::Telefone, u"Preencha corretamente o FAX."_s));
     caixa(u"txtRG", u"RG"_s, u"rg cliente", 14);

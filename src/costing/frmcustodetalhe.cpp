@@ -1,7 +1,6 @@
 #include "costing/frmcustodetalhe.h"
 
 #include "calc/planocorte.h"
-
 #include "costing/servicos.h"
 #include "db/conexao.h"
 #include "platform/ui/dialogos.h"
@@ -70,14 +69,14 @@ QString textoPlanoCorte(const std::optional<calc::ComparacaoCorte>& c)
     auto nome = [](const QString& plano) {
         return plano == u"otimizado"_s ? u"otimizado"_s : u"pela regra"_s;
     };
-    return u"Plano de corte "_s + nome(c->plano) + u": "_s + ui::numeroBr(c->barras, 0)
-           + u" barras novas, "_s + ui::medidaBr(c->quilos) + u" kg, desperdício "_s
-           + ui::medidaBr(c->desperdicio) + u" m (mínimo possível: "_s + ui::numeroBr(c->limite, 0)
-           + u" barras). O plano "_s + nome(c->outroPlano) + u" compraria "_s
-           + ui::numeroBr(c->barrasOutro, 0) + u" barras ("_s + ui::medidaBr(c->quilosOutro)
-           + u" kg, desperdício "_s + ui::medidaBr(c->desperdicioOutro) + u" m)."_s;
+    return u"Plano de corte "_s + nome(c->plano) + u": "_s + ui::numeroBr(c->barras, 0) +
+           u" barras novas, "_s + ui::medidaBr(c->quilos) + u" kg, desperdício "_s +
+           ui::medidaBr(c->desperdicio) + u" m (mínimo possível: "_s + ui::numeroBr(c->limite, 0) +
+           u" barras). O plano "_s + nome(c->outroPlano) + u" compraria "_s +
+           ui::numeroBr(c->barrasOutro, 0) + u" barras ("_s + ui::medidaBr(c->quilosOutro) +
+           u" kg, desperdício "_s + ui::medidaBr(c->desperdicioOutro) + u" m)."_s;
 }
-}  // namespace
+} // namespace
 
 void frmcustodetalhe::montar()
 {

@@ -11,9 +11,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -81,7 +80,7 @@ int versaoDoBanco(QSqlDatabase banco)
     return escalar(banco, u"SELECT MAX(versao) FROM " + id(kTabelaVersao)).toInt();
 }
 
-}  // namespace
+} // namespace
 
 QString id(QStringView nome)
 {
@@ -126,11 +125,12 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
     if (!banco.open()) {
         if (erroDeOcupado(banco, banco.lastError())) {
             qCWarning(lcDb) << "database busy at open:" << banco.lastError().text();
-            return falhar(u"O banco de dados " + endereco + u" está em uso por outro programa. "
+            return falhar(u"O banco de dados " + endereco +
+                          u" está em uso por outro programa. "
                           u"Tente novamente em instantes.");
         }
-        return falhar(u"Não foi possível abrir o banco de dados " + endereco + u": "
-                      + banco.lastError().text());
+        return falhar(u"Não foi possível abrir o banco de dados " + endereco + u": " +
+                      banco.lastError().text());
     }
     // SQLite opens any file lazily: read its catalogue to know whether it is a
     // database at all. A file locked by another program is busy, not foreign.
@@ -140,7 +140,8 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
             if (erroDeOcupado(banco, q.lastError())) {
                 qCWarning(lcDb) << "database busy at open:" << q.lastError().text();
                 q = QSqlQuery();
-                return falhar(u"O banco de dados " + endereco + u" está em uso por outro programa. "
+                return falhar(u"O banco de dados " + endereco +
+                              u" está em uso por outro programa. "
                               u"Tente novamente em instantes.");
             }
             qCInfo(lcDb) << "not a database:" << q.lastError().text();
@@ -153,7 +154,8 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
         QString falha;
         if (!executar(banco, s, {}, &falha)) {
             qCWarning(lcDb) << "statement at open failed:" << s << falha;
-            return falhar(u"Não foi possível preparar o banco de dados " + endereco + u": " + falha);
+            return falhar(u"Não foi possível preparar o banco de dados " + endereco + u": " +
+                          falha);
         }
     }
     return banco;
@@ -186,8 +188,8 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
 
     const int versao = versaoDoBanco(banco);
     if (versao > versaoEsquema())
-        return recusar(u"O banco de dados " + endereco
-                       + u" foi criado por uma versão mais nova do KORVALD.");
+        return recusar(u"O banco de dados " + endereco +
+                       u" foi criado por uma versão mais nova do KORVALD.");
     QString falha;
     if (versao > 0 && versao < versaoEsquema() && !atualizarEsquema(banco, &falha))
         return recusar(u"Não foi possível atualizar o banco de dados " + endereco + u": " + falha);
@@ -203,8 +205,10 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
         QStringList mostrar = faltas.mid(0, 12);
         if (faltas.size() > mostrar.size())
             mostrar << QStringLiteral("...");
-        return recusar(u"O banco de dados " + endereco + u" não é um banco de dados completo do "
-                       u"KORVALD. Falta:\n" + mostrar.join(u'\n'));
+        return recusar(u"O banco de dados " + endereco +
+                       u" não é um banco de dados completo do "
+                       u"KORVALD. Falta:\n" +
+                       mostrar.join(u'\n'));
     }
     g_arquivo = arquivo;
     return true;
@@ -217,9 +221,15 @@ QSqlDatabase ConexaoBanco::banco()
     return QSqlDatabase::database(kConexaoPrincipal, false);
 }
 
-bool ConexaoBanco::aberta() { return banco().isOpen(); }
+bool ConexaoBanco::aberta()
+{
+    return banco().isOpen();
+}
 
-QString ConexaoBanco::arquivo() { return g_arquivo; }
+QString ConexaoBanco::arquivo()
+{
+    return g_arquivo;
+}
 
 void ConexaoBanco::fechar()
 {
@@ -234,7 +244,8 @@ bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params
     return rodar(banco, q, sql, params, erro);
 }
 
-QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
+                    QString* erro)
 {
     QSqlQuery q(banco);
     q.setForwardOnly(true);
@@ -282,11 +293,10 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
     qint64 chave = chaveProposta;
     QString falha;
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        const bool tomada = !escalar(banco,
-                                     u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave)
-                                         + u" = ?",
-                                     {chave})
-                                 .isNull();
+        const bool tomada =
+            !escalar(banco, u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?",
+                     {chave})
+                 .isNull();
         if (tomada) {
             chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
             continue;
@@ -296,11 +306,10 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
             return chave;
         // Another workstation may have taken the key between the check and
         // the insert; try again only when the key is now present.
-        const bool corrida = !escalar(banco,
-                                      u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave)
-                                          + u" = ?",
-                                      {chave})
-                                  .isNull();
+        const bool corrida =
+            !escalar(banco, u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?",
+                     {chave})
+                 .isNull();
         if (!corrida)
             break;
     }
@@ -398,4 +407,4 @@ QString enderecoParaMensagem(const QString& arquivo)
     return QUrl(arquivo).toString(QUrl::RemovePassword);
 }
 
-}  // namespace db
+} // namespace db

@@ -34,7 +34,8 @@ public:
 
 // Opens a connection of its own name on a database file (no schema check).
 // Returns an invalid QSqlDatabase and fills *erro on failure.
-QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro = nullptr);
+QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao,
+                          QString* erro = nullptr);
 // Closes and removes a connection opened with abrirArquivo.
 void fecharArquivo(const QString& nomeConexao);
 
@@ -119,4 +120,4 @@ QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e);
 // without its password; a file name as it is.
 QString enderecoParaMensagem(const QString& arquivo);
 
-}  // namespace db
+} // namespace db

@@ -28,17 +28,18 @@ QString sqlCriarIndice(const Dialeto& d, const Tabela& t, const Indice& i)
     QStringList cols;
     for (const QString& c : i.colunas)
         cols << id(c);
-    return (i.unico ? u"CREATE UNIQUE INDEX " : u"CREATE INDEX ") + id(d.nomeIndice(t, i))
-           + u" ON " + id(t.nome) + u" (" + cols.join(u", ") + u')';
+    return (i.unico ? u"CREATE UNIQUE INDEX " : u"CREATE INDEX ") + id(d.nomeIndice(t, i)) +
+           u" ON " + id(t.nome) + u" (" + cols.join(u", ") + u')';
 }
 
 bool criarVersao(QSqlDatabase banco, QString* erro)
 {
-    return executar(banco, u"CREATE TABLE IF NOT EXISTS " + id(kTabelaVersao) + u" (versao INTEGER)",
-                    {}, erro)
-           && executar(banco, u"DELETE FROM " + id(kTabelaVersao), {}, erro)
-           && executar(banco, u"INSERT INTO " + id(kTabelaVersao) + u" (versao) VALUES (?)",
-                       {versaoEsquema()}, erro);
+    return executar(banco,
+                    u"CREATE TABLE IF NOT EXISTS " + id(kTabelaVersao) + u" (versao INTEGER)", {},
+                    erro) &&
+           executar(banco, u"DELETE FROM " + id(kTabelaVersao), {}, erro) &&
+           executar(banco, u"INSERT INTO " + id(kTabelaVersao) + u" (versao) VALUES (?)",
+                    {versaoEsquema()}, erro);
 }
 
 bool contemSemCaixa(const QStringList& lista, const QString& nome)
@@ -61,7 +62,7 @@ void copiarRelatorios(const QString& pasta)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool criarTabelas(QSqlDatabase banco, QString* erro)
 {
@@ -103,15 +104,16 @@ bool atualizarEsquema(QSqlDatabase banco, QString* erro)
             for (const Coluna& c : t.colunas) {
                 if (rec.indexOf(c.nome) >= 0)
                     continue;
-                if (!executar(banco, u"ALTER TABLE " + id(t.nome) + u" ADD COLUMN "
-                                         + d.definicaoColuna(c), {}, erro))
+                if (!executar(banco,
+                              u"ALTER TABLE " + id(t.nome) + u" ADD COLUMN " + d.definicaoColuna(c),
+                              {}, erro))
                     return false;
             }
         }
         const QStringList indices = d.indicesExistentes(banco, t.nome);
         for (const Indice& i : t.indices)
-            if (!contemSemCaixa(indices, d.nomeIndice(t, i))
-                && !executar(banco, sqlCriarIndice(d, t, i), {}, erro))
+            if (!contemSemCaixa(indices, d.nomeIndice(t, i)) &&
+                !executar(banco, sqlCriarIndice(d, t, i), {}, erro))
                 return false;
     }
     if (!criarVersao(banco, erro))
@@ -181,4 +183,4 @@ bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro)
     return true;
 }
 
-}  // namespace db
+} // namespace db

@@ -28,4 +28,4 @@ bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro = nullpt
 // Fills an empty database with the demonstration workshop.
 bool preencherDemo(QSqlDatabase banco, QString* erro = nullptr);
 
-}  // namespace db
+} // namespace db

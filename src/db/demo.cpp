@@ -5,9 +5,8 @@
 // no catalogue or quote rows; everything is written in one transaction, so a
 // failure leaves the database as it was. Every value is a bound parameter.
 
-#include "db/criacao.h"
-
 #include "db/conexao.h"
+#include "db/criacao.h"
 #include "db/demo_dados.h"
 
 #include <QBuffer>
@@ -22,7 +21,10 @@ namespace {
 
 using namespace demo;
 
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+QString s(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
 
 // -- pictures ---------------------------------------------------------------
 // Drawn pixel by pixel so that no font or paint device of a GUI session is
@@ -235,9 +237,8 @@ void gravarCatalogo(Gravador& g)
                             {u"marca"_s, u"Alcan"_s}});
 
     for (const VidroDemo& v : vidros()) {
-        g(u"precos vidros"_s, {{u"vidro"_s, s(v.nome)},
-                               {u"Preco"_s, v.venda},
-                               {u"Preco de custo"_s, v.custo}});
+        g(u"precos vidros"_s,
+          {{u"vidro"_s, s(v.nome)}, {u"Preco"_s, v.venda}, {u"Preco de custo"_s, v.custo}});
         g(u"vidros"_s, {{u"vidro"_s, s(v.nome)}});
     }
 
@@ -253,8 +254,11 @@ void gravarCatalogo(Gravador& g)
     const struct {
         const char16_t* coluna;
         double avista;
-    } especies[] = {{u"tubolar", pa.tubolar}, {u"solido", pa.solido}, {u"sol/mat", pa.solNat},
-                    {u"usinado", pa.usinado}, {u"Cm2", pa.contraMarco}};
+    } especies[] = {{u"tubolar", pa.tubolar},
+                    {u"solido", pa.solido},
+                    {u"sol/mat", pa.solNat},
+                    {u"usinado", pa.usinado},
+                    {u"Cm2", pa.contraMarco}};
     const double acrescimo[] = {1.0, 1.02, 1.03, 1.045, 1.06};
     QVariantHash linha;
     for (const auto& e : especies) {
@@ -435,9 +439,8 @@ void gravarOrcamentos(Gravador& g)
     }
 
     // The order flags start as "not sent".
-    g.seVazia(u"impressao"_s, {{u"ace_enviado"_s, u"N"_s},
-                               {u"alu_enviado"_s, u"N"_s},
-                               {u"ano_enviado"_s, u"N"_s}});
+    g.seVazia(u"impressao"_s,
+              {{u"ace_enviado"_s, u"N"_s}, {u"alu_enviado"_s, u"N"_s}, {u"ano_enviado"_s, u"N"_s}});
 }
 
 // The tables that must be empty before the demonstration is written.
@@ -455,15 +458,16 @@ bool bancoVazio(QSqlDatabase banco, QString* erro)
         }
         if (linhas.toLongLong() > 0) {
             if (erro)
-                *erro = u"Os dados de demonstração só podem ser gravados em um banco vazio; a tabela "
-                        + s(t) + u" já tem registros.";
+                *erro =
+                    u"Os dados de demonstração só podem ser gravados em um banco vazio; a tabela " +
+                    s(t) + u" já tem registros.";
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool preencherDemo(QSqlDatabase banco, QString* erro)
 {
@@ -494,4 +498,4 @@ bool preencherDemo(QSqlDatabase banco, QString* erro)
     return tr.confirmar(erro);
 }
 
-}  // namespace db
+} // namespace db

@@ -14,29 +14,29 @@ struct PerfilDemo {
     const char16_t* codigo;
     const char16_t* descricao;
     const char16_t* especie;
-    double grama;       // kg per metre
-    double precoMetro;  // price per metre
-    double barra;       // bar length, metres
-    double estoque;     // bars in stock
+    double grama;      // kg per metre
+    double precoMetro; // price per metre
+    double barra;      // bar length, metres
+    double estoque;    // bars in stock
     Secao secao;
 };
 
 struct AcessorioDemo {
-    const char16_t* codigo;       // the shop's own code
-    const char16_t* santaMarina;  // supplier codes
+    const char16_t* codigo;      // the shop's own code
+    const char16_t* santaMarina; // supplier codes
     const char16_t* blindex;
     const char16_t* outro;
     const char16_t* descricao;
     const char16_t* unidade;
     const char16_t* embalagem;
-    double porEmbalagem;  // units per package, > 0
-    double custo;         // price of one package
-    double ipi;           // percent
+    double porEmbalagem; // units per package, > 0
+    double custo;        // price of one package
+    double ipi;          // percent
 };
 
 struct VidroDemo {
     const char16_t* nome;
-    double venda;  // per square metre
+    double venda; // per square metre
     double custo;
 };
 
@@ -45,11 +45,11 @@ struct AcabamentoDemo {
     const char16_t* tipo;
     const char16_t* cor;
     const char16_t* ral;
-    double preco;  // per kilogram
+    double preco; // per kilogram
 };
 
 struct PrecoAluminioDemo {
-    double tubolar, solido, solNat, usinado, contraMarco;  // cash price per kilogram
+    double tubolar, solido, solNat, usinado, contraMarco; // cash price per kilogram
 };
 
 struct SobraDemo {
@@ -61,10 +61,10 @@ struct SobraDemo {
 
 struct LinhaPerfilDemo {
     const char16_t* perfil;
-    const char16_t* medida;  // formula of the cut length
+    const char16_t* medida; // formula of the cut length
     double desconto;
     double divisao;
-    const char16_t* qtde;  // formula of the number of cuts
+    const char16_t* qtde; // formula of the number of cuts
     const char16_t* grau;
     double barra;
 };
@@ -84,11 +84,11 @@ struct LinhaAcessorioDemo {
 
 struct VariavelDemo {
     const char16_t* nome;
-    const char16_t* ligacao;  // " " outside any link group
+    const char16_t* ligacao; // " " outside any link group
     const char16_t* observacao;
     double minimo;
     double maximo;
-    const char16_t* formula;  // its own name for a measure typed per item
+    const char16_t* formula; // its own name for a measure typed per item
 };
 
 struct ProdutoDemo {
@@ -99,8 +99,8 @@ struct ProdutoDemo {
     QList<LinhaVidroDemo> vidros;
     QList<LinhaAcessorioDemo> acessorios;
     QList<VariavelDemo> variaveis;
-    int desenhoPaineis;    // panes in the product picture
-    bool desenhoBandeira;  // transom in the product picture
+    int desenhoPaineis;   // panes in the product picture
+    bool desenhoBandeira; // transom in the product picture
 };
 
 struct ClienteDemo {
@@ -137,7 +137,7 @@ struct CampoTextoDemo {
 // A value typed for a plain-input variable or a link-group member of an item.
 struct MedidaDemo {
     const char16_t* variavel;
-    const char16_t* valor;  // decimal point
+    const char16_t* valor; // decimal point
 };
 
 struct ItemDemo {
@@ -150,17 +150,17 @@ struct ItemDemo {
     const char16_t* localizacao;
     const char16_t* ferragem;
     const char16_t* vidro;
-    QList<MedidaDemo> medidas;  // group members not listed take their share ("0")
+    QList<MedidaDemo> medidas; // group members not listed take their share ("0")
 };
 
 struct OrcamentoDemo {
     int numero;
     int ano, mes, dia;
-    int cliente;  // 1-based position in clientes()
+    int cliente; // 1-based position in clientes()
     const char16_t* obra;
     int pedidoCliente;
     const char16_t* vidro;
-    int acabamento;  // seq of the finish
+    int acabamento; // seq of the finish
     double maoObraPorcento;
     QList<ItemDemo> itens;
 };
@@ -177,4 +177,4 @@ EmpresaDemo empresa();
 const QList<CampoTextoDemo>& propostaModelo();
 const QList<OrcamentoDemo>& orcamentos();
 
-}  // namespace db::demo
+} // namespace db::demo

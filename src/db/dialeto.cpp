@@ -82,10 +82,11 @@ public:
     QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const override
     {
         QStringList r;
-        QSqlQuery q = consultar(banco,
-                                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                               "AND tbl_name = ? COLLATE NOCASE"),
-                                {tabela});
+        QSqlQuery q =
+            consultar(banco,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                     "AND tbl_name = ? COLLATE NOCASE"),
+                      {tabela});
         while (q.next())
             r << q.value(0).toString();
         return r;
@@ -105,20 +106,23 @@ public:
     {
         QString opcoes = copia.connectOptions();
         if (!opcoes.contains(QStringLiteral("QSQLITE_OPEN_READONLY")))
-            opcoes += (opcoes.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("QSQLITE_OPEN_READONLY");
+            opcoes += (opcoes.isEmpty() ? QString() : QStringLiteral(";")) +
+                      QStringLiteral("QSQLITE_OPEN_READONLY");
         copia.setConnectOptions(opcoes);
         if (!copia.open())
             return recusar(copia, erro, copia.lastError().text());
         sqlite3* h = handleSqlite(copia);
         if (!h || sqlite3_db_readonly(h, "main") != 1)
-            return recusar(copia, erro, QStringLiteral("o arquivo não foi aberto somente para leitura"));
+            return recusar(copia, erro,
+                           QStringLiteral("o arquivo não foi aberto somente para leitura"));
         // As on the shared connection: a double-quoted unknown name is an error.
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         QString falha;
-        if (!executar(copia, somenteLeitura(), {}, &falha)
-            || escalar(copia, QStringLiteral("PRAGMA query_only"), {}, &falha).toInt() != 1)
-            return recusar(copia, erro, falha.isEmpty() ? QStringLiteral("query_only não foi aceito") : falha);
+        if (!executar(copia, somenteLeitura(), {}, &falha) ||
+            escalar(copia, QStringLiteral("PRAGMA query_only"), {}, &falha).toInt() != 1)
+            return recusar(copia, erro,
+                           falha.isEmpty() ? QStringLiteral("query_only não foi aceito") : falha);
         if (!copia.transaction())
             return recusar(copia, erro, copia.lastError().text());
         return true;
@@ -140,8 +144,8 @@ public:
         const int codigo = e.nativeErrorCode().toInt(&ok);
         if (ok && ((codigo & 0xff) == 5 || (codigo & 0xff) == 6))
             return true;
-        return e.databaseText().contains(u"database is locked"_s, Qt::CaseInsensitive)
-               || e.databaseText().contains(u"database table is locked"_s, Qt::CaseInsensitive);
+        return e.databaseText().contains(u"database is locked"_s, Qt::CaseInsensitive) ||
+               e.databaseText().contains(u"database table is locked"_s, Qt::CaseInsensitive);
     }
 
     // BEGIN IMMEDIATE takes the write lock at once (a plain BEGIN would take it
@@ -213,15 +217,18 @@ public:
     QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const override
     {
         QStringList r;
-        QSqlQuery q = consultar(banco,
-                                QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
-                                {tabela});
+        QSqlQuery q =
+            consultar(banco, QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
+                      {tabela});
         while (q.next())
             r << q.value(0).toString();
         return r;
     }
 
-    QStringList aoAbrir() const override { return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")}; }
+    QStringList aoAbrir() const override
+    {
+        return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+    }
 
     QString somenteLeitura() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
 
@@ -233,9 +240,12 @@ public:
         QString falha;
         if (!copia.transaction())
             return recusar(copia, erro, copia.lastError().text());
-        if (!executar(copia, somenteLeitura(), {}, &falha)
-            || escalar(copia, QStringLiteral("SHOW transaction_read_only"), {}, &falha).toString() != u"on")
-            return recusar(copia, erro, falha.isEmpty() ? QStringLiteral("a transação não ficou somente leitura") : falha);
+        if (!executar(copia, somenteLeitura(), {}, &falha) ||
+            escalar(copia, QStringLiteral("SHOW transaction_read_only"), {}, &falha).toString() !=
+                u"on")
+            return recusar(copia, erro,
+                           falha.isEmpty() ? QStringLiteral("a transação não ficou somente leitura")
+                                           : falha);
         return true;
     }
 
@@ -247,7 +257,8 @@ public:
         return [pid, origem] {
             if (pid.isNull())
                 return;
-            const QString nome = u"korvald-cancela-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString nome =
+                u"korvald-cancela-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
             {
                 QSqlDatabase outra = QSqlDatabase::cloneDatabase(origem, nome);
                 if (outra.open())
@@ -273,10 +284,10 @@ public:
             return Inicio::Falhou;
         QSqlError e;
         const bool ok =
-            rodar(banco, u"SET LOCAL lock_timeout = "_s + QString::number(qMax(1, esperaMs)), &e)
-            && rodar(banco, u"SELECT pg_advisory_xact_lock("_s + QString::number(kChaveCalculo) + u')',
-                     &e)
-            && rodar(banco, u"SET LOCAL lock_timeout TO DEFAULT"_s, &e);
+            rodar(banco, u"SET LOCAL lock_timeout = "_s + QString::number(qMax(1, esperaMs)), &e) &&
+            rodar(banco, u"SELECT pg_advisory_xact_lock("_s + QString::number(kChaveCalculo) + u')',
+                  &e) &&
+            rodar(banco, u"SET LOCAL lock_timeout TO DEFAULT"_s, &e);
         if (ok)
             return Inicio::Iniciada;
         QSqlError ignorado;
@@ -296,7 +307,7 @@ private:
     static constexpr qint64 kChaveCalculo = 0x4B4F5256414C44;
 };
 
-}  // namespace
+} // namespace
 
 QString Dialeto::nomeIndice(const Tabela& t, const Indice& i) const
 {
@@ -312,4 +323,4 @@ const Dialeto& dialetoDe(const QSqlDatabase& banco)
     return sqlite;
 }
 
-}  // namespace db
+} // namespace db

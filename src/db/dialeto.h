@@ -61,4 +61,4 @@ public:
 // The dialect of an open connection (by its driver name).
 const Dialeto& dialetoDe(const QSqlDatabase& banco);
 
-}  // namespace db
+} // namespace db

@@ -4,16 +4,46 @@ namespace db {
 namespace {
 
 // Short builders keep the table list below readable as a schema listing.
-Coluna txt(const char16_t* n, int tam = 255) { return {QString::fromUtf16(n), Tipo::Texto, tam}; }
-Coluna memo(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Memo}; }
-Coluna num(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Duplo}; }
-Coluna longo(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Longo}; }
-Coluna moeda(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Moeda}; }
-Coluna data(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Data}; }
-Coluna simnao(const char16_t* n) { return {QString::fromUtf16(n), Tipo::SimNao}; }
-Coluna figura(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Binario}; }
-Coluna chaveAuto(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Longo, 0, Chave::Automatica}; }
-Coluna chaveMax(const char16_t* n) { return {QString::fromUtf16(n), Tipo::Longo, 0, Chave::MaximoMaisUm}; }
+Coluna txt(const char16_t* n, int tam = 255)
+{
+    return {QString::fromUtf16(n), Tipo::Texto, tam};
+}
+Coluna memo(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Memo};
+}
+Coluna num(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Duplo};
+}
+Coluna longo(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Longo};
+}
+Coluna moeda(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Moeda};
+}
+Coluna data(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Data};
+}
+Coluna simnao(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::SimNao};
+}
+Coluna figura(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Binario};
+}
+Coluna chaveAuto(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Longo, 0, Chave::Automatica};
+}
+Coluna chaveMax(const char16_t* n)
+{
+    return {QString::fromUtf16(n), Tipo::Longo, 0, Chave::MaximoMaisUm};
+}
 
 Indice indice(const char16_t* nome, std::initializer_list<const char16_t*> cols)
 {
@@ -31,11 +61,20 @@ Tabela tab(const char16_t* nome, QList<Coluna> cols, QList<Indice> idx = {})
 
 QList<Coluna> colunasItensVenda(const char16_t* primeira)
 {
-    return {chaveMax(primeira),       longo(u"codigo venda"),  txt(u"produto", 10),
-            num(u"largura produto"),  num(u"altura produto"),  longo(u"qtde produto"),
-            num(u"bandeira 1"),       num(u"bandeira 2"),      num(u"bandeira 3"),
-            txt(u"localizacao", 50),  txt(u"cm"),              txt(u"arr", 100),
-            txt(u"vidro"),            txt(u"produto2", 10)};
+    return {chaveMax(primeira),
+            longo(u"codigo venda"),
+            txt(u"produto", 10),
+            num(u"largura produto"),
+            num(u"altura produto"),
+            longo(u"qtde produto"),
+            num(u"bandeira 1"),
+            num(u"bandeira 2"),
+            num(u"bandeira 3"),
+            txt(u"localizacao", 50),
+            txt(u"cm"),
+            txt(u"arr", 100),
+            txt(u"vidro"),
+            txt(u"produto2", 10)};
 }
 
 QList<Coluna> colunasProposta(bool comVenda)
@@ -99,8 +138,7 @@ QList<Tabela> montar()
     t << tab(u"produtos/vidros",
              {chaveAuto(u"codigo vidro"), txt(u"produto vidro", 10), txt(u"medida1 vidro"),
               num(u"largura vidro"), num(u"divisaolargura vidro"), txt(u"medida2 vidro"),
-              num(u"altura vidro"), num(u"divisaoaltura vidro"), txt(u"qtde vidro"),
-              txt(u"tela")},
+              num(u"altura vidro"), num(u"divisaoaltura vidro"), txt(u"qtde vidro"), txt(u"tela")},
              {indice(u"Produto vidro", {u"produto vidro"})});
     t << tab(u"produtos/acessorio",
              {chaveAuto(u"codigo acessorio"), txt(u"produto acessorio", 10),
@@ -113,9 +151,8 @@ QList<Tabela> montar()
     t << tab(u"listvariavel", {txt(u"listvariavel")});
     t << tab(u"FormAce", {txt(u"Formula")});
     t << tab(u"precos aluminio", colunasPrecoAluminio());
-    t << tab(u"precos anodizacao",
-             {chaveMax(u"seq"), txt(u"Anodização/Pintura", 50), txt(u"cor", 50), txt(u"ral", 30),
-              moeda(u"Preço")});
+    t << tab(u"precos anodizacao", {chaveMax(u"seq"), txt(u"Anodização/Pintura", 50),
+                                    txt(u"cor", 50), txt(u"ral", 30), moeda(u"Preço")});
     t << tab(u"precos vidros", {txt(u"vidro", 100), moeda(u"Preco"), moeda(u"Preco de custo")});
     t << tab(u"vidros", {txt(u"vidro", 100)});
     t << tab(u"Ajuda", {longo(u"codigo"), memo(u"texto")});
@@ -135,12 +172,10 @@ QList<Tabela> montar()
               txt(u"cidade empresa", 50), txt(u"uf empresa", 2), txt(u"telefone empresa", 30),
               txt(u"fax empresa", 30), figura(u"logotipo"), figura(u"roda"), longo(u"relnumvenda"),
               txt(u"relcliente", 100), txt(u"RelObra", 100), txt(u"Relped", 30)});
-    t << tab(u"contaemail",
-             {txt(u"conta"), txt(u"endeletronico"), txt(u"smtp"), txt(u"pop3"), txt(u"senha"),
-              txt(u"emailforn"), txt(u"emailace"), txt(u"emailano")});
-    t << tab(u"figura",
-             {chaveAuto(u"numero"), txt(u"produto", 10), txt(u"produto2", 10), figura(u"figura"),
-              num(u"a2"), num(u"b2"), num(u"c2")});
+    t << tab(u"contaemail", {txt(u"conta"), txt(u"endeletronico"), txt(u"smtp"), txt(u"pop3"),
+                             txt(u"senha"), txt(u"emailforn"), txt(u"emailace"), txt(u"emailano")});
+    t << tab(u"figura", {chaveAuto(u"numero"), txt(u"produto", 10), txt(u"produto2", 10),
+                         figura(u"figura"), num(u"a2"), num(u"b2"), num(u"c2")});
 
     // ---- quotes ----
     t << tab(u"vendas",
@@ -190,14 +225,26 @@ QList<Tabela> montar()
              {longo(u"codigo venda"), longo(u"codigo item venda"), txt(u"produto", 10),
               txt(u"variavel", 2), txt(u"ligacao"), txt(u"observacao"), num(u"lminimo"),
               num(u"lmaximo"), num(u"valorFormula")});
-    t << tab(u"produtos/vendas",
-             {longo(u"sequencia vendas"), txt(u"produto vendas", 10), txt(u"perfil vendas", 50),
-              longo(u"Codigo perfil vendas"), txt(u"Especie perfil vendas", 10),
-              txt(u"grau perfil vendas", 20), num(u"medida vendas"), num(u"qtde vendas"),
-              num(u"total quilo vendas"), num(u"preçoperfil"), num(u"tmbarra"), txt(u"cm", 20),
-              num(u"Largura"), num(u"Altura"), num(u"Qtde"), txt(u"Localizacao", 50),
-              num(u"barras vendas"), num(u"tm barras"), num(u"total quilo barras vendas"),
-              num(u"preço")});
+    t << tab(u"produtos/vendas", {longo(u"sequencia vendas"),
+                                  txt(u"produto vendas", 10),
+                                  txt(u"perfil vendas", 50),
+                                  longo(u"Codigo perfil vendas"),
+                                  txt(u"Especie perfil vendas", 10),
+                                  txt(u"grau perfil vendas", 20),
+                                  num(u"medida vendas"),
+                                  num(u"qtde vendas"),
+                                  num(u"total quilo vendas"),
+                                  num(u"preçoperfil"),
+                                  num(u"tmbarra"),
+                                  txt(u"cm", 20),
+                                  num(u"Largura"),
+                                  num(u"Altura"),
+                                  num(u"Qtde"),
+                                  txt(u"Localizacao", 50),
+                                  num(u"barras vendas"),
+                                  num(u"tm barras"),
+                                  num(u"total quilo barras vendas"),
+                                  num(u"preço")});
     t << tab(u"vidros/vendas",
              {longo(u"sequencia vidros vendas"), txt(u"Produto vidro vendas", 10),
               txt(u"localizacao", 50), txt(u"Vidro", 100), txt(u"Vidro vendas", 100),
@@ -214,12 +261,10 @@ QList<Tabela> montar()
               num(u"Altura vidro vendas"), num(u"Largura vidro vendas"), num(u"Qtde vidro vendas"),
               num(u"M2"), num(u"Total vidro vendas"), txt(u"Produto vidro vendas", 10),
               txt(u"localizacao", 50), txt(u"vidro", 100)});
-    t << tab(u"etiquetacorte",
-             {longo(u"sequencia vendas"), txt(u"perfil", 50), num(u"medida"), num(u"qtde"),
-              txt(u"localizacao", 50)});
-    t << tab(u"etiquetaacess",
-             {longo(u"sequencia vendas"), txt(u"acessorio", 20), txt(u"descricao", 50),
-              num(u"qtde"), txt(u"localizacao", 50)});
+    t << tab(u"etiquetacorte", {longo(u"sequencia vendas"), txt(u"perfil", 50), num(u"medida"),
+                                num(u"qtde"), txt(u"localizacao", 50)});
+    t << tab(u"etiquetaacess", {longo(u"sequencia vendas"), txt(u"acessorio", 20),
+                                txt(u"descricao", 50), num(u"qtde"), txt(u"localizacao", 50)});
     t << tab(u"itens vendas", colunasItensVenda(u"Sequencia item venda"));
     t << tab(u"relsobras",
              {txt(u"Perfil", 50), txt(u"produto", 10), num(u"Medida"), num(u"Qtde"), num(u"corte"),
@@ -227,8 +272,8 @@ QList<Tabela> montar()
               num(u"sobra3"), num(u"qtde3"), num(u"falta")});
     t << tab(u"pedidoprodutosvendas",
              {longo(u"numvenda"), txt(u"perfil", 50), num(u"barras"), num(u"tm barras"),
-              num(u"peso"), num(u"valor1"), num(u"valor2"), txt(u"cliente", 100),
-              txt(u"obra", 100), txt(u"especie", 10), txt(u"cor", 100)});
+              num(u"peso"), num(u"valor1"), num(u"valor2"), txt(u"cliente", 100), txt(u"obra", 100),
+              txt(u"especie", 10), txt(u"cor", 100)});
     t << tab(u"pedidoacessoriosvendas",
              {txt(u"Codigo acessorio vend", 20), txt(u"descricao acessorio", 50),
               num(u"qtde acessorio vend"), txt(u"unidade acessorio vend", 10),
@@ -242,11 +287,12 @@ QList<Tabela> montar()
             c << num(n);
         c << txt(u"Localizacao", 50);
         for (const char16_t* n :
-             {u"Pesounitario", u"peso total", u"valor unitario", u"valor total",
-              u"qtde pc calculada", u"TotBrtObr", u"MaoObr", u"% percas totais",
-              u"precos acessorio", u"TotKgBar", u"preco aluminio", u"preco anodizacao",
-              u"TotSbrAlu", u"TotPrcSbrAce", u"TotSbrAnoAlu", u"totalmaoobra", u"TotGeralObra",
-              u"GstTot", u"TotPrcAlu", u"TotPrcAce", u"TotPrcAno", u"PorPerAce", u"PorPerAlu"})
+             {u"Pesounitario",      u"peso total",   u"valor unitario", u"valor total",
+              u"qtde pc calculada", u"TotBrtObr",    u"MaoObr",         u"% percas totais",
+              u"precos acessorio",  u"TotKgBar",     u"preco aluminio", u"preco anodizacao",
+              u"TotSbrAlu",         u"TotPrcSbrAce", u"TotSbrAnoAlu",   u"totalmaoobra",
+              u"TotGeralObra",      u"GstTot",       u"TotPrcAlu",      u"TotPrcAce",
+              u"TotPrcAno",         u"PorPerAce",    u"PorPerAlu"})
             c << num(n);
         c << txt(u"NCliente", 100) << txt(u"NObra", 100) << longo(u"SeqVend")
           << num(u"totpesoliquido") << num(u"bandeira 1") << num(u"bandeira 2")
@@ -266,7 +312,8 @@ QList<Tabela> montar()
     }
     t << tab(u"relproposta", colunasProposta(false));
     t << tab(u"venda", {txt(u"numerovenda", 20)});
-    t << tab(u"impressao", {txt(u"ace_enviado", 1), txt(u"alu_enviado", 1), txt(u"ano_enviado", 1)});
+    t << tab(u"impressao",
+             {txt(u"ace_enviado", 1), txt(u"alu_enviado", 1), txt(u"ano_enviado", 1)});
     t << tab(u"Ped", {longo(u"numero pedido")});
     t << tab(u"rel", {txt(u"produto", 10)});
     // Version 2: the cutting diagram (one row per stock length cut) and the
@@ -277,12 +324,12 @@ QList<Tabela> montar()
                         memo(u"pecas"), num(u"qtde pecas"), num(u"cortes"), num(u"sobra"),
                         txt(u"destino", 20), memo(u"desenho"), num(u"limite inferior"),
                         num(u"barras perfil"), num(u"perda perfil")});
-        Tabela r = tab(u"resumocorte",
-                       {txt(u"Perfil", 50), txt(u"plano", 20), num(u"tm barra"), num(u"barras"),
-                        num(u"quilos"), num(u"desperdicio"), num(u"sobras usadas"),
-                        num(u"limite inferior"), txt(u"outro plano", 20), num(u"barras outro"),
-                        num(u"quilos outro"), num(u"desperdicio outro"),
-                        num(u"sobras usadas outro")});
+        Tabela r =
+            tab(u"resumocorte",
+                {txt(u"Perfil", 50), txt(u"plano", 20), num(u"tm barra"), num(u"barras"),
+                 num(u"quilos"), num(u"desperdicio"), num(u"sobras usadas"),
+                 num(u"limite inferior"), txt(u"outro plano", 20), num(u"barras outro"),
+                 num(u"quilos outro"), num(u"desperdicio outro"), num(u"sobras usadas outro")});
         for (Tabela* x : {&d, &r}) {
             for (Coluna& c : x->colunas)
                 c.versao = 2;
@@ -292,7 +339,7 @@ QList<Tabela> montar()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 const Coluna* Tabela::coluna(QStringView n) const
 {
@@ -316,6 +363,9 @@ const Tabela* tabela(QStringView nome)
     return nullptr;
 }
 
-int versaoEsquema() { return 2; }
+int versaoEsquema()
+{
+    return 2;
+}
 
-}  // namespace db
+} // namespace db

@@ -10,23 +10,23 @@
 namespace db {
 
 enum class Tipo {
-    Texto,    // text with a size; compared without regard to case
-    Memo,     // long text
-    Byte,     // 0..255
-    Inteiro,  // 16-bit integer
-    Longo,    // 32-bit integer
-    Simples,  // single-precision float
-    Duplo,    // double-precision float
-    Moeda,    // currency (stored as a real with 4 decimals)
-    Data,     // date/time
-    SimNao,   // yes/no: -1 or 0
-    Binario,  // picture or other binary content (BLOB)
+    Texto,   // text with a size; compared without regard to case
+    Memo,    // long text
+    Byte,    // 0..255
+    Inteiro, // 16-bit integer
+    Longo,   // 32-bit integer
+    Simples, // single-precision float
+    Duplo,   // double-precision float
+    Moeda,   // currency (stored as a real with 4 decimals)
+    Data,    // date/time
+    SimNao,  // yes/no: -1 or 0
+    Binario, // picture or other binary content (BLOB)
 };
 
 enum class Chave {
     Nenhuma,
-    Automatica,    // automatic key: a row added without it receives the next number
-    MaximoMaisUm,  // key given by ProximaChave (largest + 1)
+    Automatica,   // automatic key: a row added without it receives the next number
+    MaximoMaisUm, // key given by ProximaChave (largest + 1)
 };
 
 struct Coluna {
@@ -49,7 +49,7 @@ struct Tabela {
     QList<Coluna> colunas;
     QList<Indice> indices;
 
-    const Coluna* coluna(QStringView nome) const;  // case-insensitive; nullptr if absent
+    const Coluna* coluna(QStringView nome) const; // case-insensitive; nullptr if absent
 };
 
 // Every table of the schema, in creation order.
@@ -61,4 +61,4 @@ int versaoEsquema();
 // Name of the version table (not a table of the system's own).
 inline constexpr char16_t kTabelaVersao[] = u"korvald_versao";
 
-}  // namespace db
+} // namespace db

@@ -14,7 +14,10 @@ QSize pixelsDeTwips(int largura, int altura)
     return {px(largura), px(altura)};
 }
 
-Documento::Documento(QObject* pai) : QObject(pai) { novo(pixelsDeTwips(10000, 5000)); }
+Documento::Documento(QObject* pai) : QObject(pai)
+{
+    novo(pixelsDeTwips(10000, 5000));
+}
 
 void Documento::novo(QSize tamanho, const QColor& fundo)
 {
@@ -40,8 +43,8 @@ void Documento::abrir(const QImage& imagem, const QString& arquivo)
             const auto* s = reinterpret_cast<const QRgb*>(comAlfa.constScanLine(y));
             for (int x = 0; x < base.width(); ++x) {
                 const int a = qAlpha(s[x]);
-                d[x] = qRgb(qRed(s[x]) + (255 - a), qGreen(s[x]) + (255 - a),
-                            qBlue(s[x]) + (255 - a));
+                d[x] =
+                    qRgb(qRed(s[x]) + (255 - a), qGreen(s[x]) + (255 - a), qBlue(s[x]) + (255 - a));
             }
         }
         imagem_ = base;
@@ -107,4 +110,4 @@ void Documento::definirModificado(bool m)
     Q_EMIT estadoAlterado();
 }
 
-}  // namespace desenhos
+} // namespace desenhos

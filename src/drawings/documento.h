@@ -68,10 +68,10 @@ Q_SIGNALS:
 
 private:
     QImage imagem_;
-    QList<QImage> anteriores_;   // oldest first
-    QList<QImage> posteriores_;  // next redo last
+    QList<QImage> anteriores_;  // oldest first
+    QList<QImage> posteriores_; // next redo last
     QString arquivo_;
     bool modificado_ = false;
 };
 
-}  // namespace desenhos
+} // namespace desenhos

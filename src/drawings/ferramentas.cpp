@@ -263,16 +263,36 @@ public:
                 r.emplace_back(i, subindo ? -i : i);
         };
         switch (forma) {
-        case 0: disco(7); break;
-        case 1: disco(4); break;
-        case 2: r.emplace_back(0, 0); break;
-        case 3: quadrado(8); break;
-        case 4: quadrado(5); break;
-        case 5: quadrado(2); break;
-        case 6: barra(8, true); break;
-        case 7: barra(5, true); break;
-        case 8: barra(8, false); break;
-        default: barra(5, false); break;
+        case 0:
+            disco(7);
+            break;
+        case 1:
+            disco(4);
+            break;
+        case 2:
+            r.emplace_back(0, 0);
+            break;
+        case 3:
+            quadrado(8);
+            break;
+        case 4:
+            quadrado(5);
+            break;
+        case 5:
+            quadrado(2);
+            break;
+        case 6:
+            barra(8, true);
+            break;
+        case 7:
+            barra(5, true);
+            break;
+        case 8:
+            barra(8, false);
+            break;
+        default:
+            barra(5, false);
+            break;
         }
         return r;
     }
@@ -431,8 +451,7 @@ public:
 protected:
     void desenhar(QPainter& p) const override
     {
-        desenharSeta(p, a_, pontaDaLinha(a_, b_, mods_), corDoBotao(ctx_, botao_),
-                     ctx_->espessura);
+        desenharSeta(p, a_, pontaDaLinha(a_, b_, mods_), corDoBotao(ctx_, botao_), ctx_->espessura);
     }
 };
 
@@ -715,7 +734,7 @@ private:
     QPoint ultimo_;
 };
 
-}  // namespace
+} // namespace
 
 // ------------------------------------------------------------ selection
 
@@ -806,7 +825,10 @@ void FerramentaSelecao::concluir()
         avisar();
 }
 
-void FerramentaSelecao::descartar() { concluir(); }
+void FerramentaSelecao::descartar()
+{
+    concluir();
+}
 
 QImage FerramentaSelecao::conteudo() const
 {
@@ -888,28 +910,44 @@ QPoint pontaDaLinha(QPoint a, QPoint b, Qt::KeyboardModifiers m)
 std::unique_ptr<Ferramenta> criarFerramenta(IdFerramenta id, Contexto* c)
 {
     switch (id) {
-    case IdFerramenta::Selecao: return std::make_unique<FerramentaSelecao>(c);
-    case IdFerramenta::PegarCor: return std::make_unique<PegarCor>(c);
-    case IdFerramenta::Borracha: return std::make_unique<Borracha>(c);
-    case IdFerramenta::Preencher: return std::make_unique<Preencher>(c);
-    case IdFerramenta::Lapis: return std::make_unique<Lapis>(c);
-    case IdFerramenta::Linha: return std::make_unique<Linha>(c);
+    case IdFerramenta::Selecao:
+        return std::make_unique<FerramentaSelecao>(c);
+    case IdFerramenta::PegarCor:
+        return std::make_unique<PegarCor>(c);
+    case IdFerramenta::Borracha:
+        return std::make_unique<Borracha>(c);
+    case IdFerramenta::Preencher:
+        return std::make_unique<Preencher>(c);
+    case IdFerramenta::Lapis:
+        return std::make_unique<Lapis>(c);
+    case IdFerramenta::Linha:
+        return std::make_unique<Linha>(c);
     case IdFerramenta::Retangulo:
         return std::make_unique<FormaFechada>(c, id, Forma::Retangulo);
-    case IdFerramenta::Elipse: return std::make_unique<FormaFechada>(c, id, Forma::Elipse);
-    case IdFerramenta::Texto: return std::make_unique<Texto>(c);
-    case IdFerramenta::Seta: return std::make_unique<Seta>(c);
-    case IdFerramenta::Spray: return std::make_unique<Spray>(c);
+    case IdFerramenta::Elipse:
+        return std::make_unique<FormaFechada>(c, id, Forma::Elipse);
+    case IdFerramenta::Texto:
+        return std::make_unique<Texto>(c);
+    case IdFerramenta::Seta:
+        return std::make_unique<Seta>(c);
+    case IdFerramenta::Spray:
+        return std::make_unique<Spray>(c);
     case IdFerramenta::RetanguloArredondado:
         return std::make_unique<FormaFechada>(c, id, Forma::Arredondado);
-    case IdFerramenta::Poligono: return std::make_unique<Poligono>(c);
-    case IdFerramenta::Curva: return std::make_unique<Curva>(c);
-    case IdFerramenta::PincelFiltro: return std::make_unique<PincelFiltro>(c);
-    case IdFerramenta::Zoom: return std::make_unique<Zoom>(c);
-    case IdFerramenta::Pincel: return std::make_unique<Pincel>(c);
-    case IdFerramenta::Mao: return std::make_unique<Mao>(c);
+    case IdFerramenta::Poligono:
+        return std::make_unique<Poligono>(c);
+    case IdFerramenta::Curva:
+        return std::make_unique<Curva>(c);
+    case IdFerramenta::PincelFiltro:
+        return std::make_unique<PincelFiltro>(c);
+    case IdFerramenta::Zoom:
+        return std::make_unique<Zoom>(c);
+    case IdFerramenta::Pincel:
+        return std::make_unique<Pincel>(c);
+    case IdFerramenta::Mao:
+        return std::make_unique<Mao>(c);
     }
     return nullptr;
 }
 
-}  // namespace desenhos
+} // namespace desenhos

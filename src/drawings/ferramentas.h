@@ -73,16 +73,16 @@ public:
 struct Contexto {
     Documento* documento = nullptr;
     Visao* visao = nullptr;
-    QColor frente = Qt::black;  // foreground colour
-    QColor fundo = Qt::white;   // fill (background) colour
-    int espessura = 1;          // dot size, pixels
-    int formaPincel = 0;        // 0 .. kFormasPincel - 1
+    QColor frente = Qt::black; // foreground colour
+    QColor fundo = Qt::white;  // fill (background) colour
+    int espessura = 1;         // dot size, pixels
+    int formaPincel = 0;       // 0 .. kFormasPincel - 1
     Preenchimento preenchimento = Preenchimento::Contorno;
     Qt::PenStyle estiloBorda = Qt::SolidLine;
     Qt::BrushStyle estiloPreenchimento = Qt::SolidPattern;
     QFont fonte;
     Filtro filtroPincel = Filtro::Brilho;
-    QRandomGenerator* aleatorio = nullptr;  // airbrush, diffuse; global when null
+    QRandomGenerator* aleatorio = nullptr; // airbrush, diffuse; global when null
     std::function<void(const QColor&)> definirFrente;
     std::function<void(const QColor&)> definirFundo;
     // The selection changed (the window enables cut, copy, delete, crop).
@@ -92,10 +92,10 @@ struct Contexto {
 };
 
 struct EventoPonteiro {
-    QPoint ponto;  // picture pixel
+    QPoint ponto; // picture pixel
     Qt::MouseButton botao = Qt::LeftButton;
     Qt::KeyboardModifiers modificadores = Qt::NoModifier;
-    QPoint tela;  // screen position (hand tool)
+    QPoint tela; // screen position (hand tool)
 };
 
 class Ferramenta {
@@ -162,7 +162,7 @@ private:
     void avisar();
 
     QRect retangulo_;
-    QImage flutuante_;  // lifted pixels, drawn at retangulo_
+    QImage flutuante_; // lifted pixels, drawn at retangulo_
     bool arrastando_ = false;
     bool movendo_ = false;
     QPoint inicio_;
@@ -177,4 +177,4 @@ QRect retanguloEntre(QPoint a, QPoint b, bool quadrado);
 // SHIFT at 45 degrees.
 QPoint pontaDaLinha(QPoint a, QPoint b, Qt::KeyboardModifiers m);
 
-}  // namespace desenhos
+} // namespace desenhos

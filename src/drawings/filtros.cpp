@@ -9,13 +9,18 @@
 namespace desenhos {
 namespace {
 
-int canal(double v) { return limitarCanal(v); }
+int canal(double v)
+{
+    return limitarCanal(v);
+}
 
-QRgb rgb(double r, double g, double b) { return qRgb(canal(r), canal(g), canal(b)); }
+QRgb rgb(double r, double g, double b)
+{
+    return qRgb(canal(r), canal(g), canal(b));
+}
 
 // Whole rows of a region with the progress reported every few rows.
-template <typename Linha>
-void porLinhas(const QRect& r, const OpcoesFiltro& o, Linha&& linha)
+template <typename Linha> void porLinhas(const QRect& r, const OpcoesFiltro& o, Linha&& linha)
 {
     const bool pequena = qint64(r.width()) * r.height() < kRegiaoPequena;
     int ultimo = -1;
@@ -31,7 +36,10 @@ void porLinhas(const QRect& r, const OpcoesFiltro& o, Linha&& linha)
     }
 }
 
-QRgb* linhaDe(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
+QRgb* linhaDe(QImage& img, int y)
+{
+    return reinterpret_cast<QRgb*>(img.scanLine(y));
+}
 const QRgb* linhaDe(const QImage& img, int y)
 {
     return reinterpret_cast<const QRgb*>(img.constScanLine(y));
@@ -52,7 +60,7 @@ void deslocarPorSeno(QImage& img, const QImage& orig, const QRect& r, double amp
     });
 }
 
-}  // namespace
+} // namespace
 
 int limitarCanal(double valor)
 {
@@ -165,8 +173,8 @@ void aplicarFiltro(QImage& img, Filtro filtro, QRect regiao, const OpcoesFiltro&
             QRgb* p = linhaDe(img, y);
             for (int x = r.left(); x <= r.right(); ++x) {
                 const float k = 0.32f;
-                const float v = k * float(qRed(p[x])) + k * float(qGreen(p[x]))
-                                + k * float(qBlue(p[x]));
+                const float v =
+                    k * float(qRed(p[x])) + k * float(qGreen(p[x])) + k * float(qBlue(p[x]));
                 const int cinza = canal(double(v));
                 p[x] = qRgb(cinza, cinza, cinza);
             }
@@ -201,8 +209,9 @@ void aplicarFiltro(QImage& img, Filtro filtro, QRect regiao, const OpcoesFiltro&
             for (int x = std::max(r.left(), 1); x <= r.right(); ++x) {
                 const QRgb c = linhaDe(orig, y)[x];
                 const QRgb v = acima[x - 1];
-                p[x] = rgb(qRed(c) + k * (qRed(c) - qRed(v)), qGreen(c) + k * (qGreen(c) - qGreen(v)),
-                           qBlue(c) + k * (qBlue(c) - qBlue(v)));
+                p[x] =
+                    rgb(qRed(c) + k * (qRed(c) - qRed(v)), qGreen(c) + k * (qGreen(c) - qGreen(v)),
+                        qBlue(c) + k * (qBlue(c) - qBlue(v)));
             }
         });
         break;
@@ -255,4 +264,4 @@ QImage girar(const QImage& imagem, int graus, bool horario, const QColor& fundo)
     }
 }
 
-}  // namespace desenhos
+} // namespace desenhos

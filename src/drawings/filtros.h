@@ -20,20 +20,20 @@ class QRandomGenerator;
 namespace desenhos {
 
 enum class Filtro {
-    BrancoPreto,          // white when any channel is 192 or more, else black
-    Borrao,               // inner pixels: each channel = 3x3 sum / 10
-    Brilho,               // + 32 (small region: + 2)
-    Vinco,                // pixel (x, y) drawn at (x, y + sin(x) * 512)
-    Escuridao,            // - 32 (small region: - 2), absolute value
-    Difuso,               // channels taken from random neighbours (-2..2)
-    Grave,                // abs(c - c(x + 1, y + 1) - 128)
-    BrancoPretoCinzento,  // the chained formula, then the mean
-    EscalaCinzenta,       // 0.32 * (r + g + b) as single precision
-    InverterCores,        // RGB inversion
-    MudarCores,           // exact foreground colour -> fill colour
-    Sharpen,              // c + 0.5 * (c - c(x - 1, y - 1))
-    Neve,                 // c + 24 * (c - c(x - 1, y - 1))
-    Onda,                 // as Vinco with 4
+    BrancoPreto,         // white when any channel is 192 or more, else black
+    Borrao,              // inner pixels: each channel = 3x3 sum / 10
+    Brilho,              // + 32 (small region: + 2)
+    Vinco,               // pixel (x, y) drawn at (x, y + sin(x) * 512)
+    Escuridao,           // - 32 (small region: - 2), absolute value
+    Difuso,              // channels taken from random neighbours (-2..2)
+    Grave,               // abs(c - c(x + 1, y + 1) - 128)
+    BrancoPretoCinzento, // the chained formula, then the mean
+    EscalaCinzenta,      // 0.32 * (r + g + b) as single precision
+    InverterCores,       // RGB inversion
+    MudarCores,          // exact foreground colour -> fill colour
+    Sharpen,             // c + 0.5 * (c - c(x - 1, y - 1))
+    Neve,                // c + 24 * (c - c(x - 1, y - 1))
+    Onda,                // as Vinco with 4
 };
 
 // A region with fewer pixels than this is "small": no progress is reported
@@ -41,8 +41,8 @@ enum class Filtro {
 inline constexpr int kRegiaoPequena = 256;
 
 struct OpcoesFiltro {
-    QColor frente = Qt::black;  // foreground colour (MudarCores)
-    QColor fundo = Qt::white;   // fill colour (MudarCores)
+    QColor frente = Qt::black; // foreground colour (MudarCores)
+    QColor fundo = Qt::white;  // fill colour (MudarCores)
     // Source of the random offsets of Difuso; the global generator when null.
     QRandomGenerator* aleatorio = nullptr;
     // Called with the percentage done (0-100) for regions that are not small.
@@ -70,4 +70,4 @@ QImage esticar(const QImage& imagem, double fator, Dimensao dimensao, int maximo
 // angles keep the size and show `fundo` in the uncovered corners.
 QImage girar(const QImage& imagem, int graus, bool horario, const QColor& fundo);
 
-}  // namespace desenhos
+} // namespace desenhos

@@ -80,19 +80,21 @@ private:
 
 namespace {
 
-QString t(const char16_t* s) { return QString::fromUtf16(s); }
+QString t(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
 
 struct TextoFerramenta {
     const char16_t* dica;
-    const char16_t* rotulo;  // caption of the tool button
+    const char16_t* rotulo; // caption of the tool button
     const char16_t* ajuda;
-    const char16_t* alternativa;  // nullptr: none
+    const char16_t* alternativa; // nullptr: none
 };
 
 // Tooltips and status-bar help of the tools, by number.
 const TextoFerramenta kTextos[kNumFerramentas] = {
-    {u"Select Area", u"Sel",
-     u"Selects a rectangular part of the picture to move or delete",
+    {u"Select Area", u"Sel", u"Selects a rectangular part of the picture to move or delete",
      u"Press and hold down SHIFT to select a square part"},
     {u"Pick Color", u"Cor",
      u"Picks up a foreground color (click) or background color (right-click) from the picture "
@@ -123,8 +125,8 @@ const TextoFerramenta kTextos[kNumFerramentas] = {
     {u"Curve", u"Curva", u"Draws a bezier curve with the selected curve width",
      u"Press ENTER or double-click to finish drawing the curve"},
     {u"Filter Brush", u"Filtro", u"Apply the selected filter to the image", nullptr},
-    {u"Zoom", u"Zoom", u"Zoom in or zoom out the image 1.25x (press and hold down CTRL to zoom out)",
-     nullptr},
+    {u"Zoom", u"Zoom",
+     u"Zoom in or zoom out the image 1.25x (press and hold down CTRL to zoom out)", nullptr},
     {u"Brush", u"Pincel", u"Draws using a brush with the selected shape", nullptr},
     {u"Hand", u"Mão", u"Pan to see other part of the picture", nullptr},
 };
@@ -139,23 +141,22 @@ struct CursorFerramenta {
     Qt::CursorShape forma;
 };
 const CursorFerramenta kCursores[kNumFerramentas] = {
-    {u"cross.cur", Qt::CrossCursor},     {u"pick.cur", Qt::PointingHandCursor},
-    {u"eraser.cur", Qt::CrossCursor},    {u"fill.cur", Qt::PointingHandCursor},
-    {u"pencil.cur", Qt::CrossCursor},    {u"cross.cur", Qt::CrossCursor},
-    {u"cross.cur", Qt::CrossCursor},     {u"cross.cur", Qt::CrossCursor},
-    {u"text.cur", Qt::IBeamCursor},      {u"cross.cur", Qt::CrossCursor},
-    {u"airbrush.cur", Qt::CrossCursor},  {u"cross.cur", Qt::CrossCursor},
-    {u"cross.cur", Qt::CrossCursor},     {u"cross.cur", Qt::CrossCursor},
-    {u"filter.cur", Qt::CrossCursor},    {u"zoom.cur", Qt::CrossCursor},
-    {u"brush.cur", Qt::CrossCursor},     {u"handflat.cur", Qt::OpenHandCursor},
+    {u"cross.cur", Qt::CrossCursor},    {u"pick.cur", Qt::PointingHandCursor},
+    {u"eraser.cur", Qt::CrossCursor},   {u"fill.cur", Qt::PointingHandCursor},
+    {u"pencil.cur", Qt::CrossCursor},   {u"cross.cur", Qt::CrossCursor},
+    {u"cross.cur", Qt::CrossCursor},    {u"cross.cur", Qt::CrossCursor},
+    {u"text.cur", Qt::IBeamCursor},     {u"cross.cur", Qt::CrossCursor},
+    {u"airbrush.cur", Qt::CrossCursor}, {u"cross.cur", Qt::CrossCursor},
+    {u"cross.cur", Qt::CrossCursor},    {u"cross.cur", Qt::CrossCursor},
+    {u"filter.cur", Qt::CrossCursor},   {u"zoom.cur", Qt::CrossCursor},
+    {u"brush.cur", Qt::CrossCursor},    {u"handflat.cur", Qt::OpenHandCursor},
 };
 
 // The palette, given as blue-green-red values.
 const unsigned kPaletaBgr[] = {
-    0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0, 0x000080, 0x0000FF, 0x008080, 0x00FFFF,
-    0x008000, 0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF,
-    0x004040, 0xC0FFFF, 0x004000, 0x80FF80, 0xFF8080, 0xFFFFC0, 0x400040, 0xFF80FF,
-    0x004080, 0x0080FF,
+    0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0, 0x000080, 0x0000FF, 0x008080, 0x00FFFF, 0x008000,
+    0x00FF00, 0x808000, 0xFFFF00, 0x800000, 0xFF0000, 0x800080, 0xFF00FF, 0x004040, 0xC0FFFF,
+    0x004000, 0x80FF80, 0xFF8080, 0xFFFFC0, 0x400040, 0xFF80FF, 0x004080, 0x0080FF,
 };
 
 // Largest canvas side an effect may make: 100000 twips.
@@ -163,7 +164,7 @@ constexpr int kMaiorLado = 100000 / kTwipsPorPixel;
 
 const char16_t kPerguntaSalvar[] = u"Deseja salvar as alterações?";
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- window
 
@@ -179,8 +180,8 @@ frmPaint::frmPaint(QWidget* pai, QSize tamanhoTwips) : QWidget(pai)
     ctx_.definirFundo = [this](const QColor& c) { definirFundo(c); };
     ctx_.selecaoAlterada = [this] { atualizarMenus(); };
     ctx_.progresso = [this](int pct) {
-        lblAjuda_->setText(QStringLiteral("Filtering... (") + QString::number(pct)
-                           + QStringLiteral("% complete)"));
+        lblAjuda_->setText(QStringLiteral("Filtering... (") + QString::number(pct) +
+                           QStringLiteral("% complete)"));
         lblAjuda_->repaint();
     };
     for (int i = 0; i < kNumFerramentas; ++i)
@@ -254,7 +255,10 @@ QList<QColor> frmPaint::paleta()
     return cores;
 }
 
-QString frmPaint::dicaFerramenta(IdFerramenta id) { return t(kTextos[int(id)].dica); }
+QString frmPaint::dicaFerramenta(IdFerramenta id)
+{
+    return t(kTextos[int(id)].dica);
+}
 
 QString frmPaint::ajudaFerramenta(IdFerramenta id, bool alternativa)
 {
@@ -302,13 +306,13 @@ QWidget* frmPaint::criarFerramentas()
     cboEspessura_ = combo("cboEspessura", espessuras, 0);
     connect(cboEspessura_, &QComboBox::currentIndexChanged, this,
             [this](int i) { ctx_.espessura = kEspessuras[std::clamp(i, 0, 7)]; });
-    cboPincel_ = combo("cboPincel",
-                       {QStringLiteral("● grande"), QStringLiteral("● médio"),
-                        QStringLiteral("● ponto"), QStringLiteral("■ grande"),
-                        QStringLiteral("■ médio"), QStringLiteral("■ pequeno"),
-                        QStringLiteral("/ grande"), QStringLiteral("/ pequena"),
-                        QStringLiteral("\\ grande"), QStringLiteral("\\ pequena")},
-                       0);
+    cboPincel_ =
+        combo("cboPincel",
+              {QStringLiteral("● grande"), QStringLiteral("● médio"), QStringLiteral("● ponto"),
+               QStringLiteral("■ grande"), QStringLiteral("■ médio"), QStringLiteral("■ pequeno"),
+               QStringLiteral("/ grande"), QStringLiteral("/ pequena"), QStringLiteral("\\ grande"),
+               QStringLiteral("\\ pequena")},
+              0);
     connect(cboPincel_, &QComboBox::currentIndexChanged, this,
             [this](int i) { ctx_.formaPincel = i; });
     cboPreenchimento_ = combo("cboPreenchimento",
@@ -318,17 +322,16 @@ QWidget* frmPaint::criarFerramentas()
     connect(cboPreenchimento_, &QComboBox::currentIndexChanged, this,
             [this](int i) { ctx_.preenchimento = Preenchimento(i); });
     // The filters the filter brush applies.
-    cboFiltro_ = combo("cboFiltroPincel",
-                       {QStringLiteral("Black & White"), QStringLiteral("Light"),
-                        QStringLiteral("Dirty"), QStringLiteral("Diffuse"),
-                        QStringLiteral("Gray Black & White"), QStringLiteral("Grayscale"),
-                        QStringLiteral("Wave")},
-                       1);
+    cboFiltro_ =
+        combo("cboFiltroPincel",
+              {QStringLiteral("Black & White"), QStringLiteral("Light"), QStringLiteral("Dirty"),
+               QStringLiteral("Diffuse"), QStringLiteral("Gray Black & White"),
+               QStringLiteral("Grayscale"), QStringLiteral("Wave")},
+              1);
     connect(cboFiltro_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        static const Filtro filtros[] = {Filtro::BrancoPreto, Filtro::Brilho,
-                                         Filtro::Escuridao,   Filtro::Difuso,
-                                         Filtro::BrancoPretoCinzento, Filtro::EscalaCinzenta,
-                                         Filtro::Onda};
+        static const Filtro filtros[] = {
+            Filtro::BrancoPreto,         Filtro::Brilho,         Filtro::Escuridao, Filtro::Difuso,
+            Filtro::BrancoPretoCinzento, Filtro::EscalaCinzenta, Filtro::Onda};
         ctx_.filtroPincel = filtros[std::clamp(i, 0, 6)];
     });
     v->addStretch(1);
@@ -357,10 +360,12 @@ QWidget* frmPaint::criarPaleta()
     atuais->setFixedSize(40, 36);
     picFrente_ = new CaixaCor(ctx_.frente, atuais, {}, [escolher] { escolher(true); });
     picFrente_->setObjectName(QStringLiteral("picFrente"));
-    picFrente_->setToolTip(QStringLiteral("Double-click to set the foreground color with custom color"));
+    picFrente_->setToolTip(
+        QStringLiteral("Double-click to set the foreground color with custom color"));
     picFundo_ = new CaixaCor(ctx_.fundo, atuais, {}, [escolher] { escolher(false); });
     picFundo_->setObjectName(QStringLiteral("picFundo"));
-    picFundo_->setToolTip(QStringLiteral("Double-click to set the background color with custom color"));
+    picFundo_->setToolTip(
+        QStringLiteral("Double-click to set the background color with custom color"));
     picFundo_->move(16, 14);
     picFrente_->move(4, 2);
     picFrente_->raise();
@@ -377,7 +382,8 @@ QWidget* frmPaint::criarPaleta()
                 definirFrente(cor);
         });
         c->setObjectName(QStringLiteral("picCor") + QString::number(i));
-        c->setToolTip(QStringLiteral("Click to set the foreground color; Right-click to set the background color"));
+        c->setToolTip(QStringLiteral(
+            "Click to set the foreground color; Right-click to set the background color"));
         grade->addWidget(c, i % 2, i / 2);
     }
     h->addLayout(grade);
@@ -394,9 +400,9 @@ QAction* frmPaint::acao(QMenu* menu, const QString& texto, const char* nome,
         a->setShortcut(tecla);
         // The main window owns Ctrl+S, Ctrl+Z and Ctrl+N and sends them here
         // through its command routing; the others belong to this window.
-        const bool doPrincipal = tecla == QKeySequence(Qt::CTRL | Qt::Key_S)
-                                 || tecla == QKeySequence(Qt::CTRL | Qt::Key_Z)
-                                 || tecla == QKeySequence(Qt::CTRL | Qt::Key_N);
+        const bool doPrincipal = tecla == QKeySequence(Qt::CTRL | Qt::Key_S) ||
+                                 tecla == QKeySequence(Qt::CTRL | Qt::Key_Z) ||
+                                 tecla == QKeySequence(Qt::CTRL | Qt::Key_N);
         // Those stay with the menu entry alone (shown there, never ambiguous).
         a->setShortcutContext(doPrincipal ? Qt::WidgetShortcut : Qt::WidgetWithChildrenShortcut);
         if (!doPrincipal)
@@ -418,8 +424,9 @@ void frmPaint::criarMenus(QMenuBar* barra)
             &QAction::triggered, this, [this] { (void)Salvar(); });
     connect(acao(arq, QStringLiteral("Salvar &como"), "mnuSalvarComo"), &QAction::triggered, this,
             [this] { (void)SalvarComo(); });
-    connect(acao(arq, QStringLiteral("&Imprimir"), "mnuImprimir", QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &frmPaint::Imprimir);
+    connect(
+        acao(arq, QStringLiteral("&Imprimir"), "mnuImprimir", QKeySequence(Qt::CTRL | Qt::Key_P)),
+        &QAction::triggered, this, &frmPaint::Imprimir);
     arq->addSeparator();
     connect(acao(arq, QStringLiteral("&Sair"), "mnuSair"), &QAction::triggered, this, [this] {
         if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
@@ -526,7 +533,8 @@ void frmPaint::criarMenus(QMenuBar* barra)
         a->setObjectName(QStringLiteral("mnuZoom") + QString::number(pct));
         connect(a, &QAction::triggered, this, [this, pct] {
             concluirFerramenta();
-            const auto d = Dimensao(dimensaoZoom_->actions().indexOf(dimensaoZoom_->checkedAction()));
+            const auto d =
+                Dimensao(dimensaoZoom_->actions().indexOf(dimensaoZoom_->checkedAction()));
             const QImage nova = esticar(doc_->imagem(), pct / 100.0, d, kMaiorLado);
             if (!nova.isNull())
                 substituirImagem(nova);
@@ -683,13 +691,17 @@ void frmPaint::atualizarCursor()
     tela_->setCursor(QCursor(c.forma));
 }
 
-QString frmPaint::textoAjuda() const { return lblAjuda_->text(); }
+QString frmPaint::textoAjuda() const
+{
+    return lblAjuda_->text();
+}
 
 void frmPaint::atualizarAjuda()
 {
     const auto id = IdFerramenta(atual_);
     QString texto;
-    if (id == IdFerramenta::Selecao && !shift_ && const_cast<frmPaint*>(this)->selecao()->temSelecao())
+    if (id == IdFerramenta::Selecao && !shift_ &&
+        const_cast<frmPaint*>(this)->selecao()->temSelecao())
         texto = t(kAjudaSelecaoMover);
     else
         texto = ajudaFerramenta(id, shift_ || ferramenta()->ocupada());
@@ -786,7 +798,8 @@ bool frmPaint::Abrir()
         return false;
     const QString pasta = doc_->arquivo().isEmpty() ? arquivos::pastaPrograma()
                                                     : QFileInfo(doc_->arquivo()).absolutePath();
-    const QString arquivo = ui::dialogos().abrirArquivo(QStringLiteral("Abrir"), pasta, filtroAbrir());
+    const QString arquivo =
+        ui::dialogos().abrirArquivo(QStringLiteral("Abrir"), pasta, filtroAbrir());
     if (arquivo.isEmpty())
         return false;
     return AbrirArquivo(arquivo);
@@ -827,12 +840,12 @@ bool frmPaint::SalvarComo()
     concluirFerramenta();
     QString sugestao = doc_->arquivo();
     if (!sugestao.isEmpty() && formatoGravacao(sugestao).isEmpty())
-        sugestao = QFileInfo(sugestao).dir().filePath(QFileInfo(sugestao).completeBaseName()
-                                                      + QStringLiteral(".bmp"));
+        sugestao = QFileInfo(sugestao).dir().filePath(QFileInfo(sugestao).completeBaseName() +
+                                                      QStringLiteral(".bmp"));
     if (sugestao.isEmpty())
         sugestao = arquivos::pastaPrograma();
-    QString arquivo = ui::dialogos().salvarArquivo(QStringLiteral("Salvar como"), sugestao,
-                                                   filtroSalvar());
+    QString arquivo =
+        ui::dialogos().salvarArquivo(QStringLiteral("Salvar como"), sugestao, filtroSalvar());
     if (arquivo.isEmpty())
         return false;
     if (QFileInfo(arquivo).suffix().isEmpty())
@@ -845,9 +858,9 @@ bool frmPaint::SalvarEm(const QString& arquivo)
     concluirFerramenta();
     if (formatoGravacao(arquivo).isEmpty()) {
         ui::dialogos().mensagem(
-            QStringLiteral("O formato do arquivo ") + QFileInfo(arquivo).fileName()
-                + QStringLiteral(" não pode ser gravado.\nUse um nome terminado em .bmp, .png, "
-                                 ".jpg ou .ico."),
+            QStringLiteral("O formato do arquivo ") + QFileInfo(arquivo).fileName() +
+                QStringLiteral(" não pode ser gravado.\nUse um nome terminado em .bmp, .png, "
+                               ".jpg ou .ico."),
             ui::Icone::Erro);
         return false;
     }
@@ -1024,4 +1037,4 @@ void frmPaint::keyReleaseEvent(QKeyEvent* e)
     QWidget::keyReleaseEvent(e);
 }
 
-}  // namespace desenhos
+} // namespace desenhos

@@ -127,11 +127,11 @@ private:
     QStatusBar* stbPaint_ = nullptr;
     QLabel* lblAjuda_ = nullptr;
     QLabel* lblPosicao_ = nullptr;
-    QImage area_;  // the clipboard picture when the system clipboard is not reachable
+    QImage area_; // the clipboard picture when the system clipboard is not reachable
     QActionGroup* dimensaoZoom_ = nullptr;
     QAction* horario_ = nullptr;
     bool shift_ = false;
     bool fechando_ = false;
 };
 
-}  // namespace desenhos
+} // namespace desenhos

@@ -52,8 +52,8 @@ bool gravarImagem(const QImage& imagem, const QString& arquivo, QString* erro)
     const QString formato = formatoGravacao(arquivo);
     if (formato.isEmpty()) {
         if (erro)
-            *erro = QStringLiteral("Este formato de arquivo não pode ser gravado: ")
-                    + QFileInfo(arquivo).suffix();
+            *erro = QStringLiteral("Este formato de arquivo não pode ser gravado: ") +
+                    QFileInfo(arquivo).suffix();
         return false;
     }
     QSaveFile f(arquivo);
@@ -79,4 +79,4 @@ bool gravarImagem(const QImage& imagem, const QString& arquivo, QString* erro)
     return true;
 }
 
-}  // namespace desenhos
+} // namespace desenhos

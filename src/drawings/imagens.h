@@ -28,4 +28,4 @@ QImage lerImagem(const QString& arquivo, QString* erro = nullptr);
 [[nodiscard]] bool gravarImagem(const QImage& imagem, const QString& arquivo,
                                 QString* erro = nullptr);
 
-}  // namespace desenhos
+} // namespace desenhos

@@ -43,8 +43,9 @@ void Tela::definirEscala(double escala, QPointF centro)
 {
     if (escala <= 0.0)
         return;
-    const QPointF naTela = centro * escala_ - QPointF(rolagem_ ? rolagem_->horizontalScrollBar()->value() : 0,
-                                                       rolagem_ ? rolagem_->verticalScrollBar()->value() : 0);
+    const QPointF naTela =
+        centro * escala_ - QPointF(rolagem_ ? rolagem_->horizontalScrollBar()->value() : 0,
+                                   rolagem_ ? rolagem_->verticalScrollBar()->value() : 0);
     escala_ = escala;
     ajustarTamanho();
     if (rolagem_) {
@@ -82,10 +83,10 @@ EventoPonteiro Tela::evento(QMouseEvent* e) const
 {
     EventoPonteiro ev;
     ev.ponto = paraImagem(e->position());
-    ev.botao = e->button() == Qt::NoButton ? Qt::MouseButton(int(e->buttons() & Qt::RightButton
-                                                                     ? Qt::RightButton
-                                                                     : Qt::LeftButton))
-                                           : e->button();
+    ev.botao = e->button() == Qt::NoButton
+                   ? Qt::MouseButton(
+                         int(e->buttons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton))
+                   : e->button();
     ev.modificadores = e->modifiers();
     ev.tela = e->globalPosition().toPoint();
     return ev;
@@ -106,7 +107,7 @@ void Tela::mouseMoveEvent(QMouseEvent* e)
     if (ferramenta_ && (e->buttons() & (Qt::LeftButton | Qt::RightButton)))
         ferramenta_->mover(ev);
     else if (ferramenta_ && ferramenta_->ocupada())
-        ferramenta_->mover(ev);  // polygon rubber line follows the pointer
+        ferramenta_->mover(ev); // polygon rubber line follows the pointer
     update();
 }
 
@@ -126,4 +127,4 @@ void Tela::mouseDoubleClickEvent(QMouseEvent* e)
     Q_EMIT usada();
 }
 
-}  // namespace desenhos
+} // namespace desenhos

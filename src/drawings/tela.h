@@ -22,7 +22,11 @@ public:
     Tela(Documento* documento, QScrollArea* rolagem, QWidget* pai = nullptr);
 
     // The tool that receives the events (not owned).
-    void definirFerramenta(Ferramenta* f) { ferramenta_ = f; update(); }
+    void definirFerramenta(Ferramenta* f)
+    {
+        ferramenta_ = f;
+        update();
+    }
 
     double escala() const override { return escala_; }
     void definirEscala(double escala, QPointF centro) override;
@@ -55,4 +59,4 @@ private:
     double escala_ = 1.0;
 };
 
-}  // namespace desenhos
+} // namespace desenhos

@@ -24,8 +24,16 @@ public:
     bool pendente = false;
 
 public Q_SLOTS:
-    bool Gravar() { chamadas << QStringLiteral("Gravar"); return resultadoGravar; }
-    bool GravarVenda() { chamadas << QStringLiteral("GravarVenda"); return resultadoGravar; }
+    bool Gravar()
+    {
+        chamadas << QStringLiteral("Gravar");
+        return resultadoGravar;
+    }
+    bool GravarVenda()
+    {
+        chamadas << QStringLiteral("GravarVenda");
+        return resultadoGravar;
+    }
     void Cancelar() { chamadas << QStringLiteral("Cancelar"); }
     void Incluir() { chamadas << QStringLiteral("Incluir"); }
     void Excluir() { chamadas << QStringLiteral("Excluir"); }
@@ -41,7 +49,11 @@ public Q_SLOTS:
     void stopm() { chamadas << QStringLiteral("stopm"); }
     void find() { chamadas << QStringLiteral("find"); }
     void home() { chamadas << QStringLiteral("home"); }
-    bool Salvar() { chamadas << QStringLiteral("Salvar"); return true; }
+    bool Salvar()
+    {
+        chamadas << QStringLiteral("Salvar");
+        return true;
+    }
     void Voltar() { chamadas << QStringLiteral("Voltar"); }
     void Novo() { chamadas << QStringLiteral("Novo"); }
 

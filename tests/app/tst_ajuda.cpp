@@ -43,10 +43,10 @@ QByteArray ler(const QString& arquivo)
 
 QByteArray pagina(const char* titulo, const char* corpo)
 {
-    return QByteArray("<html><head><title>") + titulo + "</title></head><body>" + corpo
-           + "</body></html>";
+    return QByteArray("<html><head><title>") + titulo + "</title></head><body>" + corpo +
+           "</body></html>";
 }
-}  // namespace
+} // namespace
 
 class tst_Ajuda : public QObject {
     Q_OBJECT
@@ -69,9 +69,9 @@ private Q_SLOTS:
             return true;
         });
         escrever(prog(u"index.html"_s),
-                 pagina("Ajuda do KORVALD",
-                        "<p>Comece <a href='b.html'>aqui</a> ou no <a href='https://exemplo.org/x'>site</a>. "
-                        "Palavra rara: tempera.</p>"));
+                 pagina("Ajuda do KORVALD", "<p>Comece <a href='b.html'>aqui</a> ou no <a "
+                                            "href='https://exemplo.org/x'>site</a>. "
+                                            "Palavra rara: tempera.</p>"));
         escrever(prog(u"b.html"_s), pagina("Página B", "<p>B <a href='index.html'>volta</a></p>"));
     }
     void init()
@@ -143,7 +143,7 @@ private Q_SLOTS:
         txt->setText(u"tempera"_s);
         QVERIFY(w.localizarProximo());
         QCOMPARE(w.navegador()->textCursor().selectedText(), u"tempera"_s);
-        QVERIFY(w.localizarProximo());  // wraps round to the same one
+        QVERIFY(w.localizarProximo()); // wraps round to the same one
         txt->setText(u"inexistente"_s);
         QVERIFY(!w.localizarProximo());
     }
@@ -210,22 +210,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("arquivo");
         QTest::addColumn<QByteArray>("marcador");
-        QTest::addColumn<QStringList>("vistas");  // the window, then two arrow clicks
+        QTest::addColumn<QStringList>("vistas"); // the window, then two arrow clicks
         QTest::addColumn<QByteArray>("marcadorDepois");
-        QTest::newRow("next number 1 of three") << "um;dois;tres\n"_ba << "1\n"_ba
-            << QStringList{u"dois"_s, u"tres"_s, u"um"_s} << "1\n"_ba;
-        QTest::newRow("start-up marker 0") << "um;dois;tres"_ba << "0"_ba
-            << QStringList{u"um"_s, u"dois"_s, u"tres"_s} << "0\n"_ba;
-        QTest::newRow("number past the messages reads as 0") << "um;dois"_ba << "7;Nao\n"_ba
-            << QStringList{u"um"_s, u"dois"_s, u"um"_s} << "1;Nao\n"_ba;
-        QTest::newRow("empty fields and blanks skipped") << " um ; ;dois;\r\n"_ba << ""_ba
-            << QStringList{u"um"_s, u"dois"_s, u"um"_s} << "1\n"_ba;
-        QTest::newRow("Latin-1 file") << "ol\xe1;sal\xe3o"_ba << "0"_ba
-            << QStringList{u"olá"_s, u"salão"_s, u"olá"_s} << "1\n"_ba;
-        QTest::newRow("only the first line") << "um\ndois;tres"_ba << "0"_ba
-            << QStringList{u"um"_s, u"um"_s, u"um"_s} << "0\n"_ba;
-        QTest::newRow("no messages: nothing shown, nothing changed") << ""_ba << "2;Nao\n"_ba
-            << QStringList{QString(), QString(), QString()} << "2;Nao\n"_ba;
+        QTest::newRow("next number 1 of three")
+            << "um;dois;tres\n"_ba
+            << "1\n"_ba << QStringList{u"dois"_s, u"tres"_s, u"um"_s} << "1\n"_ba;
+        QTest::newRow("start-up marker 0")
+            << "um;dois;tres"_ba
+            << "0"_ba << QStringList{u"um"_s, u"dois"_s, u"tres"_s} << "0\n"_ba;
+        QTest::newRow("number past the messages reads as 0")
+            << "um;dois"_ba
+            << "7;Nao\n"_ba << QStringList{u"um"_s, u"dois"_s, u"um"_s} << "1;Nao\n"_ba;
+        QTest::newRow("empty fields and blanks skipped")
+            << " um ; ;dois;\r\n"_ba
+            << ""_ba << QStringList{u"um"_s, u"dois"_s, u"um"_s} << "1\n"_ba;
+        QTest::newRow("Latin-1 file")
+            << "ol\xe1;sal\xe3o"_ba
+            << "0"_ba << QStringList{u"olá"_s, u"salão"_s, u"olá"_s} << "1\n"_ba;
+        QTest::newRow("only the first line")
+            << "um\ndois;tres"_ba
+            << "0"_ba << QStringList{u"um"_s, u"um"_s, u"um"_s} << "0\n"_ba;
+        QTest::newRow("no messages: nothing shown, nothing changed")
+            << ""_ba
+            << "2;Nao\n"_ba << QStringList{QString(), QString(), QString()} << "2;Nao\n"_ba;
     }
     void mensagens()
     {
@@ -271,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(opcao->isChecked());
         QCOMPARE(ler(prog(u"dravone.txt"_s)), "0;Nao\n"_ba);
         QVERIFY(!app::mostrarNaAbertura());
-        QTest::mouseClick(opcao, Qt::LeftButton);  // a second click keeps the mark
+        QTest::mouseClick(opcao, Qt::LeftButton); // a second click keeps the mark
         QVERIFY(opcao->isChecked());
         QTest::mouseDClick(opcao, Qt::LeftButton);
         QVERIFY(!opcao->isChecked());

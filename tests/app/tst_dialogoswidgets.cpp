@@ -25,7 +25,7 @@ QStringList rotulos(QMessageBox* caixa)
     t.sort();
     return t;
 }
-}  // namespace
+} // namespace
 
 class tst_DialogosWidgets : public QObject {
     Q_OBJECT
@@ -43,13 +43,14 @@ private Q_SLOTS:
             << ui::Icone::Nenhum << QString() << ui::Botoes::Ok << int(QMessageBox::NoIcon)
             << u"KORVALD"_s << QStringList{u"OK"_s};
         QTest::newRow("warning") << ui::Icone::Aviso << u"Gravação"_s << ui::Botoes::Ok
-                                 << int(QMessageBox::Warning) << u"Gravação"_s << QStringList{u"OK"_s};
+                                 << int(QMessageBox::Warning) << u"Gravação"_s
+                                 << QStringList{u"OK"_s};
         QTest::newRow("question") << ui::Icone::Pergunta << u"Exclusão"_s << ui::Botoes::SimNao
                                   << int(QMessageBox::Question) << u"Exclusão"_s
                                   << QStringList{u"&Não"_s, u"&Sim"_s};
-        QTest::newRow("information") << ui::Icone::Informacao << u"Pesquisa"_s << ui::Botoes::OkCancelar
-                                     << int(QMessageBox::Information) << u"Pesquisa"_s
-                                     << QStringList{u"Cancelar"_s, u"OK"_s};
+        QTest::newRow("information") << ui::Icone::Informacao << u"Pesquisa"_s
+                                     << ui::Botoes::OkCancelar << int(QMessageBox::Information)
+                                     << u"Pesquisa"_s << QStringList{u"Cancelar"_s, u"OK"_s};
         QTest::newRow("error") << ui::Icone::Erro << u"Erro"_s << ui::Botoes::SimNaoCancelar
                                << int(QMessageBox::Critical) << u"Erro"_s
                                << QStringList{u"&Não"_s, u"&Sim"_s, u"Cancelar"_s};

@@ -22,22 +22,19 @@ const QString kCriar =
     u"Nenhum banco de dados foi escolhido. Deseja criar um banco de dados novo?"_s;
 const QString kNaoEncontrado =
     u"O arquivo de banco de dados não foi encontrado. Selecione produtos e clique em 'Abrir'. Se o seu programa está funcionando em rede, escolha o diretório certo."_s;
-}  // namespace
+} // namespace
 
 class tst_Inicio : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> prog;  // the program folder of one test
-    QTemporaryDir dados;                  // databases shared by the tests
-    QString banco;                        // a valid, empty database
+    std::unique_ptr<QTemporaryDir> prog; // the program folder of one test
+    QTemporaryDir dados;                 // databases shared by the tests
+    QString banco;                       // a valid, empty database
     ui::DialogosRoteiro roteiro;
     std::unique_ptr<ui::DialogosNoEscopo> escopo;
 
     QString ini() const { return prog->filePath(u"KORVALD.ini"_s); }
-    QString caminhoNoIni() const
-    {
-        return arquivos::lerPerfil(ini(), u"BANCO"_s, u"Caminho"_s);
-    }
+    QString caminhoNoIni() const { return arquivos::lerPerfil(ini(), u"BANCO"_s, u"Caminho"_s); }
     void gravarIni(const QString& caminho)
     {
         QVERIFY(arquivos::gravarPerfil(ini(), u"BANCO"_s, u"Caminho"_s, caminho));
@@ -90,8 +87,8 @@ private Q_SLOTS:
 
     void semEscolhaOProgramaTermina_data()
     {
-        QTest::addColumn<QString>("valor");  // null: no settings file
-        QTest::addColumn<QString>("resposta");  // what the cancelled chooser returns
+        QTest::addColumn<QString>("valor");    // null: no settings file
+        QTest::addColumn<QString>("resposta"); // what the cancelled chooser returns
         QTest::newRow("placeholder") << u"produtos*.mdb"_s << QString();
         QTest::newRow("empty value") << u""_s << QString();
         QTest::newRow("no settings file") << QString() << QString();
@@ -103,9 +100,9 @@ private Q_SLOTS:
         QFETCH(QString, resposta);
         if (!valor.isNull())
             gravarIni(valor);
-        roteiro.responderArquivo(resposta);  // cancel
-        roteiro.responderArquivo(banco);     // a chooser shown again would take this
-        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Nao});  // no new database either
+        roteiro.responderArquivo(resposta); // cancel
+        roteiro.responderArquivo(banco);    // a chooser shown again would take this
+        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Nao}); // no new database either
         QVERIFY(!app::localizarBanco());
         QCOMPARE(roteiro.textos(), (QStringList{kSelecione, kCriar, kNaoEncontrado}));
         QCOMPARE(roteiro.mensagens[1].icone, ui::Icone::Pergunta);
@@ -207,11 +204,11 @@ private Q_SLOTS:
     void criarBancoNovo()
     {
         QFETCH(bool, demo);
-        const QString novo = prog->filePath(u"oficina/novo"_s);  // ".db" is added
-        roteiro.responderArquivo({});    // the chooser is cancelled
-        roteiro.responderArquivo(novo);  // the save dialog names the new file
-        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Sim,
-                           demo ? ui::Resposta::Sim : ui::Resposta::Nao});
+        const QString novo = prog->filePath(u"oficina/novo"_s); // ".db" is added
+        roteiro.responderArquivo({});                           // the chooser is cancelled
+        roteiro.responderArquivo(novo); // the save dialog names the new file
+        roteiro.responder(
+            {ui::Resposta::Ok, ui::Resposta::Sim, demo ? ui::Resposta::Sim : ui::Resposta::Nao});
         QVERIFY(app::localizarBanco());
         QCOMPARE(roteiro.mensagens.size(), 3);
         const QString arquivo = novo + u".db"_s;

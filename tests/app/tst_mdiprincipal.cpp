@@ -2,13 +2,15 @@
 // windows once, routing to the active child, toggles and exit.
 #include "app/janelas.h"
 #include "app/mdiprincipal.h"
-#include "db/bancoteste.h"
 #include "app/modkorvald.h"
+#include "db/bancoteste.h"
 #include "janelafalsa.h"
 #include "platform/files/atualizacao.h"
 #include "platform/ui/dialogos.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -16,8 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -52,7 +52,7 @@ QStringList entradas(const QMenu* menu)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 class tst_MdiPrincipal : public QObject {
     Q_OBJECT
@@ -83,14 +83,14 @@ private Q_SLOTS:
         const auto topo = w.menuBar()->actions();
         for (QAction* a : topo)
             barra << a->text();
-        QCOMPARE(barra, (QStringList{u"&Cadastro"_s, u"&Editar"_s, u"E&xibir"_s, u"Desenhos Ampliados"_s,
-                                     u"&Relatórios"_s, u"&Janela"_s, u"&Ajuda"_s}));
+        QCOMPARE(barra,
+                 (QStringList{u"&Cadastro"_s, u"&Editar"_s, u"E&xibir"_s, u"Desenhos Ampliados"_s,
+                              u"&Relatórios"_s, u"&Janela"_s, u"&Ajuda"_s}));
 
         auto* cad = w.findChild<QMenu*>(u"mnuCadastro"_s);
-        QCOMPARE(entradas(cad),
-                 (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s, u"Orçamentos"_s,
-                              u"Pedidos avulsos"_s, u"Perfis"_s, u"Preços"_s, u"Produtos"_s,
-                              u"Sobras"_s}));
+        QCOMPARE(entradas(cad), (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s,
+                                             u"Orçamentos"_s, u"Pedidos avulsos"_s, u"Perfis"_s,
+                                             u"Preços"_s, u"Produtos"_s, u"Sobras"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
                  (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPedidos"_s)),
@@ -100,8 +100,9 @@ private Q_SLOTS:
                               u"Pesquisar"_s, u"-"_s, u"Primeiro"_s, u"Anterior"_s, u"Próximo"_s,
                               u"Último"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuExibir"_s)),
-                 (QStringList{u"Alternar Modo"_s, u"Barra de Ferramentas"_s, u"Barra de Status"_s, u"-"_s,
-                              u"Mais Detalhes para o Último Cálculo"_s, u"-"_s, u"Editor de Desenhos"_s}));
+                 (QStringList{u"Alternar Modo"_s, u"Barra de Ferramentas"_s, u"Barra de Status"_s,
+                              u"-"_s, u"Mais Detalhes para o Último Cálculo"_s, u"-"_s,
+                              u"Editor de Desenhos"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuJanela"_s)),
                  (QStringList{u"Cascata"_s, u"Lado a lado Vertical"_s, u"Lado a lado Horizontal"_s,
                               u"Organizar ícones"_s}));
@@ -146,15 +147,15 @@ private Q_SLOTS:
         const auto botoes = tbr->actions();
         for (QAction* a : botoes)
             dicas << a->objectName() + u": "_s + a->toolTip();
-        QCOMPARE(dicas, (QStringList{u"lvSalvar: Salvar o Registro em Aberto"_s,
-                                     u"lvcancelar: Cancelar a inclusão"_s,
-                                     u"lvincluir: Incluir novo Registro"_s,
-                                     u"lvexcluir: Excluir registro Aparente"_s,
-                                     u"lvlocalizar: Localizar Registro"_s, u"lvgrade: Ver dados em Grade"_s,
-                                     u"lvprimeiro: Primeiro"_s, u"lvanterior: Anterior"_s,
-                                     u"lvproximo: Proximo"_s, u"lvultimo: Ultimo"_s,
-                                     u"lvie: Web Site KORVALD"_s, u"lvcalculadora: Calculadora"_s,
-                                     u"lvsair: Sair do Sistema"_s}));
+        QCOMPARE(
+            dicas,
+            (QStringList{
+                u"lvSalvar: Salvar o Registro em Aberto"_s, u"lvcancelar: Cancelar a inclusão"_s,
+                u"lvincluir: Incluir novo Registro"_s, u"lvexcluir: Excluir registro Aparente"_s,
+                u"lvlocalizar: Localizar Registro"_s, u"lvgrade: Ver dados em Grade"_s,
+                u"lvprimeiro: Primeiro"_s, u"lvanterior: Anterior"_s, u"lvproximo: Proximo"_s,
+                u"lvultimo: Ultimo"_s, u"lvie: Web Site KORVALD"_s, u"lvcalculadora: Calculadora"_s,
+                u"lvsair: Sair do Sistema"_s}));
 
         QStringList segunda;
         for (const char* n : {"btnOrcamento", "btnRelatorios", "btnProposta", "btnDetalhes"}) {
@@ -162,11 +163,13 @@ private Q_SLOTS:
             QVERIFY2(b, n);
             segunda << b->text() + u" | "_s + b->toolTip();
         }
-        QCOMPARE(segunda,
-                 (QStringList{u"Fazer Orçamento | Abre a tela de Orçamento"_s,
-                              u"Abrir Relatórios para Impressão | Abre relatórios após o Cálculo..."_s,
-                              u"Proposta | Proposta do orçamento - para imprimir entre no menu relatório !"_s,
-                              u"Mais Detalhes | Mais detalhes do último Cálculo..."_s}));
+        QCOMPARE(
+            segunda,
+            (QStringList{
+                u"Fazer Orçamento | Abre a tela de Orçamento"_s,
+                u"Abrir Relatórios para Impressão | Abre relatórios após o Cálculo..."_s,
+                u"Proposta | Proposta do orçamento - para imprimir entre no menu relatório !"_s,
+                u"Mais Detalhes | Mais detalhes do último Cálculo..."_s}));
         QCOMPARE(w.findChild<QToolButton*>(u"btnRelatorios"_s)->menu(), w.menuRelatorios());
 
         auto* stb = w.findChild<QStatusBar*>(u"stbStatus"_s);
@@ -175,9 +178,9 @@ private Q_SLOTS:
         QStringList paineis;
         for (const char* n : {"pnlCaps", "pnlNum", "pnlIns", "pnlData", "pnlHora"})
             paineis << w.findChild<QLabel*>(QString::fromLatin1(n))->toolTip();
-        QCOMPARE(paineis, (QStringList{u"Status da Tecla Caps Lock"_s, u"Status da Tecla Num Lock"_s,
-                                       u"Status da Tecla Insert"_s, u"Data do Sistema"_s,
-                                       u"Hora do Sistema"_s}));
+        QCOMPARE(paineis, (QStringList{u"Status da Tecla Caps Lock"_s,
+                                       u"Status da Tecla Num Lock"_s, u"Status da Tecla Insert"_s,
+                                       u"Data do Sistema"_s, u"Hora do Sistema"_s}));
 
         // The view toggles.
         acao(&w, u"mnuExBarraStatus"_s)->trigger();
@@ -224,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(w.areaMdi()->subWindowList().size(), 1);
         QVERIFY(!sub->isMinimized());
         QCOMPARE(w.janelaAtiva(), primeira.data());
-        QCOMPARE(roteiro.esperas, 0);  // the hourglass was put back
+        QCOMPARE(roteiro.esperas, 0); // the hourglass was put back
 
         // A window that is not available opens nothing.
         QCOMPARE(w.AbrirJanela(u"frmPerfis"_s), nullptr);
@@ -428,8 +431,10 @@ private Q_SLOTS:
         // The pending insert keeps the program open.
         roteiro.limpar();
         QVERIFY(!w.close());
-        QCOMPARE(roteiro.textos(),
-                 QStringList{u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s});
+        QCOMPARE(
+            roteiro.textos(),
+            QStringList{
+                u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s});
 
         roteiro.limpar();
         clientes->findChild<QLineEdit*>(u"txtTelefone"_s)->setText(u"11 5555-0000"_s);

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(obs->toPlainText(), QString());
         QCOMPARE(uf->currentText(), u" "_s);
         QCOMPARE(editavel->currentText(), u" "_s);
-        QCOMPARE(semBranco->currentText(), u"TUB"_s);  // refuses the blank, left as it was
+        QCOMPARE(semBranco->currentText(), u"TUB"_s); // refuses the blank, left as it was
     }
 
     void centralizarQuadros()
@@ -81,15 +81,18 @@ private Q_SLOTS:
             f.write(conteudo);
         }
         QString erro;
-        QVERIFY2(app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s, arquivo, &erro),
+        QVERIFY2(app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s, arquivo,
+                                           &erro),
                  qPrintable(erro));
-        QCOMPARE(db::escalar(banco.banco(), u"SELECT \"figura\" FROM \"perfil\" WHERE \"codigo perfil\" = ?"_s,
+        QCOMPARE(db::escalar(banco.banco(),
+                             u"SELECT \"figura\" FROM \"perfil\" WHERE \"codigo perfil\" = ?"_s,
                              {7})
                      .toByteArray(),
                  conteudo);
 
         // A missing row or file is an error, not a silent success.
-        QVERIFY(!app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 8, u"figura"_s, arquivo, &erro));
+        QVERIFY(!app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 8, u"figura"_s, arquivo,
+                                           &erro));
         QVERIFY(!erro.isEmpty());
         erro.clear();
         QVERIFY(!app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s,

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Linha {
-    QString caminho;  // submenus joined by " > "
+    QString caminho; // submenus joined by " > "
     QString texto;
     QString arquivo;
     bool visivel;
@@ -46,7 +46,8 @@ void listar(QMenu* menu, const QString& caminho, bool visivel, QList<Linha>* sai
             listar(sub, c, visivel && a->isVisible(), saida);
             continue;
         }
-        saida->append({caminho, a->text(), a->property("arquivo").toString(), visivel && a->isVisible()});
+        saida->append(
+            {caminho, a->text(), a->property("arquivo").toString(), visivel && a->isVisible()});
     }
 }
 
@@ -59,20 +60,19 @@ QString textoPdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-const char* const kRelatorio =
-    "[relatorio]\n"
-    "titulo = Clientes\n"
-    "dados = c\n"
-    "[fonte c]\n"
-    "SELECT \"nome da empresa\" AS nome FROM \"configurações\"\n"
-    "[cabecalho pagina]\n"
-    "altura = 10\n"
-    "texto 0 0 190 8 negrito | {titulo} {pagina}/{paginas}\n"
-    "[detalhe]\n"
-    "altura = 100\n"
-    "texto 0 0 190 8 | Empresa <{nome}>\n";
+const char* const kRelatorio = "[relatorio]\n"
+                               "titulo = Clientes\n"
+                               "dados = c\n"
+                               "[fonte c]\n"
+                               "SELECT \"nome da empresa\" AS nome FROM \"configurações\"\n"
+                               "[cabecalho pagina]\n"
+                               "altura = 10\n"
+                               "texto 0 0 190 8 negrito | {titulo} {pagina}/{paginas}\n"
+                               "[detalhe]\n"
+                               "altura = 100\n"
+                               "texto 0 0 190 8 | Empresa <{nome}>\n";
 
-}  // namespace
+} // namespace
 
 class TstRelatorios : public QObject {
     Q_OBJECT
@@ -136,7 +136,8 @@ void TstRelatorios::menuSegueOCatalogo()
     listar(menu, QString(), true, &l);
     const QString T = u"Tempera"_s, E = u"Tempera > Etiqueta"_s, RE = u"Relatórios Especiais"_s,
                   PA = u"Pedidos avulsos"_s, C = u"Controle"_s, CA = u"Cadastros"_s,
-                  PD = u"Preços e desenhos"_s, CM = u"Corte/Montagem"_s, MP = u"Valores de Matéria Prima"_s;
+                  PD = u"Preços e desenhos"_s, CM = u"Corte/Montagem"_s,
+                  MP = u"Valores de Matéria Prima"_s;
     const QList<Linha> esperado = {
         {T, u"Relatório para Tempera"_s, u"REL1-1.rpt"_s, true},
         {T, u"Valor dividido em Kit"_s, u"REL4-1.rpt"_s, true},
@@ -209,7 +210,7 @@ void TstRelatorios::entradasDoMenu()
     QAction* corte = acao(u"Corte para Montagem"_s);
     QVERIFY(corte);
     corte->trigger();
-    acao(u"Etiqueta para Vidro"_s)->trigger();  // hidden entries still open their file
+    acao(u"Etiqueta para Vidro"_s)->trigger(); // hidden entries still open their file
     QCOMPARE(abertos, (QStringList{u"REL20.RPT"_s, u"REL2-1.rpt"_s}));
 
     // The window entries wait for their windows; F6 is the figures entry.
@@ -248,9 +249,11 @@ void TstRelatorios::janelaReutilizadaEPaginas()
 {
     // Two companies, each on a page of its own (100 mm details on A4: two per page, headers aside).
     escrever(banco_->pasta() + u"/REL4.rpt"_s, kRelatorio);
-    escrever(banco_->pasta() + u"/REL20.RPT"_s, QByteArray(kRelatorio).replace("altura = 100", "altura = 5"));
+    escrever(banco_->pasta() + u"/REL20.RPT"_s,
+             QByteArray(kRelatorio).replace("altura = 100", "altura = 5"));
     for (int i = 0; i < 5; ++i)
-        QVERIFY(db::inserir(banco_->banco(), u"configurações"_s, {{u"nome da empresa"_s, u"Empresa%1"_s.arg(i)}}));
+        QVERIFY(db::inserir(banco_->banco(), u"configurações"_s,
+                            {{u"nome da empresa"_s, u"Empresa%1"_s.arg(i)}}));
 
     app::AbrirRelatorio(u"REL4.rpt"_s);
     app::frmRelatorios* primeira = app::janelaRelatorios();
@@ -282,13 +285,14 @@ void TstRelatorios::janelaReutilizadaEPaginas()
 void TstRelatorios::exportarPdf()
 {
     escrever(banco_->pasta() + u"/REL1.rpt"_s, kRelatorio);
-    QVERIFY(db::inserir(banco_->banco(), u"configurações"_s, {{u"nome da empresa"_s, u"Vidros Sul"_s}}));
-    app::AbrirRelatorio(u"rel1.rpt"_s);  // case differs: found inside the database folder
+    QVERIFY(db::inserir(banco_->banco(), u"configurações"_s,
+                        {{u"nome da empresa"_s, u"Vidros Sul"_s}}));
+    app::AbrirRelatorio(u"rel1.rpt"_s); // case differs: found inside the database folder
     app::frmRelatorios* j = app::janelaRelatorios();
     QVERIFY(j && j->paginas() == 1);
 
     QTemporaryDir saida;
-    const QString pdf = saida.filePath(u"clientes"_s);  // ".pdf" is added
+    const QString pdf = saida.filePath(u"clientes"_s); // ".pdf" is added
     dialogos_.responderArquivo(pdf);
     QAction* exportar = j->findChild<QAction*>(u"cmdExportarPdf"_s);
     QVERIFY(exportar && exportar->isEnabled());

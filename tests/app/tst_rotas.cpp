@@ -19,7 +19,7 @@ public:
 public Q_SLOTS:
     void AbrirCalculadora() { ++calculadoras; }
 };
-}  // namespace
+} // namespace
 
 class tst_Rotas : public QObject {
     Q_OBJECT
@@ -29,37 +29,57 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("comando");
         QTest::addColumn<QString>("janela");
-        QTest::addColumn<QString>("operacao");  // "" : nothing is called
+        QTest::addColumn<QString>("operacao"); // "" : nothing is called
         QTest::addColumn<bool>("salvoComSucesso");
 
         QTest::newRow("salvar clientes") << u"salvar"_s << u"frmClientes"_s << u"Gravar"_s << true;
         QTest::newRow("salvar config") << u"salvar"_s << u"frmConfig"_s << u"Gravar"_s << true;
         QTest::newRow("salvar proposta") << u"salvar"_s << u"frmOrcaProp"_s << u"Gravar"_s << true;
-        QTest::newRow("salvar orcamentos") << u"salvar"_s << u"Orcamentos"_s << u"GravarVenda"_s << true;
-        QTest::newRow("cancelar sobras") << u"cancelar"_s << u"frmSobras"_s << u"Cancelar"_s << false;
-        QTest::newRow("cancelar config: not listed") << u"cancelar"_s << u"frmConfig"_s << QString() << false;
+        QTest::newRow("salvar orcamentos")
+            << u"salvar"_s << u"Orcamentos"_s << u"GravarVenda"_s << true;
+        QTest::newRow("cancelar sobras")
+            << u"cancelar"_s << u"frmSobras"_s << u"Cancelar"_s << false;
+        QTest::newRow("cancelar config: not listed")
+            << u"cancelar"_s << u"frmConfig"_s << QString() << false;
         QTest::newRow("incluir pedido") << u"incluir"_s << u"frmPedido"_s << u"Incluir"_s << false;
-        QTest::newRow("apagar produtos") << u"apagar"_s << u"frmProdutos"_s << u"Excluir"_s << false;
-        QTest::newRow("alternar perfis") << u"alternar"_s << u"frmPerfis"_s << u"Alternar"_s << false;
-        QTest::newRow("alternar desenhos: not listed") << u"alternar"_s << u"FrmDesAmp"_s << QString() << false;
-        QTest::newRow("pesquisar desenhos") << u"pesquisar"_s << u"FrmDesAmp"_s << u"Pesquisar"_s << false;
-        QTest::newRow("ultimo acessorios") << u"ultimo"_s << u"frmAcessorios"_s << u"ultimo"_s << false;
-        QTest::newRow("browser incluir reloads") << u"incluir"_s << u"frmBrowser"_s << u"update"_s << false;
-        QTest::newRow("browser apagar stops") << u"apagar"_s << u"frmBrowser"_s << u"stopm"_s << false;
-        QTest::newRow("browser pesquisar") << u"pesquisar"_s << u"frmBrowser"_s << u"find"_s << false;
+        QTest::newRow("apagar produtos")
+            << u"apagar"_s << u"frmProdutos"_s << u"Excluir"_s << false;
+        QTest::newRow("alternar perfis")
+            << u"alternar"_s << u"frmPerfis"_s << u"Alternar"_s << false;
+        QTest::newRow("alternar desenhos: not listed")
+            << u"alternar"_s << u"FrmDesAmp"_s << QString() << false;
+        QTest::newRow("pesquisar desenhos")
+            << u"pesquisar"_s << u"FrmDesAmp"_s << u"Pesquisar"_s << false;
+        QTest::newRow("ultimo acessorios")
+            << u"ultimo"_s << u"frmAcessorios"_s << u"ultimo"_s << false;
+        QTest::newRow("browser incluir reloads")
+            << u"incluir"_s << u"frmBrowser"_s << u"update"_s << false;
+        QTest::newRow("browser apagar stops")
+            << u"apagar"_s << u"frmBrowser"_s << u"stopm"_s << false;
+        QTest::newRow("browser pesquisar")
+            << u"pesquisar"_s << u"frmBrowser"_s << u"find"_s << false;
         QTest::newRow("browser primeiro") << u"primeiro"_s << u"frmBrowser"_s << u"back"_s << false;
         QTest::newRow("browser anterior") << u"anterior"_s << u"frmBrowser"_s << u"back"_s << false;
-        QTest::newRow("browser proximo") << u"proximo"_s << u"frmBrowser"_s << u"forward"_s << false;
+        QTest::newRow("browser proximo")
+            << u"proximo"_s << u"frmBrowser"_s << u"forward"_s << false;
         QTest::newRow("browser ultimo") << u"ultimo"_s << u"frmBrowser"_s << u"forward"_s << false;
-        QTest::newRow("browser salvar: not listed") << u"salvar"_s << u"frmBrowser"_s << QString() << false;
-        QTest::newRow("browser alternar: not listed") << u"alternar"_s << u"frmBrowser"_s << QString() << false;
-        QTest::newRow("editor salvar: no notice") << u"salvar"_s << u"frmPaint"_s << u"Salvar"_s << false;
-        QTest::newRow("editor cancelar undoes") << u"cancelar"_s << u"frmPaint"_s << u"Voltar"_s << false;
-        QTest::newRow("editor incluir: new drawing") << u"incluir"_s << u"frmPaint"_s << u"Novo"_s << false;
-        QTest::newRow("editor proximo: not listed") << u"proximo"_s << u"frmPaint"_s << QString() << false;
+        QTest::newRow("browser salvar: not listed")
+            << u"salvar"_s << u"frmBrowser"_s << QString() << false;
+        QTest::newRow("browser alternar: not listed")
+            << u"alternar"_s << u"frmBrowser"_s << QString() << false;
+        QTest::newRow("editor salvar: no notice")
+            << u"salvar"_s << u"frmPaint"_s << u"Salvar"_s << false;
+        QTest::newRow("editor cancelar undoes")
+            << u"cancelar"_s << u"frmPaint"_s << u"Voltar"_s << false;
+        QTest::newRow("editor incluir: new drawing")
+            << u"incluir"_s << u"frmPaint"_s << u"Novo"_s << false;
+        QTest::newRow("editor proximo: not listed")
+            << u"proximo"_s << u"frmPaint"_s << QString() << false;
         QTest::newRow("unknown command") << u"imprimir"_s << u"frmClientes"_s << QString() << false;
-        QTest::newRow("commands are case-sensitive") << u"Salvar"_s << u"frmClientes"_s << QString() << false;
-        QTest::newRow("window names are case-sensitive") << u"salvar"_s << u"frmclientes"_s << QString() << false;
+        QTest::newRow("commands are case-sensitive")
+            << u"Salvar"_s << u"frmClientes"_s << QString() << false;
+        QTest::newRow("window names are case-sensitive")
+            << u"salvar"_s << u"frmclientes"_s << QString() << false;
         QTest::newRow("unknown window") << u"proximo"_s << u"frmRelatorios"_s << QString() << false;
     }
     void rota()
@@ -133,9 +153,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gravou");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("fechada");
-        QTest::newRow("new record") << QString() << true
-                                    << u"Salvo com sucesso. Abra novamente esse formulário e salve a figura no produto que você acabou de incluir."_s
-                                    << true;
+        QTest::newRow("new record")
+            << QString() << true
+            << u"Salvo com sucesso. Abra novamente esse formulário e salve a figura no produto que você acabou de incluir."_s
+            << true;
         QTest::newRow("existing record") << u"12"_s << true << u"Salvo com sucesso!"_s << false;
         QTest::newRow("refused") << QString() << false << QString() << false;
     }

@@ -19,7 +19,8 @@ namespace {
 Catalogo catalogo()
 {
     Catalogo c;
-    const auto perfil = [&](const QString& cod, qint64 codigo, double grama, const QString& especie) {
+    const auto perfil = [&](const QString& cod, qint64 codigo, double grama,
+                            const QString& especie) {
         Perfil p;
         p.perfil = cod;
         p.codigo = codigo;
@@ -69,11 +70,11 @@ QString descrever(const QList<Sobra>& s)
 QString vagas(const LinhaRelSobras& r)
 {
     const auto v = [](const std::optional<double>& o) { return o ? QString::number(*o) : u"-"_s; };
-    return v(r.sobra1) + u' ' + v(r.qtde1) + u" | "_s + v(r.sobra2) + u' ' + v(r.qtde2) + u" | "_s
-           + v(r.sobra3) + u' ' + v(r.qtde3) + u" | "_s + v(r.falta);
+    return v(r.sobra1) + u' ' + v(r.qtde1) + u" | "_s + v(r.sobra2) + u' ' + v(r.qtde2) + u" | "_s +
+           v(r.sobra3) + u' ' + v(r.qtde3) + u" | "_s + v(r.falta);
 }
 
-}  // namespace
+} // namespace
 
 class TstBarras : public QObject {
     Q_OBJECT
@@ -109,12 +110,18 @@ void TstBarras::encaixe_data()
     QTest::addColumn<double>("r1");
     QTest::addColumn<double>("r2");
     QTest::addColumn<bool>("cheio");
-    QTest::newRow("bar 6, 5 x 1.2") << 6.0 << 1.2 << 5.0 << 1.205 << 4.0 << 2.0 << 1.18 << 4.795 << false;
-    QTest::newRow("leftover 4.795, 3 x 1.5") << 4.795 << 1.5 << 3.0 << 1.505 << 3.0 << 1.0 << 0.28 << 0.28 << true;
-    QTest::newRow("piece as long as the bar") << 6.0 << 6.0 << 1.0 << 6.0 << 1.0 << 1.0 << 0.0 << 0.0 << true;
-    QTest::newRow("no room for the allowance") << 6.0 << 5.998 << 2.0 << 5.998 << 1.0 << 2.0 << 0.002 << 0.002 << true;
-    QTest::newRow("exact multiple") << 6.03 << 1.0 << 6.0 << 1.005 << 6.0 << 1.0 << 0.0 << 0.0 << true;
-    QTest::newRow("full, several bars") << 6.0 << 1.2 << 8.0 << 1.205 << 4.0 << 2.0 << 1.18 << 1.18 << true;
+    QTest::newRow("bar 6, 5 x 1.2")
+        << 6.0 << 1.2 << 5.0 << 1.205 << 4.0 << 2.0 << 1.18 << 4.795 << false;
+    QTest::newRow("leftover 4.795, 3 x 1.5")
+        << 4.795 << 1.5 << 3.0 << 1.505 << 3.0 << 1.0 << 0.28 << 0.28 << true;
+    QTest::newRow("piece as long as the bar")
+        << 6.0 << 6.0 << 1.0 << 6.0 << 1.0 << 1.0 << 0.0 << 0.0 << true;
+    QTest::newRow("no room for the allowance")
+        << 6.0 << 5.998 << 2.0 << 5.998 << 1.0 << 2.0 << 0.002 << 0.002 << true;
+    QTest::newRow("exact multiple")
+        << 6.03 << 1.0 << 6.0 << 1.005 << 6.0 << 1.0 << 0.0 << 0.0 << true;
+    QTest::newRow("full, several bars")
+        << 6.0 << 1.2 << 8.0 << 1.205 << 4.0 << 2.0 << 1.18 << 1.18 << true;
 }
 
 void TstBarras::encaixe()
@@ -149,8 +156,8 @@ void TstBarras::exemploTrabalhado()
     QVERIFY(!plano.interrompidaEm);
     QCOMPARE(primeira[0].barras, 2.0);
     QCOMPARE(primeira[0].tmBarras, 6.0);
-    QCOMPARE(primeira[0].totalQuiloBarras, 12.0);  // 6 m x 1 kg/m x 2 bars
-    QCOMPARE(primeira[0].preco, 120.0);            // solido 10 per kg
+    QCOMPARE(primeira[0].totalQuiloBarras, 12.0); // 6 m x 1 kg/m x 2 bars
+    QCOMPARE(primeira[0].preco, 120.0);           // solido 10 per kg
     QCOMPARE(descrever(estoque), u"1.18x1 4.795x1"_s);
     QCOMPARE(estoque[1].quilos, 4.795);
     QCOMPARE(plano.relsobras.size(), 1);
@@ -194,7 +201,8 @@ void TstBarras::limiteDaSobra()
     QList<ProdutoVenda> pecas{peca(u"P1"_s, 1.2, 1)};
     cortarBarras(pecas, estoque, catalogo());
     QCOMPARE(!pecas[0].barras.has_value(), usada);
-    const bool ficou = std::any_of(estoque.cbegin(), estoque.cend(), [](const Sobra& s) { return s.chave == 7; });
+    const bool ficou =
+        std::any_of(estoque.cbegin(), estoque.cend(), [](const Sobra& s) { return s.chave == 7; });
     QCOMPARE(ficou, !usada);
 }
 
@@ -202,12 +210,13 @@ void TstBarras::restoDeExatamente15cm()
 {
     // 2.16 - 2 x 1.005 = 0.15: not kept; 2.161 leaves 0.151: kept.
     QList<Sobra> estoque;
-    QList<ProdutoVenda> pecas{peca(u"P1"_s, 1.0, 2, 2.16), peca(u"P2"_s, 1.0, 2, 2.161, 2, u"TUB"_s)};
+    QList<ProdutoVenda> pecas{peca(u"P1"_s, 1.0, 2, 2.16),
+                              peca(u"P2"_s, 1.0, 2, 2.161, 2, u"TUB"_s)};
     const PlanoBarras plano = cortarBarras(pecas, estoque, catalogo());
     QCOMPARE(descrever(estoque), u"0.151x1"_s);
     QCOMPARE(estoque[0].perfil, u"P2"_s);
-    QCOMPARE(estoque[0].quilos, 0.0755);  // 0.5 kg/m
-    QCOMPARE(vagas(plano.relsobras[0]), u"- - | 0.151 1 | - - | -"_s);  // P2 (code 2) first
+    QCOMPARE(estoque[0].quilos, 0.0755);                               // 0.5 kg/m
+    QCOMPARE(vagas(plano.relsobras[0]), u"- - | 0.151 1 | - - | -"_s); // P2 (code 2) first
     QCOMPARE(vagas(plano.relsobras[1]), u"- - | - - | - - | -"_s);
 }
 
@@ -222,7 +231,7 @@ void TstBarras::sobraComPecasDeMais()
     QVERIFY(!pecas[0].barras);
     // slot 1.005, n 2, r1 0.49, one spare slot: r2 1.495
     QCOMPARE(descrever(estoque), u"2.5x3 0.49x1 1.495x1"_s);
-    QCOMPARE(estoque[0].chave, 0);  // stored anew, after the older rows
+    QCOMPARE(estoque[0].chave, 0); // stored anew, after the older rows
     QCOMPARE(estoque[0].quilos, 7.5);
     QCOMPARE(plano.relsobras.size(), 1);
     QCOMPARE(plano.relsobras[0].qtde, 5.0);
@@ -234,7 +243,8 @@ void TstBarras::sobraComPecasDeMais()
 // 1.1 (one piece, A < m again), then from new bars; one report row each.
 void TstBarras::sobraInsuficienteContinuaNaProxima()
 {
-    QList<Sobra> estoque{sobra(u"P1"_s, 2.2, 2, 1), sobra(u"P2"_s, 3.0, 1, 2), sobra(u"P1"_s, 1.1, 1, 3)};
+    QList<Sobra> estoque{sobra(u"P1"_s, 2.2, 2, 1), sobra(u"P2"_s, 3.0, 1, 2),
+                         sobra(u"P1"_s, 1.1, 1, 3)};
     QList<ProdutoVenda> pecas{peca(u"P1"_s, 1.0, 7)};
     const PlanoBarras plano = cortarBarras(pecas, estoque, catalogo());
     QCOMPARE(plano.relsobras.size(), 3);
@@ -243,7 +253,7 @@ void TstBarras::sobraInsuficienteContinuaNaProxima()
     QCOMPARE(vagas(plano.relsobras[0]), u"- - | 0.19 2 | - - | 3"_s);
     QCOMPARE(plano.relsobras[1].medida, 1.1);
     QCOMPARE(plano.relsobras[1].qtdecorte, 3.0);
-    QCOMPARE(vagas(plano.relsobras[1]), u"- - | - - | - - | 2"_s);  // remainder 0.095 not kept
+    QCOMPARE(vagas(plano.relsobras[1]), u"- - | - - | - - | 2"_s); // remainder 0.095 not kept
     QCOMPARE(plano.relsobras[2].medida, 6.0);
     QCOMPARE(plano.relsobras[2].qtde, 1.0);
     QCOMPARE(plano.relsobras[2].qtdecorte, 2.0);
@@ -258,12 +268,13 @@ void TstBarras::sobraInsuficienteContinuaNaProxima()
 // rows after it.
 void TstBarras::primeiroEncaixeNaOrdemDoEstoque()
 {
-    QList<Sobra> estoque{sobra(u"P2"_s, 5.0, 1, 1), sobra(u"p1"_s, 3.0, 1, 2), sobra(u"P1"_s, 5.0, 1, 3)};
+    QList<Sobra> estoque{sobra(u"P2"_s, 5.0, 1, 1), sobra(u"p1"_s, 3.0, 1, 2),
+                         sobra(u"P1"_s, 5.0, 1, 3)};
     QList<ProdutoVenda> pecas{peca(u"P1"_s, 2.0, 1), peca(u"P1"_s, 0.9, 1)};
     const PlanoBarras plano = cortarBarras(pecas, estoque, catalogo());
     QCOMPARE(plano.relsobras.size(), 2);
-    QCOMPARE(plano.relsobras[0].medida, 3.0);    // first of P1 that fits, not the longer one
-    QCOMPARE(plano.relsobras[1].medida, 5.0);    // 0.995 left by the first is newer than 5.0
+    QCOMPARE(plano.relsobras[0].medida, 3.0); // first of P1 that fits, not the longer one
+    QCOMPARE(plano.relsobras[1].medida, 5.0); // 0.995 left by the first is newer than 5.0
     QCOMPARE(descrever(estoque), u"5x1 0.995x1 4.095x1"_s);
     QVERIFY(!pecas[0].barras && !pecas[1].barras);
 }
@@ -304,7 +315,7 @@ void TstBarras::linhasSemPecasOuSemPerfilNoCatalogo()
 void TstBarras::precoPorEspecie_data()
 {
     QTest::addColumn<QString>("especie");
-    QTest::addColumn<double>("preco");  // -1: no price
+    QTest::addColumn<double>("preco"); // -1: no price
     QTest::newRow("SOL") << u"SOL"_s << 10.0;
     QTest::newRow("TUB") << u"TUB"_s << 20.0;
     QTest::newRow("SOL/CM") << u"SOL/CM"_s << 30.0;
@@ -343,8 +354,9 @@ void TstBarras::pecaMaiorQueBarraPara()
     QVERIFY(!CalcularBarras(t));
     QCOMPARE(roteiro.mensagens.size(), 1);
     const ui::MensagemRegistrada& m = roteiro.mensagens[0];
-    QCOMPARE(m.texto, u"O perfil P1 não pode ser calculado! O tamanho da peça a ser cortada de medida "
-                      u"'6,5' é maior que a barra cadastrada de medida '6'."_s);
+    QCOMPARE(m.texto,
+             u"O perfil P1 não pode ser calculado! O tamanho da peça a ser cortada de medida "
+             u"'6,5' é maior que a barra cadastrada de medida '6'."_s);
     QCOMPARE(m.icone, ui::Icone::Nenhum);
     QCOMPARE(m.botoes, ui::Botoes::Ok);
     QVERIFY(m.titulo.isEmpty());
@@ -378,16 +390,18 @@ void TstBarras::entradasDegeneradas()
 {
     const Catalogo cat = catalogo();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QList<Sobra> estoque{sobra(u"P1"_s, 5.0, 0, 1), sobra(u"P1"_s, 5.0, -2, 2), sobra(u"P1"_s, nan, 1, 3)};
-    QList<ProdutoVenda> pecas{peca(u"P1"_s, -1.0, 3), peca(u"P1"_s, 0.0, 3), peca(u"P1"_s, 1.0, nan),
-                              peca(u"P1"_s, nan, 2), peca(u"P1"_s, 1.0, 2.5)};
+    QList<Sobra> estoque{sobra(u"P1"_s, 5.0, 0, 1), sobra(u"P1"_s, 5.0, -2, 2),
+                         sobra(u"P1"_s, nan, 1, 3)};
+    QList<ProdutoVenda> pecas{peca(u"P1"_s, -1.0, 3), peca(u"P1"_s, 0.0, 3),
+                              peca(u"P1"_s, 1.0, nan), peca(u"P1"_s, nan, 2),
+                              peca(u"P1"_s, 1.0, 2.5)};
     PlanoBarras plano = cortarBarras(pecas, estoque, cat);
     QVERIFY(!plano.interrompidaEm);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(!pecas[i].barras, qPrintable(QString::number(i)));
-    QCOMPARE(pecas[4].barras, 1.0);  // n = 5, m = 1, 2.5 spare slots
+    QCOMPARE(pecas[4].barras, 1.0); // n = 5, m = 1, 2.5 spare slots
     QCOMPARE(plano.relsobras.size(), 1);
-    QCOMPARE(vagas(plano.relsobras[0]), u"- - | 3.4875 1 | - - | -"_s);  // 0.975 + 2.5 x 1.005
+    QCOMPARE(vagas(plano.relsobras[0]), u"- - | 3.4875 1 | - - | -"_s); // 0.975 + 2.5 x 1.005
     QCOMPARE(estoque.size(), 4);
 
     QList<ProdutoVenda> semBarra{peca(u"P1"_s, 1.0, 1, 0.0)};
@@ -408,7 +422,8 @@ void TstBarras::preparacaoDoEstoque()
     Sobra confirmada = sobra(u"P1"_s, 2.0, 1, 4);
     confirmada.usado = true;
     t.sobras = {sobra(u"P1"_s, 3.0, 1, 3), confirmada};
-    t.barrasAdicionais = {BarraAdicional{u"P2"_s, 6.0, 2, false}, BarraAdicional{u"P1"_s, 6.0, 5, true}};
+    t.barrasAdicionais = {BarraAdicional{u"P2"_s, 6.0, 2, false},
+                          BarraAdicional{u"P1"_s, 6.0, 5, true}};
     t.relSobras = {LinhaRelSobras{}};
     t.produtosVendas = {peca(u"P1"_s, 0.1, 0), peca(u"P1"_s, 0.1, 0)};
     t.definirProgresso(10);
@@ -418,7 +433,7 @@ void TstBarras::preparacaoDoEstoque()
     QVERIFY(!t.sobras[0].usado);
     QCOMPARE(t.sobras[1].perfil, u"20-045"_s);
     QVERIFY(t.sobras[1].usado);
-    QCOMPARE(t.sobras[2].quilos, 6.0);  // 0.5 kg/m x 2 x 6
+    QCOMPARE(t.sobras[2].quilos, 6.0); // 0.5 kg/m x 2 x 6
     QVERIFY(!t.sobras[2].usado);
     QVERIFY(t.relSobras.isEmpty());
     QCOMPARE(t.progresso, 10.2);

@@ -287,7 +287,8 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
         << u"m²) (produto JAN, vidro (linha 1), fórmula \"0,2-L × "_s;
     QTest::newRow("comprimento negativo")
         << u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = '1-H' WHERE \"perfil produto\" = 'P2'"_s
-        << QString() << u"comprimento negativo (-1,1) (produto JAN, perfil P2 (linha 2), comprimento, fórmula \"1-H\")"_s;
+        << QString()
+        << u"comprimento negativo (-1,1) (produto JAN, perfil P2 (linha 2), comprimento, fórmula \"1-H\")"_s;
     QTest::newRow("resultado não finito")
         << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^200', \"medida2 vidro\" = '10^200'"_s
         << QString() << u"o resultado não é um número finito (produto JAN, vidro (linha 1)"_s;

@@ -10,8 +10,8 @@ using namespace calc;
 
 namespace {
 
-void incluirAcessorio(Catalogo& c, const QString& alcan, const QString& alcoa, const QString& udineze,
-                      const QString& fermax)
+void incluirAcessorio(Catalogo& c, const QString& alcan, const QString& alcoa,
+                      const QString& udineze, const QString& fermax)
 {
     Acessorio a;
     a.alcan = alcan;
@@ -50,7 +50,7 @@ QString codigos(const Trabalho& t)
     return r.join(u' ');
 }
 
-}  // namespace
+} // namespace
 
 class TstCodigos : public QObject {
     Q_OBJECT
@@ -80,7 +80,7 @@ void TstCodigos::trocaAcessorio()
     Trabalho t = trabalhoComAcessorios(marca);
     TrocaAcessorio(t);
     QCOMPARE(codigos(t), esperado);
-    QCOMPARE(t.catalogo.acessorio(u"A1"_s)->alcan, u"A1"_s);  // the catalogue is untouched
+    QCOMPARE(t.catalogo.acessorio(u"A1"_s)->alcan, u"A1"_s); // the catalogue is untouched
 }
 
 void TstCodigos::trocaPerfil()
@@ -94,7 +94,7 @@ void TstCodigos::trocaPerfil()
     };
     perfil(u"P1"_s, u"ANT-1"_s);
     perfil(u"P2"_s, u"  "_s);
-    perfil(u"P3"_s, u"P1"_s);  // its alternative name is another profile's code
+    perfil(u"P3"_s, u"P1"_s); // its alternative name is another profile's code
     for (const QString& c : {u"P1"_s, u"p2"_s, u"P3"_s, u"ZZ"_s}) {
         ProdutoVenda p;
         p.perfil = c;

@@ -36,7 +36,7 @@ ProdutoVenda barras(const QString& perfil, std::optional<double> n, std::optiona
     return p;
 }
 
-}  // namespace
+} // namespace
 
 class TstCompras : public QObject {
     Q_OBJECT
@@ -75,10 +75,9 @@ void TstCompras::pacotes()
 void TstCompras::acessoriosAgrupadosPorCodigo()
 {
     Trabalho t;
-    t.acessoriosVendas = {acessorio(1, u"B20"_s, 15, 10, 3.33335),
-                          acessorio(1, u"A10"_s, 20, 10, 1.5),
-                          acessorio(2, u"b20"_s, 10, 10, 3.33335, u"Última"_s),
-                          acessorio(2, u"C30"_s, 0, 10, 9)};
+    t.acessoriosVendas = {
+        acessorio(1, u"B20"_s, 15, 10, 3.33335), acessorio(1, u"A10"_s, 20, 10, 1.5),
+        acessorio(2, u"b20"_s, 10, 10, 3.33335, u"Última"_s), acessorio(2, u"C30"_s, 0, 10, 9)};
     GerarPedidoAcessorios(t);
     QCOMPARE(t.pedidoAcessorios.size(), 2);
     const PedidoAcessorio a = PedidoAcessorio::deLinha(t.pedidoAcessorios[0]);
@@ -93,7 +92,7 @@ void TstCompras::acessoriosAgrupadosPorCodigo()
     QCOMPARE(b.qtdeEmbalagemVend, 10.0);
     QCOMPARE(b.pacotes, 3.0);
     QCOMPARE(b.precoEmbalagem, 3.33335);
-    QCOMPARE(b.total.unidades(), 100000);  // 3 x 3.33335, to four places
+    QCOMPARE(b.total.unidades(), 100000); // 3 x 3.33335, to four places
     QCOMPARE(b.produto, u"JAN"_s);
     // The row as stored: ten values in the table's column order.
     const QVariantList l = t.pedidoAcessorios[1];

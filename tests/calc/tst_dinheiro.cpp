@@ -59,14 +59,18 @@ void TstDinheiro::operacoes_data()
     QTest::addColumn<QChar>("op");
     QTest::addColumn<qint64>("unidades");
     QTest::newRow("product exact") << 1.5 << 2.25 << QChar(u'*') << qint64(33750);
-    QTest::newRow("product tie to even (down)") << 0.0125 << 0.5 << QChar(u'*') << qint64(62);   // 0.00625
-    QTest::newRow("product tie to even (up)") << 0.0175 << 0.5 << QChar(u'*') << qint64(88);     // 0.00875
-    QTest::newRow("product rounds") << 1.2345 << 1.2345 << QChar(u'*') << qint64(15240);         // 1.52399025
+    QTest::newRow("product tie to even (down)")
+        << 0.0125 << 0.5 << QChar(u'*') << qint64(62); // 0.00625
+    QTest::newRow("product tie to even (up)")
+        << 0.0175 << 0.5 << QChar(u'*') << qint64(88); // 0.00875
+    QTest::newRow("product rounds")
+        << 1.2345 << 1.2345 << QChar(u'*') << qint64(15240); // 1.52399025
     QTest::newRow("product negative tie") << -0.0125 << 0.5 << QChar(u'*') << qint64(-62);
     QTest::newRow("quotient") << 10.0 << 3.0 << QChar(u'/') << qint64(33333);
     QTest::newRow("quotient rounds up") << 20.0 << 3.0 << QChar(u'/') << qint64(66667);
-    QTest::newRow("quotient tie to even") << 0.0001 << 2.0 << QChar(u'/') << qint64(0);          // 0.00005
-    QTest::newRow("quotient tie to even (up)") << 0.0003 << 2.0 << QChar(u'/') << qint64(2);     // 0.00015
+    QTest::newRow("quotient tie to even") << 0.0001 << 2.0 << QChar(u'/') << qint64(0); // 0.00005
+    QTest::newRow("quotient tie to even (up)")
+        << 0.0003 << 2.0 << QChar(u'/') << qint64(2); // 0.00015
     QTest::newRow("quotient negative divisor") << 1.0 << -8.0 << QChar(u'/') << qint64(-1250);
 }
 
@@ -100,7 +104,7 @@ void TstDinheiro::divisaoPorZero()
     QCOMPARE(Dinheiro::deInteiro(5) / Dinheiro(), Dinheiro());
     QCOMPARE(Dinheiro::deFracao(1, 0), Dinheiro());
     QCOMPARE(Dinheiro::deFracao(1, 3).unidades(), 3333);
-    QCOMPARE(Dinheiro::deFracao(1, 20000).unidades(), 0);  // 0.00005: tie to even
+    QCOMPARE(Dinheiro::deFracao(1, 20000).unidades(), 0); // 0.00005: tie to even
 }
 
 void TstDinheiro::deTexto_data()

@@ -20,8 +20,7 @@ Item item(qint64 seq, double largura, double altura = 1.0, const QString& produt
     return i;
 }
 
-ItemVariavel linha(const QString& variavel, const QString& formula,
-                   const QString& ligacao = u" "_s)
+ItemVariavel linha(const QString& variavel, const QString& formula, const QString& ligacao = u" "_s)
 {
     ItemVariavel l;
     l.variavel = variavel;
@@ -46,7 +45,7 @@ const VariavelVenda* achar(const QList<VariavelVenda>& linhas, const QString& no
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class TstFormulas : public QObject {
     Q_OBJECT
@@ -72,7 +71,7 @@ private slots:
     void expressaoVeValorAnteriorEConferenciaCorrige();
     void grupoZeradoPara();
     void formulaRejeitadaPara();
-    void atribuirIArredonda();  // and typed numbers read as they stand
+    void atribuirIArredonda(); // and typed numbers read as they stand
     void progressoVoltaAZero();
 };
 
@@ -230,7 +229,10 @@ void TstFormulas::itemSemVariaveis()
     QList<VariavelVenda> saida;
     QVERIFY(!ResolverVariaveisDoItem(it, {}, letras, saida));
     QCOMPARE(saida.size(), 2);
-    const struct { QString nome, obs; double valor; } esperado[] = {
+    const struct {
+        QString nome, obs;
+        double valor;
+    } esperado[] = {
         {u"L"_s, u"Largura vão"_s, 1.2},
         {u"H"_s, u"Altura vão"_s, 2.1},
     };
@@ -284,9 +286,8 @@ void TstFormulas::grupoRepartido()
     const Item it = item(1, 1.5);
     const QString grupo = u"L-0,1"_s;
     const QList<ItemVariavel> linhas = {
-        linha(u"A"_s, u"0"_s, grupo), linha(u"B"_s, u"0"_s, grupo),
-        linha(u"C"_s, u"0,3"_s, grupo), linha(u"D"_s, u"0"_s, grupo),
-        linha(u"E"_s, u"A+B+C+D"_s),
+        linha(u"A"_s, u"0"_s, grupo), linha(u"B"_s, u"0"_s, grupo), linha(u"C"_s, u"0,3"_s, grupo),
+        linha(u"D"_s, u"0"_s, grupo), linha(u"E"_s, u"A+B+C+D"_s),
     };
     LetrasFormula letras;
     vincular(letras, it);
@@ -315,7 +316,8 @@ void TstFormulas::membroDeGrupoComLetraDoItem()
 {
     const Item it = item(1, 2.0, 1.2);
     const QList<ItemVariavel> linhas = {
-        linha(u"L"_s, u"0"_s, u"H"_s), linha(u"A"_s, u"0"_s, u"H"_s),
+        linha(u"L"_s, u"0"_s, u"H"_s),
+        linha(u"A"_s, u"0"_s, u"H"_s),
         linha(u"B"_s, u"L+1"_s),
     };
     LetrasFormula letras;
@@ -323,7 +325,7 @@ void TstFormulas::membroDeGrupoComLetraDoItem()
     QList<VariavelVenda> saida;
     QVERIFY(!ResolverVariaveisDoItem(it, linhas, letras, saida));
     QVERIFY(!achar(saida, u"L"_s));
-    QCOMPARE(achar(saida, u"A"_s)->valor, 0.6);  // H / 2 members
+    QCOMPARE(achar(saida, u"A"_s)->valor, 0.6); // H / 2 members
     QCOMPARE(letras.valor(u'L'), std::optional<double>(0.0));
     QCOMPARE(achar(saida, u"B"_s)->valor, 1.0);
 }
@@ -338,8 +340,8 @@ void TstFormulas::letrasPersistemEntreItens()
         const Item it = item(k + 1, 1.0);
         vincular(letras, it);
         QList<VariavelVenda> saida;
-        QVERIFY(!ResolverVariaveisDoItem(it, {linha(u"A"_s, QString::number(valores[k]))},
-                                          letras, saida));
+        QVERIFY(!ResolverVariaveisDoItem(it, {linha(u"A"_s, QString::number(valores[k]))}, letras,
+                                         saida));
     }
     const Item terceiro = item(3, 1.0, 1.0, u"P02"_s);
     vincular(letras, terceiro);
@@ -379,20 +381,30 @@ void TstFormulas::grupoZeradoPara()
     const auto erro = ConferirVariaveisZeradas(it, linhas, letras, saida);
     QVERIFY(erro);
     QCOMPARE(erro->tipo, ErroFormula::Tipo::VariavelDeGrupoZerada);
-    QCOMPARE(erro->mensagem,
-             u"O cadastro da sua formula do produto JAN-01 está incorreto antes de calcular visualize."_s);
+    QCOMPARE(
+        erro->mensagem,
+        u"O cadastro da sua formula do produto JAN-01 está incorreto antes de calcular visualize."_s);
 }
 
 void TstFormulas::formulaRejeitadaPara()
 {
     const Item it = item(1, 2.0, 1.0, u"JAN-01"_s);
-    struct Caso { QList<ItemVariavel> linhas; QString onde; QString formula; expr::ClasseErro classe; };
+    struct Caso {
+        QList<ItemVariavel> linhas;
+        QString onde;
+        QString formula;
+        expr::ClasseErro classe;
+    };
     const QList<Caso> casos = {
         {{linha(u"A"_s, u"L-"_s)}, u"variável A"_s, u"L-"_s, expr::ClasseErro::Sintaxe},
-        {{linha(u"A"_s, u"SQR(-L)"_s)}, u"variável A"_s, u"SQR(-L)"_s,
+        {{linha(u"A"_s, u"SQR(-L)"_s)},
+         u"variável A"_s,
+         u"SQR(-L)"_s,
          expr::ClasseErro::ChamadaInvalida},
-        {{linha(u"B"_s, u"0"_s, u"L/(H-1)"_s)}, u"grupo de ligação da variável B"_s,
-         u"L/(H-1)"_s, expr::ClasseErro::ChamadaInvalida},
+        {{linha(u"B"_s, u"0"_s, u"L/(H-1)"_s)},
+         u"grupo de ligação da variável B"_s,
+         u"L/(H-1)"_s,
+         expr::ClasseErro::ChamadaInvalida},
     };
     for (const Caso& c : casos) {
         LetrasFormula letras;
@@ -420,8 +432,8 @@ void TstFormulas::atribuirIArredonda()
     QVERIFY(!ResolverVariaveisDoItem(it, linhas, letras, saida));
     QCOMPARE(letras.valor(u'I'), std::optional<double>(2.0));
     QCOMPARE(achar(saida, u"J"_s)->valor, 20.0);
-    QCOMPARE(achar(saida, u"I"_s)->valor, 2.5);   // the row keeps the result
-    QCOMPARE(achar(saida, u"K"_s)->valor, 1000.0);  // a typed exponent is not the letter E
+    QCOMPARE(achar(saida, u"I"_s)->valor, 2.5);    // the row keeps the result
+    QCOMPARE(achar(saida, u"K"_s)->valor, 1000.0); // a typed exponent is not the letter E
 }
 
 void TstFormulas::progressoVoltaAZero()

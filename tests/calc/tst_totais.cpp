@@ -13,12 +13,13 @@ namespace rt = calc::reltotal;
 
 namespace {
 
-ProdutoVenda corte(qint64 seq, const QString& perfil, const QString& especie, double kg, double preco,
-                   std::optional<double> kgBarras = {}, std::optional<double> precoBarras = {})
+ProdutoVenda corte(qint64 seq, const QString& perfil, const QString& especie, double kg,
+                   double preco, std::optional<double> kgBarras = {},
+                   std::optional<double> precoBarras = {})
 {
     ProdutoVenda p;
     p.sequencia = seq;
-    p.produto = seq == 7 ? QString() : u"JAN"_s;  // the sale's bars to buy have no product
+    p.produto = seq == 7 ? QString() : u"JAN"_s; // the sale's bars to buy have no product
     p.perfil = perfil;
     p.especie = especie;
     p.totalQuilo = kg;
@@ -113,9 +114,12 @@ Trabalho obra(double porcent, double reais)
     return t;
 }
 
-double v(const QVariantList& l, int coluna) { return l.at(coluna).toDouble(); }
+double v(const QVariantList& l, int coluna)
+{
+    return l.at(coluna).toDouble();
+}
 
-}  // namespace
+} // namespace
 
 class TstTotais : public QObject {
     Q_OBJECT
@@ -136,18 +140,18 @@ void TstTotais::obraCalculadaAMao()
 {
     Trabalho t = obra(10, 0);
     const TotaisObra o = calcularTotaisObra(t);
-    QCOMPARE(o.KF.texto(), u"5,2000"_s);            // SOLNAT left out
-    QCOMPARE(o.TotPrcAno.texto(), u"65,0000"_s);     // 12.5 x 5.2
-    QCOMPARE(o.TotBrtObr.texto(), u"280,0500"_s);    // 65 + 120.5 + 9 + 85.55
+    QCOMPARE(o.KF.texto(), u"5,2000"_s);          // SOLNAT left out
+    QCOMPARE(o.TotPrcAno.texto(), u"65,0000"_s);  // 12.5 x 5.2
+    QCOMPARE(o.TotBrtObr.texto(), u"280,0500"_s); // 65 + 120.5 + 9 + 85.55
     QCOMPARE(o.TotSbrAlu.texto(), u"1,0000"_s);
     // 20 x 0.5 + 15 x 0.3 + 15 x 0.2 (unknown kind: the column before) + 12.5 x (0.5 + 0.2)
     QCOMPARE(o.TotSbrAnoAlu.texto(), u"26,2500"_s);
-    QCOMPARE(o.TotPrcSbrAce.texto(), u"5,6500"_s);   // (7 - 2.1) + (2 - 1.25)
+    QCOMPARE(o.TotPrcSbrAce.texto(), u"5,6500"_s); // (7 - 2.1) + (2 - 1.25)
     QCOMPARE(o.totalmaoobra.texto(), u"28,0050"_s);
     QCOMPARE(o.TotGeralObra.texto(), u"352,5050"_s);
-    QCOMPARE(o.percasTotais.texto(), u"11,3908"_s);  // 31.9 / 280.05 x 100 = 11.390823...
-    QCOMPARE(o.PorPerAce.texto(), u"62,7778"_s);     // 5.65 / 9 x 100
-    QCOMPARE(o.PorPerAlu.texto(), u"11,6667"_s);     // 26.25 / (160 + 65) x 100
+    QCOMPARE(o.percasTotais.texto(), u"11,3908"_s); // 31.9 / 280.05 x 100 = 11.390823...
+    QCOMPARE(o.PorPerAce.texto(), u"62,7778"_s);    // 5.65 / 9 x 100
+    QCOMPARE(o.PorPerAlu.texto(), u"11,6667"_s);    // 26.25 / (160 + 65) x 100
 
     CalcularTotais(t);
     QCOMPARE(t.relTotal.size(), 2);
@@ -158,7 +162,7 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(v(a, rt::LarguraProduto), 1.2);
     QCOMPARE(v(a, rt::qtdeProduto), 2.0);
     QCOMPARE(a[rt::Localizacao].toString(), u"Sala"_s);
-    QCOMPARE(v(a, rt::Pesounitario), 2.15);          // 4.3 / 2
+    QCOMPARE(v(a, rt::Pesounitario), 2.15); // 4.3 / 2
     QCOMPARE(v(a, rt::pesoTotal), 4.3);
     // U = (80.5 + 30 + 2.1 + 4.3 x 12.5) / 2 = 83.175; VU = U + 10 % = 91.4925
     QCOMPARE(v(a, rt::valorUnitario), 91.4925);
@@ -166,14 +170,14 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(v(a, rt::MaoObr), 8.3175);
     QCOMPARE(v(a, rt::precosAcessorio), 2.1);
     QCOMPARE(v(a, rt::precoAluminio), 80.5);
-    QCOMPARE(v(a, rt::GstTot), 177.6);               // 80.5 + 65 + 2.1 + 30
+    QCOMPARE(v(a, rt::GstTot), 177.6); // 80.5 + 65 + 2.1 + 30
     QCOMPARE(v(a, rt::qtdePcCalculada), 3.0);
     QCOMPARE(v(a, rt::TotKgBar), 8.0);
     QCOMPARE(v(a, rt::TotPrcAlu), 160.0);
     QCOMPARE(v(a, rt::TotPrcAce), 9.0);
     QCOMPARE(v(a, rt::totpesoliquido), 6.3);
     QCOMPARE(v(a, rt::bandeira1), 0.3);
-    QCOMPARE(v(a, rt::bandeira3), 120.5);            // TotPrcPer
+    QCOMPARE(v(a, rt::bandeira3), 120.5); // TotPrcPer
     QCOMPARE(v(a, rt::totvidro), 130.0);
     QCOMPARE(v(a, rt::totvidroUni), 50.0);
     QCOMPARE(a[rt::SeqVend].toLongLong(), 101);
@@ -184,7 +188,7 @@ void TstTotais::obraCalculadaAMao()
 
     const QVariantList& b = t.relTotal[1];
     QCOMPARE(v(b, rt::Pesounitario), 0.0);
-    QCOMPARE(v(b, rt::valorUnitario), 62.48);        // (55.55 + 1.25) / 1 + 10 %: no aluminium
+    QCOMPARE(v(b, rt::valorUnitario), 62.48); // (55.55 + 1.25) / 1 + 10 %: no aluminium
     QCOMPARE(v(b, rt::MaoObr), 5.68);
     QCOMPARE(v(b, rt::GstTot), 121.8);
     // Sum of MaoObr > 0: TotGeralObra becomes the sum of valor total on every row.
@@ -199,17 +203,19 @@ void TstTotais::modosDeMargem_data()
     QTest::addColumn<double>("porcent");
     QTest::addColumn<double>("reais");
     QTest::addColumn<bool>("margemNoVidro");
-    QTest::addColumn<double>("valorUnitario");  // item 101
-    QTest::addColumn<double>("maoObr");         // item 101
-    QTest::addColumn<double>("totalmaoobra");   // every row, after step 5
-    QTest::addColumn<double>("totGeralObra");   // every row, after step 5
+    QTest::addColumn<double>("valorUnitario"); // item 101
+    QTest::addColumn<double>("maoObr");        // item 101
+    QTest::addColumn<double>("totalmaoobra");  // every row, after step 5
+    QTest::addColumn<double>("totGeralObra");  // every row, after step 5
     // Plain: U with the glass sale price; labour = glass margin, summed in step 5.
     QTest::newRow("plain") << 0.0 << 0.0 << true << 93.175 << 20.0 << 44.45 << 324.5;
-    QTest::newRow("plain, no glass margin") << 0.0 << 0.0 << false << 83.175 << 0.0 << 0.0 << 280.05;
+    QTest::newRow("plain, no glass margin")
+        << 0.0 << 0.0 << false << 83.175 << 0.0 << 0.0 << 280.05;
     // Per kg: 130 + 6.3 x 50 - 280.05; TotGeralObra replaced by the sum of valor total.
     QTest::newRow("per kg") << 0.0 << 50.0 << true << 93.175 << 20.0 << 164.95 << 267.6;
     QTest::newRow("per kg, not positive") << 0.0 << 10.0 << true << 93.175 << 20.0 << 0.0 << 267.6;
-    QTest::newRow("per kg, no glass margin") << 0.0 << 50.0 << false << 83.175 << 0.0 << 164.95 - 44.45 << 280.05 + 164.95 - 44.45;
+    QTest::newRow("per kg, no glass margin")
+        << 0.0 << 50.0 << false << 83.175 << 0.0 << 164.95 - 44.45 << 280.05 + 164.95 - 44.45;
 }
 
 void TstTotais::modosDeMargem()
@@ -296,10 +302,10 @@ void TstTotais::barrasAComprarNaoSaoDeItem()
         if (vv.sequencia == 101)
             vv.sequencia = 7;
     CalcularTotais(t);
-    QCOMPARE(v(t.relTotal[0], rt::precoAluminio), 80.5);  // not 120.5
+    QCOMPARE(v(t.relTotal[0], rt::precoAluminio), 80.5); // not 120.5
     QCOMPARE(v(t.relTotal[0], rt::pesoTotal), 4.3);
     QCOMPARE(v(t.relTotal[0], rt::valorUnitario), 91.4925);
-    QCOMPARE(v(t.relTotal[0], rt::bandeira3), 120.5);     // the job total still has them
+    QCOMPARE(v(t.relTotal[0], rt::bandeira3), 120.5); // the job total still has them
 }
 
 // Unit counts and leftover weights are doubles with more than four places:
@@ -308,12 +314,12 @@ void TstTotais::barrasAComprarNaoSaoDeItem()
 void TstTotais::figurasDasListasNaoSaoCortadasAntes()
 {
     Trabalho t = obra(10, 0);
-    t.sobras = {Sobra{1, u"P2"_s, 1, 1, 0.123456, false}};  // SOLNAT: no finish part
+    t.sobras = {Sobra{1, u"P2"_s, 1, 1, 0.123456, false}}; // SOLNAT: no finish part
     t.acessoriosVendas = {acessorio(101, 10.0 / 3, 1, 55)};
     t.pedidoAcessorios = {pedido(10.0 / 3, 1, 4, 55)};
     const TotaisObra o = calcularTotaisObra(t);
     QCOMPARE(o.TotSbrAnoAlu.texto(), u"1,8518"_s);
-    QCOMPARE(o.TotPrcSbrAce.texto(), u"36,6667"_s);  // 220 - 183.3333
+    QCOMPARE(o.TotPrcSbrAce.texto(), u"36,6667"_s); // 220 - 183.3333
     CalcularTotais(t);
     QCOMPARE(v(t.relTotal[0], rt::precosAcessorio), 183.3333);
 }

@@ -81,9 +81,9 @@ private Q_SLOTS:
         QVERIFY(f.findChild<QLineEdit*>(u"txtCodigo"_s));
         // Every field box with the longest entry it takes.
         const std::pair<const char*, int> limites[] = {
-            {"txtEmpresa", 40}, {"txtCGC", 18},      {"txtIE", 19},      {"txtNome", 40},
-            {"txtEndereco", 40}, {"txtBairro", 30},  {"txtCidade", 30},  {"txtCEP", 9},
-            {"txtTelefone", 14}, {"txtFAX", 14},     {"txtRG", 14},      {"txtCPF", 14},
+            {"txtEmpresa", 40},  {"txtCGC", 18},    {"txtIE", 19},     {"txtNome", 40},
+            {"txtEndereco", 40}, {"txtBairro", 30}, {"txtCidade", 30}, {"txtCEP", 9},
+            {"txtTelefone", 14}, {"txtFAX", 14},    {"txtRG", 14},     {"txtCPF", 14},
             {"txtEmail", 40}};
         for (const auto& [n, limite] : limites) {
             auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(n));
@@ -567,10 +567,10 @@ private Q_SLOTS:
                                      : QByteArray(c) == "Pesquisar" ? u"3"_s
                                      : QByteArray(c) == "Incluir"   ? u"4"_s
                                                                     : u"1"_s;
-            QTest::addRow("%s, Sim", c) << QByteArray(c) << ui::Resposta::Sim << u"Ana Maria"_s
-                                        << seguinte;
-            QTest::addRow("%s, Não", c) << QByteArray(c) << ui::Resposta::Nao << u"Ana Souza"_s
-                                        << seguinte;
+            QTest::addRow("%s, Sim", c)
+                << QByteArray(c) << ui::Resposta::Sim << u"Ana Maria"_s << seguinte;
+            QTest::addRow("%s, Não", c)
+                << QByteArray(c) << ui::Resposta::Nao << u"Ana Souza"_s << seguinte;
             QTest::addRow("%s, Cancelar", c)
                 << QByteArray(c) << ui::Resposta::Cancelar << u"Ana Souza"_s << u"1"_s;
         }
@@ -640,11 +640,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensagem"); // empty: stored
         QTest::newRow("telefone com letras")
             << u"txtTelefone"_s << u"11 5555-ABCD"_s << u"Preencha corretamente o Telefone."_s;
-        QTest::newRow("telefone com sinais") << u"txtTelefone"_s << u"(11) 5555-0000"_s << QString();
-        QTest::newRow("fax com letras") << u"txtFAX"_s << u"ramal x"_s
-                                        << u"Preencha corretamente o FAX."_s;
-        QTest::newRow("cep com letras") << u"txtCEP"_s << u"0100O-000"_s
-                                        << u"Preencha corretamente o CEP."_s;
+        QTest::newRow("telefone com sinais")
+            << u"txtTelefone"_s << u"(11) 5555-0000"_s << QString();
+        QTest::newRow("fax com letras")
+            << u"txtFAX"_s << u"ramal x"_s << u"Preencha corretamente o FAX."_s;
+        QTest::newRow("cep com letras")
+            << u"txtCEP"_s << u"0100O-000"_s << u"Preencha corretamente o CEP."_s;
         QTest::newRow("cep") << u"txtCEP"_s << u"01000-000"_s << QString();
     }
     void telefoneECepSemLetras()

@@ -231,16 +231,16 @@ private Q_SLOTS:
         QTest::newRow("perfil em minúsculas") << u"s-20"_s << u"1"_s << u"1"_s << QString();
         QTest::newRow("perfil inexistente")
             << u"X-99"_s << u"1"_s << u"1"_s << u"O perfil X-99 não está cadastrado em Perfis."_s;
-        QTest::newRow("qtde zero") << u"S-20"_s << u"1"_s << u"0"_s
-                                   << u"Preencha corretamente a Qtde."_s;
-        QTest::newRow("qtde negativa") << u"S-20"_s << u"1"_s << u"-3"_s
-                                       << u"Preencha corretamente a Qtde."_s;
-        QTest::newRow("medida negativa") << u"S-20"_s << u"-1"_s << u"1"_s
-                                         << u"Preencha corretamente a Medida."_s;
+        QTest::newRow("qtde zero")
+            << u"S-20"_s << u"1"_s << u"0"_s << u"Preencha corretamente a Qtde."_s;
+        QTest::newRow("qtde negativa")
+            << u"S-20"_s << u"1"_s << u"-3"_s << u"Preencha corretamente a Qtde."_s;
+        QTest::newRow("medida negativa")
+            << u"S-20"_s << u"-1"_s << u"1"_s << u"Preencha corretamente a Medida."_s;
         QTest::newRow("qtde nan") << u"S-20"_s << u"1"_s << u"nan"_s
                                   << u"Preencha corretamente a Qtde."_s;
-        QTest::newRow("medida inf") << u"S-20"_s << u"inf"_s << u"1"_s
-                                    << u"Preencha corretamente a Medida."_s;
+        QTest::newRow("medida inf")
+            << u"S-20"_s << u"inf"_s << u"1"_s << u"Preencha corretamente a Medida."_s;
     }
     void perfilEQuantidadeVerificados()
     {
@@ -278,11 +278,10 @@ private Q_SLOTS:
         QStringList cabecalhos;
         for (int c = 0; c < m->columnCount(); ++c)
             cabecalhos << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(cabecalhos, (QStringList{u"Código"_s, u"Perfil"_s, u"Medida"_s, u"Qtde"_s,
-                                          u"Usar"_s}));
+        QCOMPARE(cabecalhos,
+                 (QStringList{u"Código"_s, u"Perfil"_s, u"Medida"_s, u"Qtde"_s, u"Usar"_s}));
         QCOMPARE(m->data(m->index(0, 2)).toString(), u"2,5"_s);
-        QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).value<Qt::CheckState>(),
-                 Qt::Checked);
+        QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
         QVERIFY(m->data(m->index(0, 4)).toString().isEmpty());
     }
 

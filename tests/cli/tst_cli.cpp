@@ -22,10 +22,11 @@ Saida rodar(const QStringList& args)
     p.start(QStringLiteral(KORVALD_CLI), args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
-}  // namespace
+} // namespace
 
 class tst_Cli : public QObject {
     Q_OBJECT
@@ -41,8 +42,8 @@ private Q_SLOTS:
         QTest::newRow("-h") << QStringList{u"-h"_s} << u"--param NOME=VALOR"_s;
         QTest::newRow("db --help") << QStringList{u"db"_s, u"--help"_s} << u"db check ARQUIVO"_s;
         QTest::newRow("calc -h") << QStringList{u"calc"_s, u"-h"_s} << u"--orcamento N"_s;
-        QTest::newRow("report --help") << QStringList{u"report"_s, u"--help"_s}
-                                       << u"--pdf SAIDA.pdf"_s;
+        QTest::newRow("report --help")
+            << QStringList{u"report"_s, u"--help"_s} << u"--pdf SAIDA.pdf"_s;
     }
     void ajuda()
     {

@@ -43,36 +43,45 @@ void TstBanco::esquemaTemAsTabelasEColunas_data()
         return r;
     };
     QTest::newRow("perfil") << u"perfil"_qs
-        << l({u"codigo perfil", u"perfil", u"grama", u"peso", u"perfilantigo", u"especie",
-              u"medida", u"qtatual", u"usarantigo", u"figura"});
+                            << l({u"codigo perfil", u"perfil", u"grama", u"peso", u"perfilantigo",
+                                  u"especie", u"medida", u"qtatual", u"usarantigo", u"figura"});
     QTest::newRow("acessorios") << u"acessorios"_qs
-        << l({u"código acessorio", u"alcan", u"alcoa", u"udineze", u"fermax", u"descrição",
-              u"un/pç/pr/Mt", u"pç/rolo/embg/pr", u"quantidade final emb/rolo", u"precocusto",
-              u"ipi", u"desenho", u"marca"});
-    QTest::newRow("produtos/perfil") << u"produtos/perfil"_qs
+                                << l({u"código acessorio", u"alcan", u"alcoa", u"udineze",
+                                      u"fermax", u"descrição", u"un/pç/pr/Mt", u"pç/rolo/embg/pr",
+                                      u"quantidade final emb/rolo", u"precocusto", u"ipi",
+                                      u"desenho", u"marca"});
+    QTest::newRow("produtos/perfil")
+        << u"produtos/perfil"_qs
         << l({u"sequencia", u"produto perfil", u"perfil produto", u"medida1 perfil",
               u"medida2 perfil", u"divisao perfil", u"qtde perfil", u"total quilo perfil",
               u"grau perfil", u"tmbarra", u"tipo"});
-    QTest::newRow("precos aluminio") << u"precos aluminio"_qs
+    QTest::newRow("precos aluminio")
+        << u"precos aluminio"_qs
         << l({u"tubolar", u"solido", u"sol/mat", u"usinado", u"Cm2", u"tubolar_2", u"Cm2_5"});
-    QTest::newRow("precos anodizacao") << u"precos anodizacao"_qs
-        << l({u"seq", u"Anodização/Pintura", u"cor", u"ral", u"Preço"});
-    QTest::newRow("configurações") << u"configurações"_qs
+    QTest::newRow("precos anodizacao")
+        << u"precos anodizacao"_qs << l({u"seq", u"Anodização/Pintura", u"cor", u"ral", u"Preço"});
+    QTest::newRow("configurações")
+        << u"configurações"_qs
         << l({u"nome da empresa", u"endereço empresa", u"logotipo", u"relnumvenda", u"RelObra"});
-    QTest::newRow("itens vendas calculo") << u"itens vendas calculo"_qs
+    QTest::newRow("itens vendas calculo")
+        << u"itens vendas calculo"_qs
         << l({u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
               u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2", u"bandeira 3",
               u"localizacao", u"cm", u"arr", u"vidro", u"produto2"});
-    QTest::newRow("produtos/vendas") << u"produtos/vendas"_qs
+    QTest::newRow("produtos/vendas")
+        << u"produtos/vendas"_qs
         << l({u"sequencia vendas", u"Codigo perfil vendas", u"preçoperfil", u"barras vendas",
               u"tm barras", u"total quilo barras vendas", u"preço"});
     QTest::newRow("reltotal") << u"reltotal"_qs
-        << l({u"numvenda", u"% percas totais", u"TotGeralObra", u"SeqVend", u"totvidroUni"});
-    QTest::newRow("RelPropostaArmazena") << u"RelPropostaArmazena"_qs
+                              << l({u"numvenda", u"% percas totais", u"TotGeralObra", u"SeqVend",
+                                    u"totvidroUni"});
+    QTest::newRow("RelPropostaArmazena")
+        << u"RelPropostaArmazena"_qs
         << l({u"Venda", u"cidade", u"apresentacao", u"Text1", u"Text12"});
     QTest::newRow("relsobras") << u"relsobras"_qs
-        << l({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
-              u"qtde1", u"sobra2", u"qtde2", u"sobra3", u"qtde3", u"falta"});
+                               << l({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte",
+                                     u"qtdecorte", u"sobra1", u"qtde1", u"sobra2", u"qtde2",
+                                     u"sobra3", u"qtde3", u"falta"});
 }
 
 void TstBanco::esquemaTemAsTabelasEColunas()
@@ -89,11 +98,13 @@ void TstBanco::esquemaTemAsTabelasEColunas()
 
 void TstBanco::indicesComOsNomesDoSistema()
 {
-    const QList<QPair<QString, QString>> esperados = {
-        {u"perfil"_qs, u"Perfil"_qs},           {u"sobras"_qs, u"Perfil"_qs},
-        {u"produtos/perfil"_qs, u"Produto perfil"_qs}, {u"produtos/vidros"_qs, u"Produto vidro"_qs},
-        {u"acessorios"_qs, u"Alcan"_qs},        {u"itens vendas calculo"_qs, u"Venda"_qs},
-        {u"sobras2"_qs, u"Codigo venda"_qs}};
+    const QList<QPair<QString, QString>> esperados = {{u"perfil"_qs, u"Perfil"_qs},
+                                                      {u"sobras"_qs, u"Perfil"_qs},
+                                                      {u"produtos/perfil"_qs, u"Produto perfil"_qs},
+                                                      {u"produtos/vidros"_qs, u"Produto vidro"_qs},
+                                                      {u"acessorios"_qs, u"Alcan"_qs},
+                                                      {u"itens vendas calculo"_qs, u"Venda"_qs},
+                                                      {u"sobras2"_qs, u"Codigo venda"_qs}};
     for (const auto& [tabela, indice] : esperados) {
         const db::Tabela* t = db::tabela(tabela);
         QVERIFY(t);
@@ -143,7 +154,7 @@ void TstBanco::abrirRecusaArquivosInvalidos()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     } else if (sql.startsWith(u"CREATE")) {
-        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs);  // missing file
+        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs); // missing file
         QVERIFY(!d.isValid());
         QFile(arq).open(QIODevice::WriteOnly);
         d = db::abrirArquivo(arq, u"t"_qs);
@@ -182,39 +193,51 @@ void TstBanco::chaveTomadaNaoSobrescreve()
     const qint64 chave = db::inserirComChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs,
                                              proposta, {{u"nome cliente"_qs, u"Meu"_qs}}, &erro);
     QVERIFY2(chave > proposta, qPrintable(erro));
-    QCOMPARE(db::escalar(b.banco(),
-                         u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
-                         {proposta}).toString(), u"Outro"_qs);
-    QCOMPARE(db::escalar(b.banco(),
-                         u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
-                         {chave}).toString(), u"Meu"_qs);
+    QCOMPARE(
+        db::escalar(b.banco(),
+                    u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
+                    {proposta})
+            .toString(),
+        u"Outro"_qs);
+    QCOMPARE(
+        db::escalar(b.banco(),
+                    u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
+                    {chave})
+            .toString(),
+        u"Meu"_qs);
 }
 
 void TstBanco::textoIgnoraCaixaEValoresComApostrofo()
 {
     db::BancoTemporario b;
-    QVERIFY(db::inserir(b.banco(), u"perfil"_qs, {{u"codigo perfil"_qs, 1}, {u"perfil"_qs, u"SU-001"_qs}}));
+    QVERIFY(db::inserir(b.banco(), u"perfil"_qs,
+                        {{u"codigo perfil"_qs, 1}, {u"perfil"_qs, u"SU-001"_qs}}));
     QVERIFY(db::inserir(b.banco(), u"clientes"_qs,
                         {{u"sequencia cliente"_qs, 1}, {u"nome cliente"_qs, u"Maria D'Ávila"_qs}}));
     QCOMPARE(db::escalar(b.banco(), u"SELECT \"codigo perfil\" FROM perfil WHERE perfil = ?"_qs,
-                         {u"su-001"_qs}).toInt(), 1);
+                         {u"su-001"_qs})
+                 .toInt(),
+             1);
     QCOMPARE(db::escalar(b.banco(),
                          u"SELECT \"nome cliente\" FROM clientes WHERE \"nome cliente\" LIKE ?"_qs,
-                         {u"ma%"_qs}).toString(), u"Maria D'Ávila"_qs);
+                         {u"ma%"_qs})
+                 .toString(),
+             u"Maria D'Ávila"_qs);
 }
 
 void TstBanco::somaSobreNenhumaLinhaEhNula()
 {
     db::BancoTemporario b;
-    QVERIFY(db::escalar(b.banco(),
-                        u"SELECT MAX(\"sequencia vendas\") AS Maior FROM vendas"_qs).isNull());
+    QVERIFY(db::escalar(b.banco(), u"SELECT MAX(\"sequencia vendas\") AS Maior FROM vendas"_qs)
+                .isNull());
     QVERIFY(db::escalar(b.banco(), u"SELECT SUM(\"Quilos sobras\") FROM sobras"_qs).isNull());
 }
 
 void TstBanco::simNaoGuardaMenosUmEZero()
 {
     db::BancoTemporario b;
-    QVERIFY(db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"A"_qs}, {u"usado"_qs, -1}}));
+    QVERIFY(
+        db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"A"_qs}, {u"usado"_qs, -1}}));
     QVERIFY(db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"B"_qs}}));
     QCOMPARE(db::escalar(b.banco(), u"SELECT SUM(usado) FROM sobras"_qs).toInt(), -1);
     QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM sobras WHERE usado = 0"_qs).toInt(), 1);

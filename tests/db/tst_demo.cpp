@@ -188,7 +188,10 @@ private:
     QString erro_;
 };
 
-bool inteiro(double v) { return std::abs(v - std::round(v)) < 1e-9; }
+bool inteiro(double v)
+{
+    return std::abs(v - std::round(v)) < 1e-9;
+}
 
 QList<QVariantList> linhas(const QString& sql, const QVariantList& params = {})
 {
@@ -206,9 +209,12 @@ QList<QVariantList> linhas(const QString& sql, const QVariantList& params = {})
     return r;
 }
 
-qint64 contar(const QString& sql) { return db::escalar(db::ConexaoBanco::banco(), sql).toLongLong(); }
+qint64 contar(const QString& sql)
+{
+    return db::escalar(db::ConexaoBanco::banco(), sql).toLongLong();
+}
 
-}  // namespace
+} // namespace
 
 class TestDemo : public QObject {
     Q_OBJECT
@@ -240,15 +246,18 @@ private slots:
         QTest::newRow("acessórios") << u"SELECT COUNT(*) FROM acessorios"_s << 30 << 1000;
         QTest::newRow("vidros") << u"SELECT COUNT(*) FROM \"precos vidros\""_s << 6 << 100;
         QTest::newRow("acabamentos") << u"SELECT COUNT(*) FROM \"precos anodizacao\""_s << 5 << 100;
-        QTest::newRow("preço do alumínio") << u"SELECT COUNT(*) FROM \"precos aluminio\""_s << 1 << 1;
+        QTest::newRow("preço do alumínio")
+            << u"SELECT COUNT(*) FROM \"precos aluminio\""_s << 1 << 1;
         QTest::newRow("produtos") << u"SELECT COUNT(*) FROM produtos"_s << 8 << 100;
         QTest::newRow("clientes") << u"SELECT COUNT(*) FROM clientes"_s << 3 << 100;
         QTest::newRow("empresa") << u"SELECT COUNT(*) FROM \"configurações\""_s << 1 << 1;
         QTest::newRow("orçamentos") << u"SELECT COUNT(*) FROM vendas"_s << 2 << 100;
         QTest::newRow("orçamentos com itens")
-            << u"SELECT COUNT(DISTINCT \"codigo venda\") FROM \"itens vendas calculo\""_s << 2 << 100;
+            << u"SELECT COUNT(DISTINCT \"codigo venda\") FROM \"itens vendas calculo\""_s << 2
+            << 100;
         QTest::newRow("variável de entrada")
-            << u"SELECT COUNT(*) FROM variaveis WHERE formulav = variavel AND ligacao = ' '"_s << 1 << 100;
+            << u"SELECT COUNT(*) FROM variaveis WHERE formulav = variavel AND ligacao = ' '"_s << 1
+            << 100;
         QTest::newRow("variável de expressão")
             << u"SELECT COUNT(*) FROM variaveis WHERE formulav <> variavel"_s << 1 << 100;
         QTest::newRow("grupo de ligação")
@@ -269,17 +278,20 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::newRow("linha de perfil sem perfil")
-            << u"SELECT \"perfil produto\" FROM \"produtos/perfil\" WHERE \"perfil produto\" NOT IN "
+            << u"SELECT \"perfil produto\" FROM \"produtos/perfil\" WHERE \"perfil produto\" NOT "
+               u"IN "
                "(SELECT perfil FROM perfil)"_s;
         QTest::newRow("linha de acessório sem acessório")
             << u"SELECT \"descricao acessorio\" FROM \"produtos/acessorio\" WHERE "
                "\"descricao acessorio\" NOT IN (SELECT alcan FROM acessorios)"_s;
         QTest::newRow("linhas de produto inexistente")
-            << u"SELECT \"produto perfil\" FROM \"produtos/perfil\" WHERE \"produto perfil\" NOT IN "
+            << u"SELECT \"produto perfil\" FROM \"produtos/perfil\" WHERE \"produto perfil\" NOT "
+               u"IN "
                "(SELECT produto FROM produtos) UNION ALL "
                "SELECT \"produto vidro\" FROM \"produtos/vidros\" WHERE \"produto vidro\" NOT IN "
                "(SELECT produto FROM produtos) UNION ALL "
-               "SELECT \"produto acessorio\" FROM \"produtos/acessorio\" WHERE \"produto acessorio\" "
+               "SELECT \"produto acessorio\" FROM \"produtos/acessorio\" WHERE \"produto "
+               "acessorio\" "
                "NOT IN (SELECT produto FROM produtos) UNION ALL "
                "SELECT produto FROM variaveis WHERE produto NOT IN (SELECT produto FROM produtos)"_s;
         QTest::newRow("produto sem perfis, vidros ou acessórios")
@@ -318,7 +330,8 @@ private slots:
                "NOT (\"sol/mat\" > 0) OR NOT (usinado > 0) OR NOT (Cm2 > 0) OR NOT (Cm2_5 > 0)"_s;
         QTest::newRow("variável com nome ou grupo inválido")
             << u"SELECT variavel FROM variaveis WHERE variavel NOT IN ('A','B','C','D','E','F','G',"
-               "'I','J','K','M','N','O','P','R','S','T','U','V','X','Z') OR TRIM(observacao) = '' OR "
+               "'I','J','K','M','N','O','P','R','S','T','U','V','X','Z') OR TRIM(observacao) = '' "
+               "OR "
                "(ligacao <> ' ' AND formulav <> variavel)"_s;
         QTest::newRow("variável repetida no produto")
             << u"SELECT produto FROM variaveis GROUP BY produto, variavel HAVING COUNT(*) > 1"_s;
@@ -330,12 +343,15 @@ private slots:
                "OR \"data venda\" IS NULL OR TRIM(obra) = ''"_s;
         QTest::newRow("item sem orçamento, produto ou vidro")
             << u"SELECT \"sequencia item venda\" FROM \"itens vendas calculo\" WHERE "
-               "\"codigo venda\" NOT IN (SELECT \"sequencia vendas\" FROM vendas) OR produto NOT IN "
-               "(SELECT produto FROM produtos) OR vidro NOT IN (SELECT vidro FROM \"precos vidros\") "
+               "\"codigo venda\" NOT IN (SELECT \"sequencia vendas\" FROM vendas) OR produto NOT "
+               "IN "
+               "(SELECT produto FROM produtos) OR vidro NOT IN (SELECT vidro FROM \"precos "
+               "vidros\") "
                "OR NOT (\"qtde produto\" > 0) OR NOT (\"largura produto\" > 0) OR "
                "NOT (\"altura produto\" > 0)"_s;
         QTest::newRow("variável de item que não é do produto")
-            << u"SELECT iv.sequencia FROM \"itens variavel\" iv LEFT JOIN \"itens vendas calculo\" i "
+            << u"SELECT iv.sequencia FROM \"itens variavel\" iv LEFT JOIN \"itens vendas calculo\" "
+               u"i "
                "ON i.\"sequencia item venda\" = iv.\"codigo item venda\" LEFT JOIN variaveis v ON "
                "v.produto = iv.produto AND v.variavel = iv.variavel WHERE i.produto IS NULL OR "
                "i.produto <> iv.produto OR i.\"codigo venda\" <> iv.\"codigo venda\" OR "
@@ -368,21 +384,26 @@ private slots:
         const auto produtos = linhas(u"SELECT produto FROM produtos"_s);
         for (const QVariantList& p : produtos) {
             const QString produto = p.at(0).toString();
-            QHash<QString, double> valores{{u"L"_s, 1.5}, {u"H"_s, 2.1}, {u"Q"_s, 1},
-                                           {u"L2"_s, 0.5}, {u"H2"_s, 0.4}};
+            QHash<QString, double> valores{
+                {u"L"_s, 1.5}, {u"H"_s, 2.1}, {u"Q"_s, 1}, {u"L2"_s, 0.5}, {u"H2"_s, 0.4}};
             for (const QVariantList& v :
                  linhas(u"SELECT variavel FROM variaveis WHERE produto = ?"_s, {produto}))
                 valores.insert(v.at(0).toString(), 1.0);
 
-            const QString sql = u"SELECT \"medida1 perfil\" FROM \"produtos/perfil\" WHERE \"produto perfil\" = ? "
-                          "UNION ALL SELECT \"qtde perfil\" FROM \"produtos/perfil\" WHERE \"produto perfil\" = ? "
-                          "UNION ALL SELECT \"medida1 vidro\" FROM \"produtos/vidros\" WHERE \"produto vidro\" = ? "
-                          "UNION ALL SELECT \"medida2 vidro\" FROM \"produtos/vidros\" WHERE \"produto vidro\" = ? "
-                          "UNION ALL SELECT \"qtde vidro\" FROM \"produtos/vidros\" WHERE \"produto vidro\" = ? "
-                          "UNION ALL SELECT \"qtde acessorio\" FROM \"produtos/acessorio\" WHERE "
-                          "\"produto acessorio\" = ? "
-                          "UNION ALL SELECT formulav FROM variaveis WHERE produto = ? "
-                          "UNION ALL SELECT ligacao FROM variaveis WHERE produto = ? AND ligacao <> ' '"_s;
+            const QString sql =
+                u"SELECT \"medida1 perfil\" FROM \"produtos/perfil\" WHERE \"produto perfil\" = ? "
+                "UNION ALL SELECT \"qtde perfil\" FROM \"produtos/perfil\" WHERE \"produto "
+                "perfil\" = ? "
+                "UNION ALL SELECT \"medida1 vidro\" FROM \"produtos/vidros\" WHERE \"produto "
+                "vidro\" = ? "
+                "UNION ALL SELECT \"medida2 vidro\" FROM \"produtos/vidros\" WHERE \"produto "
+                "vidro\" = ? "
+                "UNION ALL SELECT \"qtde vidro\" FROM \"produtos/vidros\" WHERE \"produto vidro\" "
+                "= ? "
+                "UNION ALL SELECT \"qtde acessorio\" FROM \"produtos/acessorio\" WHERE "
+                "\"produto acessorio\" = ? "
+                "UNION ALL SELECT formulav FROM variaveis WHERE produto = ? "
+                "UNION ALL SELECT ligacao FROM variaveis WHERE produto = ? AND ligacao <> ' '"_s;
             const QVariantList params(8, produto);
             const auto formulas = linhas(sql, params);
             if (formulas.size() < 3)
@@ -416,8 +437,11 @@ private slots:
             const double L = it.at(3).toDouble();
             const double H = it.at(4).toDouble();
             const QString nome = produto + u" item " + QString::number(item) + u": ";
-            QHash<QString, double> v{{u"L"_s, L}, {u"H"_s, H}, {u"Q"_s, it.at(5).toDouble()},
-                                     {u"L2"_s, it.at(6).toDouble()}, {u"H2"_s, it.at(7).toDouble()}};
+            QHash<QString, double> v{{u"L"_s, L},
+                                     {u"H"_s, H},
+                                     {u"Q"_s, it.at(5).toDouble()},
+                                     {u"L2"_s, it.at(6).toDouble()},
+                                     {u"H2"_s, it.at(7).toDouble()}};
 
             auto avaliar = [&](const QString& texto) -> std::optional<double> {
                 Formula f(texto, v);
@@ -467,25 +491,25 @@ private slots:
                 if (!v.contains(r.at(0).toString()) || !(v.value(r.at(0).toString()) > 0))
                     falhas << nome + u"variável " + r.at(0).toString() + u" sem valor positivo";
 
-            for (const QVariantList& l : linhas(
-                     u"SELECT \"perfil produto\", \"medida1 perfil\", \"medida2 perfil\", "
-                     "\"divisao perfil\", \"qtde perfil\" FROM \"produtos/perfil\" WHERE "
-                     "\"produto perfil\" = ?"_s,
-                     {produto})) {
+            for (const QVariantList& l :
+                 linhas(u"SELECT \"perfil produto\", \"medida1 perfil\", \"medida2 perfil\", "
+                        "\"divisao perfil\", \"qtde perfil\" FROM \"produtos/perfil\" WHERE "
+                        "\"produto perfil\" = ?"_s,
+                        {produto})) {
                 const auto medida = avaliar(l.at(1).toString());
                 const auto qtde = avaliar(l.at(4).toString());
                 if (!medida || !qtde)
                     continue;
                 const double corte = (*medida - l.at(2).toDouble()) / l.at(3).toDouble();
                 if (!(corte > 0.05 && corte <= 9) || !(*qtde >= 1) || !inteiro(*qtde))
-                    falhas << nome + l.at(0).toString() + u" corte " + QString::number(corte)
-                                  + u" x " + QString::number(*qtde);
+                    falhas << nome + l.at(0).toString() + u" corte " + QString::number(corte) +
+                                  u" x " + QString::number(*qtde);
             }
             int vidros = 0;
-            for (const QVariantList& l : linhas(
-                     u"SELECT \"medida1 vidro\", \"medida2 vidro\", \"qtde vidro\" FROM "
-                     "\"produtos/vidros\" WHERE \"produto vidro\" = ?"_s,
-                     {produto})) {
+            for (const QVariantList& l :
+                 linhas(u"SELECT \"medida1 vidro\", \"medida2 vidro\", \"qtde vidro\" FROM "
+                        "\"produtos/vidros\" WHERE \"produto vidro\" = ?"_s,
+                        {produto})) {
                 const auto w = avaliar(l.at(0).toString());
                 const auto h = avaliar(l.at(1).toString());
                 const auto q = avaliar(l.at(2).toString());
@@ -493,15 +517,15 @@ private slots:
                     continue;
                 ++vidros;
                 if (!(*w > 0.1 && *w <= L) || !(*h > 0.1 && *h <= H) || !(*q >= 1) || !inteiro(*q))
-                    falhas << nome + u"vidro " + QString::number(*w) + u" x " + QString::number(*h)
-                                  + u" x " + QString::number(*q);
+                    falhas << nome + u"vidro " + QString::number(*w) + u" x " +
+                                  QString::number(*h) + u" x " + QString::number(*q);
             }
             if (vidros == 0)
                 falhas << nome + u"sem vidro";
-            for (const QVariantList& l : linhas(
-                     u"SELECT \"descricao acessorio\", \"qtde acessorio\" FROM "
-                     "\"produtos/acessorio\" WHERE \"produto acessorio\" = ?"_s,
-                     {produto}))
+            for (const QVariantList& l :
+                 linhas(u"SELECT \"descricao acessorio\", \"qtde acessorio\" FROM "
+                        "\"produtos/acessorio\" WHERE \"produto acessorio\" = ?"_s,
+                        {produto}))
                 if (const auto u = avaliar(l.at(1).toString()); u && !(*u > 0))
                     falhas << nome + l.at(0).toString() + u" quantidade " + QString::number(*u);
         }

@@ -10,21 +10,30 @@ namespace arte {
 inline QRgb corDe(QChar c)
 {
     switch (c.unicode()) {
-    case '.': return qRgb(255, 255, 255);
-    case '#': return qRgb(0, 0, 0);
-    case 'r': return qRgb(255, 0, 0);
-    case 'b': return qRgb(0, 0, 255);
-    default: return qRgb(128, 128, 128);
+    case '.':
+        return qRgb(255, 255, 255);
+    case '#':
+        return qRgb(0, 0, 0);
+    case 'r':
+        return qRgb(255, 0, 0);
+    case 'b':
+        return qRgb(0, 0, 255);
+    default:
+        return qRgb(128, 128, 128);
     }
 }
 
 inline QChar letraDe(QRgb c)
 {
     c |= 0xff000000u;
-    if (c == qRgb(255, 255, 255)) return u'.';
-    if (c == qRgb(0, 0, 0)) return u'#';
-    if (c == qRgb(255, 0, 0)) return u'r';
-    if (c == qRgb(0, 0, 255)) return u'b';
+    if (c == qRgb(255, 255, 255))
+        return u'.';
+    if (c == qRgb(0, 0, 0))
+        return u'#';
+    if (c == qRgb(255, 0, 0))
+        return u'r';
+    if (c == qRgb(0, 0, 255))
+        return u'b';
     return u'?';
 }
 
@@ -49,4 +58,4 @@ inline QStringList texto(const QImage& img)
     return r;
 }
 
-}  // namespace arte
+} // namespace arte

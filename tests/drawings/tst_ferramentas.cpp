@@ -63,7 +63,7 @@ void arrastar(desenhos::Ferramenta& f, const QList<QPoint>& trajeto, Qt::MouseBu
     f.soltar(e);
 }
 
-}  // namespace
+} // namespace
 
 class tst_Ferramentas : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("ferramenta");
         QTest::addColumn<int>("espessura");
         QTest::addColumn<int>("preenchimento");
-        QTest::addColumn<int>("forma");  // brush shape
+        QTest::addColumn<int>("forma"); // brush shape
         QTest::addColumn<bool>("direito");
         QTest::addColumn<int>("modificadores");
         QTest::addColumn<QList<QPoint>>("trajeto");
@@ -85,62 +85,69 @@ private Q_SLOTS:
         const auto id = [](IdFerramenta f) { return int(f); };
         using P = desenhos::Preenchimento;
 
-        QTest::newRow("pencil stroke") << id(IdFerramenta::Lapis) << 1 << 0 << 0 << false << nada
+        QTest::newRow("pencil stroke")
+            << id(IdFerramenta::Lapis) << 1 << 0 << 0 << false << nada
             << QList<QPoint>{{1, 1}, {3, 1}, {4, 1}} << kBranco
             << QStringList{u"........"_s, u".####..."_s, u"........"_s, u"........"_s,
                            u"........"_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("pencil right button: fill colour") << id(IdFerramenta::Lapis) << 1 << 0 << 0
-            << true << nada << QList<QPoint>{{2, 2}, {2, 4}} << kBranco
+        QTest::newRow("pencil right button: fill colour")
+            << id(IdFerramenta::Lapis) << 1 << 0 << 0 << true << nada
+            << QList<QPoint>{{2, 2}, {2, 4}} << kBranco
             << QStringList{u"........"_s, u"........"_s, u"..r....."_s, u"..r....."_s,
                            u"..r....."_s, u"........"_s, u"........"_s, u"........"_s};
         QTest::newRow("line") << id(IdFerramenta::Linha) << 1 << 0 << 0 << false << nada
-            << QList<QPoint>{{0, 0}, {5, 3}, {3, 3}} << kBranco
-            << QStringList{u"#......."_s, u".#......"_s, u"..#....."_s, u"...#...."_s,
-                           u"........"_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("line CTRL: horizontal") << id(IdFerramenta::Linha) << 1 << 0 << 0 << false
-            << int(Qt::ControlModifier) << QList<QPoint>{{1, 1}, {6, 3}} << kBranco
+                              << QList<QPoint>{{0, 0}, {5, 3}, {3, 3}} << kBranco
+                              << QStringList{u"#......."_s, u".#......"_s, u"..#....."_s,
+                                             u"...#...."_s, u"........"_s, u"........"_s,
+                                             u"........"_s, u"........"_s};
+        QTest::newRow("line CTRL: horizontal")
+            << id(IdFerramenta::Linha) << 1 << 0 << 0 << false << int(Qt::ControlModifier)
+            << QList<QPoint>{{1, 1}, {6, 3}} << kBranco
             << QStringList{u"........"_s, u".######."_s, u"........"_s, u"........"_s,
                            u"........"_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("line CTRL: vertical") << id(IdFerramenta::Linha) << 1 << 0 << 0 << false
-            << int(Qt::ControlModifier) << QList<QPoint>{{2, 1}, {3, 4}} << kBranco
+        QTest::newRow("line CTRL: vertical")
+            << id(IdFerramenta::Linha) << 1 << 0 << 0 << false << int(Qt::ControlModifier)
+            << QList<QPoint>{{2, 1}, {3, 4}} << kBranco
             << QStringList{u"........"_s, u"..#....."_s, u"..#....."_s, u"..#....."_s,
                            u"..#....."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("line SHIFT: 45 degrees") << id(IdFerramenta::Linha) << 1 << 0 << 0 << false
-            << int(Qt::ShiftModifier) << QList<QPoint>{{1, 1}, {4, 2}} << kBranco
+        QTest::newRow("line SHIFT: 45 degrees")
+            << id(IdFerramenta::Linha) << 1 << 0 << 0 << false << int(Qt::ShiftModifier)
+            << QList<QPoint>{{1, 1}, {4, 2}} << kBranco
             << QStringList{u"........"_s, u".#......"_s, u"..#....."_s, u"...#...."_s,
                            u"....#..."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("rectangle outline") << id(IdFerramenta::Retangulo) << 1 << int(P::Contorno)
-            << 0 << false << nada << QList<QPoint>{{1, 1}, {5, 4}} << kBranco
-            << QStringList{u"........"_s, u".#####.."_s, u".#...#.."_s, u".#...#.."_s,
-                           u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("rectangle drawn backwards") << id(IdFerramenta::Retangulo) << 1
-            << int(P::Contorno) << 0 << false << nada << QList<QPoint>{{5, 4}, {1, 1}} << kBranco
-            << QStringList{u"........"_s, u".#####.."_s, u".#...#.."_s, u".#...#.."_s,
-                           u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("rectangle outline and fill") << id(IdFerramenta::Retangulo) << 1
-            << int(P::ContornoEPreenchimento) << 0 << false << nada
+        QTest::newRow("rectangle outline")
+            << id(IdFerramenta::Retangulo) << 1 << int(P::Contorno) << 0 << false << nada
             << QList<QPoint>{{1, 1}, {5, 4}} << kBranco
+            << QStringList{u"........"_s, u".#####.."_s, u".#...#.."_s, u".#...#.."_s,
+                           u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
+        QTest::newRow("rectangle drawn backwards")
+            << id(IdFerramenta::Retangulo) << 1 << int(P::Contorno) << 0 << false << nada
+            << QList<QPoint>{{5, 4}, {1, 1}} << kBranco
+            << QStringList{u"........"_s, u".#####.."_s, u".#...#.."_s, u".#...#.."_s,
+                           u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
+        QTest::newRow("rectangle outline and fill")
+            << id(IdFerramenta::Retangulo) << 1 << int(P::ContornoEPreenchimento) << 0 << false
+            << nada << QList<QPoint>{{1, 1}, {5, 4}} << kBranco
             << QStringList{u"........"_s, u".#####.."_s, u".#rrr#.."_s, u".#rrr#.."_s,
                            u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("rectangle fill only") << id(IdFerramenta::Retangulo) << 1
-            << int(P::SoPreenchimento) << 0 << false << nada << QList<QPoint>{{1, 1}, {5, 4}}
-            << kBranco
+        QTest::newRow("rectangle fill only")
+            << id(IdFerramenta::Retangulo) << 1 << int(P::SoPreenchimento) << 0 << false << nada
+            << QList<QPoint>{{1, 1}, {5, 4}} << kBranco
             << QStringList{u"........"_s, u".#####.."_s, u".#####.."_s, u".#####.."_s,
                            u".#####.."_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("rectangle SHIFT: square") << id(IdFerramenta::Retangulo) << 1
-            << int(P::Contorno) << 0 << false << int(Qt::ShiftModifier)
-            << QList<QPoint>{{1, 1}, {5, 3}} << kBranco
+        QTest::newRow("rectangle SHIFT: square")
+            << id(IdFerramenta::Retangulo) << 1 << int(P::Contorno) << 0 << false
+            << int(Qt::ShiftModifier) << QList<QPoint>{{1, 1}, {5, 3}} << kBranco
             << QStringList{u"........"_s, u".#####.."_s, u".#...#.."_s, u".#...#.."_s,
                            u".#...#.."_s, u".#####.."_s, u"........"_s, u"........"_s};
         QTest::newRow("eraser: square of the fill colour")
-            << id(IdFerramenta::Borracha) << 1 << 0 << 0 << false << nada
-            << QList<QPoint>{{4, 4}}
+            << id(IdFerramenta::Borracha) << 1 << 0 << 0 << false << nada << QList<QPoint>{{4, 4}}
             << QStringList{u"########"_s, u"########"_s, u"########"_s, u"########"_s,
                            u"########"_s, u"########"_s, u"########"_s, u"########"_s}
             << QStringList{u"########"_s, u"########"_s, u"##rrrr##"_s, u"##rrrr##"_s,
                            u"##rrrr##"_s, u"##rrrr##"_s, u"########"_s, u"########"_s};
-        QTest::newRow("fill: closed area only") << id(IdFerramenta::Preencher) << 1 << 0 << 0
-            << false << nada << QList<QPoint>{{2, 2}}
+        QTest::newRow("fill: closed area only")
+            << id(IdFerramenta::Preencher) << 1 << 0 << 0 << false << nada << QList<QPoint>{{2, 2}}
             << QStringList{u"........"_s, u".####..."_s, u".#..#..."_s, u".#..#..."_s,
                            u".####..."_s, u"........"_s, u"........"_s, u"........"_s}
             << QStringList{u"........"_s, u".####..."_s, u".####..."_s, u".####..."_s,
@@ -151,14 +158,15 @@ private Q_SLOTS:
                            u"........"_s, u"........"_s, u"........"_s, u"........"_s}
             << QStringList{u"rrr#...."_s, u"rrr#...."_s, u"####...."_s, u"....#..."_s,
                            u"........"_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("brush small square") << id(IdFerramenta::Pincel) << 1 << 0 << 5 << false
-            << nada << QList<QPoint>{{3, 3}, {5, 3}} << kBranco
+        QTest::newRow("brush small square")
+            << id(IdFerramenta::Pincel) << 1 << 0 << 5 << false << nada
+            << QList<QPoint>{{3, 3}, {5, 3}} << kBranco
             << QStringList{u"........"_s, u"........"_s, u"..####.."_s, u"..####.."_s,
                            u"........"_s, u"........"_s, u"........"_s, u"........"_s};
-        QTest::newRow("brush slash") << id(IdFerramenta::Pincel) << 1 << 0 << 7 << false << nada
-            << QList<QPoint>{{3, 3}} << kBranco
-            << QStringList{u"........"_s, u".....#.."_s, u"....#..."_s, u"...#...."_s,
-                           u"..#....."_s, u".#......"_s, u"........"_s, u"........"_s};
+        QTest::newRow("brush slash")
+            << id(IdFerramenta::Pincel) << 1 << 0 << 7 << false << nada << QList<QPoint>{{3, 3}}
+            << kBranco << QStringList{u"........"_s, u".....#.."_s, u"....#..."_s, u"...#...."_s,
+                                      u"..#....."_s, u".#......"_s, u"........"_s, u"........"_s};
     }
 
     void pixels()
@@ -198,18 +206,18 @@ private Q_SLOTS:
         auto elipse = desenhos::criarFerramenta(IdFerramenta::Elipse, &b.ctx);
         arrastar(*elipse, {{0, 0}, {19, 9}}, Qt::LeftButton, Qt::NoModifier);
         const QImage& img = b.doc.imagem();
-        QCOMPARE(arte::letraDe(img.pixel(0, 0)), u'.');    // outside, corner
-        QCOMPARE(arte::letraDe(img.pixel(10, 5)), u'r');   // inside
-        QCOMPARE(arte::letraDe(img.pixel(10, 0)), u'#');   // top of the outline
-        QCOMPARE(arte::letraDe(img.pixel(0, 5)), u'#');    // left of the outline
-        QCOMPARE(arte::letraDe(img.pixel(10, 12)), u'.');  // below the box
+        QCOMPARE(arte::letraDe(img.pixel(0, 0)), u'.');   // outside, corner
+        QCOMPARE(arte::letraDe(img.pixel(10, 5)), u'r');  // inside
+        QCOMPARE(arte::letraDe(img.pixel(10, 0)), u'#');  // top of the outline
+        QCOMPARE(arte::letraDe(img.pixel(0, 5)), u'#');   // left of the outline
+        QCOMPARE(arte::letraDe(img.pixel(10, 12)), u'.'); // below the box
 
         Bancada c(QStringList(20, QString(20, u'.')));
         auto arredondado = desenhos::criarFerramenta(IdFerramenta::RetanguloArredondado, &c.ctx);
         arrastar(*arredondado, {{0, 0}, {19, 19}}, Qt::LeftButton, Qt::NoModifier);
         const QImage& r = c.doc.imagem();
-        QCOMPARE(arte::letraDe(r.pixel(0, 0)), u'.');   // a rounded corner
-        QCOMPARE(arte::letraDe(r.pixel(10, 0)), u'#');  // straight edges
+        QCOMPARE(arte::letraDe(r.pixel(0, 0)), u'.');  // a rounded corner
+        QCOMPARE(arte::letraDe(r.pixel(10, 0)), u'#'); // straight edges
         QCOMPARE(arte::letraDe(r.pixel(0, 10)), u'#');
         QCOMPARE(arte::letraDe(r.pixel(19, 10)), u'#');
         QCOMPARE(arte::letraDe(r.pixel(10, 10)), u'.');
@@ -249,7 +257,7 @@ private Q_SLOTS:
             for (int x = 0; x < 60; ++x)
                 if (qGray(t.doc.imagem().pixel(x, y)) < 128) {
                     ++escuros;
-                    QVERIFY(x >= 2 && y >= 2);  // nothing above or left of the click
+                    QVERIFY(x >= 2 && y >= 2); // nothing above or left of the click
                 }
         QVERIFY(escuros > 10);
         QVERIFY(t.doc.modificado());
@@ -285,11 +293,11 @@ private Q_SLOTS:
         arrastar(*pol, {{1, 1}}, Qt::LeftButton, Qt::NoModifier);
         arrastar(*pol, {{9, 1}}, Qt::LeftButton, Qt::NoModifier);
         arrastar(*pol, {{1, 9}}, Qt::LeftButton, Qt::NoModifier);
-        QVERIFY(!b.doc.modificado());  // nothing drawn before ENTER
+        QVERIFY(!b.doc.modificado()); // nothing drawn before ENTER
         QVERIFY(pol->tecla(Qt::Key_Return, {}));
         const QImage& img = b.doc.imagem();
-        for (const QPoint p : {QPoint(1, 1), QPoint(5, 1), QPoint(9, 1), QPoint(1, 5), QPoint(5, 5),
-                               QPoint(1, 9)})
+        for (const QPoint p :
+             {QPoint(1, 1), QPoint(5, 1), QPoint(9, 1), QPoint(1, 5), QPoint(5, 5), QPoint(1, 9)})
             QVERIFY2(img.pixel(p) == qRgb(0, 0, 0), qPrintable(u"%1,%2"_s.arg(p.x()).arg(p.y())));
         QCOMPARE(img.pixel(3, 3), qRgb(255, 255, 255));
         QCOMPARE(img.pixel(9, 9), qRgb(255, 255, 255));
@@ -299,13 +307,13 @@ private Q_SLOTS:
         auto curva = desenhos::criarFerramenta(IdFerramenta::Curva, &c.ctx);
         arrastar(*curva, {{2, 10}, {17, 10}}, Qt::LeftButton, Qt::NoModifier);
         QVERIFY(curva->ocupada());
-        arrastar(*curva, {{7, 10}, {7, 1}}, Qt::LeftButton, Qt::NoModifier);    // first handle up
-        arrastar(*curva, {{12, 10}, {12, 1}}, Qt::LeftButton, Qt::NoModifier);  // second handle up
+        arrastar(*curva, {{7, 10}, {7, 1}}, Qt::LeftButton, Qt::NoModifier);   // first handle up
+        arrastar(*curva, {{12, 10}, {12, 1}}, Qt::LeftButton, Qt::NoModifier); // second handle up
         QVERIFY(curva->tecla(Qt::Key_Enter, {}));
         const QImage& ci = c.doc.imagem();
         QCOMPARE(ci.pixel(2, 10), qRgb(0, 0, 0));
         QCOMPARE(ci.pixel(17, 10), qRgb(0, 0, 0));
-        QCOMPARE(ci.pixel(10, 10), qRgb(255, 255, 255));  // the middle was bent away
+        QCOMPARE(ci.pixel(10, 10), qRgb(255, 255, 255)); // the middle was bent away
         bool acima = false;
         for (int y = 0; y < 8; ++y)
             acima = acima || ci.pixel(10, y) == qRgb(0, 0, 0);
@@ -402,9 +410,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("mods");
         QTest::addColumn<QPoint>("ponta");
         QTest::newRow("free") << QPoint(7, 3) << int(Qt::NoModifier) << QPoint(7, 3);
-        QTest::newRow("CTRL mostly across") << QPoint(7, 3) << int(Qt::ControlModifier) << QPoint(7, 0);
-        QTest::newRow("CTRL mostly down") << QPoint(-2, -9) << int(Qt::ControlModifier) << QPoint(0, -9);
-        QTest::newRow("SHIFT up-left") << QPoint(-2, -9) << int(Qt::ShiftModifier) << QPoint(-9, -9);
+        QTest::newRow("CTRL mostly across")
+            << QPoint(7, 3) << int(Qt::ControlModifier) << QPoint(7, 0);
+        QTest::newRow("CTRL mostly down")
+            << QPoint(-2, -9) << int(Qt::ControlModifier) << QPoint(0, -9);
+        QTest::newRow("SHIFT up-left")
+            << QPoint(-2, -9) << int(Qt::ShiftModifier) << QPoint(-9, -9);
     }
     void geometria()
     {

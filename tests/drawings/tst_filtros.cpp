@@ -15,7 +15,7 @@ QImage cheia(int lado, QRgb cor)
     img.fill(cor);
     return img;
 }
-}  // namespace
+} // namespace
 
 class tst_Filtros : public QObject {
     Q_OBJECT
@@ -31,37 +31,38 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("depois");
         const auto f = [](Filtro x) { return int(x); };
 
-        QTest::newRow("b&w: one channel of 192 is white") << f(Filtro::BrancoPreto) << false
-            << QColor(0, 0, 192) << QColor(255, 255, 255);
-        QTest::newRow("b&w: (200, 10, 10) white") << f(Filtro::BrancoPreto) << false
-            << QColor(200, 10, 10) << QColor(255, 255, 255);
-        QTest::newRow("b&w: (191, 191, 191) black") << f(Filtro::BrancoPreto) << false
-            << QColor(191, 191, 191) << QColor(0, 0, 0);
-        QTest::newRow("light: 240 becomes 255") << f(Filtro::Brilho) << false
-            << QColor(240, 100, 0) << QColor(255, 132, 32);
-        QTest::newRow("light small: + 2") << f(Filtro::Brilho) << true
-            << QColor(240, 100, 0) << QColor(242, 102, 2);
-        QTest::newRow("dirty: - 32, absolute value") << f(Filtro::Escuridao) << false
-            << QColor(20, 100, 255) << QColor(12, 68, 223);
-        QTest::newRow("dirty small: - 2, absolute value") << f(Filtro::Escuridao) << true
-            << QColor(1, 100, 255) << QColor(1, 98, 253);
-        QTest::newRow("grayscale 100") << f(Filtro::EscalaCinzenta) << false
-            << QColor(100, 100, 100) << QColor(96, 96, 96);
-        QTest::newRow("grayscale white") << f(Filtro::EscalaCinzenta) << false
-            << QColor(255, 255, 255) << QColor(245, 245, 245);
-        QTest::newRow("grayscale mixed") << f(Filtro::EscalaCinzenta) << false
-            << QColor(10, 20, 30) << QColor(19, 19, 19);
+        QTest::newRow("b&w: one channel of 192 is white")
+            << f(Filtro::BrancoPreto) << false << QColor(0, 0, 192) << QColor(255, 255, 255);
+        QTest::newRow("b&w: (200, 10, 10) white")
+            << f(Filtro::BrancoPreto) << false << QColor(200, 10, 10) << QColor(255, 255, 255);
+        QTest::newRow("b&w: (191, 191, 191) black")
+            << f(Filtro::BrancoPreto) << false << QColor(191, 191, 191) << QColor(0, 0, 0);
+        QTest::newRow("light: 240 becomes 255")
+            << f(Filtro::Brilho) << false << QColor(240, 100, 0) << QColor(255, 132, 32);
+        QTest::newRow("light small: + 2")
+            << f(Filtro::Brilho) << true << QColor(240, 100, 0) << QColor(242, 102, 2);
+        QTest::newRow("dirty: - 32, absolute value")
+            << f(Filtro::Escuridao) << false << QColor(20, 100, 255) << QColor(12, 68, 223);
+        QTest::newRow("dirty small: - 2, absolute value")
+            << f(Filtro::Escuridao) << true << QColor(1, 100, 255) << QColor(1, 98, 253);
+        QTest::newRow("grayscale 100")
+            << f(Filtro::EscalaCinzenta) << false << QColor(100, 100, 100) << QColor(96, 96, 96);
+        QTest::newRow("grayscale white")
+            << f(Filtro::EscalaCinzenta) << false << QColor(255, 255, 255) << QColor(245, 245, 245);
+        QTest::newRow("grayscale mixed")
+            << f(Filtro::EscalaCinzenta) << false << QColor(10, 20, 30) << QColor(19, 19, 19);
         // r' = 18000/256 -> 70; g' = 70*60/256 -> 16; b' = 16*94/256 -> 6; (70+16+6)/3 -> 31
-        QTest::newRow("gray black & white") << f(Filtro::BrancoPretoCinzento) << false
-            << QColor(100, 50, 20) << QColor(31, 31, 31);
-        QTest::newRow("gray black & white: above 255") << f(Filtro::BrancoPretoCinzento) << false
-            << QColor(255, 255, 255) << QColor(255, 255, 255);
-        QTest::newRow("invert") << f(Filtro::InverterCores) << false
-            << QColor(10, 200, 255) << QColor(245, 55, 0);
-        QTest::newRow("replace: the foreground colour") << f(Filtro::MudarCores) << false
-            << QColor(0, 0, 0) << QColor(255, 0, 0);
-        QTest::newRow("replace: only exactly it") << f(Filtro::MudarCores) << false
-            << QColor(1, 0, 0) << QColor(1, 0, 0);
+        QTest::newRow("gray black & white")
+            << f(Filtro::BrancoPretoCinzento) << false << QColor(100, 50, 20) << QColor(31, 31, 31);
+        QTest::newRow("gray black & white: above 255")
+            << f(Filtro::BrancoPretoCinzento) << false << QColor(255, 255, 255)
+            << QColor(255, 255, 255);
+        QTest::newRow("invert") << f(Filtro::InverterCores) << false << QColor(10, 200, 255)
+                                << QColor(245, 55, 0);
+        QTest::newRow("replace: the foreground colour")
+            << f(Filtro::MudarCores) << false << QColor(0, 0, 0) << QColor(255, 0, 0);
+        QTest::newRow("replace: only exactly it")
+            << f(Filtro::MudarCores) << false << QColor(1, 0, 0) << QColor(1, 0, 0);
     }
     void porPixel()
     {
@@ -102,8 +103,8 @@ private Q_SLOTS:
         };
         QImage g = par(qRgb(200, 100, 50), qRgb(50, 100, 255));
         desenhos::aplicarFiltro(g, Filtro::Grave, g.rect());
-        QCOMPARE(g.pixel(0, 0), qRgb(22, 128, 255));  // |200-50-128|, |-128|, |50-255-128| > 255
-        QCOMPARE(g.pixel(1, 1), qRgb(50, 100, 255));   // no neighbour below: unchanged
+        QCOMPARE(g.pixel(0, 0), qRgb(22, 128, 255)); // |200-50-128|, |-128|, |50-255-128| > 255
+        QCOMPARE(g.pixel(1, 1), qRgb(50, 100, 255)); // no neighbour below: unchanged
 
         QImage s = par(qRgb(100, 100, 100), qRgb(200, 50, 100));
         desenhos::aplicarFiltro(s, Filtro::Sharpen, s.rect());
@@ -111,15 +112,15 @@ private Q_SLOTS:
         QCOMPARE(s.pixel(0, 0), qRgb(100, 100, 100));
         QImage n = par(qRgb(100, 100, 100), qRgb(200, 50, 100));
         desenhos::aplicarFiltro(n, Filtro::Neve, n.rect());
-        QCOMPARE(n.pixel(1, 1), qRgb(255, 255, 100));  // 2600 -> 255; |-1150| -> 255
+        QCOMPARE(n.pixel(1, 1), qRgb(255, 255, 100)); // 2600 -> 255; |-1150| -> 255
 
         // Wave: column x moves by round(sin(x) * 4): x = 1 -> 3, x = 4 -> -3.
-        QImage o = arte::imagem({u"....."_s, u"....."_s, u".#..#"_s, u"....."_s, u"....."_s,
-                                 u"....."_s, u"....."_s});
+        QImage o = arte::imagem(
+            {u"....."_s, u"....."_s, u".#..#"_s, u"....."_s, u"....."_s, u"....."_s, u"....."_s});
         desenhos::aplicarFiltro(o, Filtro::Onda, o.rect());
         QCOMPARE(arte::letraDe(o.pixel(1, 5)), u'#');
         QCOMPARE(arte::letraDe(o.pixel(1, 6)), u'.');
-        QCOMPARE(arte::letraDe(o.pixel(4, 5)), u'.');  // moved up out of its row
+        QCOMPARE(arte::letraDe(o.pixel(4, 5)), u'.'); // moved up out of its row
         // Crease moves by sin(x) * 512: everything leaves a small picture
         // except column 0, so it looks unchanged.
         QImage v = arte::imagem({u"#...."_s, u"....."_s});

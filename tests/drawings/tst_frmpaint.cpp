@@ -44,9 +44,10 @@ QByteArray inicio(const QString& arquivo, int n)
 
 // A 1 x 1 GIF whose only pixel is red.
 const QByteArray kGifVermelho = QByteArray::fromHex(
-    "474946383961010001008000 00ff0000 0000ff 2c00000000010001000002024401003b"_ba.replace(' ', ""));
+    "474946383961010001008000 00ff0000 0000ff 2c00000000010001000002024401003b"_ba.replace(' ',
+                                                                                           ""));
 
-}  // namespace
+} // namespace
 
 class tst_FrmPaint : public QObject {
     Q_OBJECT
@@ -75,15 +76,16 @@ private Q_SLOTS:
         QCOMPARE(w.ferramentaAtual(), IdFerramenta::Lapis);
         QCOMPARE(w.textoAjuda(), u"Draws using a pencil with the selected dot size"_s);
         w.selecionarFerramenta(int(IdFerramenta::Retangulo));
-        QCOMPARE(w.textoAjuda(), u"Draws a rectangle with the selected outline width and fill style"_s);
+        QCOMPARE(w.textoAjuda(),
+                 u"Draws a rectangle with the selected outline width and fill style"_s);
         QCOMPARE(frmPaint::dicaFerramenta(IdFerramenta::Spray), u"Air Brush"_s);
         // Palette: 28 boxes; the colours are given blue-green-red.
         const QList<QColor> cores = frmPaint::paleta();
         QCOMPARE(cores.size(), 28);
-        QCOMPARE(cores[4], QColor(128, 0, 0));  // &H000080
-        QCOMPARE(cores[25], QColor(255, 128, 0));  // &H0080FF
-        for (const char* nome : {"mnuCortar", "mnuCopiar", "mnuExcluir", "mnuAjustar", "mnuVoltar",
-                                 "mnuRefazer"})
+        QCOMPARE(cores[4], QColor(128, 0, 0));    // &H000080
+        QCOMPARE(cores[25], QColor(255, 128, 0)); // &H0080FF
+        for (const char* nome :
+             {"mnuCortar", "mnuCopiar", "mnuExcluir", "mnuAjustar", "mnuVoltar", "mnuRefazer"})
             QVERIFY2(!acao(&w, nome)->isEnabled(), nome);
         QVERIFY(acao(&w, "mnuColar")->isEnabled());
     }
@@ -127,7 +129,7 @@ private Q_SLOTS:
 
     void menusDeFiltroEEfeito()
     {
-        frmPaint w(nullptr, QSize(300, 150));  // 20 x 10
+        frmPaint w(nullptr, QSize(300, 150)); // 20 x 10
         w.documento()->imagemEditavel().fill(qRgb(10, 20, 30));
         acao(&w, "mnuFiltroInverter")->trigger();
         QCOMPARE(w.documento()->imagem().pixel(3, 3), qRgb(245, 235, 225));
@@ -155,9 +157,9 @@ private Q_SLOTS:
         QFETCH(QString, nome);
         QFETCH(QByteArray, cabecalho);
         QFETCH(bool, exato);
-        frmPaint w(nullptr, QSize(900, 600));  // 60 x 40
+        frmPaint w(nullptr, QSize(900, 600)); // 60 x 40
         w.definirFrente(Qt::blue);
-        w.findChild<QComboBox*>(u"cboPreenchimento"_s)->setCurrentIndex(2);  // fill only
+        w.findChild<QComboBox*>(u"cboPreenchimento"_s)->setCurrentIndex(2); // fill only
         retanguloComMouse(w, {5, 5}, {30, 20});
         QCOMPARE(w.documento()->imagem().pixel(5, 12), qRgb(0, 0, 255));
         QCOMPARE(w.documento()->imagem().pixel(31, 12), qRgb(255, 255, 255));
@@ -198,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(w.documento()->imagem().pixel(0, 0), qRgb(255, 0, 0));
         w.documento()->guardar();
         w.documento()->imagemEditavel().setPixel(0, 0, qRgb(0, 0, 0));
-        roteiro.responderArquivo(arquivo(u"v-copia"_s));  // no extension: a bitmap
+        roteiro.responderArquivo(arquivo(u"v-copia"_s)); // no extension: a bitmap
         QVERIFY(w.Salvar());
         QCOMPARE(inicio(gif, int(kGifVermelho.size())), kGifVermelho);
         QCOMPARE(inicio(arquivo(u"v-copia.bmp"_s), 2), "BM"_ba);
@@ -233,8 +235,10 @@ private Q_SLOTS:
         frmPaint w(nullptr, QSize(300, 150));
         w.documento()->guardar();
         QVERIFY(!w.AbrirArquivo(falso));
-        QCOMPARE(roteiro.textos(),
-                 QStringList{u"Cannot open the file.\nThe file may be corrupt or not a valid picture file."_s});
+        QCOMPARE(
+            roteiro.textos(),
+            QStringList{
+                u"Cannot open the file.\nThe file may be corrupt or not a valid picture file."_s});
         QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Erro);
         QCOMPARE(w.documento()->tamanho(), QSize(20, 10));
         QVERIFY(w.documento()->modificado());
@@ -244,14 +248,15 @@ private Q_SLOTS:
     void fechar_data()
     {
         QTest::addColumn<int>("resposta");
-        QTest::addColumn<bool>("gravavel");  // the file can be written
+        QTest::addColumn<bool>("gravavel"); // the file can be written
         QTest::addColumn<bool>("fecha");
         QTest::addColumn<bool>("gravou");
         QTest::newRow("Sim saves and closes") << int(ui::Resposta::Sim) << true << true << true;
-        QTest::newRow("Não closes without saving") << int(ui::Resposta::Nao) << true << true << false;
+        QTest::newRow("Não closes without saving")
+            << int(ui::Resposta::Nao) << true << true << false;
         QTest::newRow("Cancelar stays") << int(ui::Resposta::Cancelar) << true << false << false;
-        QTest::newRow("Sim with a failed save stays") << int(ui::Resposta::Sim) << false << false
-                                                      << false;
+        QTest::newRow("Sim with a failed save stays")
+            << int(ui::Resposta::Sim) << false << false << false;
     }
     void fechar()
     {
@@ -259,8 +264,8 @@ private Q_SLOTS:
         QFETCH(bool, gravavel);
         QFETCH(bool, fecha);
         QFETCH(bool, gravou);
-        const QString destino = gravavel ? arquivo(u"fechar.png"_s)
-                                         : arquivo(u"nao-existe/fechar.png"_s);
+        const QString destino =
+            gravavel ? arquivo(u"fechar.png"_s) : arquivo(u"nao-existe/fechar.png"_s);
         QFile::remove(destino);
         frmPaint w(nullptr, QSize(300, 150));
         w.documento()->definirArquivo(destino);
@@ -280,8 +285,9 @@ private Q_SLOTS:
         QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Aviso);
         QCOMPARE(QFile::exists(destino), gravou);
         if (!gravavel) {
-            QCOMPARE(roteiro.textos().last(),
-                     u"Cannot write to the disk.\nMake sure the disk is not full or write-protected."_s);
+            QCOMPARE(
+                roteiro.textos().last(),
+                u"Cannot write to the disk.\nMake sure the disk is not full or write-protected."_s);
             QVERIFY(w.documento()->modificado());
         }
     }
@@ -323,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(!w.documento()->modificado());
         QCOMPARE(roteiro.textos(), (QStringList{u"Deseja salvar as alterações?"_s,
                                                 u"Deseja salvar as alterações?"_s}));
-        acao(&w, "mnuRodape")->trigger();  // unmodified: no question
+        acao(&w, "mnuRodape")->trigger(); // unmodified: no question
         QCOMPARE(w.documento()->tamanho(), QSize(700, 53));
         QCOMPARE(roteiro.mensagens.size(), 2);
 
@@ -339,7 +345,7 @@ private Q_SLOTS:
     // selection made with the mouse.
     void textoESelecaoNaJanela()
     {
-        frmPaint w(nullptr, QSize(1500, 900));  // 100 x 60
+        frmPaint w(nullptr, QSize(1500, 900)); // 100 x 60
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.selecionarFerramenta(int(IdFerramenta::Texto));

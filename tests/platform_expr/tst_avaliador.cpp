@@ -194,11 +194,12 @@ void TstAvaliador::arredondarPar()
 void TstAvaliador::qualquerTextoTermina()
 {
     static const QStringList pecas = {
-        u"("_s, u")"_s, u"-"_s, u"+"_s, u"*"_s, u"/"_s, u"\\"_s, u"^"_s, u" Mod "_s,
-        u"<"_s, u">"_s, u"="_s, u"<>"_s, u" And "_s, u" Or "_s, u"Not "_s, u" Xor "_s,
-        u"1"_s, u"0"_s, u"2.5"_s, u".5"_s, u"1E308"_s, u"1E-320"_s, u"2147483648"_s,
-        u"int("_s, u"SQR("_s, u"Round("_s, u"abs("_s, u","_s, u"L"_s, u"x"_s, u"&"_s,
-        u"é"_s, u"\t"_s, u"\n"_s, u"E"_s, u"."_s, u"Imp "_s, u"Eqv "_s, u"True"_s,
+        u"("_s,     u")"_s,      u"-"_s,          u"+"_s,    u"*"_s,    u"/"_s,      u"\\"_s,
+        u"^"_s,     u" Mod "_s,  u"<"_s,          u">"_s,    u"="_s,    u"<>"_s,     u" And "_s,
+        u" Or "_s,  u"Not "_s,   u" Xor "_s,      u"1"_s,    u"0"_s,    u"2.5"_s,    u".5"_s,
+        u"1E308"_s, u"1E-320"_s, u"2147483648"_s, u"int("_s, u"SQR("_s, u"Round("_s, u"abs("_s,
+        u","_s,     u"L"_s,      u"x"_s,          u"&"_s,    u"é"_s,    u"\t"_s,     u"\n"_s,
+        u"E"_s,     u"."_s,      u"Imp "_s,       u"Eqv "_s, u"True"_s,
     };
     std::uint32_t semente = 12345;
     auto proximo = [&semente] {

@@ -28,8 +28,8 @@ QByteArray ler(const QString& arquivo)
 
 void somenteLeitura(const QString& arquivo)
 {
-    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::ReadUser
-                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 bool gravavel(const QString& arquivo)
@@ -50,7 +50,7 @@ struct Pastas {
         QDir().mkpath(prog);
     }
 };
-}  // namespace
+} // namespace
 
 class tst_Atualizacao : public QObject {
     Q_OBJECT

@@ -26,7 +26,7 @@ QByteArray ler(const QString& arquivo)
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-}  // namespace
+} // namespace
 
 class tst_Configuracao : public QObject {
     Q_OBJECT
@@ -38,22 +38,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("plain") << QByteArray("[BANCO]\nCaminho=C:\\dados\\produtos.mdb\n")
                                << u"C:\\dados\\produtos.mdb"_s;
-        QTest::newRow("blanks trimmed") << QByteArray("[BANCO]\nCaminho =   /srv/a b.db  \n")
-                                        << u"/srv/a b.db"_s;
+        QTest::newRow("blanks trimmed")
+            << QByteArray("[BANCO]\nCaminho =   /srv/a b.db  \n") << u"/srv/a b.db"_s;
         QTest::newRow("names ignore case") << QByteArray("[banco]\ncaminho=x.db\n") << u"x.db"_s;
         QTest::newRow("CRLF and comments")
-            << QByteArray("; comment\r\n[OUTRA]\r\nCaminho=nao\r\n\r\n[BANCO]\r\n;Caminho=nao\r\nCaminho=sim.db\r\n")
+            << QByteArray("; "
+                          "comment\r\n[OUTRA]\r\nCaminho=nao\r\n\r\n[BANCO]\r\n;Caminho="
+                          "nao\r\nCaminho=sim.db\r\n")
             << u"sim.db"_s;
-        QTest::newRow("key in another section") << QByteArray("[OUTRA]\nCaminho=nao\n") << QString();
+        QTest::newRow("key in another section")
+            << QByteArray("[OUTRA]\nCaminho=nao\n") << QString();
         QTest::newRow("no section") << QByteArray("Caminho=nao\n") << QString();
         QTest::newRow("empty value") << QByteArray("[BANCO]\nCaminho=\n") << QString();
-        QTest::newRow("equals inside value") << QByteArray("[BANCO]\nCaminho=/a=b/c.db\n")
-                                             << u"/a=b/c.db"_s;
-        QTest::newRow("placeholder kept") << QByteArray("[BANCO]\nCaminho=produtos*.mdb\n")
-                                          << u"produtos*.mdb"_s;
-        QTest::newRow("utf-8 accents") << QByteArray("[BANCO]\nCaminho=/dados/orçamentos.db\n")
-                                       << u"/dados/orçamentos.db"_s;
-        QTest::newRow("latin-1 file") << QByteArray("[BANCO]\nCaminho=/dados/or\xe7" "amentos.db\n")
+        QTest::newRow("equals inside value")
+            << QByteArray("[BANCO]\nCaminho=/a=b/c.db\n") << u"/a=b/c.db"_s;
+        QTest::newRow("placeholder kept")
+            << QByteArray("[BANCO]\nCaminho=produtos*.mdb\n") << u"produtos*.mdb"_s;
+        QTest::newRow("utf-8 accents")
+            << QByteArray("[BANCO]\nCaminho=/dados/orçamentos.db\n") << u"/dados/orçamentos.db"_s;
+        QTest::newRow("latin-1 file") << QByteArray("[BANCO]\nCaminho=/dados/or\xe7"
+                                                    "amentos.db\n")
                                       << u"/dados/orçamentos.db"_s;
         // A 255-character buffer: 254 characters, then trimmed again.
         QTest::newRow("cut to the buffer")
@@ -90,7 +94,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"KORVALD.ini"_s);
-        escrever(ini, "; feito a mao\r\n[SISTEMA]\r\nMarcador=/tmp/m.txt\r\n\r\n[banco]\r\ncaminho=velho.db\r\nOutra=1\r\n");
+        escrever(ini, "; feito a "
+                      "mao\r\n[SISTEMA]\r\nMarcador=/tmp/"
+                      "m.txt\r\n\r\n[banco]\r\ncaminho=velho.db\r\nOutra=1\r\n");
         QVERIFY(gravarPerfil(ini, u"BANCO"_s, u"Caminho"_s, u"novo.db"_s));
         QCOMPARE(ler(ini), QByteArray("; feito a mao\r\n[SISTEMA]\r\nMarcador=/tmp/m.txt\r\n\r\n"
                                       "[banco]\r\nCaminho=novo.db\r\nOutra=1\r\n"));
@@ -108,8 +114,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasta");
         QTest::newRow("windows") << u"C:\\dados\\produtos.mdb"_s << u"C:\\dados"_s;
         QTest::newRow("drive root") << u"C:\\produtos.mdb"_s << u"C:"_s;
-        QTest::newRow("network share") << u"\\\\servidor\\obras\\produtos.mdb"_s
-                                       << u"\\\\servidor\\obras"_s;
+        QTest::newRow("network share")
+            << u"\\\\servidor\\obras\\produtos.mdb"_s << u"\\\\servidor\\obras"_s;
         QTest::newRow("linux") << u"/home/oficina/korvald/banco.db"_s << u"/home/oficina/korvald"_s;
         QTest::newRow("no separator keeps previous") << u"produtos.mdb"_s << u"ANTERIOR"_s;
         QTest::newRow("empty keeps previous") << QString() << u"ANTERIOR"_s;

@@ -76,14 +76,18 @@ void empresa(const QVariant& logo = {})
 
 void vidro(int seq, const QString& tipo, double l, double a, int q, const QString& local)
 {
-    inserir(u"vidros/vendas"_s, {{u"sequencia vidros vendas"_s, seq}, {u"Vidro vendas"_s, tipo},
-                                 {u"Largura vidro vendas"_s, l}, {u"altura vidro vendas"_s, a},
-                                 {u"qtde vidro vendas"_s, q}, {u"M2"_s, l * a * q},
+    inserir(u"vidros/vendas"_s, {{u"sequencia vidros vendas"_s, seq},
+                                 {u"Vidro vendas"_s, tipo},
+                                 {u"Largura vidro vendas"_s, l},
+                                 {u"altura vidro vendas"_s, a},
+                                 {u"qtde vidro vendas"_s, q},
+                                 {u"M2"_s, l * a * q},
                                  {u"localizacao"_s, local}});
 }
 
 // Parses `texto`, runs it on the open database and renders it to `pdf`.
-bool renderizar(const QString& texto, const QString& pdf, QString* erro, const QVariantHash& params = {})
+bool renderizar(const QString& texto, const QString& pdf, QString* erro,
+                const QVariantHash& params = {})
 {
     relatorio::Definicao d;
     if (!relatorio::lerTexto(texto, u"teste.rpt"_s, &d, erro))
@@ -93,7 +97,7 @@ bool renderizar(const QString& texto, const QString& pdf, QString* erro, const Q
     return r.executar(db::ConexaoBanco::banco(), params, erro) && r.exportarPdf(pdf, erro);
 }
 
-}  // namespace
+} // namespace
 
 class TstRelatorio : public QObject {
     Q_OBJECT
@@ -132,33 +136,53 @@ void TstRelatorio::errosDeArquivo_data()
     QTest::addColumn<int>("linha");
     QTest::addColumn<QString>("trecho");
 
-    const QString cab = u"[relatorio]\ndados = f\n[fonte f]\nSELECT 1 AS a\n"_s;  // 4 lines
+    const QString cab = u"[relatorio]\ndados = f\n[fonte f]\nSELECT 1 AS a\n"_s; // 4 lines
     QTest::newRow("sem [relatorio]") << u"[detalhe]\naltura = 5\n"_s << 1 << u"[relatorio]"_s;
-    QTest::newRow("texto fora de seção") << u"titulo = x\n[relatorio]\n"_s << 1 << u"fora de seção"_s;
-    QTest::newRow("seção desconhecida") << cab + u"[cabecalho coluna]\n"_s << 5 << u"seção desconhecida"_s;
+    QTest::newRow("texto fora de seção")
+        << u"titulo = x\n[relatorio]\n"_s << 1 << u"fora de seção"_s;
+    QTest::newRow("seção desconhecida")
+        << cab + u"[cabecalho coluna]\n"_s << 5 << u"seção desconhecida"_s;
     QTest::newRow("seção repetida") << cab + u"[detalhe]\n[detalhe]\n"_s << 6 << u"repetida"_s;
-    QTest::newRow("chave desconhecida") << u"[relatorio]\n\n# nota\ncor = azul\n"_s << 4 << u"chave desconhecida"_s;
+    QTest::newRow("chave desconhecida")
+        << u"[relatorio]\n\n# nota\ncor = azul\n"_s << 4 << u"chave desconhecida"_s;
     QTest::newRow("papel") << u"[relatorio]\npapel = B7\n"_s << 2 << u"papel inválido"_s;
     QTest::newRow("orientação") << u"[relatorio]\norientacao = deitado\n"_s << 2 << u"orientação"_s;
     QTest::newRow("margens") << u"[relatorio]\nmargens = 1 2\n"_s << 2 << u"margens"_s;
-    QTest::newRow("elemento desconhecido") << cab + u"[detalhe]\ntxto 0 0 10 5 | x\n"_s << 6 << u"elemento desconhecido"_s;
-    QTest::newRow("medida inválida") << cab + u"[detalhe]\ntexto 0 x 10 5 | {a}\n"_s << 6 << u"medida inválida"_s;
-    QTest::newRow("medidas a menos") << cab + u"[detalhe]\nlinha 0 0 10\n"_s << 6 << u"quatro medidas"_s;
-    QTest::newRow("texto sem conteúdo") << cab + u"[detalhe]\ntexto 0 0 10 5\n"_s << 6 << u"| conteúdo"_s;
-    QTest::newRow("opção desconhecida") << cab + u"[detalhe]\naltura = 6\ntexto 0 0 10 5 gordo | {a}\n"_s << 7 << u"opção desconhecida"_s;
-    QTest::newRow("cor") << cab + u"[detalhe]\ntexto 0 0 10 5 cor=#zz | {a}\n"_s << 6 << u"cor inválida"_s;
-    QTest::newRow("campo sem fechar") << cab + u"[detalhe]\ntexto 0 0 10 5 | {a\n"_s << 6 << u"campo sem"_s;
-    QTest::newRow("chave solta") << cab + u"[detalhe]\ntexto 0 0 10 5 | a}\n"_s << 6 << u"sem \"{\""_s;
-    QTest::newRow("formato") << cab + u"[detalhe]\ntexto 0 0 10 5 | {a:0,00}\n"_s << 6 << u"formato desconhecido"_s;
-    QTest::newRow("figura com texto") << cab + u"[detalhe]\nfigura 0 0 10 5 | logo {a}\n"_s << 6 << u"único campo"_s;
-    QTest::newRow("fonte não SELECT") << u"[relatorio]\n[fonte f]\nDELETE FROM vendas\n"_s << 3 << u"SELECT"_s;
-    QTest::newRow("dois comandos") << u"[relatorio]\n[fonte f]\nSELECT 1;\nDROP TABLE vendas\n"_s << 3 << u"um só comando"_s;
-    QTest::newRow("fonte vazia") << u"[relatorio]\n[fonte f]\n# nada\n"_s << 2 << u"não tem comando"_s;
+    QTest::newRow("elemento desconhecido")
+        << cab + u"[detalhe]\ntxto 0 0 10 5 | x\n"_s << 6 << u"elemento desconhecido"_s;
+    QTest::newRow("medida inválida")
+        << cab + u"[detalhe]\ntexto 0 x 10 5 | {a}\n"_s << 6 << u"medida inválida"_s;
+    QTest::newRow("medidas a menos")
+        << cab + u"[detalhe]\nlinha 0 0 10\n"_s << 6 << u"quatro medidas"_s;
+    QTest::newRow("texto sem conteúdo")
+        << cab + u"[detalhe]\ntexto 0 0 10 5\n"_s << 6 << u"| conteúdo"_s;
+    QTest::newRow("opção desconhecida")
+        << cab + u"[detalhe]\naltura = 6\ntexto 0 0 10 5 gordo | {a}\n"_s << 7
+        << u"opção desconhecida"_s;
+    QTest::newRow("cor") << cab + u"[detalhe]\ntexto 0 0 10 5 cor=#zz | {a}\n"_s << 6
+                         << u"cor inválida"_s;
+    QTest::newRow("campo sem fechar")
+        << cab + u"[detalhe]\ntexto 0 0 10 5 | {a\n"_s << 6 << u"campo sem"_s;
+    QTest::newRow("chave solta") << cab + u"[detalhe]\ntexto 0 0 10 5 | a}\n"_s << 6
+                                 << u"sem \"{\""_s;
+    QTest::newRow("formato") << cab + u"[detalhe]\ntexto 0 0 10 5 | {a:0,00}\n"_s << 6
+                             << u"formato desconhecido"_s;
+    QTest::newRow("figura com texto")
+        << cab + u"[detalhe]\nfigura 0 0 10 5 | logo {a}\n"_s << 6 << u"único campo"_s;
+    QTest::newRow("fonte não SELECT")
+        << u"[relatorio]\n[fonte f]\nDELETE FROM vendas\n"_s << 3 << u"SELECT"_s;
+    QTest::newRow("dois comandos")
+        << u"[relatorio]\n[fonte f]\nSELECT 1;\nDROP TABLE vendas\n"_s << 3 << u"um só comando"_s;
+    QTest::newRow("fonte vazia") << u"[relatorio]\n[fonte f]\n# nada\n"_s << 2
+                                 << u"não tem comando"_s;
     QTest::newRow("dados sem fonte") << u"[relatorio]\ndados = x\n"_s << 2 << u"não declarada"_s;
-    QTest::newRow("detalhe sem dados") << u"[relatorio]\n[detalhe]\naltura = 5\n"_s << 2 << u"dados = fonte"_s;
-    QTest::newRow("grupo não declarado") << cab + u"[cabecalho grupo g]\n"_s << 5 << u"não declarado"_s;
+    QTest::newRow("detalhe sem dados")
+        << u"[relatorio]\n[detalhe]\naltura = 5\n"_s << 2 << u"dados = fonte"_s;
+    QTest::newRow("grupo não declarado")
+        << cab + u"[cabecalho grupo g]\n"_s << 5 << u"não declarado"_s;
     QTest::newRow("grupo sem chave") << cab + u"[grupo g]\n"_s << 5 << u"chave = coluna"_s;
-    QTest::newRow("etiquetas sem altura") << cab + u"[etiquetas]\ncolunas = 2\n"_s << 5 << u"altura"_s;
+    QTest::newRow("etiquetas sem altura")
+        << cab + u"[etiquetas]\ncolunas = 2\n"_s << 5 << u"altura"_s;
     QTest::newRow("parâmetro de fonte posterior")
         << u"[relatorio]\n[fonte a]\nSELECT * FROM vendas WHERE x = :b.y\n[fonte b]\nSELECT 1 AS y\n"_s
         << 2 << u"deve vir antes"_s;
@@ -220,8 +244,10 @@ void TstRelatorio::formatos_data()
     QTest::newRow("sem formato real") << QVariant(0.125) << QString() << u"0,125"_s;
     QTest::newRow("sem formato inteiro") << QVariant(qlonglong(12)) << QString() << u"12"_s;
     QTest::newRow("nulo") << QVariant() << u"0.00"_s << QString();
-    QTest::newRow("data do banco") << QVariant(u"2026-03-05T00:00:00"_s) << QString() << u"05/03/2026"_s;
-    QTest::newRow("data formato") << QVariant(QDate(2026, 12, 25)) << u"dd/mm/aa"_s << u"25/12/26"_s;
+    QTest::newRow("data do banco")
+        << QVariant(u"2026-03-05T00:00:00"_s) << QString() << u"05/03/2026"_s;
+    QTest::newRow("data formato") << QVariant(QDate(2026, 12, 25)) << u"dd/mm/aa"_s
+                                  << u"25/12/26"_s;
     QTest::newRow("hora") << QVariant(u"2026-03-05 14:05:00"_s) << u"hh:mm"_s << u"14:05"_s;
     QTest::newRow("texto comum") << QVariant(u"2026 vidros"_s) << QString() << u"2026 vidros"_s;
     QTest::newRow("sim") << QVariant(-1) << u"simnao"_s << u"Sim"_s;
@@ -249,12 +275,16 @@ void TstRelatorio::localizarArquivo()
     criar(banco.filePath(u"REL60.rpt"_s));
     criar(outra.filePath(u"REL1.rpt"_s));
 
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"REL20.RPT"_s), banco.filePath(u"REL20.RPT"_s));
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"rel60.RPT"_s), banco.filePath(u"REL60.rpt"_s));
+    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"REL20.RPT"_s),
+             banco.filePath(u"REL20.RPT"_s));
+    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"rel60.RPT"_s),
+             banco.filePath(u"REL60.rpt"_s));
     // A file of that name elsewhere does not count.
     QCOMPARE(relatorio::localizarArquivo(banco.path(), u"REL1.rpt"_s), QString());
     // Names that leave the folder are never looked up.
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"../"_s + QDir(outra.path()).dirName() + u"/REL1.rpt"_s), QString());
+    QCOMPARE(relatorio::localizarArquivo(banco.path(),
+                                         u"../"_s + QDir(outra.path()).dirName() + u"/REL1.rpt"_s),
+             QString());
     QCOMPARE(relatorio::localizarArquivo(banco.path(), u".."_s), QString());
 }
 
@@ -281,11 +311,14 @@ void TstRelatorio::gruposComSomasEPaginas()
     QVERIFY(t.contains(u"Fone: (11) 5555-0101"_s));
     QVERIFY(t.contains(u"Lista de Vidros - Venda 42"_s));
     // Groups in key order, each with its own sums (Incolor: 2+3 pieces, 5,04 + 2,70 m2).
-    const qsizetype fume = t.indexOf(u"Vidro: Fumê 10mm"_s), incolor = t.indexOf(u"Vidro: Incolor 8mm"_s);
+    const qsizetype fume = t.indexOf(u"Vidro: Fumê 10mm"_s),
+                    incolor = t.indexOf(u"Vidro: Incolor 8mm"_s);
     QVERIFY(fume >= 0 && incolor > fume);
     QVERIFY(t.contains(u"1,200"_s) && t.contains(u"2,100"_s));
-    QVERIFY(QRegularExpression(u"Subtotal Fumê 10mm: 1 linhas\\s+1\\s+0,375"_s).match(t).hasMatch());
-    QVERIFY(QRegularExpression(u"Subtotal Incolor 8mm: 2 linhas\\s+5\\s+7,740"_s).match(t).hasMatch());
+    QVERIFY(
+        QRegularExpression(u"Subtotal Fumê 10mm: 1 linhas\\s+1\\s+0,375"_s).match(t).hasMatch());
+    QVERIFY(
+        QRegularExpression(u"Subtotal Incolor 8mm: 2 linhas\\s+5\\s+7,740"_s).match(t).hasMatch());
     QVERIFY(QRegularExpression(u"Total geral \\(3 linhas\\)\\s+8,115"_s).match(t).hasMatch());
     QVERIFY(t.contains(u"Página 1 de 1"_s));
 }
@@ -299,7 +332,8 @@ void TstRelatorio::quebraDePaginaNaoPerdeLinhas()
     {
         db::Transacao tr(banco.banco());
         for (int i = 1; i <= n; ++i)
-            vidro(i, i % 2 ? u"Incolor"_s : u"Verde"_s, 1, 1, 1, u"Peça%1X"_s.arg(i, 3, 10, QChar(u'0')));
+            vidro(i, i % 2 ? u"Incolor"_s : u"Verde"_s, 1, 1, 1,
+                  u"Peça%1X"_s.arg(i, 3, 10, QChar(u'0')));
         QVERIFY(tr.confirmar());
     }
     relatorio::Relatorio r;
@@ -314,7 +348,8 @@ void TstRelatorio::quebraDePaginaNaoPerdeLinhas()
 
     const QString t = textoPdf(pdf);
     for (int i = 1; i <= n; ++i)
-        QVERIFY2(t.count(u"Peça%1X"_s.arg(i, 3, 10, QChar(u'0'))) == 1, qPrintable(QString::number(i)));
+        QVERIFY2(t.count(u"Peça%1X"_s.arg(i, 3, 10, QChar(u'0'))) == 1,
+                 qPrintable(QString::number(i)));
     // Company header and page numbers on every page.
     QCOMPARE(t.count(u"Vidraçaria Modelo"_s), paginas);
     QVERIFY(textoPdf(pdf, paginas).contains(u"Página %1 de %1"_s.arg(paginas)));
@@ -331,11 +366,12 @@ void TstRelatorio::cabecalhoDeGrupoNaoFicaSozinho()
         vidro(i, u"A"_s, 1, 1, 1, u"a%1"_s.arg(i));
     vidro(27, u"B"_s, 1, 1, 1, u"b1"_s);
     vidro(28, u"B"_s, 1, 1, 1, u"b2"_s);
-    const QString texto = u"[relatorio]\nmargens = 10\ndados = v\n"
-                          u"[fonte v]\nSELECT * FROM \"vidros/vendas\" ORDER BY \"sequencia vidros vendas\"\n"
-                          u"[grupo g]\nchave = Vidro vendas\n"
-                          u"[cabecalho grupo g]\naltura = 5\ntexto 0 0 100 5 | Grupo {Vidro vendas}\n"
-                          u"[detalhe]\naltura = 10\ntexto 0 0 100 5 | linha {localizacao}\n"_s;
+    const QString texto =
+        u"[relatorio]\nmargens = 10\ndados = v\n"
+        u"[fonte v]\nSELECT * FROM \"vidros/vendas\" ORDER BY \"sequencia vidros vendas\"\n"
+        u"[grupo g]\nchave = Vidro vendas\n"
+        u"[cabecalho grupo g]\naltura = 5\ntexto 0 0 100 5 | Grupo {Vidro vendas}\n"
+        u"[detalhe]\naltura = 10\ntexto 0 0 100 5 | linha {localizacao}\n"_s;
     const QString pdf = banco.pasta() + u"/orfao.pdf"_s;
     QString erro;
     QVERIFY2(renderizar(texto, pdf, &erro), qPrintable(erro));
@@ -375,7 +411,10 @@ void TstRelatorio::colunaDesconhecidaNomeiaALinha()
 {
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
-    struct Caso { QString texto; QString trecho; };
+    struct Caso {
+        QString texto;
+        QString trecho;
+    };
     const QList<Caso> casos = {
         {u"[relatorio]\ndados = v\n[fonte v]\nSELECT \"M2\" FROM \"vidros/vendas\"\n[detalhe]\ntexto 0 0 10 5 | {m3}\n"_s,
          u"teste.rpt, linha 6: coluna desconhecida \"m3\""_s},
@@ -404,22 +443,25 @@ void TstRelatorio::parametros()
     vidro(42, u"Incolor"_s, 1, 1, 1, u"QuarentaDois"_s);
     vidro(50, u"Incolor"_s, 1, 1, 1, u"Cinquenta"_s);
     // :empresa.venda comes from an earlier source; :ate from the caller or the default.
-    const QString texto = u"[relatorio]\ndados = v\nparametro ate = 45\n"
-                          u"[fonte empresa]\nSELECT \"relnumvenda\" AS venda FROM \"configurações\"\n"
-                          u"[fonte v]\nSELECT \"localizacao\" FROM \"vidros/vendas\"\n"
-                          u" WHERE \"sequencia vidros vendas\" BETWEEN :empresa.venda AND :ate\n"
-                          u"[detalhe]\ntexto 0 0 100 5 | <{localizacao}>\n"_s;
+    const QString texto =
+        u"[relatorio]\ndados = v\nparametro ate = 45\n"
+        u"[fonte empresa]\nSELECT \"relnumvenda\" AS venda FROM \"configurações\"\n"
+        u"[fonte v]\nSELECT \"localizacao\" FROM \"vidros/vendas\"\n"
+        u" WHERE \"sequencia vidros vendas\" BETWEEN :empresa.venda AND :ate\n"
+        u"[detalhe]\ntexto 0 0 100 5 | <{localizacao}>\n"_s;
     const QString pdf = banco.pasta() + u"/p.pdf"_s;
     QString erro;
     QVERIFY2(renderizar(texto, pdf, &erro), qPrintable(erro));
     QString t = textoPdf(pdf);
-    QVERIFY(t.contains(u"<QuarentaDois>"_s) && !t.contains(u"<Sete>"_s) && !t.contains(u"<Cinquenta>"_s));
+    QVERIFY(t.contains(u"<QuarentaDois>"_s) && !t.contains(u"<Sete>"_s) &&
+            !t.contains(u"<Cinquenta>"_s));
     QVERIFY2(renderizar(texto, pdf, &erro, {{u"ATE"_s, 60}}), qPrintable(erro));
     t = textoPdf(pdf);
     QVERIFY(t.contains(u"<QuarentaDois>"_s) && t.contains(u"<Cinquenta>"_s));
     // A value with quotes stays a value: it cannot change the statement.
-    const QString porLocal = u"[relatorio]\ndados = v\n[fonte v]\nSELECT \"localizacao\" FROM \"vidros/vendas\"\n"
-                             u" WHERE \"localizacao\" = :local\n[detalhe]\ntexto 0 0 100 5 | <{localizacao}>\n"_s;
+    const QString porLocal =
+        u"[relatorio]\ndados = v\n[fonte v]\nSELECT \"localizacao\" FROM \"vidros/vendas\"\n"
+        u" WHERE \"localizacao\" = :local\n[detalhe]\ntexto 0 0 100 5 | <{localizacao}>\n"_s;
     QVERIFY2(renderizar(porLocal, pdf, &erro, {{u"local"_s, u"Sete"_s}}), qPrintable(erro));
     QCOMPARE(textoPdf(pdf).count(u"<"_s), 1);
     QVERIFY2(renderizar(porLocal, pdf, &erro, {{u"local"_s, u"x' OR '1'='1"_s}}), qPrintable(erro));
@@ -435,13 +477,16 @@ void TstRelatorio::conexaoContinuaGravavel()
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
     // The read-only guard ends with the report: the program can still write.
-    QVERIFY(!banco.banco().driver()->hasFeature(QSqlDriver::Transactions) || banco.banco().transaction());
+    QVERIFY(!banco.banco().driver()->hasFeature(QSqlDriver::Transactions) ||
+            banco.banco().transaction());
     banco.banco().rollback();
-    QVERIFY2(db::executar(banco.banco(), u"INSERT INTO \"venda\" (\"numerovenda\") VALUES (?)"_s, {u"9"_s}, &erro),
+    QVERIFY2(db::executar(banco.banco(), u"INSERT INTO \"venda\" (\"numerovenda\") VALUES (?)"_s,
+                          {u"9"_s}, &erro),
              qPrintable(erro));
     QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"venda\""_s).toInt(), 1);
     // A failing report leaves it writable too.
-    QVERIFY(!renderizar(u"[relatorio]\n[fonte v]\nSELECT x FROM nada\n"_s, banco.pasta() + u"/x.pdf"_s, &erro));
+    QVERIFY(!renderizar(u"[relatorio]\n[fonte v]\nSELECT x FROM nada\n"_s,
+                        banco.pasta() + u"/x.pdf"_s, &erro));
     QVERIFY2(db::executar(banco.banco(), u"DELETE FROM \"venda\""_s, {}, &erro), qPrintable(erro));
 }
 
@@ -451,9 +496,12 @@ void TstRelatorio::etiquetasPorPagina()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     // 5 + 2 pieces = 7 labels; 2 x 3 per sheet -> 2 sheets, the second with one label.
     auto peca = [](int seq, const QString& local, int qtde) {
-        inserir(u"etiqueta"_s, {{u"Sequencia vidros vendas"_s, seq}, {u"Vidro vendas"_s, u"Incolor 8mm"_s},
-                                {u"Largura vidro vendas"_s, 0.8}, {u"Altura vidro vendas"_s, 1.95},
-                                {u"Qtde vidro vendas"_s, qtde}, {u"localizacao"_s, local}});
+        inserir(u"etiqueta"_s, {{u"Sequencia vidros vendas"_s, seq},
+                                {u"Vidro vendas"_s, u"Incolor 8mm"_s},
+                                {u"Largura vidro vendas"_s, 0.8},
+                                {u"Altura vidro vendas"_s, 1.95},
+                                {u"Qtde vidro vendas"_s, qtde},
+                                {u"localizacao"_s, local}});
     };
     peca(1, u"Janela sala"_s, 5);
     peca(2, u"Porta cozinha"_s, 2);
@@ -491,10 +539,12 @@ void TstRelatorio::figuraDoBanco()
     QProcess p;
     p.start(u"pdfimages"_s, {u"-list"_s, pdf});
     QVERIFY(p.waitForFinished(60000));
-    const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList linhas =
+        QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     // Header lines, then one line per image: the 40 x 20 logo.
     QCOMPARE(linhas.size(), 3);
-    QVERIFY2(QRegularExpression(u"\\s40\\s+20\\s"_s).match(linhas.last()).hasMatch(), qPrintable(linhas.last()));
+    QVERIFY2(QRegularExpression(u"\\s40\\s+20\\s"_s).match(linhas.last()).hasMatch(),
+             qPrintable(linhas.last()));
 }
 
 void TstRelatorio::bandaDeVariasLinhas()
@@ -505,11 +555,12 @@ void TstRelatorio::bandaDeVariasLinhas()
     vidro(2, u"dois"_s, 1, 1, 1, u"curto"_s);
     // Line 2 of the band must stay below every line the wrapped text takes,
     // and so must the next row.
-    const QString texto = u"[relatorio]\ndados = v\n"
-                          u"[fonte v]\nSELECT * FROM \"vidros/vendas\" ORDER BY \"sequencia vidros vendas\"\n"
-                          u"[detalhe]\naltura = 9\n"
-                          u"texto 0 0 30 4.5 cresce | {localizacao}\n"
-                          u"texto 0 4.5 100 4.5 | SEGUNDA {Vidro vendas}\n"_s;
+    const QString texto =
+        u"[relatorio]\ndados = v\n"
+        u"[fonte v]\nSELECT * FROM \"vidros/vendas\" ORDER BY \"sequencia vidros vendas\"\n"
+        u"[detalhe]\naltura = 9\n"
+        u"texto 0 0 30 4.5 cresce | {localizacao}\n"
+        u"texto 0 4.5 100 4.5 | SEGUNDA {Vidro vendas}\n"_s;
     const QString pdf = banco.pasta() + u"/linhas.pdf"_s;
     QString erro;
     QVERIFY2(renderizar(texto, pdf, &erro), qPrintable(erro));
@@ -548,18 +599,21 @@ void TstRelatorio::limites_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("trecho");
-    const QString recursiva = u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                              u"SELECT x FROM c%1)\n"_s;
+    const QString recursiva =
+        u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+        u"SELECT x FROM c%1)\n"_s;
     QTest::newRow("fonte recursiva sem fim")
-        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(QString()) + u"[detalhe]\ntexto 0 0 10 5 | {x}\n"_s
+        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(QString()) +
+               u"[detalhe]\ntexto 0 0 10 5 | {x}\n"_s
         << u"teste.rpt, linha 3: a fonte \"f\" passou de 100.000 linhas; o relatório foi interrompido."_s;
     QTest::newRow("repetir 10^12 vezes 625 linhas")
-        << u"[relatorio]\ndados = f\n[fonte f]\nSELECT x, 1000000000000 AS n FROM ("_s
-               + recursiva.arg(u" LIMIT 625"_s).trimmed() + u")\n[detalhe]\nrepetir = n\ntexto 0 0 10 5 | {copia}\n"_s
+        << u"[relatorio]\ndados = f\n[fonte f]\nSELECT x, 1000000000000 AS n FROM ("_s +
+               recursiva.arg(u" LIMIT 625"_s).trimmed() +
+               u")\n[detalhe]\nrepetir = n\ntexto 0 0 10 5 | {copia}\n"_s
         << u"teste.rpt, linha 5: repetir = n pede 625.000.000.000.000 cópias; o limite é 50.000 por relatório."_s;
     QTest::newRow("páginas demais")
-        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(u" LIMIT 5001"_s)
-               + u"[detalhe]\naltura = 250\ntexto 0 0 10 5 | {x}\n"_s
+        << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(u" LIMIT 5001"_s) +
+               u"[detalhe]\naltura = 250\ntexto 0 0 10 5 | {x}\n"_s
         << u"O relatório teste.rpt passou de 5.000 páginas e foi interrompido."_s;
 }
 
@@ -583,16 +637,18 @@ void TstRelatorio::fonteLongaCancelada()
     // One row only, after an endless count: only a cancel ends it.
     relatorio::Definicao d;
     QString erro;
-    QVERIFY2(relatorio::lerTexto(u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
-                                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"_s,
-                                 u"teste.rpt"_s, &d, &erro),
+    QVERIFY2(relatorio::lerTexto(
+                 u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
+                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"_s,
+                 u"teste.rpt"_s, &d, &erro),
              qPrintable(erro));
     relatorio::Relatorio r;
     r.definir(d);
     relatorio::Cancelamento cancelamento;
     bool ok = true;
     const QSqlDatabase conexao = banco.banco();
-    std::unique_ptr<QThread> tarefa(QThread::create([&] { ok = r.executar(conexao, {}, &erro, &cancelamento); }));
+    std::unique_ptr<QThread> tarefa(
+        QThread::create([&] { ok = r.executar(conexao, {}, &erro, &cancelamento); }));
     tarefa->start();
     while (!tarefa->wait(100))
         cancelamento.cancelar();
@@ -616,29 +672,39 @@ void TstRelatorio::semLeituraSeguraNaoExecuta()
     const bool ok = r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro);
     QVERIFY(QFile::rename(movido, banco.arquivo()));
     QVERIFY(!ok);
-    QVERIFY2(erro.startsWith(u"Não foi possível abrir o banco de dados somente para leitura; o relatório "
-                             u"vidros_grupos.rpt não foi executado."_s),
+    QVERIFY2(erro.startsWith(
+                 u"Não foi possível abrir o banco de dados somente para leitura; o relatório "
+                 u"vidros_grupos.rpt não foi executado."_s),
              qPrintable(erro));
 }
 
 void TstRelatorio::saidaPdf_data()
 {
-    QTest::addColumn<QString>("destino");   // relative to the database folder; "" = none
-    QTest::addColumn<QByteArray>("antes");  // content of an existing file; null = no file
-    QTest::addColumn<QString>("recusa");    // part of the error; empty = written
+    QTest::addColumn<QString>("destino");  // relative to the database folder; "" = none
+    QTest::addColumn<QByteArray>("antes"); // content of an existing file; null = no file
+    QTest::addColumn<QString>("recusa");   // part of the error; empty = written
 
     const QByteArray texto("notas da obra\n");
     QTest::newRow("arquivo novo") << u"novo.pdf"_s << QByteArray() << QString();
-    QTest::newRow("PDF existente é substituído") << u"antigo.pdf"_s << QByteArray("%PDF-1.4 antigo") << QString();
+    QTest::newRow("PDF existente é substituído")
+        << u"antigo.pdf"_s << QByteArray("%PDF-1.4 antigo") << QString();
     QTest::newRow("arquivo vazio") << u"vazio.pdf"_s << QByteArray("") << QString();
-    QTest::newRow("o banco de dados") << u"@banco"_s << QByteArray() << u"O PDF não pode ser gravado sobre o banco de dados aberto"_s;
-    QTest::newRow("o arquivo do relatório") << u"@relatorio"_s << QByteArray() << u"O PDF não pode ser gravado sobre o arquivo do relatório"_s;
-    QTest::newRow("outro relatório") << u"REL60.rpt"_s << QByteArray() << u"O PDF não pode ser gravado sobre um arquivo de relatório"_s;
+    QTest::newRow("o banco de dados")
+        << u"@banco"_s << QByteArray()
+        << u"O PDF não pode ser gravado sobre o banco de dados aberto"_s;
+    QTest::newRow("o arquivo do relatório")
+        << u"@relatorio"_s << QByteArray()
+        << u"O PDF não pode ser gravado sobre o arquivo do relatório"_s;
+    QTest::newRow("outro relatório")
+        << u"REL60.rpt"_s << QByteArray()
+        << u"O PDF não pode ser gravado sobre um arquivo de relatório"_s;
     QTest::newRow("texto existente") << u"notas.txt"_s << texto << u"já existe e não é um PDF"_s;
     QTest::newRow("PDF que é texto") << u"falso.pdf"_s << texto << u"já existe e não é um PDF"_s;
     QTest::newRow("pasta") << u"."_s << QByteArray() << u"é uma pasta"_s;
-    QTest::newRow("disco cheio") << u"/dev/full"_s << QByteArray() << u"Não foi possível gravar o PDF /dev/full"_s;
-    QTest::newRow("pasta que não existe") << u"nada/x.pdf"_s << QByteArray() << u"Não foi possível gravar o PDF"_s;
+    QTest::newRow("disco cheio") << u"/dev/full"_s << QByteArray()
+                                 << u"Não foi possível gravar o PDF /dev/full"_s;
+    QTest::newRow("pasta que não existe")
+        << u"nada/x.pdf"_s << QByteArray() << u"Não foi possível gravar o PDF"_s;
 }
 
 void TstRelatorio::saidaPdf()
@@ -665,8 +731,9 @@ void TstRelatorio::saidaPdf()
     }
     auto resumo = [](const QString& arquivo) {
         QFile f(arquivo);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                           : QByteArray();
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
     };
     const bool especial = alvo.startsWith(u"/dev/"_s);
     const QByteArray original = especial ? QByteArray() : resumo(alvo);

@@ -6,10 +6,10 @@
 
 #include <QStringList>
 
-int cliDb(const QStringList& args);      // db create FILE [--demo] | db check FILE
-int cliCalc(const QStringList& args);    // calc --db FILE --venda N
-int cliReport(const QStringList& args);  // report --db FILE NAME.rpt --pdf OUT.pdf
-int cliCorte(const QStringList& args);   // corte --barra M ... FILE.csv [--json]
+int cliDb(const QStringList& args);     // db create FILE [--demo] | db check FILE
+int cliCalc(const QStringList& args);   // calc --db FILE --venda N
+int cliReport(const QStringList& args); // report --db FILE NAME.rpt --pdf OUT.pdf
+int cliCorte(const QStringList& args);  // corte --barra M ... FILE.csv [--json]
 
 // True when the arguments ask for the usage.
 bool pedeAjuda(const QStringList& args);

@@ -1,8 +1,7 @@
 // korvald-cli db create FILE [--demo] | db check FILE
-#include "main/cli/cli.h"
-
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "main/cli/cli.h"
 
 #include <QTextStream>
 

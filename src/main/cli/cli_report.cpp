@@ -1,9 +1,8 @@
 // korvald-cli report --db FILE NAME.rpt|PATH --pdf OUT.pdf [--param NAME=VALUE]...
 // Renders a report file to PDF without a display: a plain name is looked up
 // in the database's folder, a path (with a folder) is taken as it is.
-#include "main/cli/cli.h"
-
 #include "db/conexao.h"
+#include "main/cli/cli.h"
 #include "platform/report/relatorio.h"
 
 #include <QDir>
@@ -15,10 +14,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char* const kUso =
-    "uso: korvald-cli report --db ARQUIVO NOME.rpt|CAMINHO.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
+    "uso: korvald-cli report --db ARQUIVO NOME.rpt|CAMINHO.rpt --pdf SAIDA.pdf [--param "
+    "NOME=VALOR]...\n"
     "  NOME.rpt     relatório da pasta do banco de dados\n"
     "  CAMINHO.rpt  arquivo de relatório em outra pasta (com a pasta no nome)\n"
-    "  --pdf        arquivo PDF a gravar (um PDF existente é substituído; outros arquivos são recusados)\n"
+    "  --pdf        arquivo PDF a gravar (um PDF existente é substituído; outros arquivos são "
+    "recusados)\n"
     "  --param      valor de um parâmetro das fontes do relatório\n";
 
 bool ehCaminho(const QString& nome)
@@ -26,7 +27,7 @@ bool ehCaminho(const QString& nome)
     return nome.contains(u'/') || nome.contains(u'\\');
 }
 
-}  // namespace
+} // namespace
 
 int cliReport(const QStringList& args)
 {
@@ -35,7 +36,8 @@ int cliReport(const QStringList& args)
     QString banco, nome, pdf;
     QVariantHash parametros;
     if (pedeAjuda(args)) {
-        out << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
+        out << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param "
+               "NOME=VALOR]...\n"
                "     gera o relatório NOME.rpt (da pasta do banco) em PDF; --param dá valor a um\n"
                "     parâmetro do relatório e pode ser repetido\n";
         return 0;
@@ -105,8 +107,9 @@ int cliReport(const QStringList& args)
         if (!recusa.isEmpty()) {
             err << recusa << "\n";
             status = 1;
-        } else if (!r.carregar(caminho, &erro) || !r.executar(db::ConexaoBanco::banco(), parametros, &erro)
-                   || !r.exportarPdf(pdf, &erro)) {
+        } else if (!r.carregar(caminho, &erro) ||
+                   !r.executar(db::ConexaoBanco::banco(), parametros, &erro) ||
+                   !r.exportarPdf(pdf, &erro)) {
             err << erro << "\n";
             status = 1;
         } else {

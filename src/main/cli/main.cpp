@@ -22,7 +22,7 @@ const char kUso[] =
     "\n"
     "  -h, --help                     mostra esta ajuda; COMANDO --help mostra a do comando\n";
 
-}  // namespace
+} // namespace
 
 bool pedeAjuda(const QStringList& args)
 {

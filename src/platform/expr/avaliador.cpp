@@ -22,7 +22,7 @@ enum Rank : int {
     kXor,
     kOr,
     kAnd,
-    kNot,       // prefix operator; its operand is a comparison-rank expression
+    kNot, // prefix operator; its operand is a comparison-rank expression
     kCompara,
     kSoma,
     kMod,
@@ -32,32 +32,82 @@ enum Rank : int {
 };
 
 enum class Op {
-    Nenhum, Imp, Eqv, Xor, Or, And,
-    Igual, Diferente, Menor, Maior, MenorIgual, MaiorIgual,
-    Mais, Menos, Mod, DivInteira, Vezes, Dividir, Potencia,
+    Nenhum,
+    Imp,
+    Eqv,
+    Xor,
+    Or,
+    And,
+    Igual,
+    Diferente,
+    Menor,
+    Maior,
+    MenorIgual,
+    MaiorIgual,
+    Mais,
+    Menos,
+    Mod,
+    DivInteira,
+    Vezes,
+    Dividir,
+    Potencia,
 };
 
 int rank(Op op)
 {
     switch (op) {
-    case Op::Imp: return kImp;
-    case Op::Eqv: return kEqv;
-    case Op::Xor: return kXor;
-    case Op::Or: return kOr;
-    case Op::And: return kAnd;
-    case Op::Igual: case Op::Diferente: case Op::Menor: case Op::Maior:
-    case Op::MenorIgual: case Op::MaiorIgual: return kCompara;
-    case Op::Mais: case Op::Menos: return kSoma;
-    case Op::Mod: return kMod;
-    case Op::DivInteira: return kDivInteira;
-    case Op::Vezes: case Op::Dividir: return kMultiplica;
-    case Op::Potencia: return kPotencia;
-    case Op::Nenhum: break;
+    case Op::Imp:
+        return kImp;
+    case Op::Eqv:
+        return kEqv;
+    case Op::Xor:
+        return kXor;
+    case Op::Or:
+        return kOr;
+    case Op::And:
+        return kAnd;
+    case Op::Igual:
+    case Op::Diferente:
+    case Op::Menor:
+    case Op::Maior:
+    case Op::MenorIgual:
+    case Op::MaiorIgual:
+        return kCompara;
+    case Op::Mais:
+    case Op::Menos:
+        return kSoma;
+    case Op::Mod:
+        return kMod;
+    case Op::DivInteira:
+        return kDivInteira;
+    case Op::Vezes:
+    case Op::Dividir:
+        return kMultiplica;
+    case Op::Potencia:
+        return kPotencia;
+    case Op::Nenhum:
+        break;
     }
     return 0;
 }
 
-enum class Funcao { Int, Fix, Sqr, Abs, Sgn, Round, CInt, CLng, CDbl, Exp, Log, Sin, Cos, Tan, Atn };
+enum class Funcao {
+    Int,
+    Fix,
+    Sqr,
+    Abs,
+    Sgn,
+    Round,
+    CInt,
+    CLng,
+    CDbl,
+    Exp,
+    Log,
+    Sin,
+    Cos,
+    Tan,
+    Atn
+};
 
 struct DefFuncao {
     QStringView nome;
@@ -67,13 +117,20 @@ struct DefFuncao {
 };
 
 constexpr std::array<DefFuncao, 15> kFuncoes{{
-    {u"int", Funcao::Int, 1, 1},     {u"fix", Funcao::Fix, 1, 1},
-    {u"sqr", Funcao::Sqr, 1, 1},     {u"abs", Funcao::Abs, 1, 1},
-    {u"sgn", Funcao::Sgn, 1, 1},     {u"round", Funcao::Round, 1, 2},
-    {u"cint", Funcao::CInt, 1, 1},   {u"clng", Funcao::CLng, 1, 1},
-    {u"cdbl", Funcao::CDbl, 1, 1},   {u"exp", Funcao::Exp, 1, 1},
-    {u"log", Funcao::Log, 1, 1},     {u"sin", Funcao::Sin, 1, 1},
-    {u"cos", Funcao::Cos, 1, 1},     {u"tan", Funcao::Tan, 1, 1},
+    {u"int", Funcao::Int, 1, 1},
+    {u"fix", Funcao::Fix, 1, 1},
+    {u"sqr", Funcao::Sqr, 1, 1},
+    {u"abs", Funcao::Abs, 1, 1},
+    {u"sgn", Funcao::Sgn, 1, 1},
+    {u"round", Funcao::Round, 1, 2},
+    {u"cint", Funcao::CInt, 1, 1},
+    {u"clng", Funcao::CLng, 1, 1},
+    {u"cdbl", Funcao::CDbl, 1, 1},
+    {u"exp", Funcao::Exp, 1, 1},
+    {u"log", Funcao::Log, 1, 1},
+    {u"sin", Funcao::Sin, 1, 1},
+    {u"cos", Funcao::Cos, 1, 1},
+    {u"tan", Funcao::Tan, 1, 1},
     {u"atn", Funcao::Atn, 1, 1},
 }};
 
@@ -95,17 +152,31 @@ bool ehDigito(QChar c)
     const char16_t u = c.unicode();
     return u >= u'0' && u <= u'9';
 }
-bool ehEspaco(QChar c) { return c == u' ' || c == u'\t'; }
+bool ehEspaco(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 Erro erroSintaxe(int numero, qsizetype pos)
 {
     QString d;
     switch (numero) {
-    case 1006: d = u"')' esperado"_s; break;
-    case 1023: d = u"Expressão esperada"_s; break;
-    case 1025: d = u"Fim de instrução esperado"_s; break;
-    case 1032: d = u"Caractere inválido"_s; break;
-    default: d = u"Erro de sintaxe"_s; numero = 1002; break;
+    case 1006:
+        d = u"')' esperado"_s;
+        break;
+    case 1023:
+        d = u"Expressão esperada"_s;
+        break;
+    case 1025:
+        d = u"Fim de instrução esperado"_s;
+        break;
+    case 1032:
+        d = u"Caractere inválido"_s;
+        break;
+    default:
+        d = u"Erro de sintaxe"_s;
+        numero = 1002;
+        break;
     }
     return Erro{ClasseErro::Sintaxe, numero, d, pos};
 }
@@ -115,13 +186,31 @@ Erro erroExecucao(int numero, qsizetype pos, const QString& detalhe = {})
     ClasseErro classe = ClasseErro::ChamadaInvalida;
     QString d;
     switch (numero) {
-    case 5: d = u"Chamada de procedimento ou argumento inválido"_s; break;
-    case 6: d = u"Estouro"_s; break;
-    case 11: d = u"Divisão por zero"_s; break;
-    case 13: d = u"Tipo incompatível"_s; classe = ClasseErro::Outro; break;
-    case 28: d = u"Espaço de pilha insuficiente"_s; classe = ClasseErro::Outro; break;
-    case 450: d = u"Número de argumentos incorreto"_s; classe = ClasseErro::Outro; break;
-    default: d = u"Operação não suportada"_s; classe = ClasseErro::Outro; break;
+    case 5:
+        d = u"Chamada de procedimento ou argumento inválido"_s;
+        break;
+    case 6:
+        d = u"Estouro"_s;
+        break;
+    case 11:
+        d = u"Divisão por zero"_s;
+        break;
+    case 13:
+        d = u"Tipo incompatível"_s;
+        classe = ClasseErro::Outro;
+        break;
+    case 28:
+        d = u"Espaço de pilha insuficiente"_s;
+        classe = ClasseErro::Outro;
+        break;
+    case 450:
+        d = u"Número de argumentos incorreto"_s;
+        classe = ClasseErro::Outro;
+        break;
+    default:
+        d = u"Operação não suportada"_s;
+        classe = ClasseErro::Outro;
+        break;
     }
     if (!detalhe.isEmpty())
         d += u": '"_s + detalhe + u"'"_s;
@@ -160,7 +249,7 @@ public:
         else if (execucao_)
             r.erro = execucao_;
         else
-            r.valor = v == 0.0 ? 0.0 : v;  // no negative zero
+            r.valor = v == 0.0 ? 0.0 : v; // no negative zero
         return r;
     }
 
@@ -168,10 +257,7 @@ private:
     // ---- scanning
     bool fim() const { return pos_ >= t_.size(); }
     QChar atual() const { return fim() ? QChar() : t_[pos_]; }
-    QChar proximo(qsizetype n = 1) const
-    {
-        return pos_ + n < t_.size() ? t_[pos_ + n] : QChar();
-    }
+    QChar proximo(qsizetype n = 1) const { return pos_ + n < t_.size() ? t_[pos_ + n] : QChar(); }
     void pular()
     {
         while (!fim() && ehEspaco(t_[pos_]))
@@ -200,30 +286,53 @@ private:
         const QChar d = proximo();
         *tam = 1;
         switch (c.unicode()) {
-        case u'+': return Op::Mais;
-        case u'-': return Op::Menos;
-        case u'*': return Op::Vezes;
-        case u'/': return Op::Dividir;
-        case u'\\': return Op::DivInteira;
-        case u'^': return Op::Potencia;
-        case u'=': return Op::Igual;
+        case u'+':
+            return Op::Mais;
+        case u'-':
+            return Op::Menos;
+        case u'*':
+            return Op::Vezes;
+        case u'/':
+            return Op::Dividir;
+        case u'\\':
+            return Op::DivInteira;
+        case u'^':
+            return Op::Potencia;
+        case u'=':
+            return Op::Igual;
         case u'<':
-            if (d == u'>') { *tam = 2; return Op::Diferente; }
-            if (d == u'=') { *tam = 2; return Op::MenorIgual; }
+            if (d == u'>') {
+                *tam = 2;
+                return Op::Diferente;
+            }
+            if (d == u'=') {
+                *tam = 2;
+                return Op::MenorIgual;
+            }
             return Op::Menor;
         case u'>':
-            if (d == u'=') { *tam = 2; return Op::MaiorIgual; }
+            if (d == u'=') {
+                *tam = 2;
+                return Op::MaiorIgual;
+            }
             return Op::Maior;
-        default: break;
+        default:
+            break;
         }
         const QStringView id = identificador();
         *tam = id.size();
-        if (palavra(id, u"mod")) return Op::Mod;
-        if (palavra(id, u"and")) return Op::And;
-        if (palavra(id, u"or")) return Op::Or;
-        if (palavra(id, u"xor")) return Op::Xor;
-        if (palavra(id, u"eqv")) return Op::Eqv;
-        if (palavra(id, u"imp")) return Op::Imp;
+        if (palavra(id, u"mod"))
+            return Op::Mod;
+        if (palavra(id, u"and"))
+            return Op::And;
+        if (palavra(id, u"or"))
+            return Op::Or;
+        if (palavra(id, u"xor"))
+            return Op::Xor;
+        if (palavra(id, u"eqv"))
+            return Op::Eqv;
+        if (palavra(id, u"imp"))
+            return Op::Imp;
         return Op::Nenhum;
     }
 
@@ -246,10 +355,7 @@ private:
             execucao_ = erroExecucao(numero, pos, detalhe);
         return 0.0;
     }
-    double finito(double v, qsizetype pos)
-    {
-        return std::isfinite(v) ? v : falharExecucao(6, pos);
-    }
+    double finito(double v, qsizetype pos) { return std::isfinite(v) ? v : falharExecucao(6, pos); }
 
     // ---- grammar
     double expressao(int minimo)
@@ -286,8 +392,8 @@ private:
         const QChar c = atual();
         if (c == u'&')
             falharFatal(erroExecucao(13, pos_, u"&"_s));
-        else if (!(ehLetra(c) || ehDigito(c) || c == u'.' || c == u'(' || c == u')'
-                   || c == u',' || c == u'\n' || c == u'\r'))
+        else if (!(ehLetra(c) || ehDigito(c) || c == u'.' || c == u'(' || c == u')' || c == u',' ||
+                   c == u'\n' || c == u'\r'))
             falharSintaxe(1032, pos_);
     }
 
@@ -343,8 +449,8 @@ private:
                     return falharExecucao(6, inicio);
                 return static_cast<double>(~*i);
             }
-            if (palavra(id, u"mod") || palavra(id, u"and") || palavra(id, u"or")
-                || palavra(id, u"xor") || palavra(id, u"eqv") || palavra(id, u"imp")) {
+            if (palavra(id, u"mod") || palavra(id, u"and") || palavra(id, u"or") ||
+                palavra(id, u"xor") || palavra(id, u"eqv") || palavra(id, u"imp")) {
                 falharSintaxe(1023, pos_);
                 return 0;
             }
@@ -355,8 +461,8 @@ private:
             falharFatal(erroExecucao(13, pos_, u"&"_s));
             return 0;
         }
-        if (c == u')' || c == u',' || c == u'*' || c == u'/' || c == u'\\' || c == u'^'
-            || c == u'=' || c == u'<' || c == u'>') {
+        if (c == u')' || c == u',' || c == u'*' || c == u'/' || c == u'\\' || c == u'^' ||
+            c == u'=' || c == u'<' || c == u'>') {
             falharSintaxe(1023, pos_);
             return 0;
         }
@@ -388,9 +494,9 @@ private:
             while (ehDigito(atual()))
                 ++pos_;
         }
-        if ((atual() == u'e' || atual() == u'E')
-            && (ehDigito(proximo())
-                || ((proximo() == u'+' || proximo() == u'-') && ehDigito(proximo(2))))) {
+        if ((atual() == u'e' || atual() == u'E') &&
+            (ehDigito(proximo()) ||
+             ((proximo() == u'+' || proximo() == u'-') && ehDigito(proximo(2))))) {
             pos_ += 2;
             while (ehDigito(atual()))
                 ++pos_;
@@ -435,7 +541,7 @@ private:
             for (const char ch : digitos) {
                 expoente = expoente * 10 + (ch - '0');
                 if (expoente > 100000)
-                    break;  // far beyond either end of the range
+                    break; // far beyond either end of the range
             }
             if (neg)
                 expoente = -expoente;
@@ -443,7 +549,7 @@ private:
         const qsizetype ponto = mantissa.indexOf('.');
         const QByteArray inteira = ponto >= 0 ? mantissa.left(ponto) : mantissa;
         const QByteArray fracao = ponto >= 0 ? mantissa.mid(ponto + 1) : QByteArray();
-        long long posicao = 0;  // decimal exponent of the first significant digit
+        long long posicao = 0; // decimal exponent of the first significant digit
         qsizetype k = 0;
         while (k < inteira.size() && inteira[k] == '0')
             ++k;
@@ -471,7 +577,7 @@ private:
                 falharFatal(erroExecucao(450, inicio, id.toString()));
                 return 0;
             }
-            return 0;  // an undefined name is Empty
+            return 0; // an undefined name is Empty
         }
         // Arguments.
         ++pos_;
@@ -513,10 +619,14 @@ private:
     {
         const double x = a[0];
         switch (f.f) {
-        case Funcao::Int: return std::floor(x);
-        case Funcao::Fix: return std::trunc(x);
-        case Funcao::Abs: return std::fabs(x);
-        case Funcao::Sgn: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+        case Funcao::Int:
+            return std::floor(x);
+        case Funcao::Fix:
+            return std::trunc(x);
+        case Funcao::Abs:
+            return std::fabs(x);
+        case Funcao::Sgn:
+            return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
         case Funcao::Sqr:
             if (x < 0)
                 return falharExecucao(5, pos);
@@ -549,16 +659,22 @@ private:
             const auto i = paraInteiro(x, 32);
             return i ? static_cast<double>(*i) : falharExecucao(6, pos);
         }
-        case Funcao::CDbl: return x;
-        case Funcao::Exp: return finito(std::exp(x), pos);
+        case Funcao::CDbl:
+            return x;
+        case Funcao::Exp:
+            return finito(std::exp(x), pos);
         case Funcao::Log:
             if (x <= 0)
                 return falharExecucao(5, pos);
             return std::log(x);
-        case Funcao::Sin: return std::sin(x);
-        case Funcao::Cos: return std::cos(x);
-        case Funcao::Tan: return finito(std::tan(x), pos);
-        case Funcao::Atn: return std::atan(x);
+        case Funcao::Sin:
+            return std::sin(x);
+        case Funcao::Cos:
+            return std::cos(x);
+        case Funcao::Tan:
+            return finito(std::tan(x), pos);
+        case Funcao::Atn:
+            return std::atan(x);
         }
         return 0;
     }
@@ -566,11 +682,14 @@ private:
     double aplicar(Op op, double a, double b, qsizetype pos)
     {
         if (execucao_)
-            return 0;  // the value no longer matters; avoid cascading errors
+            return 0; // the value no longer matters; avoid cascading errors
         switch (op) {
-        case Op::Mais: return finito(a + b, pos);
-        case Op::Menos: return finito(a - b, pos);
-        case Op::Vezes: return finito(a * b, pos);
+        case Op::Mais:
+            return finito(a + b, pos);
+        case Op::Menos:
+            return finito(a - b, pos);
+        case Op::Vezes:
+            return finito(a * b, pos);
         case Op::Dividir:
             if (b == 0)
                 return falharExecucao(a == 0 ? 6 : 11, pos);
@@ -589,32 +708,53 @@ private:
                 return falharExecucao(6, pos);
             if (*y == 0)
                 return falharExecucao(11, pos);
-            if (*y == -1)  // avoids INT_MIN / -1
+            if (*y == -1) // avoids INT_MIN / -1
                 return op == Op::Mod ? 0.0 : finitoLong(-static_cast<double>(*x), pos);
             return op == Op::Mod ? static_cast<double>(*x % *y) : static_cast<double>(*x / *y);
         }
-        case Op::Igual: return a == b ? -1 : 0;
-        case Op::Diferente: return a != b ? -1 : 0;
-        case Op::Menor: return a < b ? -1 : 0;
-        case Op::Maior: return a > b ? -1 : 0;
-        case Op::MenorIgual: return a <= b ? -1 : 0;
-        case Op::MaiorIgual: return a >= b ? -1 : 0;
-        case Op::And: case Op::Or: case Op::Xor: case Op::Eqv: case Op::Imp: {
+        case Op::Igual:
+            return a == b ? -1 : 0;
+        case Op::Diferente:
+            return a != b ? -1 : 0;
+        case Op::Menor:
+            return a < b ? -1 : 0;
+        case Op::Maior:
+            return a > b ? -1 : 0;
+        case Op::MenorIgual:
+            return a <= b ? -1 : 0;
+        case Op::MaiorIgual:
+            return a >= b ? -1 : 0;
+        case Op::And:
+        case Op::Or:
+        case Op::Xor:
+        case Op::Eqv:
+        case Op::Imp: {
             const auto x = paraInteiro(a, 32);
             const auto y = paraInteiro(b, 32);
             if (!x || !y)
                 return falharExecucao(6, pos);
             std::int32_t r = 0;
             switch (op) {
-            case Op::And: r = *x & *y; break;
-            case Op::Or: r = *x | *y; break;
-            case Op::Xor: r = *x ^ *y; break;
-            case Op::Eqv: r = ~(*x ^ *y); break;
-            default: r = ~*x | *y; break;
+            case Op::And:
+                r = *x & *y;
+                break;
+            case Op::Or:
+                r = *x | *y;
+                break;
+            case Op::Xor:
+                r = *x ^ *y;
+                break;
+            case Op::Eqv:
+                r = ~(*x ^ *y);
+                break;
+            default:
+                r = ~*x | *y;
+                break;
             }
             return static_cast<double>(r);
         }
-        case Op::Nenhum: break;
+        case Op::Nenhum:
+            break;
         }
         return 0;
     }
@@ -628,11 +768,11 @@ private:
     QStringView t_;
     qsizetype pos_ = 0;
     int profundidade_ = 0;
-    std::optional<Erro> fatal_;     // syntax and other compile-time errors: stop at once
-    std::optional<Erro> execucao_;  // first run-time error
+    std::optional<Erro> fatal_;    // syntax and other compile-time errors: stop at once
+    std::optional<Erro> execucao_; // first run-time error
 };
 
-}  // namespace
+} // namespace
 
 double arredondarPar(double v)
 {
@@ -657,4 +797,4 @@ bool ehFuncao(QStringView nome)
     return acharFuncao(nome) != nullptr;
 }
 
-}  // namespace expr
+} // namespace expr

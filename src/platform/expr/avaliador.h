@@ -30,26 +30,27 @@
 
 #include <QString>
 #include <QStringView>
+
 #include <optional>
 
 namespace expr {
 
 // The three classes the formula tests and the calculation tell apart.
 enum class ClasseErro {
-    Sintaxe,          // the text is not an expression (1002, 1006, 1023, 1025, 1032)
-    ChamadaInvalida,  // invalid call or argument: 5, overflow 6, division by zero 11
-    Outro,            // wrong number of arguments 450, type mismatch 13, out of stack 28
+    Sintaxe,         // the text is not an expression (1002, 1006, 1023, 1025, 1032)
+    ChamadaInvalida, // invalid call or argument: 5, overflow 6, division by zero 11
+    Outro,           // wrong number of arguments 450, type mismatch 13, out of stack 28
 };
 
 struct Erro {
     ClasseErro classe = ClasseErro::Outro;
-    int numero = 0;          // VBScript's number for the same error
-    QString descricao;       // Portuguese, e.g. "Divisão por zero"
-    qsizetype posicao = -1;  // offset in the text where it was found, -1 unknown
+    int numero = 0;         // VBScript's number for the same error
+    QString descricao;      // Portuguese, e.g. "Divisão por zero"
+    qsizetype posicao = -1; // offset in the text where it was found, -1 unknown
 };
 
 struct Resultado {
-    double valor = 0;            // meaningful only when ok()
+    double valor = 0; // meaningful only when ok()
     std::optional<Erro> erro;
     bool ok() const { return !erro.has_value(); }
 };
@@ -65,4 +66,4 @@ bool ehFuncao(QStringView nome);
 // Rounds half to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
 double arredondarPar(double v);
 
-}  // namespace expr
+} // namespace expr

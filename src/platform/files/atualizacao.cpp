@@ -45,7 +45,7 @@ void copiarSeFaltar(const QString& nome, const QString& origem, const QString& d
         copiarSobre(fonte, QDir(destino).filePath(QFileInfo(fonte).fileName()));
 }
 
-}  // namespace
+} // namespace
 
 QString escolherPastaAtualizacao(const QStringList& candidatas)
 {
@@ -185,15 +185,18 @@ bool iniciarPrograma(const QString& programa, const QStringList& argumentos,
     return QProcess::startDetached(programa, argumentos, pastaTrabalho);
 }
 
-void definirIniciador(Iniciador i) { iniciador() = std::move(i); }
+void definirIniciador(Iniciador i)
+{
+    iniciador() = std::move(i);
+}
 
 bool extrairArquivoInstalacao(const QString& pastaProg, const QString& arquivador)
 {
     const QString arquivo = acharArquivo(pastaProg, QString::fromUtf16(nomes::kArquivoInstalacao));
     if (arquivo.isEmpty())
         return false;
-    return iniciarPrograma(arquivador,
-                           {QStringLiteral("e"), QFileInfo(arquivo).fileName()}, pastaProg);
+    return iniciarPrograma(arquivador, {QStringLiteral("e"), QFileInfo(arquivo).fileName()},
+                           pastaProg);
 }
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -58,7 +58,7 @@ bool mesmoNome(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 QString lerPerfil(const QString& arquivo, const QString& secao, const QString& chave,
                   const QString& padrao)
@@ -90,17 +90,17 @@ bool gravarPerfil(const QString& arquivo, const QString& secao, const QString& c
 {
     QStringList linhas;
     bool crlf = false;
-    lerLinhas(arquivo, &linhas, &crlf);  // a missing file is created below
+    lerLinhas(arquivo, &linhas, &crlf); // a missing file is created below
 
     const QString novaLinha = chave + u'=' + valor;
-    qsizetype inicioSecao = -1;  // index of the section header
-    qsizetype ultimaDaSecao = -1;  // last non-blank line of the section
+    qsizetype inicioSecao = -1;   // index of the section header
+    qsizetype ultimaDaSecao = -1; // last non-blank line of the section
     bool gravado = false;
     for (qsizetype i = 0; i < linhas.size() && !gravado; ++i) {
         const QString s = secaoDa(linhas[i]);
         if (!s.isNull()) {
             if (inicioSecao >= 0)
-                break;  // the section ended without the key
+                break; // the section ended without the key
             if (mesmoNome(s, secao))
                 inicioSecao = ultimaDaSecao = i;
             continue;
@@ -133,4 +133,4 @@ bool gravarPerfil(const QString& arquivo, const QString& secao, const QString& c
     return f.commit();
 }
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -24,4 +24,4 @@ QString lerPerfil(const QString& arquivo, const QString& secao, const QString& c
 bool gravarPerfil(const QString& arquivo, const QString& secao, const QString& chave,
                   const QString& valor);
 
-}  // namespace arquivos
+} // namespace arquivos

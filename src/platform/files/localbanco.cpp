@@ -5,9 +5,12 @@ namespace {
 QString g_caminho;
 QString g_pastaBanco;
 QString g_pastaAtualizacao;
-}  // namespace
+} // namespace
 
-QString caminhoBanco() { return g_caminho; }
+QString caminhoBanco()
+{
+    return g_caminho;
+}
 
 void definirCaminhoBanco(const QString& caminho)
 {
@@ -15,11 +18,23 @@ void definirCaminhoBanco(const QString& caminho)
     g_pastaBanco = pastaBancoDe(caminho, g_pastaBanco);
 }
 
-QString pastaBanco() { return g_pastaBanco; }
-void definirPastaBanco(const QString& pasta) { g_pastaBanco = pasta; }
+QString pastaBanco()
+{
+    return g_pastaBanco;
+}
+void definirPastaBanco(const QString& pasta)
+{
+    g_pastaBanco = pasta;
+}
 
-QString pastaAtualizacao() { return g_pastaAtualizacao; }
-void definirPastaAtualizacao(const QString& pasta) { g_pastaAtualizacao = pasta; }
+QString pastaAtualizacao()
+{
+    return g_pastaAtualizacao;
+}
+void definirPastaAtualizacao(const QString& pasta)
+{
+    g_pastaAtualizacao = pasta;
+}
 
 QString pastaBancoDe(const QString& caminho, const QString& anterior)
 {
@@ -30,4 +45,4 @@ QString pastaBancoDe(const QString& caminho, const QString& anterior)
     return anterior;
 }
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -25,4 +25,4 @@ void definirPastaAtualizacao(const QString& pasta);
 //   pastaBancoDe("C:\\dados\\produtos.mdb") == "C:\\dados"
 QString pastaBancoDe(const QString& caminho, const QString& anterior = {});
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -40,7 +40,7 @@ QString executavel(const QString& nome)
 {
     return QStandardPaths::findExecutable(nome);
 }
-}  // namespace
+} // namespace
 
 QString pastaPrograma()
 {
@@ -51,11 +51,20 @@ QString pastaPrograma()
     return QDir::currentPath();
 }
 
-void definirPastaPrograma(const QString& pasta) { g_pasta = pasta; }
+void definirPastaPrograma(const QString& pasta)
+{
+    g_pasta = pasta;
+}
 
-QString pastaRelatoriosEnviados() { return primeiraExistente(QStringLiteral("reports")); }
+QString pastaRelatoriosEnviados()
+{
+    return primeiraExistente(QStringLiteral("reports"));
+}
 
-QString pastaDados() { return primeiraExistente(QStringLiteral("data")); }
+QString pastaDados()
+{
+    return primeiraExistente(QStringLiteral("data"));
+}
 
 QString arquivoConfiguracao()
 {
@@ -82,7 +91,8 @@ QStringList pastasAtualizacaoCandidatas()
 #ifdef Q_OS_WIN
         lista << QString(QChar(letra)) + QStringLiteral(":/atualiza/orna");
 #else
-        lista << QStringLiteral("/mnt/") + QString(QChar(letra)).toLower() + QStringLiteral("/atualiza/orna");
+        lista << QStringLiteral("/mnt/") + QString(QChar(letra)).toLower() +
+                     QStringLiteral("/atualiza/orna");
 #endif
     }
     return lista;
@@ -96,8 +106,8 @@ QString arquivoMarcador()
 #ifdef Q_OS_WIN
     return QStringLiteral("c:/") + QString::fromUtf16(nomes::kMarcador);
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/korvald/") + QString::fromUtf16(nomes::kMarcador);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/korvald/") + QString::fromUtf16(nomes::kMarcador);
 #endif
 }
 
@@ -162,4 +172,4 @@ QString programaCalculadora()
     return {};
 }
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -8,10 +8,11 @@
 // default for the platform:
 //
 //   what                   environment                  [SISTEMA] key       Linux default
-//   update folders         KORVALD_PASTAS_ATUALIZACAO   PastasAtualizacao   /mnt/d/atualiza/orna .. /mnt/i/atualiza/orna
-//   marker file            KORVALD_MARCADOR             Marcador            <user data>/korvald/dravone.txt
-//   archiver               KORVALD_ARQUIVADOR           Arquivador          program folder's "arj", else "arj" on PATH
-//   calculator             KORVALD_CALCULADORA          Calculadora         first calculator found on PATH
+//   update folders         KORVALD_PASTAS_ATUALIZACAO   PastasAtualizacao   /mnt/d/atualiza/orna ..
+//   /mnt/i/atualiza/orna marker file            KORVALD_MARCADOR             Marcador <user
+//   data>/korvald/dravone.txt archiver               KORVALD_ARQUIVADOR           Arquivador
+//   program folder's "arj", else "arj" on PATH calculator             KORVALD_CALCULADORA
+//   Calculadora         first calculator found on PATH
 //
 // Lists of update folders are separated by ";".
 
@@ -67,6 +68,6 @@ inline constexpr char16_t kMensagem[] = u"mensagem.txt";
 inline constexpr char16_t kAjudaInicial[] = u"index.html";
 inline constexpr char16_t kMarcador[] = u"dravone.txt";
 inline constexpr char16_t kRelatorioMarco[] = u"REL14.rpt";
-}  // namespace nomes
+} // namespace nomes
 
-}  // namespace arquivos
+} // namespace arquivos

@@ -34,7 +34,7 @@ struct Linha {
 };
 
 struct Secao {
-    QString nome;  // normal form
+    QString nome; // normal form
     int linha = 0;
     QList<Linha> linhas;
 };
@@ -79,8 +79,8 @@ bool formatoValido(const QString& f)
 {
     static const QRegularExpression num(u"^(0|#,##0)(\\.0+)?$"_s);
     const QString n = normal(f);
-    return num.match(f).hasMatch() || n == u"dd/mm/aaaa" || n == u"dd/mm/aa" || n == u"hh:mm"
-        || n == u"maiusculas" || n == u"simnao";
+    return num.match(f).hasMatch() || n == u"dd/mm/aaaa" || n == u"dd/mm/aa" || n == u"hh:mm" ||
+           n == u"maiusculas" || n == u"simnao";
 }
 
 bool nomeSimples(const QString& s)
@@ -167,11 +167,15 @@ public:
             throw Falha(linhaDados_, u"fonte \"%1\" não declarada"_s.arg(def_->dados));
         if (def_->dados.isEmpty()) {
             if (def_->detalhe.presente)
-                throw Falha(def_->detalhe.linha, u"a banda [detalhe] pede \"dados = fonte\" em [relatorio]"_s);
+                throw Falha(def_->detalhe.linha,
+                            u"a banda [detalhe] pede \"dados = fonte\" em [relatorio]"_s);
             if (!def_->grupos.isEmpty())
-                throw Falha(def_->grupos.first().linha, u"grupos pedem \"dados = fonte\" em [relatorio]"_s);
+                throw Falha(def_->grupos.first().linha,
+                            u"grupos pedem \"dados = fonte\" em [relatorio]"_s);
             if (usaPrincipal_ > 0)
-                throw Falha(usaPrincipal_, u"campo de coluna sem fonte principal (\"dados = fonte\" em [relatorio])"_s);
+                throw Falha(
+                    usaPrincipal_,
+                    u"campo de coluna sem fonte principal (\"dados = fonte\" em [relatorio])"_s);
         }
         if (def_->etiquetas.ativo && def_->etiquetas.altura <= 0)
             throw Falha(linhaEtiquetas_, u"[etiquetas] pede \"altura\""_s);
@@ -222,7 +226,8 @@ private:
                 else if (v == u"paisagem")
                     def_->orientacao = QPageLayout::Landscape;
                 else
-                    throw Falha(l.numero, u"orientação inválida \"%1\" (retrato ou paisagem)"_s.arg(valor));
+                    throw Falha(l.numero,
+                                u"orientação inválida \"%1\" (retrato ou paisagem)"_s.arg(valor));
             } else if (chave == u"margens") {
                 const QStringList p = valor.split(u' ', Qt::SkipEmptyParts);
                 if (p.size() == 1) {
@@ -232,13 +237,15 @@ private:
                     def_->margens = QMarginsF(medida(p[0], l.numero), medida(p[1], l.numero),
                                               medida(p[2], l.numero), medida(p[3], l.numero));
                 } else {
-                    throw Falha(l.numero, u"margens: uma medida ou quatro (esquerda topo direita base)"_s);
+                    throw Falha(l.numero,
+                                u"margens: uma medida ou quatro (esquerda topo direita base)"_s);
                 }
             } else if (chave == u"fonte") {
                 const QStringList p = valor.split(u' ', Qt::SkipEmptyParts);
                 const auto t = p.size() >= 2 ? numero(p.last()) : std::nullopt;
                 if (!t || *t <= 0)
-                    throw Falha(l.numero, u"fonte: família e tamanho, por exemplo \"DejaVu Sans 9\""_s);
+                    throw Falha(l.numero,
+                                u"fonte: família e tamanho, por exemplo \"DejaVu Sans 9\""_s);
                 def_->familia = p.mid(0, p.size() - 1).join(u' ');
                 def_->tamanho = *t;
             } else if (chave == u"dados") {
@@ -269,7 +276,8 @@ private:
         if (p.size() == 2) {
             const double w = medida(p[0], linha), h = medida(p[1], linha);
             if (w > 0 && h > 0)
-                return QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+                return QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(),
+                                 QPageSize::ExactMatch);
         }
         throw Falha(linha, u"papel inválido \"%1\""_s.arg(valor));
     }
@@ -307,7 +315,8 @@ private:
         f.nome = s.nome.mid(6);
         f.linha = s.linha;
         if (!nomeSimples(f.nome))
-            throw Falha(s.linha, u"nome de fonte inválido \"%1\" (letras, algarismos e _)"_s.arg(f.nome));
+            throw Falha(s.linha,
+                        u"nome de fonte inválido \"%1\" (letras, algarismos e _)"_s.arg(f.nome));
         QStringList sql;
         for (const Linha& l : s.linhas)
             sql.append(l.texto);
@@ -321,7 +330,8 @@ private:
         for (const QString& p : std::as_const(f.parametros)) {
             const qsizetype ponto = p.indexOf(u'.');
             if (ponto > 0 && !fonte(p.left(ponto)) && !def_->parametros.contains(p))
-                throw Falha(s.linha, u"parâmetro \":%1\": a fonte \"%2\" deve vir antes"_s.arg(p, p.left(ponto)));
+                throw Falha(s.linha, u"parâmetro \":%1\": a fonte \"%2\" deve vir antes"_s.arg(
+                                         p, p.left(ponto)));
         }
         def_->fontes.append(f);
     }
@@ -387,7 +397,8 @@ private:
         for (const Linha& l : s.linhas) {
             const QString t = l.texto.trimmed();
             const QString primeira = normal(t.section(u' ', 0, 0));
-            if (primeira == u"texto" || primeira == u"figura" || primeira == u"linha" || primeira == u"caixa") {
+            if (primeira == u"texto" || primeira == u"figura" || primeira == u"linha" ||
+                primeira == u"caixa") {
                 b.elementos.append(lerElemento(t, primeira, l.numero));
                 continue;
             }
@@ -452,10 +463,10 @@ private:
     {
         Elemento e;
         e.linha = linha;
-        e.tipo = tipo == u"texto" ? Elemento::Tipo::Texto
-               : tipo == u"figura" ? Elemento::Tipo::Figura
-               : tipo == u"linha" ? Elemento::Tipo::Linha
-                                  : Elemento::Tipo::Caixa;
+        e.tipo = tipo == u"texto"    ? Elemento::Tipo::Texto
+                 : tipo == u"figura" ? Elemento::Tipo::Figura
+                 : tipo == u"linha"  ? Elemento::Tipo::Linha
+                                     : Elemento::Tipo::Caixa;
         const bool comModelo = e.tipo == Elemento::Tipo::Texto || e.tipo == Elemento::Tipo::Figura;
         const qsizetype barra = t.indexOf(u'|');
         if (comModelo && barra < 0)
@@ -482,8 +493,8 @@ private:
             e.caixa = QRectF(v[0], v[1], v[2], v[3]);
         if (comModelo)
             e.modelo = lerModelo(t.mid(barra + 1).trimmed(), linha);
-        if (e.tipo == Elemento::Tipo::Figura
-            && (e.modelo.campos.size() != 1 || e.modelo.partes.size() != 1))
+        if (e.tipo == Elemento::Tipo::Figura &&
+            (e.modelo.campos.size() != 1 || e.modelo.partes.size() != 1))
             throw Falha(linha, u"figura pede um único campo, por exemplo {figura}"_s);
 
         Qt::Alignment h = Qt::AlignLeft, vert = Qt::AlignVCenter;
@@ -493,20 +504,34 @@ private:
             const QString chave = normal(igual >= 0 ? o.left(igual) : o);
             const QString valor = igual >= 0 ? o.mid(igual + 1) : QString();
             if (igual < 0) {
-                if (chave == u"negrito") e.negrito = true;
-                else if (chave == u"italico") e.italico = true;
-                else if (chave == u"sublinhado") e.sublinhado = true;
-                else if (chave == u"esquerda") h = Qt::AlignLeft;
-                else if (chave == u"centro") h = Qt::AlignHCenter;
-                else if (chave == u"direita") h = Qt::AlignRight;
-                else if (chave == u"topo") vert = Qt::AlignTop;
-                else if (chave == u"meio") vert = Qt::AlignVCenter;
-                else if (chave == u"base") vert = Qt::AlignBottom;
-                else if (chave == u"quebra") e.quebra = true;
-                else if (chave == u"cresce") e.cresce = e.quebra = true;
-                else if (chave == u"borda") e.borda = true;
-                else if (chave == u"reduz") e.reduz = true;
-                else throw Falha(linha, u"opção desconhecida \"%1\""_s.arg(o));
+                if (chave == u"negrito")
+                    e.negrito = true;
+                else if (chave == u"italico")
+                    e.italico = true;
+                else if (chave == u"sublinhado")
+                    e.sublinhado = true;
+                else if (chave == u"esquerda")
+                    h = Qt::AlignLeft;
+                else if (chave == u"centro")
+                    h = Qt::AlignHCenter;
+                else if (chave == u"direita")
+                    h = Qt::AlignRight;
+                else if (chave == u"topo")
+                    vert = Qt::AlignTop;
+                else if (chave == u"meio")
+                    vert = Qt::AlignVCenter;
+                else if (chave == u"base")
+                    vert = Qt::AlignBottom;
+                else if (chave == u"quebra")
+                    e.quebra = true;
+                else if (chave == u"cresce")
+                    e.cresce = e.quebra = true;
+                else if (chave == u"borda")
+                    e.borda = true;
+                else if (chave == u"reduz")
+                    e.reduz = true;
+                else
+                    throw Falha(linha, u"opção desconhecida \"%1\""_s.arg(o));
             } else if (chave == u"tamanho") {
                 const auto n = numero(valor);
                 if (!n || *n <= 0 || *n > 200)
@@ -585,17 +610,18 @@ private:
             throw Falha(linha, u"campo vazio {}"_s);
         const QString n = normal(nome);
 
-        static const QRegularExpression funcao(u"^(soma|conta|media|minimo|maximo)\\s*\\((.*)\\)$"_s);
+        static const QRegularExpression funcao(
+            u"^(soma|conta|media|minimo|maximo)\\s*\\((.*)\\)$"_s);
         const auto mf = funcao.match(n);
         if (mf.hasMatch()) {
             const QString f = mf.captured(1);
             const qsizetype abre = nome.indexOf(u'(');
             const QString arg = nome.mid(abre + 1, nome.lastIndexOf(u')') - abre - 1).trimmed();
-            c.tipo = f == u"soma" ? Campo::Tipo::Soma
-                   : f == u"conta" ? Campo::Tipo::Conta
-                   : f == u"media" ? Campo::Tipo::Media
-                   : f == u"minimo" ? Campo::Tipo::Minimo
-                                    : Campo::Tipo::Maximo;
+            c.tipo = f == u"soma"     ? Campo::Tipo::Soma
+                     : f == u"conta"  ? Campo::Tipo::Conta
+                     : f == u"media"  ? Campo::Tipo::Media
+                     : f == u"minimo" ? Campo::Tipo::Minimo
+                                      : Campo::Tipo::Maximo;
             if (c.tipo == Campo::Tipo::Conta) {
                 if (!arg.isEmpty())
                     throw Falha(linha, u"conta() não leva coluna"_s);
@@ -654,10 +680,10 @@ private:
     Definicao* def_;
     int linhaDados_ = 0;
     int linhaEtiquetas_ = 0;
-    int usaPrincipal_ = 0;  // first line with a field of the main source
+    int usaPrincipal_ = 0; // first line with a field of the main source
 };
 
-}  // namespace
+} // namespace
 
 bool lerTexto(const QString& texto, const QString& arquivo, Definicao* def, QString* erro)
 {
@@ -746,8 +772,8 @@ QString verificarSelect(const QString& sql)
 
 QString localizarArquivo(const QString& pasta, const QString& nome)
 {
-    if (pasta.isEmpty() || nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\')
-        || nome == u"." || nome == u"..")
+    if (pasta.isEmpty() || nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\') ||
+        nome == u"." || nome == u"..")
         return {};
     const QDir d(pasta);
     const QString exato = d.filePath(nome);
@@ -760,4 +786,4 @@ QString localizarArquivo(const QString& pasta, const QString& nome)
     return {};
 }
 
-}  // namespace relatorio
+} // namespace relatorio

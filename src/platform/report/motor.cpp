@@ -1,8 +1,7 @@
 // Running the data sources, laying the bands out on pages and painting them.
-#include "platform/report/relatorio.h"
-
 #include "db/conexao.h"
 #include "db/dialeto.h"
+#include "platform/report/relatorio.h"
 #include "platform/ui/numeros.h"
 
 #include <QDateTime>
@@ -35,9 +34,18 @@ namespace {
 bool ehNumero(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
     case QMetaType::SChar:
         return true;
     default:
@@ -65,7 +73,8 @@ std::optional<QDateTime> comoData(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QString) {
-        static const QRegularExpression iso(u"^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"_s);
+        static const QRegularExpression iso(
+            u"^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"_s);
         const QString s = v.toString().trimmed();
         if (!iso.match(s).hasMatch())
             return std::nullopt;
@@ -103,7 +112,7 @@ QString comMilhar(const QString& numero)
     return (negativo ? u"-"_s : QString()) + inteira + resto;
 }
 
-}  // namespace
+} // namespace
 
 QString formatarValor(const QVariant& v, const QString& formato)
 {
@@ -136,7 +145,9 @@ QString formatarValor(const QVariant& v, const QString& formato)
         const auto d = comoData(v);
         if (!d)
             return v.toString();
-        return d->toString(f == u"dd/mm/aaaa" ? u"dd/MM/yyyy"_s : f == u"dd/mm/aa" ? u"dd/MM/yy"_s : u"HH:mm"_s);
+        return d->toString(f == u"dd/mm/aaaa" ? u"dd/MM/yyyy"_s
+                           : f == u"dd/mm/aa" ? u"dd/MM/yy"_s
+                                              : u"HH:mm"_s);
     }
     if (f == u"maiusculas" || f == u"maiúsculas")
         return v.toString().toUpper();
@@ -154,19 +165,19 @@ QString formatarValor(const QVariant& v, const QString& formato)
 namespace {
 
 struct Contexto {
-    int linha = -1;      // current row of the main source, -1 = none
-    int ini = 0, fim = 0;  // rows in scope for aggregates
+    int linha = -1;       // current row of the main source, -1 = none
+    int ini = 0, fim = 0; // rows in scope for aggregates
     int numero = 0;
     int copia = 0, copias = 0;
 };
 
 struct Colocada {
     const Banda* banda = nullptr;
-    QPointF pos;          // mm from the paper's top-left corner
-    double altura = 0;    // mm
+    QPointF pos;       // mm from the paper's top-left corner
+    double altura = 0; // mm
     Contexto ctx;
-    bool daPagina = false;  // page header/footer: scope = rows of the page
-    QList<QRectF> caixas;   // mm, relative to the band: where each element goes
+    bool daPagina = false; // page header/footer: scope = rows of the page
+    QList<QRectF> caixas;  // mm, relative to the band: where each element goes
 };
 
 // Where a band's elements go for one row, and the band's height.
@@ -180,7 +191,7 @@ struct PaginasDemais {};
 
 struct PaginaLayout {
     QList<Colocada> bandas;
-    int ini = -1, fim = -1;  // detail rows on the page
+    int ini = -1, fim = -1; // detail rows on the page
 };
 
 class Motor {
@@ -197,7 +208,9 @@ public:
         linhas_ = principal_ ? int(principal_->linhas.size()) : 0;
         for (const Grupo& g : def.grupos)
             chaves_.append(principal_ ? principal_->coluna(g.chave) : -1);
-        repetir_ = principal_ && !def.detalhe.repetir.isEmpty() ? principal_->coluna(def.detalhe.repetir) : -1;
+        repetir_ = principal_ && !def.detalhe.repetir.isEmpty()
+                       ? principal_->coluna(def.detalhe.repetir)
+                       : -1;
         agora_ = QDateTime::currentDateTime();
     }
 
@@ -215,8 +228,12 @@ public:
                 Contexto c;
                 const Disposicao d = dispor(def_.rodapePagina, c);
                 Colocada col{&def_.rodapePagina,
-                             QPointF(def_.margens.left(), pagina_.height() - def_.margens.bottom() - d.altura),
-                             d.altura, c, true, d.caixas};
+                             QPointF(def_.margens.left(),
+                                     pagina_.height() - def_.margens.bottom() - d.altura),
+                             d.altura,
+                             c,
+                             true,
+                             d.caixas};
                 p.bandas.append(col);
             }
             for (Colocada& c : p.bandas)
@@ -280,7 +297,9 @@ private:
                 return soma;
             if (n == 0)
                 return {};
-            return c.tipo == Campo::Tipo::Media ? soma / n : c.tipo == Campo::Tipo::Minimo ? menor : maior;
+            return c.tipo == Campo::Tipo::Media    ? soma / n
+                   : c.tipo == Campo::Tipo::Minimo ? menor
+                                                   : maior;
         }
         case Campo::Tipo::Pagina:
             return pagina_n_;
@@ -306,7 +325,9 @@ private:
     {
         QString r;
         for (const Modelo::Parte& p : m.partes)
-            r += p.campo < 0 ? p.texto : formatarValor(valor(m.campos.at(p.campo), ctx), m.campos.at(p.campo).formato);
+            r += p.campo < 0 ? p.texto
+                             : formatarValor(valor(m.campos.at(p.campo), ctx),
+                                             m.campos.at(p.campo).formato);
         return r;
     }
 
@@ -359,7 +380,8 @@ private:
             const QFontMetricsF fm(fo, dispositivo_);
             if (!e.quebra)
                 return fm.horizontalAdvance(t) <= r.width() + 0.5;
-            return fm.boundingRect(QRectF(0, 0, r.width(), 1e7), flags(e), t).height() <= r.height() + 0.5;
+            return fm.boundingRect(QRectF(0, 0, r.width(), 1e7), flags(e), t).height() <=
+                   r.height() + 0.5;
         };
         if ((e.reduz || !e.quebra) && !t.isEmpty() && !cabe(f)) {
             const double original = f.pointSizeF();
@@ -412,7 +434,7 @@ private:
             return topo(a) < topo(c) || (topo(a) == topo(c) && base(a) < base(c));
         });
         const double folga = 0.01;
-        double fundo = 0;  // how far the band's own bottom moves
+        double fundo = 0; // how far the band's own bottom moves
         for (qsizetype k = 0; k < n; ++k) {
             const qsizetype i = ordem[k];
             double s = 0;
@@ -456,16 +478,17 @@ private:
             Contexto c = tudo();
             if (condicao(def_.cabecalhoRelatorio.condicao, c)) {
                 const Disposicao d = dispor(def_.cabecalhoRelatorio, c);
-                paginas_.last().bandas.append(
-                    {&def_.cabecalhoRelatorio, QPointF(def_.margens.left(), y_), d.altura, c, false, d.caixas});
+                paginas_.last().bandas.append({&def_.cabecalhoRelatorio,
+                                               QPointF(def_.margens.left(), y_), d.altura, c, false,
+                                               d.caixas});
                 y_ += d.altura;
             }
         }
         if (def_.cabecalhoPagina.presente) {
             Contexto c;
             const Disposicao d = dispor(def_.cabecalhoPagina, c);
-            paginas_.last().bandas.append(
-                {&def_.cabecalhoPagina, QPointF(def_.margens.left(), y_), d.altura, c, true, d.caixas});
+            paginas_.last().bandas.append({&def_.cabecalhoPagina, QPointF(def_.margens.left(), y_),
+                                           d.altura, c, true, d.caixas});
             y_ += d.altura;
         }
     }
@@ -494,7 +517,8 @@ private:
         const Disposicao d = dispor(b, ctx);
         if (conteudo_ && (b.novaPagina || y_ + d.altura > limite() + 1e-6))
             novaPagina();
-        paginas_.last().bandas.append({&b, QPointF(def_.margens.left(), y_), d.altura, ctx, false, d.caixas});
+        paginas_.last().bandas.append(
+            {&b, QPointF(def_.margens.left(), y_), d.altura, ctx, false, d.caixas});
         y_ += d.altura;
         conteudo_ = true;
         if (linhaDetalhe >= 0)
@@ -536,8 +560,7 @@ private:
 
     // Calls f(row, ctx) for every row with the group scope, and the group
     // bands before/after when `bandas` is set.
-    template <typename F>
-    void percorrer(bool bandas, F&& f)
+    template <typename F> void percorrer(bool bandas, F&& f)
     {
         const int niveis = int(def_.grupos.size());
         QList<int> ini(niveis, 0), fim(niveis, 0);
@@ -564,8 +587,8 @@ private:
                 }
                 if (def_.detalhe.presente && copias(i) > 0)
                     juntos += altura(def_.detalhe, escopoGrupo(i, fim[niveis - 1]));
-                if (conteudo_ && juntos > 0 && y_ + juntos > limite() + 1e-6
-                    && juntos <= limite() - def_.margens.top())
+                if (conteudo_ && juntos > 0 && y_ + juntos > limite() + 1e-6 &&
+                    juntos <= limite() - def_.margens.top())
                     novaPagina();
                 for (int l = abre; l < niveis; ++l)
                     colocar(def_.grupos[l].cabecalho, escopoGrupo(i, fim[l]));
@@ -606,13 +629,16 @@ private:
     {
         const Etiquetas& e = def_.etiquetas;
         const double largura = pagina_.width() - def_.margens.left() - def_.margens.right();
-        const double lw = e.largura > 0 ? e.largura : qMax(1.0, (largura - (e.colunas - 1) * e.espacoH) / e.colunas);
+        const double lw = e.largura > 0
+                              ? e.largura
+                              : qMax(1.0, (largura - (e.colunas - 1) * e.espacoH) / e.colunas);
         const double lh = e.altura;
         int k = 0, porPagina = 0, linhasPagina = 0;
         double topo = 0;
         auto prepararPagina = [&] {
             topo = y_;
-            const int cabem = int(std::floor((limite() - topo + e.espacoV + 1e-6) / (lh + e.espacoV)));
+            const int cabem =
+                int(std::floor((limite() - topo + e.espacoV + 1e-6) / (lh + e.espacoV)));
             linhasPagina = e.linhas > 0 ? e.linhas : qMax(1, cabem);
             porPagina = linhasPagina * e.colunas;
             k = 0;
@@ -630,8 +656,10 @@ private:
                     prepararPagina();
                 }
                 const int col = k % e.colunas, lin = k / e.colunas;
-                const QPointF pos(def_.margens.left() + col * (lw + e.espacoH), topo + lin * (lh + e.espacoV));
-                paginas_.last().bandas.append({&def_.detalhe, pos, lh, c, false, dispor(def_.detalhe, c).caixas});
+                const QPointF pos(def_.margens.left() + col * (lw + e.espacoH),
+                                  topo + lin * (lh + e.espacoV));
+                paginas_.last().bandas.append(
+                    {&def_.detalhe, pos, lh, c, false, dispor(def_.detalhe, c).caixas});
                 marcarLinha(i);
                 ++k;
             }
@@ -671,7 +699,8 @@ private:
             switch (e.tipo) {
             case Elemento::Tipo::Linha:
                 p.setPen(caneta);
-                p.drawLine(QPointF(mm.left() * pxMm_, mm.top() * pyMm_), QPointF(mm.right() * pxMm_, mm.bottom() * pyMm_));
+                p.drawLine(QPointF(mm.left() * pxMm_, mm.top() * pyMm_),
+                           QPointF(mm.right() * pxMm_, mm.bottom() * pyMm_));
                 break;
             case Elemento::Tipo::Caixa: {
                 const QRectF r = px(mm);
@@ -708,7 +737,8 @@ private:
                 if (!img.isNull()) {
                     QSizeF s = img.size();
                     s.scale(r.size(), Qt::KeepAspectRatio);
-                    const QRectF alvo(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2, s.width(), s.height());
+                    const QRectF alvo(r.center().x() - s.width() / 2,
+                                      r.center().y() - s.height() / 2, s.width(), s.height());
                     p.drawImage(alvo, img);
                 }
                 if (e.borda) {
@@ -744,7 +774,7 @@ QString local(const Definicao& d, int linha, const QString& texto)
     return u"%1, linha %2: %3."_s.arg(d.arquivo).arg(linha).arg(texto);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -807,14 +837,16 @@ bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QSt
         arquivoBanco_ = QFileInfo(banco.databaseName()).absoluteFilePath();
 
     const db::Dialeto& dialeto = db::dialetoDe(banco);
-    const QString nome = u"korvald-relatorio-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString nome =
+        u"korvald-relatorio-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
         QSqlDatabase leitura = QSqlDatabase::cloneDatabase(banco.connectionName(), nome);
         QString motivo;
         if (!dialeto.abrirSomenteLeitura(leitura, &motivo)) {
             if (erro)
-                *erro = u"Não foi possível abrir o banco de dados somente para leitura; o relatório %1 não "
+                *erro = u"Não foi possível abrir o banco de dados somente para leitura; o "
+                        u"relatório %1 não "
                         u"foi executado. %2"_s.arg(def_.arquivo, motivo);
         } else {
             if (cancelamento)
@@ -863,7 +895,9 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
                 const Tabela& t = dados_[nome.left(ponto)];
                 const int c = t.coluna(nome.mid(ponto + 1));
                 if (c < 0)
-                    return falhar(local(def_, f.linha, u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(nome.mid(ponto + 1), nome.left(ponto))));
+                    return falhar(local(def_, f.linha,
+                                        u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(
+                                            nome.mid(ponto + 1), nome.left(ponto))));
                 valores.append(t.linhas.isEmpty() ? QVariant() : t.linhas.first().value(c));
                 continue;
             }
@@ -892,8 +926,10 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
             if (cancelado())
                 return falhar(msgCancelado);
             if (t.linhas.size() >= kLimiteLinhas)
-                return falhar(local(def_, f.linha, u"a fonte \"%1\" passou de %2 linhas; o relatório foi interrompido"_s
-                                                       .arg(f.nome, limiteLinhas)));
+                return falhar(
+                    local(def_, f.linha,
+                          u"a fonte \"%1\" passou de %2 linhas; o relatório foi interrompido"_s.arg(
+                              f.nome, limiteLinhas)));
             QVariantList l;
             l.reserve(r.count());
             for (int i = 0; i < r.count(); ++i)
@@ -905,7 +941,8 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
         // A statement stopped half-way (interrupted, disk error) is a failure,
         // not the end of the rows.
         if (q.lastError().isValid())
-            return falhar(local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, q.lastError().text())));
+            return falhar(local(def_, f.linha,
+                                u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, q.lastError().text())));
         dados_.insert(f.nome, t);
     }
 
@@ -919,8 +956,11 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
             const Tabela* t = nullptr;
             QString nomeFonte;
             switch (c.tipo) {
-            case Campo::Tipo::Coluna: case Campo::Tipo::Soma: case Campo::Tipo::Media:
-            case Campo::Tipo::Minimo: case Campo::Tipo::Maximo:
+            case Campo::Tipo::Coluna:
+            case Campo::Tipo::Soma:
+            case Campo::Tipo::Media:
+            case Campo::Tipo::Minimo:
+            case Campo::Tipo::Maximo:
                 t = principal;
                 nomeFonte = def_.dados;
                 break;
@@ -933,7 +973,9 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
             }
             c.indice = t ? t->coluna(c.coluna) : -1;
             if (c.indice < 0)
-                falha = local(def_, c.linha, u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(c.coluna, nomeFonte));
+                falha =
+                    local(def_, c.linha,
+                          u"coluna desconhecida \"%1\" na fonte \"%2\""_s.arg(c.coluna, nomeFonte));
         }
     };
     auto banda = [&](Banda& b) {
@@ -942,7 +984,8 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
             resolver(e.modelo);
             resolver(e.condicao);
         }
-        if (falha.isEmpty() && !b.repetir.isEmpty() && (!principal || principal->coluna(b.repetir) < 0))
+        if (falha.isEmpty() && !b.repetir.isEmpty() &&
+            (!principal || principal->coluna(b.repetir) < 0))
             falha = local(def_, b.linha, u"coluna desconhecida \"%1\" em repetir"_s.arg(b.repetir));
     };
     banda(def_.cabecalhoRelatorio);
@@ -954,7 +997,8 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
         banda(g.cabecalho);
         banda(g.rodape);
         if (falha.isEmpty() && (!principal || principal->coluna(g.chave) < 0))
-            falha = local(def_, g.linha, u"coluna desconhecida \"%1\" na chave do grupo"_s.arg(g.chave));
+            falha = local(def_, g.linha,
+                          u"coluna desconhecida \"%1\" na chave do grupo"_s.arg(g.chave));
     }
     if (!falha.isEmpty())
         return falhar(falha);
@@ -965,10 +1009,10 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
             if (const auto x = comoNumero(l.value(c)); x && *x >= 1)
                 total += std::floor(std::min(*x, 1e15));
         if (total > kLimiteCopias)
-            return falhar(local(def_, def_.detalhe.linha, u"repetir = %1 pede %2 cópias; o limite é %3 por relatório"_s
-                                                             .arg(def_.detalhe.repetir,
-                                                                  comMilhar(QString::number(qint64(total))),
-                                                                  comMilhar(QString::number(kLimiteCopias)))));
+            return falhar(local(def_, def_.detalhe.linha,
+                                u"repetir = %1 pede %2 cópias; o limite é %3 por relatório"_s.arg(
+                                    def_.detalhe.repetir, comMilhar(QString::number(qint64(total))),
+                                    comMilhar(QString::number(kLimiteCopias)))));
     }
     executado_ = true;
     return true;
@@ -1024,7 +1068,8 @@ QStringList Relatorio::arquivosProtegidos() const
     if (!caminho_.isEmpty())
         r << caminho_;
     if (!arquivoBanco_.isEmpty())
-        r << arquivoBanco_ << arquivoBanco_ + u"-journal"_s << arquivoBanco_ + u"-wal"_s << arquivoBanco_ + u"-shm"_s;
+        r << arquivoBanco_ << arquivoBanco_ + u"-journal"_s << arquivoBanco_ + u"-wal"_s
+          << arquivoBanco_ + u"-shm"_s;
     return r;
 }
 
@@ -1048,7 +1093,8 @@ bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
     else
         arquivo = std::make_unique<QSaveFile>(arquivoPdf);
     if (!arquivo->open(QIODevice::WriteOnly))
-        return falhar(u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
+        return falhar(
+            u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     QString e;
     int paginas = 0;
     {
@@ -1070,7 +1116,8 @@ bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
     }
     if (!gravado) {
         paginas_ = 0;
-        return falhar(u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
+        return falhar(
+            u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     }
     return true;
 }
@@ -1088,7 +1135,8 @@ QString recusaSaidaPdf(const QString& destino, const QStringList& protegidos)
         const QString outro = pi.exists() ? pi.canonicalFilePath() : pi.absoluteFilePath();
         if (!p.isEmpty() && real == outro) {
             if (pi.suffix().compare(u"rpt"_s, Qt::CaseInsensitive) == 0)
-                return u"O PDF não pode ser gravado sobre o arquivo do relatório (%1)."_s.arg(destino);
+                return u"O PDF não pode ser gravado sobre o arquivo do relatório (%1)."_s.arg(
+                    destino);
             return u"O PDF não pode ser gravado sobre o banco de dados aberto (%1)."_s.arg(destino);
         }
     }
@@ -1117,4 +1165,4 @@ QString nomeArquivoSugerido(const QString& titulo)
     return r.isEmpty() ? u"Relatório"_s : r;
 }
 
-}  // namespace relatorio
+} // namespace relatorio

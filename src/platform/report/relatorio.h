@@ -30,17 +30,28 @@ namespace relatorio {
 // One field of a template: `{nome}` or `{nome:formato}`.
 struct Campo {
     enum class Tipo {
-        Coluna,       // column of the main source (current row / first row in scope)
-        ColunaFonte,  // column of the first row of another source
-        Soma, Conta, Media, Minimo, Maximo,
-        Pagina, Paginas, Numero, Copia, Copias, Data, Hora, Titulo,
+        Coluna,      // column of the main source (current row / first row in scope)
+        ColunaFonte, // column of the first row of another source
+        Soma,
+        Conta,
+        Media,
+        Minimo,
+        Maximo,
+        Pagina,
+        Paginas,
+        Numero,
+        Copia,
+        Copias,
+        Data,
+        Hora,
+        Titulo,
     };
     Tipo tipo = Tipo::Coluna;
-    QString fonte;    // ColunaFonte: source name (lower case)
-    QString coluna;   // column name as written
-    QString formato;  // empty: default presentation
-    int linha = 0;    // line of the file, for messages
-    int indice = -1;  // column position, resolved by Relatorio::executar
+    QString fonte;   // ColunaFonte: source name (lower case)
+    QString coluna;  // column name as written
+    QString formato; // empty: default presentation
+    int linha = 0;   // line of the file, for messages
+    int indice = -1; // column position, resolved by Relatorio::executar
 };
 
 // A template: literal text and fields, in order. A part with campo == -1 is literal.
@@ -57,18 +68,18 @@ struct Modelo {
 struct Elemento {
     enum class Tipo { Texto, Figura, Linha, Caixa };
     Tipo tipo = Tipo::Texto;
-    QRectF caixa;        // mm, relative to the band; for Linha: (x1,y1) topLeft, (x2,y2) bottomRight
-    Modelo modelo;       // Texto, Figura
+    QRectF caixa;  // mm, relative to the band; for Linha: (x1,y1) topLeft, (x2,y2) bottomRight
+    Modelo modelo; // Texto, Figura
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     bool negrito = false, italico = false, sublinhado = false;
-    double tamanho = 0;  // points; 0 = report default
-    QString familia;     // empty = report default
+    double tamanho = 0; // points; 0 = report default
+    QString familia;    // empty = report default
     bool quebra = false, cresce = false, borda = false;
-    bool reduz = false;  // quebra: shrink the font (down to 60 %) until the text fits the box
-    double espessura = 0.2;  // mm
+    bool reduz = false;     // quebra: shrink the font (down to 60 %) until the text fits the box
+    double espessura = 0.2; // mm
     QColor cor = Qt::black;
-    QColor fundo;            // invalid = none
-    Modelo condicao;         // `se=`: empty = always
+    QColor fundo;    // invalid = none
+    Modelo condicao; // `se=`: empty = always
     int linha = 0;
 };
 
@@ -76,8 +87,8 @@ struct Banda {
     bool presente = false;
     double altura = 5;
     bool novaPagina = false;
-    Modelo condicao;    // `imprimir se`
-    QString repetir;    // detail: column giving the number of copies
+    Modelo condicao; // `imprimir se`
+    QString repetir; // detail: column giving the number of copies
     QList<Elemento> elementos;
     int linha = 0;
 };
@@ -100,23 +111,23 @@ struct Fonte {
 struct Etiquetas {
     bool ativo = false;
     int colunas = 1;
-    int linhas = 0;        // 0 = as many as fit
-    double largura = 0;    // 0 = printable width / colunas
+    int linhas = 0;     // 0 = as many as fit
+    double largura = 0; // 0 = printable width / colunas
     double altura = 0;
     double espacoH = 0, espacoV = 0;
 };
 
 // A parsed report file.
 struct Definicao {
-    QString arquivo;  // file name, for messages
+    QString arquivo; // file name, for messages
     QString titulo;
     QPageSize papel = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientacao = QPageLayout::Portrait;
-    QMarginsF margens = QMarginsF(10, 10, 10, 10);  // mm
+    QMarginsF margens = QMarginsF(10, 10, 10, 10); // mm
     QString familia = QStringLiteral("Sans");
     double tamanho = 9;
-    QString dados;    // main source (lower case); empty = none
-    QVariantHash parametros;  // defaults, keys in lower case
+    QString dados;           // main source (lower case); empty = none
+    QVariantHash parametros; // defaults, keys in lower case
     QList<Fonte> fontes;
     QList<Grupo> grupos;
     Etiquetas etiquetas;
@@ -180,12 +191,12 @@ private:
 // Rows of one data source, read whole.
 struct Tabela {
     QStringList colunas;
-    QHash<QString, int> indice;  // lower-case column name -> position
+    QHash<QString, int> indice; // lower-case column name -> position
     QList<QVariantList> linhas;
     int coluna(const QString& nome) const { return indice.value(nome.toLower(), -1); }
 };
 
-struct Layout;  // pages laid out for one device
+struct Layout; // pages laid out for one device
 
 // A report ready to print: definition plus the data read from the database.
 class Relatorio {
@@ -242,11 +253,11 @@ private:
                     Cancelamento* cancelamento);
 
     Definicao def_;
-    QString caminho_;       // report file, when loaded from one
-    QString arquivoBanco_;  // database file of the last executar (SQLite)
+    QString caminho_;      // report file, when loaded from one
+    QString arquivoBanco_; // database file of the last executar (SQLite)
     QHash<QString, Tabela> dados_;
     bool executado_ = false;
     int paginas_ = 0;
 };
 
-}  // namespace relatorio
+} // namespace relatorio

@@ -9,11 +9,17 @@ Dialogos& padrao()
     static DialogosRoteiro d(true);
     return d;
 }
-}  // namespace
+} // namespace
 
-Dialogos& dialogos() { return g_atual ? *g_atual : padrao(); }
+Dialogos& dialogos()
+{
+    return g_atual ? *g_atual : padrao();
+}
 
-void definirDialogos(Dialogos* d) { g_atual = d; }
+void definirDialogos(Dialogos* d)
+{
+    g_atual = d;
+}
 
 Resposta DialogosRoteiro::mensagem(const QString& texto, Icone icone, const QString& titulo,
                                    Botoes botoes)
@@ -71,7 +77,13 @@ QStringList DialogosRoteiro::textos() const
     return t;
 }
 
-DialogosNoEscopo::DialogosNoEscopo(Dialogos* d) : anterior_(g_atual) { g_atual = d; }
-DialogosNoEscopo::~DialogosNoEscopo() { g_atual = anterior_; }
+DialogosNoEscopo::DialogosNoEscopo(Dialogos* d) : anterior_(g_atual)
+{
+    g_atual = d;
+}
+DialogosNoEscopo::~DialogosNoEscopo()
+{
+    g_atual = anterior_;
+}
 
-}  // namespace ui
+} // namespace ui

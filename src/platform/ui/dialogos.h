@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 namespace ui {
@@ -88,8 +89,10 @@ public:
                        Resposta padrao) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
                                    const QString& padrao) override;
-    QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
-    QString salvarArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    QString abrirArquivo(const QString& titulo, const QString& pasta,
+                         const QString& filtro) override;
+    QString salvarArquivo(const QString& titulo, const QString& pasta,
+                          const QString& filtro) override;
 
     // Answers for the next messages, in order.
     void responder(std::initializer_list<Resposta> r) { respostas.append(QList<Resposta>(r)); }
@@ -100,17 +103,25 @@ public:
 
     // The texts of the recorded messages, in order.
     QStringList textos() const;
-    void limpar() { mensagens.clear(); perguntas.clear(); }
+    void limpar()
+    {
+        mensagens.clear();
+        perguntas.clear();
+    }
 
     QList<MensagemRegistrada> mensagens;
-    QStringList perguntas;  // prompts of input boxes
+    QStringList perguntas; // prompts of input boxes
     QList<Resposta> respostas;
     QList<std::optional<QString>> entradas;
     QStringList arquivos;
-    int esperas = 0;  // cursorEspera calls not yet matched by cursorNormal
+    int esperas = 0; // cursorEspera calls not yet matched by cursorNormal
     bool recusarPorPadrao = false;
     void cursorEspera() override { ++esperas; }
-    void cursorNormal() override { if (esperas > 0) --esperas; }
+    void cursorNormal() override
+    {
+        if (esperas > 0)
+            --esperas;
+    }
 };
 
 // Installs a service for the lifetime of a scope (tests), restoring the
@@ -121,8 +132,9 @@ public:
     ~DialogosNoEscopo();
     DialogosNoEscopo(const DialogosNoEscopo&) = delete;
     DialogosNoEscopo& operator=(const DialogosNoEscopo&) = delete;
+
 private:
     Dialogos* anterior_;
 };
 
-}  // namespace ui
+} // namespace ui

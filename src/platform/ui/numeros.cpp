@@ -9,7 +9,7 @@ QString numeroBr(double v, int casas)
     const double escala = std::pow(10.0, casas);
     double arredondado = std::round(v * escala) / escala;
     if (arredondado == 0.0)
-        arredondado = 0.0;  // no "-0,00"
+        arredondado = 0.0; // no "-0,00"
     QString s = QString::number(arredondado, 'f', casas);
     return s.replace(u'.', u',');
 }
@@ -43,4 +43,4 @@ std::optional<double> lerNumeroBr(const QString& texto)
     return v;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -3,6 +3,7 @@
 // no thousands separator ("0.00" shows 1234.5 as "1234,50").
 
 #include <QString>
+
 #include <optional>
 
 namespace ui {
@@ -10,11 +11,17 @@ namespace ui {
 // v with exactly `casas` decimals and a decimal comma, rounded half away from zero.
 QString numeroBr(double v, int casas);
 // Amounts: "0.00".
-inline QString dinheiroBr(double v) { return numeroBr(v, 2); }
+inline QString dinheiroBr(double v)
+{
+    return numeroBr(v, 2);
+}
 // Money as the reports print it: "R$ 4.323,28" (thousands separated by ".").
 QString moedaBr(double v);
 // Lengths and weights: "0.000".
-inline QString medidaBr(double v) { return numeroBr(v, 3); }
+inline QString medidaBr(double v)
+{
+    return numeroBr(v, 3);
+}
 
 // v as a message shows a plain number: up to 15 significant digits, no
 // trailing zeros, decimal comma (0.725 -> "0,725", 6 -> "6").
@@ -25,7 +32,13 @@ QString numeroBrLivre(double v);
 std::optional<double> lerNumeroBr(const QString& texto);
 
 // Number boxes of the catalogue turn a typed "." into ","; formula boxes the reverse.
-inline QString pontoParaVirgula(QString s) { return s.replace(u'.', u','); }
-inline QString virgulaParaPonto(QString s) { return s.replace(u',', u'.'); }
+inline QString pontoParaVirgula(QString s)
+{
+    return s.replace(u'.', u',');
+}
+inline QString virgulaParaPonto(QString s)
+{
+    return s.replace(u',', u'.');
+}
 
-}  // namespace ui
+} // namespace ui

@@ -17,8 +17,14 @@ BancoTemporario::BancoTemporario(bool demo)
     ok_ = criarArquivoBanco(arquivo_, demo, &erro_) && ConexaoBanco::abrir(arquivo_, &erro_);
 }
 
-BancoTemporario::~BancoTemporario() { ConexaoBanco::fechar(); }
+BancoTemporario::~BancoTemporario()
+{
+    ConexaoBanco::fechar();
+}
 
-QSqlDatabase BancoTemporario::banco() const { return ConexaoBanco::banco(); }
+QSqlDatabase BancoTemporario::banco() const
+{
+    return ConexaoBanco::banco();
+}
 
-}  // namespace db
+} // namespace db

@@ -26,4 +26,4 @@ private:
     bool ok_ = false;
 };
 
-}  // namespace db
+} // namespace db

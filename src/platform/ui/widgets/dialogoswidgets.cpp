@@ -15,9 +15,12 @@ QString tituloOuPrograma(const QString& titulo)
     return titulo.isEmpty() ? QString::fromUtf16(kNomePrograma) : titulo;
 }
 
-QWidget* paiAtual() { return QApplication::activeWindow(); }
+QWidget* paiAtual()
+{
+    return QApplication::activeWindow();
+}
 
-}  // namespace
+} // namespace
 
 QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
                                 Botoes botoes, QWidget* pai)
@@ -26,11 +29,21 @@ QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString
     caixa->setText(texto);
     caixa->setWindowTitle(tituloOuPrograma(titulo));
     switch (icone) {
-    case Icone::Nenhum: caixa->setIcon(QMessageBox::NoIcon); break;
-    case Icone::Informacao: caixa->setIcon(QMessageBox::Information); break;
-    case Icone::Aviso: caixa->setIcon(QMessageBox::Warning); break;
-    case Icone::Pergunta: caixa->setIcon(QMessageBox::Question); break;
-    case Icone::Erro: caixa->setIcon(QMessageBox::Critical); break;
+    case Icone::Nenhum:
+        caixa->setIcon(QMessageBox::NoIcon);
+        break;
+    case Icone::Informacao:
+        caixa->setIcon(QMessageBox::Information);
+        break;
+    case Icone::Aviso:
+        caixa->setIcon(QMessageBox::Warning);
+        break;
+    case Icone::Pergunta:
+        caixa->setIcon(QMessageBox::Question);
+        break;
+    case Icone::Erro:
+        caixa->setIcon(QMessageBox::Critical);
+        break;
     }
     switch (botoes) {
     case Botoes::Ok:
@@ -51,10 +64,14 @@ QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString
         break;
     }
     // Portuguese captions whatever translation is installed.
-    if (auto* b = caixa->button(QMessageBox::Yes)) b->setText(QStringLiteral("&Sim"));
-    if (auto* b = caixa->button(QMessageBox::No)) b->setText(QStringLiteral("&Não"));
-    if (auto* b = caixa->button(QMessageBox::Cancel)) b->setText(QStringLiteral("Cancelar"));
-    if (auto* b = caixa->button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+    if (auto* b = caixa->button(QMessageBox::Yes))
+        b->setText(QStringLiteral("&Sim"));
+    if (auto* b = caixa->button(QMessageBox::No))
+        b->setText(QStringLiteral("&Não"));
+    if (auto* b = caixa->button(QMessageBox::Cancel))
+        b->setText(QStringLiteral("Cancelar"));
+    if (auto* b = caixa->button(QMessageBox::Ok))
+        b->setText(QStringLiteral("OK"));
     return caixa;
 }
 
@@ -85,10 +102,14 @@ Resposta exibir(QMessageBox* criada, Botoes botoes)
     if (espera)
         QApplication::restoreOverrideCursor();
     switch (r) {
-    case QMessageBox::Yes: return Resposta::Sim;
-    case QMessageBox::No: return Resposta::Nao;
-    case QMessageBox::Cancel: return Resposta::Cancelar;
-    case QMessageBox::Ok: return Resposta::Ok;
+    case QMessageBox::Yes:
+        return Resposta::Sim;
+    case QMessageBox::No:
+        return Resposta::Nao;
+    case QMessageBox::Cancel:
+        return Resposta::Cancelar;
+    case QMessageBox::Ok:
+        return Resposta::Ok;
     default:
         // Escape on a box without Cancel: the box's escape button decides.
         return botoes == Botoes::SimNao ? Resposta::Nao
@@ -97,7 +118,7 @@ Resposta exibir(QMessageBox* criada, Botoes botoes)
     }
 }
 
-}  // namespace
+} // namespace
 
 Resposta DialogosWidgets::mensagem(const QString& texto, Icone icone, const QString& titulo,
                                    Botoes botoes)
@@ -149,4 +170,4 @@ void DialogosWidgets::cursorNormal()
         QApplication::restoreOverrideCursor();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -18,8 +18,10 @@ public:
                        Resposta padrao) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
                                    const QString& padrao) override;
-    QString abrirArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
-    QString salvarArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override;
+    QString abrirArquivo(const QString& titulo, const QString& pasta,
+                         const QString& filtro) override;
+    QString salvarArquivo(const QString& titulo, const QString& pasta,
+                          const QString& filtro) override;
     // One hourglass for the whole program however often it is asked for;
     // cursorNormal restores the default pointer.
     void cursorEspera() override;
@@ -34,4 +36,4 @@ QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString
 QMessageBox* criarCaixaMensagem(const QString& texto, Icone icone, const QString& titulo,
                                 Botoes botoes, QWidget* pai, Resposta padrao);
 
-}  // namespace ui
+} // namespace ui

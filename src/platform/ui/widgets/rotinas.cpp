@@ -12,8 +12,14 @@
 
 namespace ui {
 
-void CursorEspera() { dialogos().cursorEspera(); }
-void CursorNormal() { dialogos().cursorNormal(); }
+void CursorEspera()
+{
+    dialogos().cursorEspera();
+}
+void CursorNormal()
+{
+    dialogos().cursorNormal();
+}
 
 void CentralizarTela(QWidget* janela)
 {
@@ -53,8 +59,8 @@ void LimparCampos(QWidget* janela)
         if (manter(e))
             continue;
         // The line edit inside an editable combo box or spin box belongs to it.
-        if (qobject_cast<QComboBox*>(e->parentWidget())
-            || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+        if (qobject_cast<QComboBox*>(e->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
             continue;
         e->clear();
     }
@@ -93,4 +99,4 @@ void ManterNoTopo(QWidget* janela)
         janela->show();
 }
 
-}  // namespace ui
+} // namespace ui

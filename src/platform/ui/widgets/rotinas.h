@@ -28,4 +28,4 @@ void LimparCampos(QWidget* janela);
 // Keeps `janela` above the other windows without moving or resizing it.
 void ManterNoTopo(QWidget* janela);
 
-}  // namespace ui
+} // namespace ui

@@ -21,9 +21,9 @@ std::optional<EstadoTeclas> estadoTeclas()
         QLibrary::resolve(QStringLiteral("X11"), 6, "XkbGetIndicatorState"));
     if (!ler)
         return std::nullopt;
-    constexpr unsigned int kTecladoPrincipal = 0x0100;  // XkbUseCoreKbd
+    constexpr unsigned int kTecladoPrincipal = 0x0100; // XkbUseCoreKbd
     unsigned int estado = 0;
-    if (ler(x11->display(), kTecladoPrincipal, &estado) != 0)  // Success is 0
+    if (ler(x11->display(), kTecladoPrincipal, &estado) != 0) // Success is 0
         return std::nullopt;
     return EstadoTeclas{(estado & 0x1u) != 0, (estado & 0x2u) != 0};
 #else
@@ -31,4 +31,4 @@ std::optional<EstadoTeclas> estadoTeclas()
 #endif
 }
 
-}  // namespace ui
+} // namespace ui

@@ -18,4 +18,4 @@ struct EstadoTeclas {
 // The current state, or nullopt when this platform does not tell it.
 std::optional<EstadoTeclas> estadoTeclas();
 
-}  // namespace ui
+} // namespace ui
