@@ -56,6 +56,15 @@ public:
         (void)tabela;
         return {};
     }
+    // A statement that moves the automatic key of `t` past the largest key
+    // stored, after rows were written with their keys given (demo data, a
+    // copy). Empty when the engine always continues from the largest key.
+    virtual QString acertarChaveAutomatica(const Tabela& t, const Coluna& chave) const
+    {
+        (void)t;
+        (void)chave;
+        return {};
+    }
 };
 
 // The dialect of an open connection (by its driver name).
