@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libvulkan-dev
   libgtest-dev libbenchmark-dev
   libqt6svg6 poppler-utils sqlite3
+  postgresql postgresql-client
   clang-format clang-tidy
   fonts-dejavu-core qt6-translations-l10n
 )

@@ -48,7 +48,7 @@ bool naoEscolhido(const QString& caminho)
 // judged when it is opened.
 bool bancoExiste(const QString& caminho)
 {
-    if (caminho.startsWith(u"postgresql://") || caminho.startsWith(u"postgres://"))
+    if (db::ehEnderecoServidor(caminho))
         return true;
     return QFileInfo(caminho).isFile();
 }
@@ -56,6 +56,31 @@ bool bancoExiste(const QString& caminho)
 void avisoBanco(const QString& texto, ui::Icone icone)
 {
     ui::dialogos().mensagem(texto, icone, QString::fromUtf16(mensagens::kTituloBanco));
+}
+
+// Opens the database. A server that refuses for want of a password gets it
+// asked here (hidden while typed, kept in memory only, never written to
+// KORVALD.ini). False with an empty *erro when the user gives up asking.
+bool abrirPedindoSenha(const QString& endereco, QString* erro)
+{
+    for (int tentativa = 0;; ++tentativa) {
+        if (db::ConexaoBanco::abrir(endereco, erro))
+            return true;
+        if (!db::ehEnderecoServidor(endereco) || !db::erroDeSenha(*erro) || tentativa >= 3)
+            return false;
+        ui::CursorNormal();
+        const std::optional<QString> senha = ui::dialogos().senha(
+            (tentativa == 0 ? QString() : QStringLiteral("A senha não foi aceita. ")) +
+                u"Digite a senha de " + db::usuarioDoServidor(endereco) + u" para abrir o banco " +
+                db::enderecoParaMensagem(endereco) + u':',
+            QString::fromUtf16(mensagens::kTituloBanco));
+        if (!senha || senha->isEmpty()) {
+            erro->clear();
+            return false;
+        }
+        db::definirSenhaServidor(*senha);
+        ui::CursorEspera();
+    }
 }
 
 } // namespace
@@ -130,8 +155,10 @@ bool localizarBanco()
             EscolherBanco();
         }
         QString erro;
-        if (db::ConexaoBanco::abrir(arquivos::caminhoBanco(), &erro))
+        if (abrirPedindoSenha(arquivos::caminhoBanco(), &erro))
             return true;
+        if (erro.isEmpty() && db::ehEnderecoServidor(arquivos::caminhoBanco()))
+            return false; // the password was not given
         avisoBanco(erro.isEmpty()
                        ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
                        : erro,

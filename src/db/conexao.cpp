@@ -278,7 +278,13 @@ qint64 ProximaChave(QSqlDatabase banco, const QString& tabela, const QString& co
     return maior.isNull() ? 1 : maior.toLongLong() + 1;
 }
 
-bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores, QString* erro)
+namespace {
+
+// One row into `tabela`; the driver's error in *e. With `ponto`, a failure
+// goes back to that savepoint while the statement still exists (the server
+// refuses to free a statement in a spoilt transaction).
+bool inserirLinha(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
+                  QSqlError* e, const QString& ponto = {})
 {
     QStringList colunas;
     QStringList marcas;
@@ -293,34 +299,64 @@ bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valo
         sql += u" DEFAULT VALUES";
     else
         sql += u" (" + colunas.join(u", ") + u") VALUES (" + marcas.join(u", ") + u')';
-    return executar(banco, sql, params, erro);
+    QSqlQuery q(banco);
+    if (!q.prepare(sql)) {
+        *e = q.lastError();
+        return false;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (q.exec())
+        return true;
+    *e = q.lastError();
+    if (!ponto.isEmpty())
+        (void)executar(banco, u"ROLLBACK TO SAVEPOINT " + ponto);
+    return false;
+}
+
+} // namespace
+
+bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores, QString* erro)
+{
+    QSqlError e;
+    if (inserirLinha(banco, tabela, valores, &e))
+        return true;
+    definirErro(erro, textoDoErro(banco, e));
+    return false;
 }
 
 qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString& colunaChave,
                        qint64 chaveProposta, QVariantHash valores, QString* erro)
 {
+    const Dialeto& d = dialetoDe(banco);
+    const QString existe =
+        u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?";
     qint64 chave = chaveProposta;
     QString falha;
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        const bool tomada =
-            !escalar(banco, u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?",
-                     {chave})
-                 .isNull();
-        if (tomada) {
+        if (!escalar(banco, existe, {chave}).isNull()) {
             chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
             continue;
         }
         valores.insert(colunaChave, chave);
-        if (inserir(banco, tabela, valores, &falha))
+        // Where a failed insert spoils the transaction, it runs behind a
+        // savepoint, so that the transaction goes on under the next key.
+        const bool ponto = d.falhaEstragaTransacao() &&
+                           executar(banco, QStringLiteral("SAVEPOINT korvald_chave"));
+        QSqlError e;
+        if (inserirLinha(banco, tabela, valores, &e,
+                         ponto ? QStringLiteral("korvald_chave") : QString())) {
+            if (ponto)
+                (void)executar(banco, QStringLiteral("RELEASE SAVEPOINT korvald_chave"));
             return chave;
-        // Another workstation may have taken the key between the check and
-        // the insert; try again only when the key is now present.
-        const bool corrida =
-            !escalar(banco, u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?",
-                     {chave})
-                 .isNull();
-        if (!corrida)
+        }
+        falha = textoDoErro(banco, e);
+        // Another workstation took the key between the check and the insert
+        // (a unique violation, or the key present now): try the next one.
+        if (!d.chaveRepetida(e) && escalar(banco, existe, {chave}).isNull())
             break;
+        qCInfo(lcDb) << "key" << chave << "of" << tabela << "taken meanwhile, trying the next";
+        chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
     }
     definirErro(erro, falha.isEmpty() ? QStringLiteral("Não foi possível obter uma chave livre.")
                                       : falha);

@@ -30,8 +30,9 @@ sqlite3* handleSqlite(const QSqlDatabase& banco)
     return *static_cast<sqlite3* const*>(v.data());
 }
 
-// The busy wait every SQLite connection keeps outside an exclusive start.
-constexpr int kEsperaSqlitePadrao = 5000;
+// The wait for another connection's lock every connection keeps outside an
+// exclusive start (SQLite's busy timeout, PostgreSQL's lock timeout).
+constexpr int kEsperaPadrao = 5000;
 
 // Runs one statement without parameters; the driver's error in *erro.
 bool rodar(QSqlDatabase banco, const QString& sql, QSqlError* erro)
@@ -148,6 +149,14 @@ public:
                e.databaseText().contains(u"database table is locked"_s, Qt::CaseInsensitive);
     }
 
+    bool chaveRepetida(const QSqlError& e) const override
+    {
+        // SQLITE_CONSTRAINT_UNIQUE (2067) and SQLITE_CONSTRAINT_PRIMARYKEY (1555).
+        const QString c = e.nativeErrorCode();
+        return c == u"2067"_s || c == u"1555"_s ||
+               e.databaseText().contains(u"UNIQUE constraint failed"_s);
+    }
+
     // BEGIN IMMEDIATE takes the write lock at once (a plain BEGIN would take it
     // only at the first write, after the reads).
     Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const override
@@ -157,7 +166,7 @@ public:
         QSqlError e;
         const bool iniciada = rodar(banco, u"BEGIN IMMEDIATE"_s, &e);
         QSqlError ignorado;
-        (void)rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(kEsperaSqlitePadrao),
+        (void)rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(kEsperaPadrao),
                     &ignorado);
         if (iniciada)
             return Inicio::Iniciada;
@@ -228,7 +237,10 @@ public:
     QStringList aoAbrir() const override
     {
         // The server's notices ("extension already exists") are not for users.
+        // A statement waiting for another workstation's lock gives up after
+        // the same wait as on a file, and reports the database busy.
         return {QStringLiteral("SET client_min_messages TO warning"),
+                u"SET lock_timeout = "_s + QString::number(kEsperaPadrao),
                 QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
     }
 
@@ -277,9 +289,15 @@ public:
         return e.nativeErrorCode() == u"55P03"_s || e.nativeErrorCode() == u"40P01"_s;
     }
 
+    bool chaveRepetida(const QSqlError& e) const override
+    {
+        return e.nativeErrorCode() == u"23505"_s; // unique_violation
+    }
+    bool falhaEstragaTransacao() const override { return true; }
+
     // Every workstation takes the same advisory lock first; it is released
     // with the transaction. The wait is bounded by a local lock_timeout, set
-    // back to the server's default once the lock is held.
+    // back to the usual wait once the lock is held.
     Inicio iniciarExclusiva(QSqlDatabase banco, int esperaMs, QSqlError* erro) const override
     {
         if (!rodar(banco, u"BEGIN"_s, erro))
@@ -289,7 +307,7 @@ public:
             rodar(banco, u"SET LOCAL lock_timeout = "_s + QString::number(qMax(1, esperaMs)), &e) &&
             rodar(banco, u"SELECT pg_advisory_xact_lock("_s + QString::number(kChaveCalculo) + u')',
                   &e) &&
-            rodar(banco, u"SET LOCAL lock_timeout TO DEFAULT"_s, &e);
+            rodar(banco, u"SET LOCAL lock_timeout = "_s + QString::number(kEsperaPadrao), &e);
         if (ok)
             return Inicio::Iniciada;
         QSqlError ignorado;

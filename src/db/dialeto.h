@@ -56,6 +56,12 @@ public:
         (void)tabela;
         return {};
     }
+    // True when `e` says that the row's unique key is taken.
+    virtual bool chaveRepetida(const QSqlError& e) const = 0;
+    // True when a failed statement spoils the whole transaction (PostgreSQL):
+    // a statement that may fail runs behind a savepoint there.
+    virtual bool falhaEstragaTransacao() const { return false; }
+
     // A statement that moves the automatic key of `t` past the largest key
     // stored, after rows were written with their keys given (demo data, a
     // copy). Empty when the engine always continues from the largest key.

@@ -3,6 +3,7 @@
 // a second calculation that gives the same tables.
 #include "calc/calculo.h"
 #include "db/bancoteste.h"
+#include "db/falhateste.h"
 #include "db/conexao.h"
 #include "obra_exemplo.h"
 #include "platform/files/pastas.h"
@@ -272,7 +273,7 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
         << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << QString()
         << u"embalagem"_s;
     QTest::newRow("falha ao gravar")
-        << u"CREATE TRIGGER falha BEFORE INSERT ON reltotal BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s
+        << u"falha: INSERT reltotal"_s
         << QString() << u"Não foi possível gravar o cálculo"_s;
     QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
     QTest::newRow("cor sem preço")
@@ -306,7 +307,13 @@ void TestCalculo::paradaPreservaTrabalhoAnterior()
     QVERIFY(calcularObra(pedidoExemplo()).sucesso);
     const QStringList antes = obrateste::instantaneo(banco_->banco());
 
-    QVERIFY(db::executar(banco_->banco(), sql));
+    // "falha: MOMENTO tabela" makes that write fail ("disco cheio").
+    if (sql.startsWith(u"falha: "_s)) {
+        const QStringList partes = sql.mid(7).split(u' ');
+        QVERIFY(db::criarFalha(banco_->banco(), partes.at(1), partes.at(0), u"disco cheio"_s));
+    } else {
+        QVERIFY(db::executar(banco_->banco(), sql));
+    }
     PedidoCalculo p = pedidoExemplo();
     if (!cor.isNull())
         p.cor = cor;

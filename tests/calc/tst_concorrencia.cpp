@@ -4,6 +4,7 @@
 // both equals a serial order. The summary comes from the job itself.
 #include "calc/calculo.h"
 #include "db/bancoteste.h"
+#include "db/copia.h"
 #include "db/conexao.h"
 #include "obra_exemplo.h"
 #include "platform/ui/dialogos.h"
@@ -134,8 +135,10 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
 {
     // The expected end state: quote 1 then quote 2, one after the other, on
     // a copy of the same database.
-    const QString copia = banco_->pasta() + u"/serial.db"_s;
-    QVERIFY(QFile::copy(banco_->arquivo(), copia));
+    QString erro;
+    const QString copia = banco_->enderecoVazio(&erro);
+    QVERIFY2(!copia.isEmpty(), qPrintable(erro));
+    QVERIFY2(db::copiarBanco(banco_->arquivo(), copia, &erro) > 0, qPrintable(erro));
     {
         QSqlDatabase b = db::abrirArquivo(copia, kCopia);
         QVERIFY(b.isValid());

@@ -124,7 +124,8 @@ void TstBanco::bancoNovoPassaNaVerificacao()
     db::BancoTemporario b;
     QVERIFY2(b.ok(), qPrintable(b.erro()));
     QCOMPARE(db::verificarBanco(b.banco()), QStringList());
-    QVERIFY(QFile::exists(b.arquivo()));
+    if (!db::testeEmPostgres())
+        QVERIFY(QFile::exists(b.arquivo()));
 }
 
 void TstBanco::abrirRecusaArquivosInvalidos_data()

@@ -322,12 +322,12 @@ private slots:
                "\"pç/rolo/embg/pr\" NOT IN ('PÇ','ROLO','EMBG','PR') OR marca <> 'Alcan'"_s;
         QTest::newRow("vidro com preço abaixo do custo")
             << u"SELECT vidro FROM \"precos vidros\" WHERE NOT (\"Preco de custo\" > 0) OR "
-               "NOT (Preco > \"Preco de custo\")"_s;
+               "NOT (\"Preco\" > \"Preco de custo\")"_s;
         QTest::newRow("vidro fora da lista de vidros")
             << u"SELECT vidro FROM \"precos vidros\" WHERE vidro NOT IN (SELECT vidro FROM vidros)"_s;
         QTest::newRow("preço de alumínio vazio")
             << u"SELECT 1 FROM \"precos aluminio\" WHERE NOT (tubolar > 0) OR NOT (solido > 0) OR "
-               "NOT (\"sol/mat\" > 0) OR NOT (usinado > 0) OR NOT (Cm2 > 0) OR NOT (Cm2_5 > 0)"_s;
+               "NOT (\"sol/mat\" > 0) OR NOT (usinado > 0) OR NOT (\"Cm2\" > 0) OR NOT (\"Cm2_5\" > 0)"_s;
         QTest::newRow("variável com nome ou grupo inválido")
             << u"SELECT variavel FROM variaveis WHERE variavel NOT IN ('A','B','C','D','E','F','G',"
                "'I','J','K','M','N','O','P','R','S','T','U','V','X','Z') OR TRIM(observacao) = '' "
@@ -539,7 +539,7 @@ private slots:
             db::escalar(db::ConexaoBanco::banco(), u"SELECT logotipo FROM \"configurações\""_s)
                 .toByteArray()));
         QCOMPARE(logo.size(), QSize(604, 97));
-        const auto figuras = linhas(u"SELECT produto, Figura FROM produtos UNION ALL "
+        const auto figuras = linhas(u"SELECT produto, \"Figura\" FROM produtos UNION ALL "
                                     "SELECT perfil, figura FROM perfil"_s);
         for (const QVariantList& p : figuras) {
             QImage img;

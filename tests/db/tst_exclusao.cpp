@@ -45,6 +45,9 @@ void venda(qint64 numero, qint64 cliente)
     item.insert(u"sequencia item venda"_s, numero * 10);
     item.insert(u"codigo venda"_s, numero);
     inserir(u"itens vendas calculo"_s, item);
+    // The report copy spells its key with a capital (a server tells the two apart).
+    item.remove(u"sequencia item venda"_s);
+    item.insert(u"Sequencia item venda"_s, numero * 10);
     inserir(u"itens vendas"_s, item);
     linha(u"itens variavel"_s, u"codigo venda"_s, numero);
     linha(u"sobras2"_s, u"codigo venda"_s, numero);

@@ -39,6 +39,8 @@ void TstOcupado::cleanup()
 
 void TstOcupado::bancoTravadoAoAbrir()
 {
+    if (db::testeEmPostgres())
+        QSKIP("only a file can be locked against opening");
     db::BancoTemporario banco;
     QVERIFY(banco.ok());
     db::ConexaoBanco::fechar();
@@ -64,7 +66,14 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
     QVERIFY(banco.ok());
     QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro);
     QVERIFY(outro.isValid());
-    QVERIFY(QSqlQuery(outro).exec(u"BEGIN EXCLUSIVE"_s));
+    // Another workstation holds the lock the insert needs.
+    const bool servidor = db::testeEmPostgres();
+    if (servidor) {
+        QVERIFY(QSqlQuery(outro).exec(u"BEGIN"_s));
+        QVERIFY(QSqlQuery(outro).exec(u"LOCK TABLE venda IN ACCESS EXCLUSIVE MODE"_s));
+    } else {
+        QVERIFY(QSqlQuery(outro).exec(u"BEGIN EXCLUSIVE"_s));
+    }
 
     g_log.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(capturar);
@@ -75,7 +84,8 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
     QVERIFY(!ok);
     QCOMPARE(erro, QString::fromUtf16(db::kMensagemBancoOcupado));
     // The driver's own text went to the log.
-    QVERIFY2(g_log.join(u'\n').contains(u"locked"_s, Qt::CaseInsensitive),
+    QVERIFY2(g_log.join(u'\n').contains(servidor ? u"lock timeout"_s : u"locked"_s,
+                                         Qt::CaseInsensitive),
              qPrintable(g_log.join(u'\n')));
     QVERIFY(QSqlQuery(outro).exec(u"ROLLBACK"_s));
     outro = QSqlDatabase();

@@ -1,6 +1,7 @@
 // Product definition: entry checks, lines only under a stored product and by
 // their own key, delete and duplicate in one transaction, enlarged-drawing rows.
 #include "db/bancoteste.h"
+#include "db/falhateste.h"
 #include "db/conexao.h"
 #include "db/figuras.h"
 #include "db/produtos.h"
@@ -363,14 +364,13 @@ void TestProdutos::excluirProdutoInteiroOuNada()
 {
     const QStringList outroAntes = composicao(u"OUTRO"_s);
     // A failure on the last table leaves every row in place.
-    QVERIFY(db::executar(banco(), u"CREATE TRIGGER falha BEFORE DELETE ON \"produtos/vidros\" "
-                                  u"BEGIN SELECT RAISE(ABORT, 'falha'); END"_s));
+    QVERIFY(db::criarFalha(banco(), u"produtos/vidros"_s, u"DELETE"_s, u"falha"_s));
     const QStringList srcAntes = composicao(u"SRC"_s);
     QVERIFY(!db::excluirProduto(banco(), u"SRC"_s).ok);
     QCOMPARE(composicao(u"SRC"_s), srcAntes);
     QVERIFY(db::produtoExiste(banco(), u"SRC"_s));
 
-    QVERIFY(db::executar(banco(), u"DROP TRIGGER falha"_s));
+    QVERIFY(db::removerFalha(banco(), u"produtos/vidros"_s));
     QVERIFY(db::excluirProduto(banco(), u"src"_s).ok);
     QVERIFY(!db::produtoExiste(banco(), u"SRC"_s));
     QVERIFY(composicao(u"SRC"_s).isEmpty());
@@ -417,9 +417,8 @@ void TestProdutos::duplicarCodigoExistente()
 void TestProdutos::duplicarFalhaNoMeioNaoDeixaNada()
 {
     // The last table copied refuses the second variable.
-    QVERIFY(db::executar(banco(), u"CREATE TRIGGER falha BEFORE INSERT ON variaveis "
-                                  u"WHEN NEW.variavel = 'F' BEGIN SELECT RAISE(ABORT, 'falha'); "
-                                  u"END"_s));
+    QVERIFY(db::criarFalha(banco(), u"variaveis"_s, u"INSERT"_s, u"falha"_s,
+                           u"NEW.variavel = 'F'"_s));
     const db::ResultadoDuplicacao r =
         db::duplicarProduto(banco(), u"SRC"_s, u"COPIA"_s, u"X"_s, u"Y"_s);
     QVERIFY(!r.ok);

@@ -117,7 +117,8 @@ private Q_SLOTS:
 
             // While one connection stores a row with its children, the other
             // cannot slip a row in under the same key.
-            QVERIFY(db::executar(outra, u"PRAGMA busy_timeout = 50"_s));
+            QVERIFY(db::executar(outra, db::testeEmPostgres() ? u"SET lock_timeout = 50"_s
+                                                              : u"PRAGMA busy_timeout = 50"_s));
             bool intrusoEntrou = true;
             const auto k = aqui.inserir(perfil(u"X"_s, 1), [&](QSqlDatabase, const QVariant&) {
                 intrusoEntrou = db::executar(
@@ -139,8 +140,17 @@ private Q_SLOTS:
         QVERIFY(db::executar(banco(), u"INSERT INTO figura (numero, produto) VALUES (7, 'A')"_s));
         const auto k = figuras.inserir({{u"produto"_s, u"B"_s}});
         QVERIFY2(k, qPrintable(k.mensagem()));
-        QCOMPARE(k->toLongLong(), 8);
-        QCOMPARE(figuras.inserir({{u"produto"_s, u"C"_s}})->toLongLong(), 9);
+        const auto k2 = figuras.inserir({{u"produto"_s, u"C"_s}});
+        QVERIFY2(k2, qPrintable(k2.mensagem()));
+        if (db::testeEmPostgres()) {
+            // A server's automatic key comes from its own counter, which a key
+            // typed by hand does not move: any free key, in order.
+            QVERIFY(k->toLongLong() != 7 && k2->toLongLong() != 7);
+            QVERIFY(k2->toLongLong() > k->toLongLong());
+        } else {
+            QCOMPARE(k->toLongLong(), 8);
+            QCOMPARE(k2->toLongLong(), 9);
+        }
 
         const ArmazemRegistros vidros(
             OrigemRegistros{u"precos vidros"_s, u"vidro"_s, GeracaoChave::Digitada, {}});

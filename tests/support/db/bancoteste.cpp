@@ -45,7 +45,7 @@ BancoTemporario::BancoTemporario(bool demo)
     ok_ = !arquivo_.isEmpty() && ConexaoBanco::abrir(arquivo_, &erro_);
 }
 
-QString BancoTemporario::novoEndereco(QString* erro)
+QString BancoTemporario::enderecoVazio(QString* erro)
 {
     if (!testeEmPostgres())
         return QDir(dir_.path())
@@ -63,7 +63,7 @@ QString BancoTemporario::novoEndereco(QString* erro)
 
 QString BancoTemporario::criarOutro(bool demo, QString* erro)
 {
-    const QString endereco = novoEndereco(erro);
+    const QString endereco = enderecoVazio(erro);
     if (endereco.isEmpty())
         return {};
     return criarArquivoBanco(endereco, demo, erro) ? endereco : QString();

@@ -34,8 +34,12 @@ public:
     // BancoTemporario that made it.
     QString criarOutro(bool demo, QString* erro = nullptr);
 
+    // The address of a database that does not exist yet (a file) or is
+    // empty (a new server database, dropped with this one): a target for
+    // db::copiarBanco. "" with *erro.
+    QString enderecoVazio(QString* erro = nullptr);
+
 private:
-    QString novoEndereco(QString* erro);
 
     QTemporaryDir dir_;
     QString arquivo_;
