@@ -329,8 +329,7 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
                        qint64 chaveProposta, QVariantHash valores, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
-    const QString existe =
-        u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?";
+    const QString existe = u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?";
     qint64 chave = chaveProposta;
     QString falha;
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
@@ -341,8 +340,8 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
         valores.insert(colunaChave, chave);
         // Where a failed insert spoils the transaction, it runs behind a
         // savepoint, so that the transaction goes on under the next key.
-        const bool ponto = d.falhaEstragaTransacao() &&
-                           executar(banco, QStringLiteral("SAVEPOINT korvald_chave"));
+        const bool ponto =
+            d.falhaEstragaTransacao() && executar(banco, QStringLiteral("SAVEPOINT korvald_chave"));
         QSqlError e;
         if (inserirLinha(banco, tabela, valores, &e,
                          ponto ? QStringLiteral("korvald_chave") : QString())) {

@@ -57,9 +57,8 @@ qint64 copiarTabela(QSqlDatabase origem, QSqlDatabase destino, const Tabela& t, 
             QVariant v = leitura.value(i);
             // The program stores dates as dates; a server hands them back
             // as a timestamp at midnight, which a file would keep with a time.
-            if (t.colunas.at(i).tipo == Tipo::Data &&
-                v.metaType().id() == QMetaType::QDateTime && !v.isNull() &&
-                v.toDateTime().time() == QTime(0, 0))
+            if (t.colunas.at(i).tipo == Tipo::Data && v.metaType().id() == QMetaType::QDateTime &&
+                !v.isNull() && v.toDateTime().time() == QTime(0, 0))
                 v = QVariant(v.toDateTime().date());
             escrita.bindValue(i, v);
         }

@@ -166,8 +166,7 @@ public:
         QSqlError e;
         const bool iniciada = rodar(banco, u"BEGIN IMMEDIATE"_s, &e);
         QSqlError ignorado;
-        (void)rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(kEsperaPadrao),
-                    &ignorado);
+        (void)rodar(banco, u"PRAGMA busy_timeout = "_s + QString::number(kEsperaPadrao), &ignorado);
         if (iniciada)
             return Inicio::Iniciada;
         if (erro)

@@ -3,8 +3,8 @@
 // a second calculation that gives the same tables.
 #include "calc/calculo.h"
 #include "db/bancoteste.h"
-#include "db/falhateste.h"
 #include "db/conexao.h"
+#include "db/falhateste.h"
 #include "obra_exemplo.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
@@ -273,8 +273,7 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
         << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << QString()
         << u"embalagem"_s;
     QTest::newRow("falha ao gravar")
-        << u"falha: INSERT reltotal"_s
-        << QString() << u"Não foi possível gravar o cálculo"_s;
+        << u"falha: INSERT reltotal"_s << QString() << u"Não foi possível gravar o cálculo"_s;
     QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
     QTest::newRow("cor sem preço")
         << semMudanca << u"9 - Preto - - - Pintura"_s << u"não está cadastrada"_s;

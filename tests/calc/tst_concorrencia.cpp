@@ -4,8 +4,8 @@
 // both equals a serial order. The summary comes from the job itself.
 #include "calc/calculo.h"
 #include "db/bancoteste.h"
-#include "db/copia.h"
 #include "db/conexao.h"
+#include "db/copia.h"
 #include "obra_exemplo.h"
 #include "platform/ui/dialogos.h"
 

@@ -62,8 +62,8 @@ QStringList tabelas(QSqlDatabase banco)
         QStringList colunas;
         for (const db::Coluna& c : t.colunas)
             colunas << db::id(c.nome);
-        QSqlQuery q =
-            db::consultar(banco, u"SELECT "_s + colunas.join(u", "_s) + u" FROM "_s + db::id(t.nome));
+        QSqlQuery q = db::consultar(banco, u"SELECT "_s + colunas.join(u", "_s) + u" FROM "_s +
+                                               db::id(t.nome));
         QStringList linhas;
         while (q.next()) {
             QStringList valores;

@@ -84,9 +84,9 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
     QVERIFY(!ok);
     QCOMPARE(erro, QString::fromUtf16(db::kMensagemBancoOcupado));
     // The driver's own text went to the log.
-    QVERIFY2(g_log.join(u'\n').contains(servidor ? u"lock timeout"_s : u"locked"_s,
-                                         Qt::CaseInsensitive),
-             qPrintable(g_log.join(u'\n')));
+    QVERIFY2(
+        g_log.join(u'\n').contains(servidor ? u"lock timeout"_s : u"locked"_s, Qt::CaseInsensitive),
+        qPrintable(g_log.join(u'\n')));
     QVERIFY(QSqlQuery(outro).exec(u"ROLLBACK"_s));
     outro = QSqlDatabase();
 }

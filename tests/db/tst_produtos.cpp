@@ -1,8 +1,8 @@
 // Product definition: entry checks, lines only under a stored product and by
 // their own key, delete and duplicate in one transaction, enlarged-drawing rows.
 #include "db/bancoteste.h"
-#include "db/falhateste.h"
 #include "db/conexao.h"
+#include "db/falhateste.h"
 #include "db/figuras.h"
 #include "db/produtos.h"
 
@@ -417,8 +417,8 @@ void TestProdutos::duplicarCodigoExistente()
 void TestProdutos::duplicarFalhaNoMeioNaoDeixaNada()
 {
     // The last table copied refuses the second variable.
-    QVERIFY(db::criarFalha(banco(), u"variaveis"_s, u"INSERT"_s, u"falha"_s,
-                           u"NEW.variavel = 'F'"_s));
+    QVERIFY(
+        db::criarFalha(banco(), u"variaveis"_s, u"INSERT"_s, u"falha"_s, u"NEW.variavel = 'F'"_s));
     const db::ResultadoDuplicacao r =
         db::duplicarProduto(banco(), u"SRC"_s, u"COPIA"_s, u"X"_s, u"Y"_s);
     QVERIFY(!r.ok);

@@ -32,7 +32,8 @@ int cliDb(const QStringList& args)
             err << erro << "\n";
             return 1;
         }
-        out << "Banco de dados criado: " << db::enderecoParaMensagem(arquivo) << (demo ? " (demonstração)" : "") << "\n";
+        out << "Banco de dados criado: " << db::enderecoParaMensagem(arquivo)
+            << (demo ? " (demonstração)" : "") << "\n";
         return 0;
     }
     if (args.size() == 2 && args.at(0) == u"check") {

@@ -1,7 +1,6 @@
 // korvald-cli: the headless tool.
-#include "main/cli/cli.h"
-
 #include "db/conexao.h"
+#include "main/cli/cli.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

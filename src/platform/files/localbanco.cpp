@@ -18,8 +18,8 @@ QString caminhoBanco()
 void definirCaminhoBanco(const QString& caminho)
 {
     g_caminho = caminho;
-    g_pastaBanco =
-        ehEnderecoServidor(caminho) ? pastaRelatoriosServidor() : pastaBancoDe(caminho, g_pastaBanco);
+    g_pastaBanco = ehEnderecoServidor(caminho) ? pastaRelatoriosServidor()
+                                               : pastaBancoDe(caminho, g_pastaBanco);
 }
 
 bool ehEnderecoServidor(const QString& caminho)

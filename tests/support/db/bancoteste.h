@@ -40,7 +40,6 @@ public:
     QString enderecoVazio(QString* erro = nullptr);
 
 private:
-
     QTemporaryDir dir_;
     QString arquivo_;
     QString erro_;

@@ -26,8 +26,7 @@ bool criarFalha(QSqlDatabase banco, const QString& tabela, const QString& moment
     if (!servidor(banco)) {
         return executar(banco, u"CREATE TRIGGER falha BEFORE " + momento + u" ON " + id(tabela) +
                                    (condicao.isEmpty() ? QString() : u" WHEN " + condicao) +
-                                   u" BEGIN SELECT RAISE(ABORT, " + literal(mensagem) +
-                                   u"); END");
+                                   u" BEGIN SELECT RAISE(ABORT, " + literal(mensagem) + u"); END");
     }
     return executar(banco, u"CREATE OR REPLACE FUNCTION korvald_falha() RETURNS trigger "
                            u"LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; "
