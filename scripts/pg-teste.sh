@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL cluster for the test suite.
 #
-#   pg-teste.sh start PASTA   creates and starts a cluster under PASTA on a free
-#                             local port and writes PASTA/endereco (the address
-#                             of the maintenance database, without a password)
-#                             and PASTA/senha (the test role's password)
+#   pg-teste.sh start PASTA   creates and starts a cluster on a free local port
+#                             and writes PASTA/endereco (the address of the
+#                             maintenance database, without a password) and
+#                             PASTA/senha (the test role's password); the
+#                             cluster's files are in a temporary folder named
+#                             in PASTA/dados (the server's user must reach it,
+#                             which a build folder under /root is not)
 #   pg-teste.sh stop PASTA    stops the cluster and removes PASTA
 #
 # Without the server package, start prints "skipped: no PostgreSQL" and leaves
@@ -33,6 +36,17 @@ como() {
   if [ -n "$dono" ]; then runuser -u "$dono" -- "$@"; else "$@"; fi
 }
 
+# Stops the cluster PASTA names (if any) and removes its files and PASTA.
+parar() {
+  local p=$1 d=""
+  if [ -f "$p/dados" ]; then d=$(cat "$p/dados"); fi
+  if [ -n "$d" ] && [ -n "$bindir" ] && [ -f "$d/cluster/postmaster.pid" ]; then
+    como "$bindir/pg_ctl" -D "$d/cluster" -m fast -w stop >/dev/null 2>&1 || true
+  fi
+  if [ -n "$d" ] && [ -d "$d" ]; then rm -rf "$d"; fi
+  rm -rf "$p"
+}
+
 case "$acao" in
 start)
   if [ -z "$bindir" ]; then
@@ -40,25 +54,25 @@ start)
     rm -rf "$pasta"
     exit 0
   fi
-  if [ -f "$pasta/dados/postmaster.pid" ]; then
-    como "$bindir/pg_ctl" -D "$pasta/dados" -m immediate stop >/dev/null 2>&1 || true
-  fi
-  rm -rf "$pasta"
+  parar "$pasta"
   mkdir -p "$pasta"
+  dados=$(mktemp -d "${TMPDIR:-/tmp}/korvald-pg.XXXXXX")
+  chmod 755 "$dados"
+  printf '%s\n' "$dados" >"$pasta/dados"
   senha=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
-  printf '%s\n' "$senha" >"$pasta/senha-inicial"
-  chmod 600 "$pasta/senha-inicial"
-  if [ -n "$dono" ]; then chown -R "$dono" "$pasta"; fi
-  como "$bindir/initdb" -D "$pasta/dados" -U korvald --auth-local=trust \
-    --auth-host=scram-sha-256 --pwfile="$pasta/senha-inicial" -E UTF8 --locale=C.UTF-8 \
+  printf '%s\n' "$senha" >"$dados/senha-inicial"
+  chmod 600 "$dados/senha-inicial"
+  if [ -n "$dono" ]; then chown -R "$dono" "$dados"; fi
+  como "$bindir/initdb" -D "$dados/cluster" -U korvald --auth-local=trust \
+    --auth-host=scram-sha-256 --pwfile="$dados/senha-inicial" -E UTF8 --locale=C.UTF-8 \
     >"$pasta/initdb.log" 2>&1 || { cat "$pasta/initdb.log" >&2; exit 1; }
-  rm -f "$pasta/senha-inicial"
+  rm -f "$dados/senha-inicial"
   porta=""
   for tentativa in $(seq 1 20); do
     p=$((20000 + RANDOM % 40000))
     if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then continue; fi
-    if como "$bindir/pg_ctl" -D "$pasta/dados" -l "$pasta/servidor.log" -w -t 60 \
-        -o "-p $p -k $pasta -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=200" \
+    if como "$bindir/pg_ctl" -D "$dados/cluster" -l "$dados/servidor.log" -w -t 60 \
+        -o "-p $p -k $dados -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=200" \
         start >/dev/null; then
       porta=$p
       break
@@ -66,19 +80,16 @@ start)
   done
   if [ -z "$porta" ]; then
     echo "não foi possível iniciar o PostgreSQL de teste" >&2
-    cat "$pasta/servidor.log" >&2 || true
+    cat "$dados/servidor.log" >&2 || true
     exit 1
   fi
   printf '%s\n' "$senha" >"$pasta/senha"
-  chmod 644 "$pasta/senha"
+  chmod 600 "$pasta/senha"
   printf 'postgresql://korvald@127.0.0.1:%s/postgres\n' "$porta" >"$pasta/endereco"
   echo "PostgreSQL de teste em 127.0.0.1:$porta ($("$bindir/postgres" --version))"
   ;;
 stop)
-  if [ -n "$bindir" ] && [ -f "$pasta/dados/postmaster.pid" ]; then
-    como "$bindir/pg_ctl" -D "$pasta/dados" -m fast -w stop >/dev/null 2>&1 || true
-  fi
-  rm -rf "$pasta"
+  parar "$pasta"
   ;;
 *)
   echo "uso: $0 start|stop PASTA" >&2
