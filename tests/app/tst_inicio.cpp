@@ -1,6 +1,7 @@
 // Start-up: finding the database through the settings file and the chooser,
 // the messages on the way, and the demonstration set-up.
 #include "app/inicio.h"
+#include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "platform/files/ini.h"
@@ -75,6 +76,45 @@ private Q_SLOTS:
         QCOMPARE(arquivos::caminhoBanco(), banco);
         QCOMPARE(arquivos::pastaBanco(), dados.path());
         QVERIFY(db::ConexaoBanco::aberta());
+    }
+
+    // A server database: the report folder comes from the settings, and a
+    // missing password is asked, used, and written nowhere.
+    void servidorPedeSenhaENaoGuarda()
+    {
+        if (!db::testeEmPostgres())
+            QSKIP("a database file has no password");
+        db::BancoTemporario servidor;
+        QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
+        db::ConexaoBanco::fechar();
+        gravarIni(servidor.arquivo());
+        QVERIFY(arquivos::gravarPerfil(ini(), u"BANCO"_s, u"PastaRelatorios"_s, dados.path()));
+        const QByteArray senha = qgetenv("PGPASSWORD");
+        qunsetenv("PGPASSWORD");
+
+        // Cancelling the question gives up without another message.
+        roteiro.responderEntrada(std::nullopt);
+        const bool semSenha = app::localizarBanco();
+        // A wrong password is asked again; the right one opens.
+        roteiro = ui::DialogosRoteiro();
+        roteiro.responderEntrada(u"errada"_s);
+        roteiro.responderEntrada(QString::fromLocal8Bit(senha));
+        const bool aberto = app::localizarBanco();
+        qputenv("PGPASSWORD", senha);
+        db::definirSenhaServidor({});
+
+        QVERIFY(!semSenha);
+        QVERIFY(aberto);
+        QCOMPARE(roteiro.perguntas.size(), 2);
+        QVERIFY2(roteiro.perguntas.at(0).startsWith(u"Digite a senha de korvald em 127.0.0.1"_s),
+                 qPrintable(roteiro.perguntas.at(0)));
+        QVERIFY(roteiro.perguntas.at(1).startsWith(u"A senha não foi aceita. "_s));
+        QVERIFY(roteiro.mensagens.isEmpty());
+        QCOMPARE(arquivos::pastaBanco(), dados.path());
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(senha));
+        db::ConexaoBanco::fechar();
     }
 
     void iniValidoAbreSemPerguntar()
