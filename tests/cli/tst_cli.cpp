@@ -1,32 +1,13 @@
 // korvald-cli run as a user runs it: the usage, the words of its messages,
 // money as the reports print it.
 #include "db/criacao.h"
+#include "rodarcli.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Saida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Saida rodar(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KORVALD_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class tst_Cli : public QObject {
     Q_OBJECT

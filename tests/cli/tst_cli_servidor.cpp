@@ -5,6 +5,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
+#include "rodarcli.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,24 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Saida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Saida rodar(const QStringList& args,
-            const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(ambiente);
-    p.start(QStringLiteral(KORVALD_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Every row of every table of a database file, each value with its stored
 // type, so that a copy that changed a type or a byte shows.
