@@ -54,7 +54,7 @@ frmRelatorios::frmRelatorios(QWidget* pai) : QWidget(pai), impressora_(QPrinter:
     barra->setAutoFillBackground(true);
     barra->setPalette(QApplication::palette());
     auto acao = [&](const QString& nome, const QString& texto, auto slot,
-                    QKeySequence atalho = {}) {
+                    const QKeySequence& atalho = {}) {
         QAction* a = barra->addAction(texto);
         a->setObjectName(nome);
         if (!atalho.isEmpty())
