@@ -171,13 +171,29 @@ ResultadoDe<QVariant> ArmazemRegistros::inserir(const QVariantHash& valores,
 
     QVariantHash linha = valores;
     QVariant chave;
-    if (origem_.geracao == GeracaoChave::ProximaChave) {
+    // A row number the form does not show (a typed code is its key) is the
+    // largest stored + 1 as well; no engine fills it by itself.
+    QStringList numerosOcultos;
+    if (const Tabela* tab = tabela(origem_.tabela))
+        for (const Coluna& c : tab->colunas)
+            if (c.chave == Chave::MaximoMaisUm && c.nome != origem_.colunaChave &&
+                linha.value(c.nome).isNull())
+                numerosOcultos << c.nome;
+    if (origem_.geracao == GeracaoChave::ProximaChave || !numerosOcultos.isEmpty()) {
         // Other connections add no row until this transaction ends, so the
         // key read here is still free when the row is stored.
         const QString bloqueio = dialetoDe(b).bloquearInclusoes(origem_.tabela);
         QString erro;
         if (!bloqueio.isEmpty() && !executar(b, bloqueio, {}, &erro))
             return Resultado::falha(erro);
+    }
+    for (const QString& coluna : std::as_const(numerosOcultos)) {
+        const ResultadoDe<qint64> k = proximaChaveVerificada(b, origem_.tabela, coluna);
+        if (!k)
+            return k.estado();
+        linha.insert(coluna, *k);
+    }
+    if (origem_.geracao == GeracaoChave::ProximaChave) {
         const ResultadoDe<qint64> k =
             proximaChaveVerificada(b, origem_.tabela, origem_.colunaChave);
         if (!k)
