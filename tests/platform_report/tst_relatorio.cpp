@@ -668,10 +668,24 @@ void TstRelatorio::semLeituraSeguraNaoExecuta()
     // refusing new connections), nothing runs on the shared connection.
     const QString movido = banco.arquivo() + u".longe"_s;
     const QString base = QUrl(banco.arquivo()).path().mid(1);
+    // Set from the server's maintenance database: a session may not close
+    // its own database to new connections.
     auto conexoes = [&](bool permitidas) {
-        return db::executar(banco.banco(), u"ALTER DATABASE "_s + db::id(base) +
-                                               u" ALLOW_CONNECTIONS "_s +
-                                               (permitidas ? u"true"_s : u"false"_s));
+        QString erro;
+        bool ok = false;
+        {
+            QSqlDatabase m = db::abrirArquivo(qEnvironmentVariable("KORVALD_TESTE_POSTGRESQL"),
+                                              u"manutencao"_s, &erro);
+            ok = m.isValid() &&
+                 db::executar(m,
+                              u"ALTER DATABASE "_s + db::id(base) + u" ALLOW_CONNECTIONS "_s +
+                                  (permitidas ? u"true"_s : u"false"_s),
+                              {}, &erro);
+        }
+        db::fecharArquivo(u"manutencao"_s);
+        if (!ok)
+            qWarning("%s", qPrintable(erro));
+        return ok;
     };
     if (db::testeEmPostgres())
         QVERIFY(conexoes(false));
