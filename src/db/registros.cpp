@@ -102,6 +102,16 @@ Resultado ArmazemRegistros::verificarColunas(const QStringList& colunas) const
     return {};
 }
 
+// Records without a value in the order column come first on every engine
+// (a server would put them last).
+QString ArmazemRegistros::ordem() const
+{
+    QString r = id(origem_.colunaOrdem) + u" NULLS FIRST"_s;
+    if (origem_.colunaOrdem != origem_.colunaChave)
+        r += u", "_s + id(origem_.colunaChave);
+    return r;
+}
+
 ResultadoDe<QList<QVariantList>> ArmazemRegistros::listar(const QStringList& colunas) const
 {
     if (Resultado r = verificarColunas(colunas); !r)
@@ -109,13 +119,10 @@ ResultadoDe<QList<QVariantList>> ArmazemRegistros::listar(const QStringList& col
     QStringList nomes{id(origem_.colunaChave)};
     for (const QString& c : colunas)
         nomes << id(c);
-    QString ordem = id(origem_.colunaOrdem);
-    if (origem_.colunaOrdem != origem_.colunaChave)
-        ordem += u", "_s + id(origem_.colunaChave);
     QSqlQuery q(banco());
     q.setForwardOnly(true);
     const QString sql = u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(origem_.tabela) +
-                        u" ORDER BY "_s + ordem;
+                        u" ORDER BY "_s + ordem();
     if (Resultado r = rodar(q, sql, {}); !r)
         return r;
     QList<QVariantList> linhas;
@@ -318,13 +325,10 @@ ArmazemRegistros::localizar(const QString& coluna, const QVariant& valor, ModoBu
     } else {
         condicao = u"lower("_s + id(coluna) + u") = lower(?)"_s;
     }
-    QString ordem = id(origem_.colunaOrdem);
-    if (origem_.colunaOrdem != origem_.colunaChave)
-        ordem += u", "_s + id(origem_.colunaChave);
     QSqlQuery q(banco());
     q.setForwardOnly(true);
     const QString sql = u"SELECT "_s + id(origem_.colunaChave) + u" FROM "_s + id(origem_.tabela) +
-                        u" WHERE "_s + condicao + u" ORDER BY "_s + ordem;
+                        u" WHERE "_s + condicao + u" ORDER BY "_s + ordem();
     if (Resultado r = rodar(q, sql, {parametro}); !r) {
         qCWarning(lcRegistros) << "search failed:" << r.mensagem();
         return r;
