@@ -102,6 +102,16 @@ Resultado ArmazemRegistros::verificarColunas(const QStringList& colunas) const
     return {};
 }
 
+// Records without a value in the order column come first on every engine
+// (a server would put them last).
+QString ArmazemRegistros::ordem() const
+{
+    QString r = id(origem_.colunaOrdem) + u" NULLS FIRST"_s;
+    if (origem_.colunaOrdem != origem_.colunaChave)
+        r += u", "_s + id(origem_.colunaChave);
+    return r;
+}
+
 ResultadoDe<QList<QVariantList>> ArmazemRegistros::listar(const QStringList& colunas) const
 {
     if (Resultado r = verificarColunas(colunas); !r)
@@ -109,13 +119,10 @@ ResultadoDe<QList<QVariantList>> ArmazemRegistros::listar(const QStringList& col
     QStringList nomes{id(origem_.colunaChave)};
     for (const QString& c : colunas)
         nomes << id(c);
-    QString ordem = id(origem_.colunaOrdem);
-    if (origem_.colunaOrdem != origem_.colunaChave)
-        ordem += u", "_s + id(origem_.colunaChave);
     QSqlQuery q(banco());
     q.setForwardOnly(true);
     const QString sql = u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(origem_.tabela) +
-                        u" ORDER BY "_s + ordem;
+                        u" ORDER BY "_s + ordem();
     if (Resultado r = rodar(q, sql, {}); !r)
         return r;
     QList<QVariantList> linhas;
@@ -171,13 +178,29 @@ ResultadoDe<QVariant> ArmazemRegistros::inserir(const QVariantHash& valores,
 
     QVariantHash linha = valores;
     QVariant chave;
-    if (origem_.geracao == GeracaoChave::ProximaChave) {
+    // A row number the form does not show (a typed code is its key) is the
+    // largest stored + 1 as well; no engine fills it by itself.
+    QStringList numerosOcultos;
+    if (const Tabela* tab = tabela(origem_.tabela))
+        for (const Coluna& c : tab->colunas)
+            if (c.chave == Chave::MaximoMaisUm && c.nome != origem_.colunaChave &&
+                linha.value(c.nome).isNull())
+                numerosOcultos << c.nome;
+    if (origem_.geracao == GeracaoChave::ProximaChave || !numerosOcultos.isEmpty()) {
         // Other connections add no row until this transaction ends, so the
         // key read here is still free when the row is stored.
         const QString bloqueio = dialetoDe(b).bloquearInclusoes(origem_.tabela);
         QString erro;
         if (!bloqueio.isEmpty() && !executar(b, bloqueio, {}, &erro))
             return Resultado::falha(erro);
+    }
+    for (const QString& coluna : std::as_const(numerosOcultos)) {
+        const ResultadoDe<qint64> k = proximaChaveVerificada(b, origem_.tabela, coluna);
+        if (!k)
+            return k.estado();
+        linha.insert(coluna, *k);
+    }
+    if (origem_.geracao == GeracaoChave::ProximaChave) {
         const ResultadoDe<qint64> k =
             proximaChaveVerificada(b, origem_.tabela, origem_.colunaChave);
         if (!k)
@@ -302,13 +325,10 @@ ArmazemRegistros::localizar(const QString& coluna, const QVariant& valor, ModoBu
     } else {
         condicao = u"lower("_s + id(coluna) + u") = lower(?)"_s;
     }
-    QString ordem = id(origem_.colunaOrdem);
-    if (origem_.colunaOrdem != origem_.colunaChave)
-        ordem += u", "_s + id(origem_.colunaChave);
     QSqlQuery q(banco());
     q.setForwardOnly(true);
     const QString sql = u"SELECT "_s + id(origem_.colunaChave) + u" FROM "_s + id(origem_.tabela) +
-                        u" WHERE "_s + condicao + u" ORDER BY "_s + ordem;
+                        u" WHERE "_s + condicao + u" ORDER BY "_s + ordem();
     if (Resultado r = rodar(q, sql, {parametro}); !r) {
         qCWarning(lcRegistros) << "search failed:" << r.mensagem();
         return r;

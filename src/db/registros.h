@@ -93,6 +93,7 @@ public:
 
 private:
     Resultado verificarColuna(const QString& coluna) const;
+    QString ordem() const; // the ORDER BY of the list
 
     OrigemRegistros origem_;
     QString conexao_; // empty: the shared connection

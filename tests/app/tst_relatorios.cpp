@@ -5,6 +5,7 @@
 #include "app/relatorios.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/pastateste.h"
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
@@ -102,6 +103,7 @@ void TstRelatorios::init()
 {
     banco_ = std::make_unique<db::BancoTemporario>();
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+    QVERIFY(db::relatoriosNaPastaDoTeste(*banco_));
     arquivos::definirCaminhoBanco(banco_->arquivo());
     programa_ = std::make_unique<QTemporaryDir>();
     arquivos::definirPastaPrograma(programa_->path());

@@ -3,6 +3,8 @@
 // temporary database, and row counts.
 
 #include "db/conexao.h"
+#include "db/dialeto.h"
+#include "db/esquema.h"
 
 #include <QString>
 #include <QTest>
@@ -10,11 +12,28 @@
 
 namespace apoio {
 
-inline void inserir(const QString& tabela, const QVariantHash& valores)
+// A row as another workstation stores it: a row number left out is the
+// largest + 1, and an automatic key written explicitly moves the engine's
+// counter past it (a server's sequence does not see such keys by itself).
+inline void inserir(const QString& tabela, QVariantHash valores)
 {
+    QSqlDatabase banco = db::ConexaoBanco::banco();
+    const db::Tabela* t = db::tabela(tabela);
+    if (!t)
+        qFatal("fixture: tabela ausente %s", qPrintable(tabela));
+    for (const db::Coluna& c : t->colunas)
+        if (c.chave == db::Chave::MaximoMaisUm && !valores.contains(c.nome))
+            valores.insert(c.nome, db::ProximaChave(banco, tabela, c.nome));
     QString erro;
-    if (!db::inserir(db::ConexaoBanco::banco(), tabela, valores, &erro))
+    if (!db::inserir(banco, tabela, valores, &erro))
         qFatal("fixture: %s", qPrintable(erro));
+    for (const db::Coluna& c : t->colunas) {
+        if (c.chave != db::Chave::Automatica || !valores.contains(c.nome))
+            continue;
+        const QString acerto = db::dialetoDe(banco).acertarChaveAutomatica(*t, c);
+        if (!acerto.isEmpty() && !db::executar(banco, acerto, {}, &erro))
+            qFatal("fixture: %s", qPrintable(erro));
+    }
 }
 
 inline void cliente(qint64 codigo, const QString& nome,

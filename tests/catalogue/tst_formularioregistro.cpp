@@ -25,7 +25,8 @@ namespace {
 // A form over `figura`: automatic key `numero`, text `produto`, number `a2`.
 class FormFiguras : public FormularioRegistro {
 public:
-    explicit FormFiguras(RegraChave regra) : FormularioRegistro(definicao(regra), nullptr)
+    explicit FormFiguras(RegraChave regra, const QString& ordem = {})
+        : FormularioRegistro(definicao(regra, ordem), nullptr)
     {
         auto* l = new QGridLayout(fraCampos());
         txtCodigo = new QLineEdit(fraCampos());
@@ -50,12 +51,13 @@ protected:
     QString perguntaExclusao() const override { return u"Excluir?"_s; }
 
 private:
-    static Definicao definicao(RegraChave regra)
+    static Definicao definicao(RegraChave regra, const QString& ordem)
     {
         Definicao d;
         d.tabela = u"figura"_s;
         d.colunaChave = u"numero"_s;
         d.regraChave = regra;
+        d.colunaOrdem = ordem;
         return d;
     }
 };
@@ -172,6 +174,22 @@ private Q_SLOTS:
         QCOMPARE(apoio::valor(u"figura"_s, u"a2"_s, u"numero"_s, 9).toDouble(), 0.75);
         QCOMPARE(f.txtCodigo->text(), u"9"_s);
         QCOMPARE(f.txtA2->text(), u"0,75"_s);
+    }
+
+    // The records follow the order column, those without a value first, on
+    // every engine.
+    void ordemComValoresEmBranco()
+    {
+        apoio::inserir(u"figura"_s, {{u"numero"_s, 1}, {u"produto"_s, u"B"_s}});
+        apoio::inserir(u"figura"_s, {{u"numero"_s, 2}, {u"a2"_s, 1}});
+        apoio::inserir(u"figura"_s, {{u"numero"_s, 3}, {u"produto"_s, u"A"_s}});
+        apoio::inserir(u"figura"_s, {{u"numero"_s, 4}, {u"a2"_s, 2}});
+        FormFiguras f(RegraChave::Automatica, u"produto"_s);
+        QStringList ordem;
+        f.Primeiro();
+        for (int i = 0; i < f.quantidade(); ++i, f.Proximo())
+            ordem << f.txtCodigo->text();
+        QCOMPARE(ordem, (QStringList{u"2"_s, u"4"_s, u"3"_s, u"1"_s}));
     }
 
     // An optional number field may stay blank (stored empty) but not hold text.

@@ -159,9 +159,9 @@ void TestCustoDetalhe::figurasDaObra()
     const double dia = ui::lerNumeroBr(entradas.at(4)).value_or(0);
     QCOMPARE(valor(u"SELECT dia FROM gastos WHERE numerovenda = '1'"_s).toDouble(), dia);
     QCOMPARE(contar(u"detalhesobra"_s), 1);
-    QCOMPARE(valor(u"SELECT RSMaoObra FROM detalhesobra"_s).toDouble(),
+    QCOMPARE(valor(u"SELECT \"RSMaoObra\" FROM detalhesobra"_s).toDouble(),
              ui::lerNumeroBr(esperado.last()).value());
-    QCOMPARE(valor(u"SELECT Confeccao FROM detalhesobra"_s).toDouble(),
+    QCOMPARE(valor(u"SELECT \"Confeccao\" FROM detalhesobra"_s).toDouble(),
              ui::lerNumeroBr(esperado.at(1)).value());
 }
 
@@ -194,9 +194,9 @@ void TestCustoDetalhe::linhaDeGastosPerdidaEIncluida()
 void TestCustoDetalhe::excluirNotaSoDaVenda()
 {
     for (const char16_t* venda : {u"1", u"2"}) {
-        apoio::executar(u"INSERT INTO ObsEmpreita (venda, obs) VALUES (?, 'Pedreiro')"_s,
+        apoio::executar(u"INSERT INTO \"ObsEmpreita\" (venda, obs) VALUES (?, 'Pedreiro')"_s,
                         {QString::fromUtf16(venda)});
-        apoio::executar(u"INSERT INTO ObsDosgastos (venda, obs) VALUES (?, 'Frete')"_s,
+        apoio::executar(u"INSERT INTO \"ObsDosgastos\" (venda, obs) VALUES (?, 'Frete')"_s,
                         {QString::fromUtf16(venda)});
     }
     custos::frmcustodetalhe janela;

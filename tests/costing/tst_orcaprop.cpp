@@ -92,9 +92,10 @@ void TestOrcaProp::cleanup()
 void TestOrcaProp::primeiraPropostaUsaOModeloEAObra()
 {
     // The proposal printed last (another job) is the template.
-    apoio::executar(u"INSERT INTO relproposta (cidade, cliente, obra, condicoes, Text1, Text4) "
-                    u"VALUES ('Santos', 'Outro', 'Outra obra', '50% de entrada', 'Sem preço', "
-                    u"'Branco')"_s);
+    apoio::executar(
+        u"INSERT INTO relproposta (cidade, cliente, obra, condicoes, \"Text1\", \"Text4\") "
+        u"VALUES ('Santos', 'Outro', 'Outra obra', '50% de entrada', 'Sem preço', "
+        u"'Branco')"_s);
     custos::frmOrcaProp j;
     QCOMPARE(j.venda(), u"1"_s);
     QCOMPARE(j.texto(u"txtCidadeData"_s), u"Santos"_s);
@@ -126,11 +127,12 @@ void TestOrcaProp::gravarUmaLinhaPorVenda()
 
     QCOMPARE(contar(u"RelPropostaArmazena"_s), 1);
     QCOMPARE(contar(u"relproposta"_s), 1);
-    QCOMPARE(valor(u"SELECT obs2 FROM RelPropostaArmazena WHERE Venda = 1"_s).toString(),
+    QCOMPARE(valor(u"SELECT obs2 FROM \"RelPropostaArmazena\" WHERE \"Venda\" = 1"_s).toString(),
              u"Obrigado"_s);
     QCOMPARE(valor(u"SELECT obs2 FROM relproposta"_s).toString(), u"Obrigado"_s);
-    QCOMPARE(valor(u"SELECT Text5 FROM relproposta"_s).toString(), u" "_s);
-    QCOMPARE(valor(u"SELECT cliente FROM RelPropostaArmazena"_s).toString(), u"00012 - Maria"_s);
+    QCOMPARE(valor(u"SELECT \"Text5\" FROM relproposta"_s).toString(), u" "_s);
+    QCOMPARE(valor(u"SELECT cliente FROM \"RelPropostaArmazena\""_s).toString(),
+             u"00012 - Maria"_s);
 
     // Reopened: the sale's own proposal.
     custos::frmOrcaProp outra;
@@ -197,8 +199,9 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
     QCOMPARE(dialogos_.mensagens.last().texto, u"Imprimir também a apresentação da empresa?"_s);
     const QString texto = textoDoPdf(pdf);
     QVERIFY2(texto.contains(u"Entrada de 30% e saldo na entrega"_s), qPrintable(texto));
-    QCOMPARE(valor(u"SELECT condicoes FROM RelPropostaArmazena WHERE Venda = 1"_s).toString(),
-             u"Entrada de 30% e saldo na entrega"_s);
+    QCOMPARE(
+        valor(u"SELECT condicoes FROM \"RelPropostaArmazena\" WHERE \"Venda\" = 1"_s).toString(),
+        u"Entrada de 30% e saldo na entrega"_s);
 
     // Yes also prints the company presentation.
     dialogos_.responder({ui::Resposta::Sim});
@@ -236,12 +239,13 @@ void TestOrcaProp::ativacaoNaoApagaODigitado()
     QCOMPARE(j->texto(u"txtTelefone"_s), u"(019) 3232-0000"_s);
     QCOMPARE(j->texto(u"txtCidadeData"_s), u"Campinas, 12 de dezembro"_s);
     // A complete proposal is stored on activation, silently.
-    QCOMPARE(valor(u"SELECT Telefone FROM RelPropostaArmazena WHERE Venda = 1"_s).toString(),
-             u"(019) 3232-0000"_s);
+    QCOMPARE(
+        valor(u"SELECT \"Telefone\" FROM \"RelPropostaArmazena\" WHERE \"Venda\" = 1"_s).toString(),
+        u"(019) 3232-0000"_s);
     QVERIFY(dialogos_.mensagens.isEmpty());
 
     // A new calculation of another sale: the window shows the new job.
-    apoio::executar(u"UPDATE reltotal SET numvenda = 9, NObra = 'Galpão'"_s);
+    apoio::executar(u"UPDATE reltotal SET numvenda = 9, \"NObra\" = 'Galpão'"_s);
     area.setActiveSubWindow(so);
     area.setActiveSubWindow(sj);
     QCOMPARE(j->venda(), u"9"_s);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -601,7 +602,7 @@ void TstRelatorio::limites_data()
     QTest::addColumn<QString>("trecho");
     const QString recursiva =
         u"SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-        u"SELECT x FROM c%1)\n"_s;
+        u"SELECT x FROM c%1) AS r\n"_s;
     QTest::newRow("fonte recursiva sem fim")
         << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(QString()) +
                u"[detalhe]\ntexto 0 0 10 5 | {x}\n"_s
@@ -609,7 +610,7 @@ void TstRelatorio::limites_data()
     QTest::newRow("repetir 10^12 vezes 625 linhas")
         << u"[relatorio]\ndados = f\n[fonte f]\nSELECT x, 1000000000000 AS n FROM ("_s +
                recursiva.arg(u" LIMIT 625"_s).trimmed() +
-               u")\n[detalhe]\nrepetir = n\ntexto 0 0 10 5 | {copia}\n"_s
+               u") AS s\n[detalhe]\nrepetir = n\ntexto 0 0 10 5 | {copia}\n"_s
         << u"teste.rpt, linha 5: repetir = n pede 625.000.000.000.000 cópias; o limite é 50.000 por relatório."_s;
     QTest::newRow("páginas demais")
         << u"[relatorio]\ndados = f\n[fonte f]\n"_s + recursiva.arg(u" LIMIT 5001"_s) +
@@ -639,7 +640,7 @@ void TstRelatorio::fonteLongaCancelada()
     QString erro;
     QVERIFY2(relatorio::lerTexto(
                  u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
-                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"_s,
+                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c) AS r\n"_s,
                  u"teste.rpt"_s, &d, &erro),
              qPrintable(erro));
     relatorio::Relatorio r;
@@ -662,15 +663,42 @@ void TstRelatorio::semLeituraSeguraNaoExecuta()
 {
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
-    // The sources need a read-only connection of their own; when the file
-    // cannot be opened again, nothing runs on the shared connection instead.
+    // The sources need a read-only connection of their own; when the
+    // database cannot be opened again (the file moved away, the server
+    // refusing new connections), nothing runs on the shared connection.
     const QString movido = banco.arquivo() + u".longe"_s;
-    QVERIFY(QFile::rename(banco.arquivo(), movido));
+    const QString base = QUrl(banco.arquivo()).path().mid(1);
+    // Set from the server's maintenance database: a session may not close
+    // its own database to new connections.
+    auto conexoes = [&](bool permitidas) {
+        QString erro;
+        bool ok = false;
+        {
+            QSqlDatabase m = db::abrirArquivo(qEnvironmentVariable("KORVALD_TESTE_POSTGRESQL"),
+                                              u"manutencao"_s, &erro);
+            ok = m.isValid() &&
+                 db::executar(m,
+                              u"ALTER DATABASE "_s + db::id(base) + u" ALLOW_CONNECTIONS "_s +
+                                  (permitidas ? u"true"_s : u"false"_s),
+                              {}, &erro);
+        }
+        db::fecharArquivo(u"manutencao"_s);
+        if (!ok)
+            qWarning("%s", qPrintable(erro));
+        return ok;
+    };
+    if (db::testeEmPostgres())
+        QVERIFY(conexoes(false));
+    else
+        QVERIFY(QFile::rename(banco.arquivo(), movido));
     relatorio::Relatorio r;
     QString erro;
     QVERIFY(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro));
     const bool ok = r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro);
-    QVERIFY(QFile::rename(movido, banco.arquivo()));
+    if (db::testeEmPostgres())
+        QVERIFY(conexoes(true));
+    else
+        QVERIFY(QFile::rename(movido, banco.arquivo()));
     QVERIFY(!ok);
     QVERIFY2(erro.startsWith(
                  u"Não foi possível abrir o banco de dados somente para leitura; o relatório "
@@ -718,6 +746,8 @@ void TstRelatorio::saidaPdf()
     const QString rpt = banco.pasta() + u"/saida.rpt"_s;
     QVERIFY(QFile::copy(fixture(u"vidros_grupos.rpt"_s), rpt));
     QString alvo = destino;
+    if (destino == u"@banco" && db::testeEmPostgres())
+        QSKIP("o banco em servidor não é um arquivo: só para arquivo");
     if (destino == u"@banco")
         alvo = banco.arquivo();
     else if (destino == u"@relatorio")

@@ -3,6 +3,7 @@
 // files it refuses or fails to write (exit status 1, nothing overwritten).
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/pastateste.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -70,6 +71,7 @@ void TstRelatorioCli::init()
     banco_ = std::make_unique<db::BancoTemporario>();
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
     pasta_ = banco_->pasta();
+    QVERIFY(db::relatoriosNaPastaDoTeste(*banco_));
     QFile f(pasta_ + u"/TESTE.rpt"_s);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(kRelatorio);
@@ -119,6 +121,8 @@ void TstRelatorioCli::saidas()
     QFETCH(int, status);
     QFETCH(QStringList, mensagem);
     const QString banco = banco_->arquivo();
+    if (pdf == u"@banco" && db::testeEmPostgres())
+        QSKIP("o banco em servidor não é um arquivo: só para arquivo");
     auto local = [&](QString s) {
         if (s == u"@banco")
             return banco;

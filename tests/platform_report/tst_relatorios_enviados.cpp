@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/esquema.h"
+#include "db/pastateste.h"
 #include "platform/report/relatorio.h"
 
 #include <QBuffer>
@@ -572,6 +573,7 @@ void TstRelatoriosEnviados::abrirVazio()
     banco_ = std::make_unique<db::BancoTemporario>();
     comObra_ = false;
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+    QVERIFY(db::relatoriosNaPastaDoTeste(*banco_));
 }
 
 void TstRelatoriosEnviados::abrirObra()
@@ -582,6 +584,7 @@ void TstRelatoriosEnviados::abrirObra()
     banco_ = std::make_unique<db::BancoTemporario>();
     comObra_ = true;
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
+    QVERIFY(db::relatoriosNaPastaDoTeste(*banco_));
     QString erro;
     QVERIFY2(preencherObra(&erro), qPrintable(erro));
 }
@@ -607,6 +610,10 @@ void TstRelatoriosEnviados::catalogoCompleto()
     esperados.sort();
     QCOMPARE(enviados, esperados);
 
+    // A new database file gets a copy of them all beside it; a server's
+    // report folder is filled by its administrator.
+    if (db::testeEmPostgres())
+        return;
     abrirVazio();
     QStringList copiados = QDir(banco_->pasta()).entryList({u"*.rpt"_s}, QDir::Files);
     copiados.sort();

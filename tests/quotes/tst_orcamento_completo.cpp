@@ -9,6 +9,8 @@
 #include "app/relatorios.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/copia.h"
+#include "db/pastateste.h"
 #include "oficina.h"
 #include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
@@ -70,6 +72,7 @@ QStringList instantaneo(QSqlDatabase banco)
     for (const char16_t* t : tabelas) {
         const QString nome = QString::fromUtf16(t);
         QSqlQuery q = db::consultar(banco, u"SELECT * FROM "_s + db::id(nome));
+        QStringList daTabela;
         while (q.next()) {
             QStringList valores;
             const QSqlRecord r = q.record();
@@ -79,8 +82,13 @@ QStringList instantaneo(QSqlDatabase banco)
                     continue;
                 valores << (q.value(i).isNull() ? u"<null>"_s : q.value(i).toString());
             }
-            linhas << nome + u": "_s + valores.join(u" | "_s);
+            daTabela << nome + u": "_s + valores.join(u" | "_s);
         }
+        // A server keeps no order of insertion (a changed row moves), nor
+        // does its copy: there the rows of a table are compared as a set.
+        if (db::testeEmPostgres())
+            daTabela.sort();
+        linhas << daTabela;
     }
     return linhas;
 }
@@ -109,7 +117,9 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     QSqlDatabase b = db::ConexaoBanco::banco();
     QVERIFY(oficina::preencher(b));
-    // The report files stand next to the database.
+    // The report files stand next to the database (in the report folder of
+    // a server).
+    QVERIFY(db::relatoriosNaPastaDoTeste(banco));
     for (const QString& rel : {u"REL60.rpt"_s, u"REL22.rpt"_s})
         QVERIFY(QFile::exists(banco.pasta() + u'/' + rel) ||
                 QFile::copy(QStringLiteral(KORVALD_SOURCE_DIR "/reports/") + rel,
@@ -279,8 +289,15 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(orc->modeloItens()->texto(2, orcamento::ModeloItens::Produto), u"BOX"_s);
 
     // The same database, before the calculation, for korvald-cli.
+    // A server database is copied into a file: the command line then
+    // calculates on the other engine, which must give the same job.
     const QString copia = banco.pasta() + u"/copia.kvd"_s;
-    QVERIFY(QFile::copy(banco.arquivo(), copia));
+    if (db::testeEmPostgres()) {
+        QString erro;
+        QVERIFY2(db::copiarBanco(banco.arquivo(), copia, &erro) > 0, qPrintable(erro));
+    } else {
+        QVERIFY(QFile::copy(banco.arquivo(), copia));
+    }
 
     // 3. Calculate from the button: the bar moves, the window is disabled,
     // a second start and a close are refused meanwhile.

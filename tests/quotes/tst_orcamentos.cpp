@@ -531,12 +531,12 @@ private Q_SLOTS:
                 u"SELECT produto || '|' || vidro FROM \"itens vendas calculo\" WHERE \"sequencia item venda\" = 10"_s)
                 .toString(),
             u"POR|FUME 8"_s);
-        QCOMPARE(
-            db::escalar(
-                b(),
-                u"SELECT group_concat(variavel || '=' || formula, ',') FROM \"itens variavel\" WHERE \"codigo item venda\" = 10"_s)
-                .toString(),
-            u"E=0.25,F=E*2"_s);
+        QStringList variaveis;
+        QSqlQuery q = db::consultar(b(), u"SELECT variavel, formula FROM \"itens variavel\" "
+                                         u"WHERE \"codigo item venda\" = 10 ORDER BY sequencia"_s);
+        while (q.next())
+            variaveis << q.value(0).toString() + u'=' + q.value(1).toString();
+        QCOMPARE(variaveis.join(u','), u"E=0.25,F=E*2"_s);
     }
 
     // The calculate button: the date check first; an old item whose glass

@@ -849,9 +849,14 @@ bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QSt
                         u"relatório %1 não "
                         u"foi executado. %2"_s.arg(def_.arquivo, motivo);
         } else {
+            // A server sends the rows of a statement as they come: one left
+            // half-read (a source past the row limit) is stopped on the
+            // server, or closing it would wait for every remaining row.
+            const std::function<void()> parar =
+                arquivoBanco_.isEmpty() ? dialeto.interruptor(leitura) : std::function<void()>();
             if (cancelamento)
-                cancelamento->definirInterruptor(dialeto.interruptor(leitura));
-            ok = executarEm(leitura, parametros, erro, cancelamento);
+                cancelamento->definirInterruptor(parar ? parar : dialeto.interruptor(leitura));
+            ok = executarEm(leitura, parametros, erro, cancelamento, parar);
             if (cancelamento)
                 cancelamento->definirInterruptor({});
             leitura.rollback();
@@ -865,7 +870,7 @@ bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QSt
 }
 
 bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, QString* erro,
-                           Cancelamento* cancelamento)
+                           Cancelamento* cancelamento, const std::function<void()>& parar)
 {
     auto falhar = [&](const QString& t) {
         if (erro)
@@ -925,11 +930,14 @@ bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, Q
         while ((principal || t.linhas.isEmpty()) && q.next()) {
             if (cancelado())
                 return falhar(msgCancelado);
-            if (t.linhas.size() >= kLimiteLinhas)
+            if (t.linhas.size() >= kLimiteLinhas) {
+                if (parar)
+                    parar();
                 return falhar(
                     local(def_, f.linha,
                           u"a fonte \"%1\" passou de %2 linhas; o relatório foi interrompido"_s.arg(
                               f.nome, limiteLinhas)));
+            }
             QVariantList l;
             l.reserve(r.count());
             for (int i = 0; i < r.count(); ++i)

@@ -249,8 +249,10 @@ public:
     const Tabela* tabela(const QString& fonte) const;
 
 private:
+    // `parar` stops the statement running on `leitura` (empty when leaving
+    // one half-read is enough).
     bool executarEm(QSqlDatabase leitura, const QVariantHash& parametros, QString* erro,
-                    Cancelamento* cancelamento);
+                    Cancelamento* cancelamento, const std::function<void()>& parar);
 
     Definicao def_;
     QString caminho_;      // report file, when loaded from one
