@@ -4,6 +4,7 @@
 #include "calc/otimizacorte.h"
 #include "calc/trabalho.h"
 #include "db/conexao.h"
+#include "db/insercaoemlote.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/numeros.h"
@@ -574,41 +575,64 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
 
 bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
 {
-    const auto inserir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
-                             const QList<QVariantList>& linhas) {
+    const auto substituir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
+                                const auto& lista, auto linha) {
         if (!db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro))
             return false;
-        QStringList cs, marcas;
-        for (const char16_t* c : colunas) {
-            cs << db::id(QString::fromUtf16(c));
-            marcas << u"?"_s;
-        }
-        const QString sql = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) +
-                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s;
-        for (const QVariantList& l : linhas)
-            if (!db::executar(banco, sql, l, erro))
+        if (lista.isEmpty())
+            return true;
+        QStringList cs;
+        for (const char16_t* c : colunas)
+            cs << QString::fromUtf16(c);
+        const auto ins = db::InsercaoEmLote::preparar(banco, tabela, cs, erro);
+        if (!ins)
+            return false;
+        for (const auto& e : lista) {
+            linha(*ins, e);
+            if (!ins->fimDaLinha(erro))
                 return false;
-        return true;
+        }
+        return ins->concluir(erro);
     };
-    QList<QVariantList> d;
-    for (const BarraDiagrama& b : t.diagramaCorte)
-        d.append({b.perfil, b.barra, b.origem, b.medida, b.pecas, b.qtdePecas, b.cortes, b.sobra,
-                  b.destino, b.desenho, b.limite, b.barrasPerfil, b.perdaPerfil});
-    QList<QVariantList> r;
-    for (const ResumoCorte& x : t.resumoCorte)
-        r.append({x.perfil, x.plano, x.tmBarra, x.barras, x.quilos, x.desperdicio, x.sobrasUsadas,
-                  x.limite, x.outroPlano, x.barrasOutro, x.quilosOutro, x.desperdicioOutro,
-                  x.sobrasUsadasOutro});
-    return inserir(u"relcorte",
-                   {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas", u"cortes",
-                    u"sobra", u"destino", u"desenho", u"limite inferior", u"barras perfil",
-                    u"perda perfil"},
-                   d) &&
-           inserir(u"resumocorte",
-                   {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
-                    u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
-                    u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
-                   r);
+    return substituir(u"relcorte",
+                      {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",
+                       u"cortes", u"sobra", u"destino", u"desenho", u"limite inferior",
+                       u"barras perfil", u"perda perfil"},
+                      t.diagramaCorte,
+                      [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
+                          l.texto(b.perfil);
+                          l.inteiro(b.barra);
+                          l.texto(b.origem);
+                          l.real(b.medida);
+                          l.texto(b.pecas);
+                          l.inteiro(b.qtdePecas);
+                          l.inteiro(b.cortes);
+                          l.real(b.sobra);
+                          l.texto(b.destino);
+                          l.texto(b.desenho);
+                          l.real(b.limite);
+                          l.real(b.barrasPerfil);
+                          l.real(b.perdaPerfil);
+                      }) &&
+           substituir(u"resumocorte",
+                      {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
+                       u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
+                       u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
+                      t.resumoCorte, [](db::InsercaoEmLote& l, const ResumoCorte& x) {
+                          l.texto(x.perfil);
+                          l.texto(x.plano);
+                          l.real(x.tmBarra);
+                          l.real(x.barras);
+                          l.real(x.quilos);
+                          l.real(x.desperdicio);
+                          l.real(x.sobrasUsadas);
+                          l.real(x.limite);
+                          l.texto(x.outroPlano);
+                          l.real(x.barrasOutro);
+                          l.real(x.quilosOutro);
+                          l.real(x.desperdicioOutro);
+                          l.real(x.sobrasUsadasOutro);
+                      });
 }
 
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)
