@@ -87,10 +87,14 @@ struct Resultado {
 // "·" (scrap).
 QString desenhar(const QList<double>& pecas, double sobra, bool guardada, double escala)
 {
-    QString r;
     const auto largura = [&](double m) {
         return std::max(1, static_cast<int>(std::lround(m / escala * kLarguraDesenho)));
     };
+    qsizetype tamanho = sobra > 0 ? largura(sobra) + 1 : 0;
+    for (qsizetype i = 0; i < pecas.size(); ++i)
+        tamanho += largura(pecas[i]) + (i > 0 ? 1 : 0);
+    QString r;
+    r.reserve(tamanho);
     for (qsizetype i = 0; i < pecas.size(); ++i) {
         if (i > 0)
             r += u'|';
@@ -206,10 +210,13 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 }
 
 // The optimised plan of one profile; nullopt when it cannot be made (a count
-// that is not whole, a piece that fits no stock).
+// that is not whole, a piece that fits no stock). Without `detalhe` only the
+// rows' bars, the stock after the cutting and the figures are made (the plan
+// serves only as the other plan of the comparison): no report rows, no
+// diagram.
 std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
                                    const Catalogo& cat, const ConfiguracaoCorte& c,
-                                   Relogio::time_point prazo, double* limite)
+                                   Relogio::time_point prazo, double* limite, bool detalhe)
 {
     Resultado r;
     r.linhas = linhas;
@@ -277,6 +284,8 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
                 restante[b.estoque] -= 1;
             if (b.restoSobra && perfil)
                 restos[b.resto] += 1;
+            if (!detalhe)
+                continue;
             auto it = std::find_if(padroes.begin(), padroes.end(),
                                    [&](const Padrao& p) { return mesmo(*p.barra, b); });
             if (it == padroes.end())
@@ -474,7 +483,9 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
 {
     t.diagramaCorte.clear();
     t.resumoCorte.clear();
-    const QList<ProdutoVenda> pecas = t.produtosVendas;
+    // A copy of the rows as they are before the cutting (shared with
+    // t.produtosVendas until either changes).
+    QList<ProdutoVenda> pecas = t.produtosVendas;
     const QList<Sobra> estoque = estoquePreparado(t);
     const Catalogo& cat = t.catalogo;
 
@@ -510,25 +521,45 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
             const auto agora = Relogio::now();
             const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
                                            : Relogio::duration::zero();
-            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite);
+            // Under the written rule the optimised plan only gives the
+            // comparison's figures.
+            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
             if (!p.otimo)
                 p.limite = 0;
+            if (!c.otimizado) {
+                // Under the written rule only the figures and the rule's
+                // diagram are kept.
+                p.regra.linhas = {};
+                p.regra.rel = {};
+                p.regra.estoque = {};
+                if (p.otimo) {
+                    p.otimo->linhas = {};
+                    p.otimo->estoque = {};
+                }
+            }
             porPerfil.push_back(std::move(p));
         }
     }
 
     if (!c.otimizado || pecaMaior) {
+        // The cutting changes the rows in place, in the same order: the copy
+        // is let go first so that it is not duplicated.
+        pecas = {};
         const bool ok = CalcularBarras(t);
         if (!ok)
             return false;
+        qsizetype linhasDiagrama = 0;
+        for (const Perfilado& p : porPerfil)
+            linhasDiagrama += p.regra.diagrama.size();
+        t.diagramaCorte.reserve(linhasDiagrama);
         for (size_t g = 0; g < grupos.size() && g < porPerfil.size(); ++g) {
-            const Perfilado& p = porPerfil[g];
-            const QString perfil = pecas[grupos[g].linhas.first()].perfil;
+            Perfilado& p = porPerfil[g];
+            const QString perfil = t.produtosVendas[grupos[g].linhas.first()].perfil;
             t.resumoCorte.append(resumo(perfil, kRegra, p.regra, kOtimizado,
                                         p.otimo ? &*p.otimo : nullptr, p.limite));
-            QList<BarraDiagrama> d = p.regra.diagrama;
+            QList<BarraDiagrama> d = std::move(p.regra.diagrama);
             concluirDiagrama(d, p.regra.barras, p.limite, p.regra.desperdicio, c.sucata);
-            t.diagramaCorte.append(d);
+            t.diagramaCorte.append(std::move(d));
         }
         return true;
     }

@@ -248,7 +248,7 @@ struct Trabalho {
     Cabecalho cabecalho;
     Catalogo catalogo;
     QList<Item> itens;
-    QList<ItemVariavel> itensVariavel;
+    QList<ItemVariavel> itensVariavel;      // taken over (emptied) by the main calculation
     QList<BarraAdicional> barrasAdicionais; // sobras2 of the sale, stored order
     // Leftover stock. At load: the whole table in key order. The bar cutting
     // replaces it (rows it creates have chave 0); the writer replaces the
