@@ -315,7 +315,6 @@ bool CalcularBarras(Trabalho& t)
 
     PlanoBarras plano = cortarBarras(t.produtosVendas, t.sobras, cat, [&t] { t.avancar(0.1); });
     t.relSobras = std::move(plano.relsobras); // emptied above
-    t.relSobras.squeeze();
     if (plano.interrompidaEm) {
         const ProdutoVenda& p = t.produtosVendas[*plano.interrompidaEm];
         ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra),

@@ -127,6 +127,11 @@ QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double su
         const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
         const bool faltou = x.falta.has_value();
         const int usadas = static_cast<int>(faltou ? x.qtde : e.m);
+        // The stock lengths of a row hold the same pieces (the last one
+        // fewer): their texts and lengths are made once and shared.
+        int nAnterior = -1;
+        QString pecasAnterior;
+        QList<double> medidasAnterior;
         for (int k = 0; k < usadas; ++k) {
             const bool ultima = !faltou && k == usadas - 1;
             const int n = static_cast<int>(ultima ? x.qtdecorte - (e.m - 1) * e.n : e.n);
@@ -134,17 +139,23 @@ QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double su
             b.perfil = x.perfil;
             b.origem = x.barraNova ? kBarraNova : kSobra;
             b.medida = x.medida;
-            QList<std::pair<double, QString>> pecas;
-            for (int i = 0; i < n; ++i) {
-                pecas.append({x.corte, x.produto});
-                b.medidas.append(x.corte);
+            if (n != nAnterior) {
+                QList<std::pair<double, QString>> pecas;
+                medidasAnterior.clear();
+                for (int i = 0; i < n; ++i) {
+                    pecas.append({x.corte, x.produto});
+                    medidasAnterior.append(x.corte);
+                }
+                pecasAnterior = textoPecas(pecas);
+                nAnterior = n;
             }
-            b.pecas = textoPecas(pecas);
+            b.medidas = medidasAnterior;
+            b.pecas = pecasAnterior;
             b.qtdePecas = n;
             b.sobra = std::max(0.0, aparar(x.medida - n * e.slot));
             b.cortes = n - (b.sobra > 0 ? 0 : 1);
             b.destino = b.sobra > sucata ? kSobra : b.sobra > 0 ? kSucata : QString();
-            r.append(b);
+            r.append(std::move(b));
         }
     }
     return r;
@@ -161,9 +172,16 @@ void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, dou
         estoque += b.medida;
     }
     int n = 0;
+    const BarraDiagrama* anterior = nullptr;
     for (BarraDiagrama& b : d) {
         b.barra = ++n;
-        b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
+        // Consecutive stock lengths cut alike share one drawing.
+        if (anterior && anterior->medida == b.medida && anterior->sobra == b.sobra &&
+            anterior->medidas == b.medidas)
+            b.desenho = anterior->desenho;
+        else
+            b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
+        anterior = &b;
         b.barrasPerfil = barras;
         b.limite = limite;
         b.perdaPerfil = estoque > 0 ? std::round(desperdicio / estoque * 10000) / 100 : 0;
