@@ -120,9 +120,19 @@ QString textoPecas(const QList<std::pair<double, QString>>& pecas)
 // with what remained.
 QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double sucata)
 {
+    const auto diagramavel = [](const LinhaRelSobras& x) {
+        return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
+    };
+    qsizetype total = 0;
+    for (const LinhaRelSobras& x : rel)
+        if (diagramavel(x))
+            total += std::max(
+                0, static_cast<int>(x.falta ? x.qtde
+                                            : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
     QList<BarraDiagrama> r;
+    r.reserve(total);
     for (const LinhaRelSobras& x : rel) {
-        if (!(x.medida > 0) || !(x.corte > 0) || !(x.qtdecorte > 0))
+        if (!diagramavel(x))
             continue;
         const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
         const bool faltou = x.falta.has_value();
