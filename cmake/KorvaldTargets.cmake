@@ -25,9 +25,19 @@ function(korvald_tests)
     target_compile_definitions(${_n} PRIVATE
       KORVALD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORVALD_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     add_test(NAME ${_n} COMMAND ${_n})
-    set_tests_properties(${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-      TIMEOUT 300)
+    set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    # A test on a fresh database (db::BancoTemporario) runs a second time on
+    # the test suite's PostgreSQL server.
+    file(STRINGS ${_t} _banco REGEX "BancoTemporario")
+    if(_banco AND KORVALD_PG_TESTE_DIR)
+      add_test(NAME ${_n}_postgresql
+               COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/com-postgres.sh ${KORVALD_PG_TESTE_DIR}
+                       $<TARGET_FILE:${_n}>)
+      set_tests_properties(${_n}_postgresql PROPERTIES
+        ENVIRONMENT "${_env}" TIMEOUT 300 SKIP_RETURN_CODE 77
+        FIXTURES_REQUIRED postgresql LABELS postgresql)
+    endif()
   endforeach()
 endfunction()

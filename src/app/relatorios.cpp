@@ -351,6 +351,8 @@ QString pastaRelatorios()
     if (!pasta.isEmpty())
         return pasta;
     const QString banco = db::ConexaoBanco::arquivo();
+    if (db::ehEnderecoServidor(banco))
+        return arquivos::pastaRelatoriosServidor();
     return banco.isEmpty() ? QString() : QFileInfo(banco).absolutePath();
 }
 

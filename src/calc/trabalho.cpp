@@ -1,6 +1,7 @@
 #include "calc/trabalho.h"
 
 #include "db/conexao.h"
+#include "db/dialeto.h"
 #include "db/esquema.h"
 #include "db/insercaoemlote.h"
 
@@ -367,7 +368,25 @@ struct Escritor {
         }
         return true;
     }
-    bool esvaziar(QStringView tabela) { return exec(u"DELETE FROM "_s + db::id(tabela)); }
+    // Empties a working table. Its automatic key starts again from 1, as a
+    // file database does by itself, so that every calculation numbers its
+    // rows alike on every engine.
+    bool esvaziar(QStringView tabela)
+    {
+        if (!exec(u"DELETE FROM "_s + db::id(tabela)))
+            return false;
+        const db::Tabela* t = db::tabela(tabela);
+        if (!t)
+            return true;
+        for (const db::Coluna& c : t->colunas) {
+            if (c.chave != db::Chave::Automatica)
+                continue;
+            const QString acerto = db::dialetoDe(banco).acertarChaveAutomatica(*t, c);
+            if (!acerto.isEmpty() && !exec(acerto))
+                return false;
+        }
+        return true;
+    }
 
     // Empties `tabela` and writes one row per element of `lista`, its values
     // given by `linha(insercao, elemento)` in the order of `colunas`.

@@ -4,12 +4,14 @@
 #include "db/dialeto.h"
 #include "db/esquema.h"
 #include "db/log.h"
+#include "platform/files/localbanco.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -19,6 +21,7 @@ namespace {
 
 const QString kConexaoPrincipal = QStringLiteral("korvald");
 QString g_arquivo;
+QString g_senhaServidor;
 
 // SQLite takes a double-quoted name it does not know for a text literal, so a
 // misspelled column would silently read as text. Turn that off: an unknown
@@ -39,11 +42,6 @@ void definirErro(QString* erro, const QString& texto)
 {
     if (erro)
         *erro = texto;
-}
-
-bool ehPostgres(const QString& arquivo)
-{
-    return arquivo.startsWith(u"postgresql://") || arquivo.startsWith(u"postgres://");
 }
 
 // Runs `sql` in `q` with `params` bound in order; on failure fills *erro
@@ -95,14 +93,25 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
         fecharArquivo(nomeConexao);
 
     QSqlDatabase banco;
-    if (ehPostgres(arquivo)) {
+    if (ehEnderecoServidor(arquivo)) {
         const QUrl url(arquivo);
         banco = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nomeConexao);
         banco.setHostName(url.host());
         banco.setPort(url.port(5432));
         banco.setUserName(url.userName());
-        banco.setPassword(url.password());
+        // A password in the address wins; else the one asked at start-up;
+        // else none, and the client library reads PGPASSWORD or ~/.pgpass.
+        banco.setPassword(url.password().isEmpty() ? g_senhaServidor : url.password());
         banco.setDatabaseName(url.path().mid(1));
+        // Options of the address (?sslmode=require&...) go to the client
+        // library; a server that does not answer is given up after a while.
+        QStringList opcoes;
+        const QUrlQuery consulta(url);
+        for (const auto& [chave, valor] : consulta.queryItems(QUrl::FullyDecoded))
+            opcoes << chave + u'=' + valor;
+        if (!consulta.hasQueryItem(QStringLiteral("connect_timeout")))
+            opcoes << QStringLiteral("connect_timeout=10");
+        banco.setConnectOptions(opcoes.join(u';'));
     } else {
         const QFileInfo fi(arquivo);
         if (!fi.exists() || !fi.isFile()) {
@@ -400,9 +409,36 @@ QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e)
     return QString::fromUtf16(kMensagemBancoOcupado);
 }
 
+void definirSenhaServidor(const QString& senha)
+{
+    g_senhaServidor = senha;
+}
+
+bool erroDeSenha(const QString& erro)
+{
+    return erro.contains(u"no password supplied") ||
+           erro.contains(u"password authentication failed") ||
+           erro.contains(u"autenticação do tipo senha falhou") ||
+           erro.contains(u"nenhuma senha foi fornecida");
+}
+
+QString usuarioDoServidor(const QString& endereco)
+{
+    const QUrl url(endereco);
+    QString usuario = url.userName();
+    if (usuario.isEmpty())
+        usuario = qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    return usuario + u" em " + (url.host().isEmpty() ? QStringLiteral("localhost") : url.host());
+}
+
+bool ehEnderecoServidor(const QString& endereco)
+{
+    return arquivos::ehEnderecoServidor(endereco);
+}
+
 QString enderecoParaMensagem(const QString& arquivo)
 {
-    if (!ehPostgres(arquivo))
+    if (!ehEnderecoServidor(arquivo))
         return arquivo;
     return QUrl(arquivo).toString(QUrl::RemovePassword);
 }

@@ -116,6 +116,23 @@ inline constexpr char16_t kMensagemBancoOcupado[] =
     u"O banco de dados está em uso por outra estação ou programa. Tente novamente em instantes.";
 QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e);
 
+// True for a database server address (postgresql:// or postgres://) rather
+// than a file name.
+bool ehEnderecoServidor(const QString& endereco);
+
+// The password for server addresses that carry none, kept in memory for the
+// program's run only (asked at start-up). Without it the server's client
+// library looks in PGPASSWORD and ~/.pgpass.
+void definirSenhaServidor(const QString& senha);
+
+// True when an error of abrirArquivo / ConexaoBanco::abrir says the server
+// wants a password it did not get or did not accept.
+bool erroDeSenha(const QString& erro);
+
+// The user name and host of a server address, as a password prompt names them
+// ("korvald em 10.0.0.5").
+QString usuarioDoServidor(const QString& endereco);
+
 // A database address as messages and logs show it: a PostgreSQL address
 // without its password; a file name as it is.
 QString enderecoParaMensagem(const QString& arquivo);

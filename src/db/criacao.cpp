@@ -1,6 +1,7 @@
 #include "db/criacao.h"
 
 #include "db/conexao.h"
+#include "db/copia.h"
 #include "db/dialeto.h"
 #include "db/esquema.h"
 #include "db/log.h"
@@ -66,13 +67,18 @@ void copiarRelatorios(const QString& pasta)
 
 bool criarTabelas(QSqlDatabase banco, QString* erro)
 {
-    const Dialeto& d = dialetoDe(banco);
     Transacao tr(banco);
     if (!tr.ativa()) {
         if (erro)
             *erro = u"Não foi possível iniciar a transação: " + tr.erro();
         return false;
     }
+    return criarTabelasNaTransacao(banco, erro) && tr.confirmar(erro);
+}
+
+bool criarTabelasNaTransacao(QSqlDatabase banco, QString* erro)
+{
+    const Dialeto& d = dialetoDe(banco);
     for (const Tabela& t : tabelas()) {
         if (!executar(banco, sqlCriarTabela(d, t), {}, erro))
             return false;
@@ -80,9 +86,7 @@ bool criarTabelas(QSqlDatabase banco, QString* erro)
             if (!executar(banco, sqlCriarIndice(d, t, i), {}, erro))
                 return false;
     }
-    if (!criarVersao(banco, erro))
-        return false;
-    return tr.confirmar(erro);
+    return criarVersao(banco, erro);
 }
 
 bool atualizarEsquema(QSqlDatabase banco, QString* erro)
@@ -146,8 +150,36 @@ QStringList verificarBanco(QSqlDatabase banco)
     return faltas;
 }
 
+bool criarBancoServidor(const QString& endereco, bool demo, QString* erro)
+{
+    const QString nome = u"korvald-criacao-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase banco = abrirArquivo(endereco, nome, erro);
+        if (banco.isValid()) {
+            if (!bancoSemTabelas(banco)) {
+                if (erro)
+                    *erro = u"O banco de dados " + enderecoParaMensagem(endereco) +
+                            u" já tem tabelas. Use um banco vazio.";
+            } else {
+                ok = criarTabelas(banco, erro) && (!demo || preencherDemo(banco, erro)) &&
+                     acertarChavesAutomaticas(banco, erro);
+            }
+        }
+    }
+    fecharArquivo(nome);
+    return ok;
+}
+
+bool bancoSemTabelas(QSqlDatabase banco)
+{
+    return banco.tables(QSql::Tables).isEmpty();
+}
+
 bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro)
 {
+    if (ehEnderecoServidor(arquivo))
+        return criarBancoServidor(arquivo, demo, erro);
     const QFileInfo fi(arquivo);
     if (fi.exists()) {
         if (erro)

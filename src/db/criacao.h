@@ -10,6 +10,8 @@ namespace db {
 // Creates every table and index of the schema and the version row on an open,
 // empty connection, in one transaction.
 bool criarTabelas(QSqlDatabase banco, QString* erro = nullptr);
+// The same inside the caller's transaction.
+bool criarTabelasNaTransacao(QSqlDatabase banco, QString* erro = nullptr);
 
 // Brings a database of an older schema version up to this build's version:
 // creates missing tables and indexes and adds the columns introduced since,
@@ -23,7 +25,16 @@ QStringList verificarBanco(QSqlDatabase banco);
 
 // Creates a new database file (which must not exist) with every table, the
 // demo data when `demo`, and the shipped report files copied next to it.
+// A server address (postgresql://) goes to criarBancoServidor.
 bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro = nullptr);
+
+// Creates every table (and the demo data) on an existing, empty server
+// database; refuses a database that already has tables. The report files are
+// not copied: a server's report folder is a setting of each workstation.
+bool criarBancoServidor(const QString& endereco, bool demo, QString* erro = nullptr);
+
+// True when the connection's database has no table at all.
+bool bancoSemTabelas(QSqlDatabase banco);
 
 // Fills an empty database with the demonstration workshop.
 bool preencherDemo(QSqlDatabase banco, QString* erro = nullptr);

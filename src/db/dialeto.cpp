@@ -237,7 +237,9 @@ public:
 
     QStringList aoAbrir() const override
     {
-        return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+        // The server's notices ("extension already exists") are not for users.
+        return {QStringLiteral("SET client_min_messages TO warning"),
+                QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
     }
 
     QString somenteLeitura() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
@@ -310,6 +312,17 @@ public:
     QString bloquearInclusoes(const QString& tabela) const override
     {
         return u"LOCK TABLE " + id(tabela) + u" IN SHARE ROW EXCLUSIVE MODE";
+    }
+
+    // An identity column's sequence does not see keys written explicitly.
+    QString acertarChaveAutomatica(const Tabela& t, const Coluna& chave) const override
+    {
+        QString nomeTabela = id(t.nome);
+        nomeTabela.replace(u'\'', u"''"_s);
+        QString nomeColuna = chave.nome;
+        nomeColuna.replace(u'\'', u"''"_s);
+        return u"SELECT setval(pg_get_serial_sequence('"_s + nomeTabela + u"', '"_s + nomeColuna +
+               u"'), COALESCE(MAX("_s + id(chave.nome) + u"), 0) + 1, false) FROM "_s + nomeTabela;
     }
 
 private:

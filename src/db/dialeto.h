@@ -59,6 +59,15 @@ public:
         (void)tabela;
         return {};
     }
+    // A statement that moves the automatic key of `t` past the largest key
+    // stored, after rows were written with their keys given (demo data, a
+    // copy). Empty when the engine always continues from the largest key.
+    virtual QString acertarChaveAutomatica(const Tabela& t, const Coluna& chave) const
+    {
+        (void)t;
+        (void)chave;
+        return {};
+    }
 
     // The batch INSERT of db/insercaoemlote.h: `sql` has `colunas` positional
     // parameters. nullptr with *erro when it cannot be prepared. The default

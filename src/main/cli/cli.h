@@ -6,10 +6,18 @@
 
 #include <QStringList>
 
-int cliDb(const QStringList& args);     // db create FILE [--demo] | db check FILE
+int cliDb(const QStringList& args);     // db create|check ADDRESS, db copy FROM TO
 int cliCalc(const QStringList& args);   // calc --db FILE --venda N
 int cliReport(const QStringList& args); // report --db FILE NAME.rpt --pdf OUT.pdf
 int cliCorte(const QStringList& args);  // corte --barra M ... FILE.csv [--json]
+
+// Opens `endereco` as the shared connection. When a server refuses for want
+// of a password and standard input is a terminal, the password is asked
+// there (not echoed) and kept in memory only.
+bool abrirBancoCli(const QString& endereco, QString* erro);
+// The same question for a command that opens its own connection: true when a
+// password was typed and the opening should be tried again.
+bool pedirSenhaCli(const QString& endereco, const QString& erro);
 
 // True when the arguments ask for the usage.
 bool pedeAjuda(const QStringList& args);

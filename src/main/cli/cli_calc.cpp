@@ -68,7 +68,7 @@ int cliCalc(const QStringList& args)
         return 2;
     }
     QString erro;
-    if (!db::ConexaoBanco::abrir(arquivo, &erro)) {
+    if (!abrirBancoCli(arquivo, &erro)) {
         err << erro << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 // in the database's folder, a path (with a folder) is taken as it is.
 #include "db/conexao.h"
 #include "main/cli/cli.h"
+#include "platform/files/localbanco.h"
 #include "platform/report/relatorio.h"
 
 #include <QDir>
@@ -73,11 +74,22 @@ int cliReport(const QStringList& args)
     }
 
     QString erro;
-    if (!db::ConexaoBanco::abrir(banco, &erro)) {
+    if (!abrirBancoCli(banco, &erro)) {
         err << erro << "\n";
         return 1;
     }
-    const QString pasta = QFileInfo(db::ConexaoBanco::arquivo()).absolutePath();
+    // A database file keeps its report files beside it; a server's are in the
+    // shared folder the workstation's settings name.
+    const bool servidor = db::ehEnderecoServidor(db::ConexaoBanco::arquivo());
+    const QString pasta = servidor ? arquivos::pastaRelatoriosServidor()
+                                   : QFileInfo(db::ConexaoBanco::arquivo()).absolutePath();
+    if (pasta.isEmpty() && !ehCaminho(nome)) {
+        err << "A pasta dos relatórios de um banco em servidor não foi definida: indique-a em "
+               "KORVALD.ini, seção [BANCO], chave PastaRelatorios (ou na variável "
+               "KORVALD_PASTA_RELATORIOS).\n";
+        db::ConexaoBanco::fechar();
+        return 1;
+    }
     QString caminho;
     QString procurado;
     if (ehCaminho(nome)) {
@@ -99,7 +111,7 @@ int cliReport(const QStringList& args)
         // Checked before the sources run: a refused output costs nothing.
         relatorio::Relatorio r;
         QStringList protegidos{caminho};
-        if (!db::ConexaoBanco::arquivo().contains(u"://"_s)) {
+        if (!servidor) {
             const QString arquivoBanco = QFileInfo(db::ConexaoBanco::arquivo()).absoluteFilePath();
             protegidos << arquivoBanco << arquivoBanco + u"-journal"_s << arquivoBanco + u"-wal"_s;
         }

@@ -1,8 +1,14 @@
 // korvald-cli: the headless tool.
 #include "main/cli/cli.h"
 
+#include "db/conexao.h"
+
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,7 +17,11 @@ const char kUso[] =
     "\n"
     "  db create ARQUIVO [--demo]     cria um banco de dados vazio (ou de demonstração)\n"
     "                                 e copia os arquivos de relatório para a pasta dele\n"
+    "                                 (ou, num endereço postgresql://, cria as tabelas\n"
+    "                                 num banco vazio do servidor)\n"
     "  db check ARQUIVO               lista tabelas, colunas e índices que faltam\n"
+    "  db copy ORIGEM DESTINO         copia todo o banco (figuras inclusive) para um arquivo\n"
+    "                                 novo ou um banco vazio do servidor\n"
     "  calc --db ARQUIVO --venda N    calcula o orçamento N gravado no banco\n"
     "                                 (--orcamento N é o mesmo que --venda N)\n"
     "  report --db ARQUIVO REL.rpt --pdf SAIDA.pdf [--param NOME=VALOR]...\n"
@@ -23,6 +33,49 @@ const char kUso[] =
     "  -h, --help                     mostra esta ajuda; COMANDO --help mostra a do comando\n";
 
 } // namespace
+
+bool pedirSenhaCli(const QString& endereco, const QString& erro)
+{
+    if (!db::ehEnderecoServidor(endereco) || !db::erroDeSenha(erro) || !isatty(STDIN_FILENO))
+        return false;
+    std::fprintf(stderr, "Senha de %s: ", qPrintable(db::usuarioDoServidor(endereco)));
+    std::fflush(stderr);
+    termios antes{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios sem = antes;
+        sem.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sem);
+    }
+    char linha[512] = {};
+    const bool lida = std::fgets(linha, sizeof linha, stdin) != nullptr;
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    std::fputc('\n', stderr);
+    if (!lida)
+        return false;
+    QString senha = QString::fromLocal8Bit(linha);
+    while (senha.endsWith(u'\n') || senha.endsWith(u'\r'))
+        senha.chop(1);
+    volatile char* p = linha;
+    for (std::size_t i = 0; i < sizeof linha; ++i)
+        p[i] = 0;
+    if (senha.isEmpty())
+        return false;
+    db::definirSenhaServidor(senha);
+    return true;
+}
+
+bool abrirBancoCli(const QString& endereco, QString* erro)
+{
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        if (db::ConexaoBanco::abrir(endereco, erro))
+            return true;
+        if (!pedirSenhaCli(endereco, erro ? *erro : QString()))
+            return false;
+    }
+    return false;
+}
 
 bool pedeAjuda(const QStringList& args)
 {

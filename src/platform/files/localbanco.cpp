@@ -1,5 +1,8 @@
 #include "platform/files/localbanco.h"
 
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
+
 namespace arquivos {
 namespace {
 QString g_caminho;
@@ -15,7 +18,22 @@ QString caminhoBanco()
 void definirCaminhoBanco(const QString& caminho)
 {
     g_caminho = caminho;
-    g_pastaBanco = pastaBancoDe(caminho, g_pastaBanco);
+    g_pastaBanco =
+        ehEnderecoServidor(caminho) ? pastaRelatoriosServidor() : pastaBancoDe(caminho, g_pastaBanco);
+}
+
+bool ehEnderecoServidor(const QString& caminho)
+{
+    return caminho.startsWith(u"postgresql://") || caminho.startsWith(u"postgres://");
+}
+
+QString pastaRelatoriosServidor()
+{
+    if (qEnvironmentVariableIsSet("KORVALD_PASTA_RELATORIOS"))
+        return qEnvironmentVariable("KORVALD_PASTA_RELATORIOS").trimmed();
+    return lerPerfil(arquivoConfiguracao(), QString::fromUtf16(kSecaoBanco),
+                     QString::fromUtf16(kChavePastaRelatorios))
+        .trimmed();
 }
 
 QString pastaBanco()

@@ -11,10 +11,19 @@ namespace arquivos {
 QString caminhoBanco();
 void definirCaminhoBanco(const QString& caminho);
 
-// Folder of the database file, without a trailing separator. Set by
-// definirCaminhoBanco with pastaBancoDe.
+// Folder of the database file, without a trailing separator: the folder of
+// the report files and of the "jpg" picture folder. Set by definirCaminhoBanco
+// with pastaBancoDe; for a server address, pastaRelatoriosServidor().
 QString pastaBanco();
 void definirPastaBanco(const QString& pasta);
+
+// True for a database server address (postgresql://) rather than a file.
+bool ehEnderecoServidor(const QString& caminho);
+
+// The shared folder of report files and pictures of a database on a server:
+// KORVALD_PASTA_RELATORIOS, else KORVALD.ini [BANCO] PastaRelatorios; "" when
+// neither is set.
+QString pastaRelatoriosServidor();
 
 // The update folder found when the main window loaded; "" when none.
 QString pastaAtualizacao();

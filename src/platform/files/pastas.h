@@ -40,6 +40,7 @@ QString arquivoConfiguracao();
 // Settings file section and key of the database path.
 inline constexpr char16_t kSecaoBanco[] = u"BANCO";
 inline constexpr char16_t kChaveCaminho[] = u"Caminho";
+inline constexpr char16_t kChavePastaRelatorios[] = u"PastaRelatorios";
 // Settings file section of the mapped names above.
 inline constexpr char16_t kSecaoSistema[] = u"SISTEMA";
 

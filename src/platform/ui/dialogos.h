@@ -43,6 +43,13 @@ public:
     virtual std::optional<QString> entrada(const QString& pergunta, const QString& titulo = {},
                                            const QString& padrao = {}) = 0;
 
+    // Input box that hides what is typed (a password): the text, or nullopt
+    // on cancel. By default an ordinary input box.
+    virtual std::optional<QString> senha(const QString& pergunta, const QString& titulo = {})
+    {
+        return entrada(pergunta, titulo, {});
+    }
+
     // File choosers: an empty result means the user cancelled.
     virtual QString abrirArquivo(const QString& titulo, const QString& pasta,
                                  const QString& filtro) = 0;

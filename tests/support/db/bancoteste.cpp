@@ -4,8 +4,36 @@
 #include "db/criacao.h"
 
 #include <QDir>
+#include <QUrl>
+#include <QUuid>
 
 namespace db {
+namespace {
+
+QString enderecoManutencao()
+{
+    return qEnvironmentVariable("KORVALD_TESTE_POSTGRESQL");
+}
+
+// Runs one statement on the server's maintenance database.
+bool noServidor(const QString& sql, QString* erro)
+{
+    const QString nome = u"korvald-teste-manutencao-" + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase m = abrirArquivo(enderecoManutencao(), nome, erro);
+        ok = m.isValid() && executar(m, sql, {}, erro);
+    }
+    fecharArquivo(nome);
+    return ok;
+}
+
+} // namespace
+
+bool testeEmPostgres()
+{
+    return !enderecoManutencao().isEmpty();
+}
 
 BancoTemporario::BancoTemporario(bool demo)
 {
@@ -13,13 +41,42 @@ BancoTemporario::BancoTemporario(bool demo)
         erro_ = QStringLiteral("pasta temporária indisponível");
         return;
     }
-    arquivo_ = QDir(dir_.path()).filePath(QStringLiteral("teste.db"));
-    ok_ = criarArquivoBanco(arquivo_, demo, &erro_) && ConexaoBanco::abrir(arquivo_, &erro_);
+    arquivo_ = criarOutro(demo, &erro_);
+    ok_ = !arquivo_.isEmpty() && ConexaoBanco::abrir(arquivo_, &erro_);
+}
+
+QString BancoTemporario::novoEndereco(QString* erro)
+{
+    if (!testeEmPostgres())
+        return QDir(dir_.path())
+            .filePath(criados_.isEmpty() && arquivo_.isEmpty()
+                          ? QStringLiteral("teste.db")
+                          : u"outro-" + QUuid::createUuid().toString(QUuid::Id128) + u".db");
+    const QString base = u"korvald_teste_" + QUuid::createUuid().toString(QUuid::Id128);
+    if (!noServidor(u"CREATE DATABASE " + base, erro))
+        return {};
+    criados_ << base;
+    QUrl url(enderecoManutencao());
+    url.setPath(u'/' + base);
+    return url.toString();
+}
+
+QString BancoTemporario::criarOutro(bool demo, QString* erro)
+{
+    const QString endereco = novoEndereco(erro);
+    if (endereco.isEmpty())
+        return {};
+    return criarArquivoBanco(endereco, demo, erro) ? endereco : QString();
 }
 
 BancoTemporario::~BancoTemporario()
 {
     ConexaoBanco::fechar();
+    for (const QString& base : std::as_const(criados_)) {
+        QString falha;
+        if (!noServidor(u"DROP DATABASE IF EXISTS " + base + u" WITH (FORCE)", &falha))
+            qWarning("test database %s not dropped: %s", qPrintable(base), qPrintable(falha));
+    }
 }
 
 QSqlDatabase BancoTemporario::banco() const

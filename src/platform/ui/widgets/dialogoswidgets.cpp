@@ -144,6 +144,16 @@ std::optional<QString> DialogosWidgets::entrada(const QString& pergunta, const Q
     return t;
 }
 
+std::optional<QString> DialogosWidgets::senha(const QString& pergunta, const QString& titulo)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(paiAtual(), tituloOuPrograma(titulo), pergunta,
+                                            QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
 QString DialogosWidgets::abrirArquivo(const QString& titulo, const QString& pasta,
                                       const QString& filtro)
 {

@@ -18,6 +18,7 @@ public:
                        Resposta padrao) override;
     std::optional<QString> entrada(const QString& pergunta, const QString& titulo,
                                    const QString& padrao) override;
+    std::optional<QString> senha(const QString& pergunta, const QString& titulo) override;
     QString abrirArquivo(const QString& titulo, const QString& pasta,
                          const QString& filtro) override;
     QString salvarArquivo(const QString& titulo, const QString& pasta,
