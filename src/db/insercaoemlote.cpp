@@ -225,7 +225,11 @@ public:
 
 private:
     // The 1-based parameter of the next value; 0 past the last column.
-    int proxima() { return coluna_ < n_ ? ++coluna_ : (++coluna_, 0); }
+    int proxima()
+    {
+        ++coluna_;
+        return coluna_ <= n_ ? coluna_ : 0;
+    }
     void anotar(int rc)
     {
         if (rc != SQLITE_OK && rc_ == SQLITE_OK)

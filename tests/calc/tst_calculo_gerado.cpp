@@ -118,6 +118,8 @@ private slots:
 
 void TestCalculoGerado::tabelasDoTrabalhoGerado()
 {
+    if (db::testeEmPostgres())
+        QSKIP("the checksum is of the tables as SQLite stores them (storage classes)");
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     QString erro;

@@ -69,6 +69,9 @@ private:
 
 void TestInsercaoEmLote::initTestCase()
 {
+    if (db::testeEmPostgres())
+        QSKIP("compares with the storage classes of SQLite; elsewhere the rows go through "
+              "QSqlQuery itself");
     banco_ = std::make_unique<db::BancoTemporario>();
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
     criar(u"qt"_s);
