@@ -62,7 +62,7 @@ double rssPicoMB()
 // Prepared single-row INSERT over explicit columns.
 class Insere {
 public:
-    Insere(QSqlDatabase b, QStringView tabela, const QStringList& colunas) : q_(b)
+    Insere(const QSqlDatabase& b, QStringView tabela, const QStringList& colunas) : q_(b)
     {
         QStringList cs, marcas;
         for (const QString& c : colunas) {
@@ -85,7 +85,7 @@ private:
     QSqlQuery q_;
 };
 
-void restaurarSobras(QSqlDatabase b)
+void restaurarSobras(const QSqlDatabase& b)
 {
     QString erro;
     if (!obragerada::restaurarSobras(b, &erro))
@@ -154,7 +154,7 @@ struct Saida {
     QList<QVariantList> linhas;
 };
 
-QList<Saida> lerSaida(QSqlDatabase b)
+QList<Saida> lerSaida(const QSqlDatabase& b)
 {
     static const char16_t* const tabelas[] = {u"variavel venda",
                                               u"relcorte",
@@ -280,7 +280,7 @@ std::vector<TabelaBruta> brutas(const QList<Saida>& saida)
     return r;
 }
 
-sqlite3* handle(QSqlDatabase b)
+sqlite3* handle(const QSqlDatabase& b)
 {
     const QVariant v = b.driver()->handle();
     if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)

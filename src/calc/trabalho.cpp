@@ -420,7 +420,7 @@ struct Escritor {
 
 } // namespace
 
-bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
+bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
 {
     Escritor w{banco, erro};
     const Cabecalho& cab = t.cabecalho;

@@ -295,6 +295,6 @@ bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QSt
 // updates produto2 of the items, the report fields of configurações, the
 // columns A, b, c of produtos, the impressao flags and the sale's gastos row.
 // On failure *erro holds the driver's text and the caller rolls back.
-bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro);
+bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro);
 
 } // namespace calc

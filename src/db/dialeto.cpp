@@ -174,7 +174,7 @@ public:
     }
 
     // Rows bound straight to the engine's statement.
-    std::unique_ptr<InsercaoEmLote> insercaoEmLote(QSqlDatabase banco, const QString& sql,
+    std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco, const QString& sql,
                                                    qsizetype colunas, QString* erro) const override
     {
         if (sqlite3* h = handleSqlite(banco))

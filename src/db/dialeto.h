@@ -72,8 +72,9 @@ public:
     // The batch INSERT of db/insercaoemlote.h: `sql` has `colunas` positional
     // parameters. nullptr with *erro when it cannot be prepared. The default
     // goes through QSqlQuery.
-    virtual std::unique_ptr<InsercaoEmLote> insercaoEmLote(QSqlDatabase banco, const QString& sql,
-                                                           qsizetype colunas, QString* erro) const;
+    virtual std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco,
+                                                           const QString& sql, qsizetype colunas,
+                                                           QString* erro) const;
 };
 
 // The dialect of an open connection (by its driver name).

@@ -21,7 +21,7 @@ namespace {
 // rows, so that a long table never sits whole in QVariants.
 class InsercaoQt final : public InsercaoEmLote {
 public:
-    InsercaoQt(QSqlDatabase banco, const QString& sql, qsizetype colunas)
+    InsercaoQt(const QSqlDatabase& banco, const QString& sql, qsizetype colunas)
         : banco_(banco), sql_(sql), porColuna_(colunas)
     {
     }
@@ -258,7 +258,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(QSqlDatabase banco, const QString& sql,
+std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
                                                      qsizetype colunas, QString* erro)
 {
     auto r = std::make_unique<InsercaoQt>(banco, sql, colunas);
@@ -276,13 +276,15 @@ std::unique_ptr<InsercaoEmLote> insercaoSqlite(sqlite3* h, const QString& sql, q
     return r;
 }
 
-std::unique_ptr<InsercaoEmLote> Dialeto::insercaoEmLote(QSqlDatabase banco, const QString& sql,
-                                                        qsizetype colunas, QString* erro) const
+std::unique_ptr<InsercaoEmLote> Dialeto::insercaoEmLote(const QSqlDatabase& banco,
+                                                        const QString& sql, qsizetype colunas,
+                                                        QString* erro) const
 {
     return insercaoPorQSqlQuery(banco, sql, colunas, erro);
 }
 
-std::unique_ptr<InsercaoEmLote> InsercaoEmLote::preparar(QSqlDatabase banco, QStringView tabela,
+std::unique_ptr<InsercaoEmLote> InsercaoEmLote::preparar(const QSqlDatabase& banco,
+                                                         QStringView tabela,
                                                          const QStringList& colunas, QString* erro)
 {
     QString sql = u"INSERT INTO "_s + id(tabela) + u" ("_s;

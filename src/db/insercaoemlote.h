@@ -32,8 +32,10 @@ public:
     // The INSERT of `colunas` (schema names) into `tabela` (a schema name),
     // prepared on `banco`. nullptr with the driver's text in *erro when it
     // cannot be prepared.
-    [[nodiscard]] static std::unique_ptr<InsercaoEmLote>
-    preparar(QSqlDatabase banco, QStringView tabela, const QStringList& colunas, QString* erro);
+    [[nodiscard]] static std::unique_ptr<InsercaoEmLote> preparar(const QSqlDatabase& banco,
+                                                                  QStringView tabela,
+                                                                  const QStringList& colunas,
+                                                                  QString* erro);
 
     // The next value of the current row.
     virtual void nulo() = 0;
@@ -58,7 +60,7 @@ protected:
 // The implementations the dialects choose from: `sql` is an INSERT with
 // `colunas` positional parameters. nullptr with *erro when it cannot be
 // prepared.
-std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(QSqlDatabase banco, const QString& sql,
+std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
                                                      qsizetype colunas, QString* erro);
 // Through the engine's own statement on the open SQLite connection `h`.
 std::unique_ptr<InsercaoEmLote> insercaoSqlite(sqlite3* h, const QString& sql, qsizetype colunas,

@@ -60,7 +60,7 @@ bool comparacaoComTempo(const QString& tabela, const QString& coluna)
 }
 
 // The rows of one table as text lines, sorted: "table: type value | ...".
-QStringList linhasCanonicas(QSqlDatabase banco, const QString& tabela)
+QStringList linhasCanonicas(const QSqlDatabase& banco, const QString& tabela)
 {
     QSqlRecord rec = banco.record(tabela);
     for (int i = rec.count() - 1; i >= 0; --i)
@@ -99,7 +99,7 @@ QStringList linhasCanonicas(QSqlDatabase banco, const QString& tabela)
     return linhas;
 }
 
-QStringList tabelasCanonicas(QSqlDatabase banco)
+QStringList tabelasCanonicas(const QSqlDatabase& banco)
 {
     QStringList r;
     for (const char16_t* t : kTabelas)

@@ -21,7 +21,7 @@ constexpr int kSobras = 150;
 // Prepared single-row INSERT over explicit columns; the first failure is kept.
 class Insere {
 public:
-    Insere(QSqlDatabase b, QStringView tabela, const QStringList& colunas, QString* erro)
+    Insere(const QSqlDatabase& b, QStringView tabela, const QStringList& colunas, QString* erro)
         : q_(b), erro_(erro)
     {
         QStringList cs, marcas;
@@ -65,7 +65,7 @@ QString produtoCodigo(int i)
     return u"PR%1"_s.arg(i, 2, 10, QChar(u'0'));
 }
 
-bool gerarCatalogo(QSqlDatabase b, QString* erro)
+bool gerarCatalogo(const QSqlDatabase& b, QString* erro)
 {
     static const char16_t* const especies[] = {u"SOL",  u"TUB",    u"SOL/CM",
                                                u"UZIN", u"SOLNAT", u"NAT"};
@@ -140,7 +140,7 @@ bool gerarCatalogo(QSqlDatabase b, QString* erro)
            variavel.ok();
 }
 
-bool gerarObra(QSqlDatabase b, int itens, QString* erro)
+bool gerarObra(const QSqlDatabase& b, int itens, QString* erro)
 {
     Insere venda(b, u"vendas",
                  {u"sequencia vendas"_s, u"cliente vendas"_s, u"nome cliente"_s, u"obra"_s,
@@ -169,7 +169,7 @@ bool gerarObra(QSqlDatabase b, int itens, QString* erro)
     return venda.ok() && item.ok() && var.ok();
 }
 
-bool inserirSobras(QSqlDatabase b, QString* erro)
+bool inserirSobras(const QSqlDatabase& b, QString* erro)
 {
     Insere s(
         b, u"sobras",
@@ -182,7 +182,7 @@ bool inserirSobras(QSqlDatabase b, QString* erro)
 
 } // namespace
 
-bool gerar(QSqlDatabase banco, int itens, QString* erro)
+bool gerar(const QSqlDatabase& banco, int itens, QString* erro)
 {
     db::Transacao tr(banco);
     if (!gerarCatalogo(banco, erro) || !gerarObra(banco, itens, erro) ||
@@ -192,7 +192,7 @@ bool gerar(QSqlDatabase banco, int itens, QString* erro)
     return tr.confirmar(erro);
 }
 
-bool restaurarSobras(QSqlDatabase banco, QString* erro)
+bool restaurarSobras(const QSqlDatabase& banco, QString* erro)
 {
     db::Transacao tr(banco);
     if (!db::executar(banco, u"DELETE FROM "_s + db::id(u"sobras"), {}, erro) ||

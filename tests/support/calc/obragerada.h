@@ -15,9 +15,9 @@ namespace obragerada {
 
 // Fills the workshop and quote 1 into an empty database, in one transaction.
 // False with the driver's text in *erro on any failure.
-bool gerar(QSqlDatabase banco, int itens, QString* erro = nullptr);
+bool gerar(const QSqlDatabase& banco, int itens, QString* erro = nullptr);
 
 // Replaces the leftover stock with the generated 150 rows.
-bool restaurarSobras(QSqlDatabase banco, QString* erro = nullptr);
+bool restaurarSobras(const QSqlDatabase& banco, QString* erro = nullptr);
 
 } // namespace obragerada
