@@ -116,7 +116,7 @@ QString ordem(QStringView coluna)
 
 } // namespace
 
-bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro)
+bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro)
 {
     t.cabecalho = cab;
     Catalogo& c = t.catalogo;

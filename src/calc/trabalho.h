@@ -285,7 +285,7 @@ struct Trabalho {
 // Reads the catalogue and the rows of sale `cab.chaveVenda` into `t`
 // (t.cabecalho := cab). Returns false with a Portuguese message in *erro when a
 // table cannot be read.
-bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro);
+bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro);
 
 // Writes the job inside the caller's transaction (calcularObra's, which also
 // covered the reads): empties and refills variavel venda,
