@@ -1,37 +1,50 @@
 // Speed of the whole calculation of a quote (reading, computing, writing every
-// working and report table in one transaction) against the floor: inserting
+// working and report table in one transaction) against two floors: inserting
 // the same output rows alone in one transaction.
 //
-//   BM_calc/<items>   calcularObra on a generated workshop and quote
-//   BM_floor/<items>  delete + insert of the rows BM_calc leaves, one
-//                     prepared single-row INSERT per table, one transaction
+//   BM_calc/<items>          calcularObra on a generated workshop and quote
+//   BM_floor/<items>         delete + insert of the rows BM_calc leaves, one
+//                            prepared single-row INSERT per table through
+//                            QSqlQuery (a QVariant per value), one transaction
+//   BM_floor_sqlite/<items>  the same rows through SQLite's C interface on the
+//                            same connection: prepare, bind, step, reset, one
+//                            transaction; the values bound as stored
 //
-// Generated workshop: 20 products, each with 8 profile lines, 2 glass lines,
-// 6 accessory lines and 4 variables; 30 profiles, 40 accessories, 150 rows of
-// confirmed leftovers restored before every run.
+// The counter rss_MB is the peak resident size of the bench process so far
+// (run one benchmark alone with --benchmark_filter to read it for one size).
+//
+//   calc_bench --gerar-banco=ARQUIVO --itens=N
+//
+// writes the generated workshop and quote (sale 1) of N items to a new
+// database file, for measuring the command-line tool as a whole process:
+//   /usr/bin/time -v korvald-cli calc --db ARQUIVO --venda 1
+//
+// Generated workshop: see tests/support/calc/obragerada.h.
 #include "calc/calculo.h"
+#include "calc/obragerada.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/criacao.h"
 #include "platform/ui/dialogos.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kProdutos = 20;
-constexpr int kPerfis = 30;
-constexpr int kAcessorios = 40;
-constexpr int kSobras = 150;
 
 void falhar(const char* onde, const QString& erro)
 {
@@ -39,10 +52,17 @@ void falhar(const char* onde, const QString& erro)
     std::abort();
 }
 
+double rssPicoMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 // Prepared single-row INSERT over explicit columns.
 class Insere {
 public:
-    Insere(QSqlDatabase b, QStringView tabela, const QStringList& colunas) : q_(b)
+    Insere(const QSqlDatabase& b, QStringView tabela, const QStringList& colunas) : q_(b)
     {
         QStringList cs, marcas;
         for (const QString& c : colunas) {
@@ -65,121 +85,11 @@ private:
     QSqlQuery q_;
 };
 
-QString perfilCodigo(int i)
+void restaurarSobras(const QSqlDatabase& b)
 {
-    return u"PF-%1"_s.arg(i, 3, 10, QChar(u'0'));
-}
-QString acessorioCodigo(int i)
-{
-    return u"AC-%1"_s.arg(i, 3, 10, QChar(u'0'));
-}
-QString produtoCodigo(int i)
-{
-    return u"PR%1"_s.arg(i, 2, 10, QChar(u'0'));
-}
-
-void gerarCatalogo(QSqlDatabase b)
-{
-    static const char16_t* const especies[] = {u"SOL",  u"TUB",    u"SOL/CM",
-                                               u"UZIN", u"SOLNAT", u"NAT"};
-    Insere perfil(b, u"perfil",
-                  {u"codigo perfil"_s, u"perfil"_s, u"grama"_s, u"peso"_s, u"especie"_s,
-                   u"perfilantigo"_s, u"usarantigo"_s});
-    for (int i = 1; i <= kPerfis; ++i)
-        perfil({i, perfilCodigo(i), 0.3 + i * 0.05, 1.5 + i * 0.1,
-                QString::fromUtf16(especies[i % 6]), perfilCodigo(i), 0});
-    Insere acessorio(b, u"acessorios",
-                     {u"código acessorio"_s, u"alcan"_s, u"alcoa"_s, u"descrição"_s,
-                      u"un/pç/pr/Mt"_s, u"pç/rolo/embg/pr"_s, u"quantidade final emb/rolo"_s,
-                      u"precocusto"_s, u"ipi"_s, u"marca"_s});
-    for (int i = 1; i <= kAcessorios; ++i)
-        acessorio({i, acessorioCodigo(i), QString(u"S"_s + acessorioCodigo(i)),
-                   u"ACESSÓRIO %1"_s.arg(i), u"UN"_s, u"PÇ"_s, 1 + i % 10, 2.5 + i, i % 3 * 5,
-                   u"Alcoa"_s});
-    Insere(b, u"precos aluminio",
-           {u"solido"_s, u"tubolar"_s, u"sol/mat"_s, u"usinado"_s, u"Cm2"_s})(
-        {38.5, 41.2, 36.9, 55.0, 39.9});
-    Insere(b, u"precos anodizacao",
-           {u"seq"_s, u"Anodização/Pintura"_s, u"cor"_s, u"ral"_s, u"Preço"_s})(
-        {1, u"Pintura"_s, u"Branco"_s, u"9010"_s, 12.75});
-    Insere vidro(b, u"precos vidros", {u"vidro"_s, u"Preco"_s, u"Preco de custo"_s});
-    vidro({u"INCOLOR 8"_s, 180.0, 120.0});
-    vidro({u"FUMÊ 8"_s, 210.0, 150.0});
-
-    Insere produto(b, u"produtos", {u"sequencia produto"_s, u"produto"_s, u"descricao produto"_s});
-    Insere linhaPerfil(b, u"produtos/perfil",
-                       {u"produto perfil"_s, u"perfil produto"_s, u"medida1 perfil"_s,
-                        u"medida2 perfil"_s, u"divisao perfil"_s, u"qtde perfil"_s,
-                        u"grau perfil"_s, u"tmbarra"_s, u"tipo"_s});
-    Insere linhaVidro(b, u"produtos/vidros",
-                      {u"produto vidro"_s, u"medida1 vidro"_s, u"largura vidro"_s,
-                       u"divisaolargura vidro"_s, u"medida2 vidro"_s, u"altura vidro"_s,
-                       u"divisaoaltura vidro"_s, u"qtde vidro"_s, u"tela"_s});
-    Insere linhaAcessorio(
-        b, u"produtos/acessorio",
-        {u"produto acessorio"_s, u"descricao acessorio"_s, u"qtde acessorio"_s, u"tipo"_s});
-    Insere variavel(b, u"variaveis",
-                    {u"produto"_s, u"variavel"_s, u"ligacao"_s, u"observacao"_s, u"lminimo"_s,
-                     u"lmaximo"_s, u"formulav"_s});
-    static const char16_t* const medidas[] = {u"L", u"H",     u"L-0,05",  u"H-0,08",
-                                              u"C", u"E+0,1", u"(L-A)/2", u"H/2+B"};
-    static const char16_t* const graus[] = {u"Horizontal", u"Vertical", u"Fixo", u"Kit Fixo"};
-    static const char16_t* const tipos[] = {u"Horizontal", u"Vertical", u"Fixo"};
-    for (int p = 1; p <= kProdutos; ++p) {
-        const QString cod = produtoCodigo(p);
-        produto({p, cod, u"PRODUTO %1"_s.arg(p)});
-        for (int l = 0; l < 8; ++l)
-            linhaPerfil({cod, perfilCodigo(1 + (p * 7 + l * 3) % kPerfis),
-                         QString::fromUtf16(medidas[l]), l % 3 * 0.01, 1 + l % 2,
-                         l % 2 ? u"2"_s : u"1"_s, QString::fromUtf16(graus[l % 4]), 6.0, u" "_s});
-        linhaVidro({cod, u"L-0,1"_s, 0, 1, u"H-0,1"_s, 0, 1, u"1"_s, u"Não padrão"_s});
-        linhaVidro({cod, u"C/2"_s, 0, 1, u"E"_s, 0, 1, u"2"_s, u"Bandeira"_s});
-        for (int a = 0; a < 6; ++a)
-            linhaAcessorio({cod, acessorioCodigo(1 + (p * 5 + a * 7) % kAcessorios),
-                            a % 2 ? u"2*Q"_s : u"L*2+H*2"_s, QString::fromUtf16(tipos[a % 3])});
-        variavel({cod, u"A"_s, u" "_s, u"Folga"_s, 0, 0, u"A"_s});
-        variavel({cod, u"B"_s, u" "_s, u"Bandeira"_s, 0, 0, u"B"_s});
-        variavel({cod, u"C"_s, u" "_s, u"Vão útil"_s, 0, 0, u"L-A"_s});
-        variavel({cod, u"E"_s, u" "_s, u"Meia altura"_s, 0, 0, u"H/2-B"_s});
-    }
-}
-
-void gerarObra(QSqlDatabase b, int itens)
-{
-    Insere(b, u"vendas",
-           {u"sequencia vendas"_s, u"cliente vendas"_s, u"nome cliente"_s, u"obra"_s,
-            u"txtnvenda"_s, u"tipo pintura"_s, u"mao obra porcent"_s,
-            u"mao obra reais"_s})({1, 7, u"CLIENTE"_s, u"OBRA"_s, 0, 1, 25.0, 0.0});
-    Insere item(b, u"itens vendas calculo",
-                {u"sequencia item venda"_s, u"codigo venda"_s, u"produto"_s, u"largura produto"_s,
-                 u"altura produto"_s, u"qtde produto"_s, u"bandeira 1"_s, u"bandeira 2"_s,
-                 u"bandeira 3"_s, u"localizacao"_s, u"cm"_s, u"arr"_s, u"vidro"_s, u"produto2"_s});
-    Insere var(b, u"itens variavel",
-               {u"codigo venda"_s, u"codigo item venda"_s, u"produto"_s, u"variavel"_s,
-                u"ligacao"_s, u"observacao"_s, u"lminimo"_s, u"lmaximo"_s, u"formula"_s});
-    for (int i = 1; i <= itens; ++i) {
-        const QString cod = produtoCodigo(1 + i % kProdutos);
-        item({i, 1, cod, 0.8 + (i % 17) * 0.1, 1.0 + (i % 13) * 0.1, 1 + i % 3, 0.3, 0.2, 0,
-              u"LOCAL %1"_s.arg(i), u"BRANCO"_s, u"PRODUTO"_s, i % 2 ? u"INCOLOR 8"_s : u"FUMÊ 8"_s,
-              cod});
-        var({1, i, cod, u"A"_s, u" "_s, u"Folga"_s, 0, 0, u"0.05"_s});
-        var({1, i, cod, u"B"_s, u" "_s, u"Bandeira"_s, 0, 0, u"0.3"_s});
-        var({1, i, cod, u"C"_s, u" "_s, u"Vão útil"_s, 0, 0, u"L-A"_s});
-        var({1, i, cod, u"E"_s, u" "_s, u"Meia altura"_s, 0, 0, u"H/2-B"_s});
-    }
-}
-
-// Confirmed leftovers, restored before every run.
-void restaurarSobras(QSqlDatabase b)
-{
-    db::Transacao tr(b);
-    db::executar(b, u"DELETE FROM "_s + db::id(u"sobras"));
-    Insere s(
-        b, u"sobras",
-        {u"perfil sobras"_s, u"medida sobra"_s, u"Qtde sobras"_s, u"Quilos sobras"_s, u"usado"_s});
-    for (int i = 0; i < kSobras; ++i)
-        s({perfilCodigo(1 + i % kPerfis), 0.4 + (i % 11) * 0.35, 1 + i % 2, 1.0, -1});
-    tr.confirmar();
+    QString erro;
+    if (!obragerada::restaurarSobras(b, &erro))
+        falhar("sobras", erro);
 }
 
 struct Ambiente {
@@ -206,12 +116,9 @@ Ambiente& ambiente(int itens)
     if (!amb->banco->ok())
         falhar("banco", amb->banco->erro());
     QSqlDatabase b = amb->banco->banco();
-    {
-        db::Transacao tr(b);
-        gerarCatalogo(b);
-        gerarObra(b, itens);
-        tr.confirmar();
-    }
+    QString erro;
+    if (!obragerada::gerar(b, itens, &erro))
+        falhar("gerar", erro);
     const auto p = calc::pedidoDaVenda(b, 1);
     if (!p)
         falhar("pedido", u"sem orçamento"_s);
@@ -237,6 +144,7 @@ void BM_calc(benchmark::State& state)
         calcular(a);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["rss_MB"] = rssPicoMB();
 }
 
 // The tables the calculation writes, as rows of every column.
@@ -246,9 +154,11 @@ struct Saida {
     QList<QVariantList> linhas;
 };
 
-QList<Saida> lerSaida(QSqlDatabase b)
+QList<Saida> lerSaida(const QSqlDatabase& b)
 {
     static const char16_t* const tabelas[] = {u"variavel venda",
+                                              u"relcorte",
+                                              u"resumocorte",
                                               u"figura",
                                               u"produtos/vendas",
                                               u"vidros/vendas",
@@ -280,12 +190,22 @@ QList<Saida> lerSaida(QSqlDatabase b)
     return r;
 }
 
+// The rows of the last calculation of the size (one run of it first).
+const QList<Saida>& saidaDe(Ambiente& a)
+{
+    static std::map<const Ambiente*, QList<Saida>> lidas;
+    auto it = lidas.find(&a);
+    if (it != lidas.end())
+        return it->second;
+    restaurarSobras(a.banco->banco());
+    calcular(a);
+    return lidas.emplace(&a, lerSaida(a.banco->banco())).first->second;
+}
+
 void BM_floor(benchmark::State& state)
 {
     Ambiente& a = ambiente(static_cast<int>(state.range(0)));
-    restaurarSobras(a.banco->banco());
-    calcular(a);
-    const QList<Saida> saida = lerSaida(a.banco->banco());
+    const QList<Saida>& saida = saidaDe(a);
     qint64 linhas = 0;
     for (const Saida& s : saida)
         linhas += s.linhas.size();
@@ -305,14 +225,158 @@ void BM_floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One value as SQLite stores it, ready to bind.
+struct ValorBruto {
+    int tipo = SQLITE_NULL;
+    sqlite3_int64 inteiro = 0;
+    double real = 0;
+    QByteArray bytes; // UTF-8 text or blob
+};
+
+struct TabelaBruta {
+    QByteArray insert; // UTF-8 INSERT with one ? per column
+    QByteArray apagar;
+    int colunas = 0;
+    std::vector<ValorBruto> valores; // row after row
+};
+
+std::vector<TabelaBruta> brutas(const QList<Saida>& saida)
+{
+    std::vector<TabelaBruta> r;
+    for (const Saida& s : saida) {
+        TabelaBruta t;
+        QStringList cs, marcas;
+        for (const QString& c : s.colunas) {
+            cs << db::id(c);
+            marcas << u"?"_s;
+        }
+        t.insert = (u"INSERT INTO "_s + db::id(s.tabela) + u" ("_s + cs.join(u", "_s) +
+                    u") VALUES ("_s + marcas.join(u", "_s) + u")"_s)
+                       .toUtf8();
+        t.apagar = (u"DELETE FROM "_s + db::id(s.tabela)).toUtf8();
+        t.colunas = static_cast<int>(s.colunas.size());
+        for (const QVariantList& l : s.linhas)
+            for (const QVariant& v : l) {
+                ValorBruto b;
+                if (v.isNull()) {
+                    b.tipo = SQLITE_NULL;
+                } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                    b.tipo = SQLITE_INTEGER;
+                    b.inteiro = v.toLongLong();
+                } else if (v.typeId() == QMetaType::Double) {
+                    b.tipo = SQLITE_FLOAT;
+                    b.real = v.toDouble();
+                } else if (v.typeId() == QMetaType::QByteArray) {
+                    b.tipo = SQLITE_BLOB;
+                    b.bytes = v.toByteArray();
+                } else {
+                    b.tipo = SQLITE_TEXT;
+                    b.bytes = v.toString().toUtf8();
+                }
+                t.valores.push_back(std::move(b));
+            }
+        r.push_back(std::move(t));
+    }
+    return r;
+}
+
+sqlite3* handle(const QSqlDatabase& b)
+{
+    const QVariant v = b.driver()->handle();
+    if (!v.isValid() || std::strcmp(v.typeName(), "sqlite3*") != 0)
+        falhar("handle", u"não é SQLite"_s);
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void checar(sqlite3* h, int rc, const char* onde)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        falhar(onde, QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+void BM_floor_sqlite(benchmark::State& state)
+{
+    Ambiente& a = ambiente(static_cast<int>(state.range(0)));
+    const std::vector<TabelaBruta> tabelas = brutas(saidaDe(a));
+    sqlite3* h = handle(a.banco->banco());
+    qint64 linhas = 0;
+    for (const TabelaBruta& t : tabelas)
+        linhas += t.colunas ? static_cast<qint64>(t.valores.size()) / t.colunas : 0;
+    for (auto _ : state) {
+        checar(h, sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
+        for (const TabelaBruta& t : tabelas) {
+            checar(h, sqlite3_exec(h, t.apagar.constData(), nullptr, nullptr, nullptr), "delete");
+            sqlite3_stmt* st = nullptr;
+            checar(h, sqlite3_prepare_v2(h, t.insert.constData(), -1, &st, nullptr), "prepare");
+            int coluna = 0;
+            for (const ValorBruto& v : t.valores) {
+                const int i = ++coluna;
+                switch (v.tipo) {
+                case SQLITE_INTEGER:
+                    sqlite3_bind_int64(st, i, v.inteiro);
+                    break;
+                case SQLITE_FLOAT:
+                    sqlite3_bind_double(st, i, v.real);
+                    break;
+                case SQLITE_TEXT:
+                    sqlite3_bind_text(st, i, v.bytes.constData(), int(v.bytes.size()),
+                                      SQLITE_STATIC);
+                    break;
+                case SQLITE_BLOB:
+                    sqlite3_bind_blob(st, i, v.bytes.constData(), int(v.bytes.size()),
+                                      SQLITE_STATIC);
+                    break;
+                default:
+                    sqlite3_bind_null(st, i);
+                }
+                if (coluna == t.colunas) {
+                    checar(h, sqlite3_step(st), "step");
+                    sqlite3_reset(st);
+                    coluna = 0;
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        checar(h, sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), "commit");
+    }
+    state.counters["rows"] = static_cast<double>(linhas);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// --gerar-banco=ARQUIVO --itens=N: the generated job in a new database file.
+int gerarBanco(const QString& arquivo, int itens)
+{
+    QString erro;
+    if (!db::criarArquivoBanco(arquivo, false, &erro) || !db::ConexaoBanco::abrir(arquivo, &erro) ||
+        !obragerada::gerar(db::ConexaoBanco::banco(), itens, &erro)) {
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
+        return 1;
+    }
+    db::ConexaoBanco::fechar();
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK(BM_calc)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_calc)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_floor)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_floor_sqlite)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    {
+        QString arquivo;
+        int itens = 10000;
+        for (const QString& a : QCoreApplication::arguments()) {
+            if (a.startsWith(u"--gerar-banco="))
+                arquivo = a.mid(14);
+            else if (a.startsWith(u"--itens="))
+                itens = a.mid(8).toInt();
+        }
+        if (!arquivo.isEmpty())
+            return gerarBanco(arquivo, itens);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

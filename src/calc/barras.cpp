@@ -314,7 +314,7 @@ bool CalcularBarras(Trabalho& t)
     }
 
     PlanoBarras plano = cortarBarras(t.produtosVendas, t.sobras, cat, [&t] { t.avancar(0.1); });
-    t.relSobras.append(plano.relsobras);
+    t.relSobras = std::move(plano.relsobras); // emptied above
     if (plano.interrompidaEm) {
         const ProdutoVenda& p = t.produtosVendas[*plano.interrompidaEm];
         ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra),

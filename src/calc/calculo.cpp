@@ -92,9 +92,24 @@ bool calculoPrincipal(Trabalho& t)
     t.legenda(u"(Verificando registros)"_s);
     t.avancar(2);
 
+    // The sale's variable rows, moved out of the job, by item; let go after
+    // the items.
     QHash<qint64, QList<ItemVariavel>> variaveisPorItem;
-    for (const ItemVariavel& v : std::as_const(t.itensVariavel))
-        variaveisPorItem[v.codigoItem].append(v);
+    for (ItemVariavel& v : t.itensVariavel)
+        variaveisPorItem[v.codigoItem].append(std::move(v));
+    t.itensVariavel = {};
+
+    // Room for the rows of the items: at most one per composition line.
+    qsizetype perfis = 0, vidros = 0, acessorios = 0;
+    for (const Item& item : std::as_const(t.itens))
+        if (const Produto* p = t.catalogo.produto(item.produto)) {
+            perfis += p->perfis.size();
+            vidros += p->vidros.size();
+            acessorios += p->acessorios.size();
+        }
+    t.produtosVendas.reserve(t.produtosVendas.size() + perfis);
+    t.vidrosVendas.reserve(t.vidrosVendas.size() + vidros);
+    t.acessoriosVendas.reserve(t.acessoriosVendas.size() + acessorios);
 
     LetrasFormula letras;
     letras.zerar();
@@ -127,6 +142,7 @@ bool calculoPrincipal(Trabalho& t)
         if (!CalcularPerfis(t, item, letras))
             return false;
     }
+    variaveisPorItem = {};
 
     t.legenda(u"(Calculando acessórios)"_s);
     t.definirProgresso(50);

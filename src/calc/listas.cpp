@@ -325,6 +325,17 @@ bool GerarEtiquetasVidro(Trabalho& t)
     for (const Item& i : std::as_const(t.itens))
         itens.insert(i.sequencia, &i);
     t.etiquetas.clear();
+    // Room for every label (none reserved when a quantity stops the job).
+    qint64 total = 0;
+    for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
+        const qint64 n = etiquetasDaQuantidade(v.qtde);
+        if (n > kMaximoEtiquetas) {
+            total = 0;
+            break;
+        }
+        total += n;
+    }
+    t.etiquetas.reserve(total);
     for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
         const qint64 n = etiquetasDaQuantidade(v.qtde);
         if (n > kMaximoEtiquetas) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -147,28 +148,37 @@ public:
     {
         std::vector<Caixa> s = sobrasVazias_;
         semLugar.clear();
+        // Stock lengths holding pieces by (room left, position): the best fit
+        // is the first with room for the piece, the first of equals.
+        std::set<std::pair<i64, int>> emUso;
+        std::vector<int> vazias; // stock lengths without pieces, in order
+        for (int b = 0; b < static_cast<int>(s.size()); ++b) {
+            const Caixa& c = s[static_cast<size_t>(b)];
+            if (c.itens.empty())
+                vazias.push_back(b);
+            else
+                emUso.insert({c.cap - c.fill, b});
+        }
         for (int i = 0; i < static_cast<int>(itens_.size()); ++i) {
             const i64 w = itens_[static_cast<size_t>(i)].w;
             int melhor = -1;
-            i64 folga = 0;
-            for (int b = 0; b < static_cast<int>(s.size()); ++b) {
-                const Caixa& c = s[static_cast<size_t>(b)];
-                if (c.itens.empty())
-                    continue;
-                const i64 f = c.cap - c.fill - w;
-                if (f >= 0 && (melhor < 0 || f < folga)) {
-                    melhor = b;
-                    folga = f;
-                }
-            }
-            if (melhor < 0) {
-                for (int b = 0; b < static_cast<int>(s.size()); ++b) {
-                    const Caixa& c = s[static_cast<size_t>(b)];
-                    if (!c.itens.empty() || c.cap < w)
+            if (const auto it = emUso.lower_bound({w, std::numeric_limits<int>::min()});
+                it != emUso.end()) {
+                melhor = it->second;
+                emUso.erase(it);
+            } else {
+                qsizetype k = -1;
+                for (qsizetype v = 0; v < qsizetype(vazias.size()); ++v) {
+                    const Caixa& c = s[static_cast<size_t>(vazias[size_t(v)])];
+                    if (c.cap < w)
                         continue;
-                    if (melhor < 0 || (maiorSobra ? c.cap > s[static_cast<size_t>(melhor)].cap
-                                                  : c.cap < s[static_cast<size_t>(melhor)].cap))
-                        melhor = b;
+                    const i64 capK = k < 0 ? 0 : s[static_cast<size_t>(vazias[size_t(k)])].cap;
+                    if (k < 0 || (maiorSobra ? c.cap > capK : c.cap < capK))
+                        k = v;
+                }
+                if (k >= 0) {
+                    melhor = vazias[size_t(k)];
+                    vazias.erase(vazias.begin() + k);
                 }
             }
             if (melhor < 0 && w <= capBarra_) {
@@ -182,6 +192,7 @@ public:
             Caixa& c = s[static_cast<size_t>(melhor)];
             c.itens.push_back(i);
             c.fill += w;
+            emUso.insert({c.cap - c.fill, melhor});
         }
         return s;
     }

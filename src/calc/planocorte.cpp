@@ -4,6 +4,7 @@
 #include "calc/otimizacorte.h"
 #include "calc/trabalho.h"
 #include "db/conexao.h"
+#include "db/insercaoemlote.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/numeros.h"
@@ -86,10 +87,14 @@ struct Resultado {
 // "·" (scrap).
 QString desenhar(const QList<double>& pecas, double sobra, bool guardada, double escala)
 {
-    QString r;
     const auto largura = [&](double m) {
         return std::max(1, static_cast<int>(std::lround(m / escala * kLarguraDesenho)));
     };
+    qsizetype tamanho = sobra > 0 ? largura(sobra) + 1 : 0;
+    for (qsizetype i = 0; i < pecas.size(); ++i)
+        tamanho += largura(pecas[i]) + (i > 0 ? 1 : 0);
+    QString r;
+    r.reserve(tamanho);
     for (qsizetype i = 0; i < pecas.size(); ++i) {
         if (i > 0)
             r += u'|';
@@ -115,13 +120,28 @@ QString textoPecas(const QList<std::pair<double, QString>>& pecas)
 // with what remained.
 QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double sucata)
 {
+    const auto diagramavel = [](const LinhaRelSobras& x) {
+        return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
+    };
+    qsizetype total = 0;
+    for (const LinhaRelSobras& x : rel)
+        if (diagramavel(x))
+            total += std::max(
+                0, static_cast<int>(x.falta ? x.qtde
+                                            : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
     QList<BarraDiagrama> r;
+    r.reserve(total);
     for (const LinhaRelSobras& x : rel) {
-        if (!(x.medida > 0) || !(x.corte > 0) || !(x.qtdecorte > 0))
+        if (!diagramavel(x))
             continue;
         const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
         const bool faltou = x.falta.has_value();
         const int usadas = static_cast<int>(faltou ? x.qtde : e.m);
+        // The stock lengths of a row hold the same pieces (the last one
+        // fewer): their texts and lengths are made once and shared.
+        int nAnterior = -1;
+        QString pecasAnterior;
+        QList<double> medidasAnterior;
         for (int k = 0; k < usadas; ++k) {
             const bool ultima = !faltou && k == usadas - 1;
             const int n = static_cast<int>(ultima ? x.qtdecorte - (e.m - 1) * e.n : e.n);
@@ -129,17 +149,23 @@ QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double su
             b.perfil = x.perfil;
             b.origem = x.barraNova ? kBarraNova : kSobra;
             b.medida = x.medida;
-            QList<std::pair<double, QString>> pecas;
-            for (int i = 0; i < n; ++i) {
-                pecas.append({x.corte, x.produto});
-                b.medidas.append(x.corte);
+            if (n != nAnterior) {
+                QList<std::pair<double, QString>> pecas;
+                medidasAnterior.clear();
+                for (int i = 0; i < n; ++i) {
+                    pecas.append({x.corte, x.produto});
+                    medidasAnterior.append(x.corte);
+                }
+                pecasAnterior = textoPecas(pecas);
+                nAnterior = n;
             }
-            b.pecas = textoPecas(pecas);
+            b.medidas = medidasAnterior;
+            b.pecas = pecasAnterior;
             b.qtdePecas = n;
             b.sobra = std::max(0.0, aparar(x.medida - n * e.slot));
             b.cortes = n - (b.sobra > 0 ? 0 : 1);
             b.destino = b.sobra > sucata ? kSobra : b.sobra > 0 ? kSucata : QString();
-            r.append(b);
+            r.append(std::move(b));
         }
     }
     return r;
@@ -156,9 +182,16 @@ void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, dou
         estoque += b.medida;
     }
     int n = 0;
+    const BarraDiagrama* anterior = nullptr;
     for (BarraDiagrama& b : d) {
         b.barra = ++n;
-        b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
+        // Consecutive stock lengths cut alike share one drawing.
+        if (anterior && anterior->medida == b.medida && anterior->sobra == b.sobra &&
+            anterior->medidas == b.medidas)
+            b.desenho = anterior->desenho;
+        else
+            b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
+        anterior = &b;
         b.barrasPerfil = barras;
         b.limite = limite;
         b.perdaPerfil = estoque > 0 ? std::round(desperdicio / estoque * 10000) / 100 : 0;
@@ -205,10 +238,13 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 }
 
 // The optimised plan of one profile; nullopt when it cannot be made (a count
-// that is not whole, a piece that fits no stock).
+// that is not whole, a piece that fits no stock). Without `detalhe` only the
+// rows' bars, the stock after the cutting and the figures are made (the plan
+// serves only as the other plan of the comparison): no report rows, no
+// diagram.
 std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
                                    const Catalogo& cat, const ConfiguracaoCorte& c,
-                                   Relogio::time_point prazo, double* limite)
+                                   Relogio::time_point prazo, double* limite, bool detalhe)
 {
     Resultado r;
     r.linhas = linhas;
@@ -276,6 +312,8 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
                 restante[b.estoque] -= 1;
             if (b.restoSobra && perfil)
                 restos[b.resto] += 1;
+            if (!detalhe)
+                continue;
             auto it = std::find_if(padroes.begin(), padroes.end(),
                                    [&](const Padrao& p) { return mesmo(*p.barra, b); });
             if (it == padroes.end())
@@ -473,7 +511,9 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
 {
     t.diagramaCorte.clear();
     t.resumoCorte.clear();
-    const QList<ProdutoVenda> pecas = t.produtosVendas;
+    // A copy of the rows as they are before the cutting (shared with
+    // t.produtosVendas until either changes).
+    QList<ProdutoVenda> pecas = t.produtosVendas;
     const QList<Sobra> estoque = estoquePreparado(t);
     const Catalogo& cat = t.catalogo;
 
@@ -509,25 +549,45 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
             const auto agora = Relogio::now();
             const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
                                            : Relogio::duration::zero();
-            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite);
+            // Under the written rule the optimised plan only gives the
+            // comparison's figures.
+            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
             if (!p.otimo)
                 p.limite = 0;
+            if (!c.otimizado) {
+                // Under the written rule only the figures and the rule's
+                // diagram are kept.
+                p.regra.linhas = {};
+                p.regra.rel = {};
+                p.regra.estoque = {};
+                if (p.otimo) {
+                    p.otimo->linhas = {};
+                    p.otimo->estoque = {};
+                }
+            }
             porPerfil.push_back(std::move(p));
         }
     }
 
     if (!c.otimizado || pecaMaior) {
+        // The cutting changes the rows in place, in the same order: the copy
+        // is let go first so that it is not duplicated.
+        pecas = {};
         const bool ok = CalcularBarras(t);
         if (!ok)
             return false;
+        qsizetype linhasDiagrama = 0;
+        for (const Perfilado& p : porPerfil)
+            linhasDiagrama += p.regra.diagrama.size();
+        t.diagramaCorte.reserve(linhasDiagrama);
         for (size_t g = 0; g < grupos.size() && g < porPerfil.size(); ++g) {
-            const Perfilado& p = porPerfil[g];
-            const QString perfil = pecas[grupos[g].linhas.first()].perfil;
+            Perfilado& p = porPerfil[g];
+            const QString perfil = t.produtosVendas[grupos[g].linhas.first()].perfil;
             t.resumoCorte.append(resumo(perfil, kRegra, p.regra, kOtimizado,
                                         p.otimo ? &*p.otimo : nullptr, p.limite));
-            QList<BarraDiagrama> d = p.regra.diagrama;
+            QList<BarraDiagrama> d = std::move(p.regra.diagrama);
             concluirDiagrama(d, p.regra.barras, p.limite, p.regra.desperdicio, c.sucata);
-            t.diagramaCorte.append(d);
+            t.diagramaCorte.append(std::move(d));
         }
         return true;
     }
@@ -574,41 +634,64 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
 
 bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
 {
-    const auto inserir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
-                             const QList<QVariantList>& linhas) {
+    const auto substituir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
+                                const auto& lista, auto linha) {
         if (!db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro))
             return false;
-        QStringList cs, marcas;
-        for (const char16_t* c : colunas) {
-            cs << db::id(QString::fromUtf16(c));
-            marcas << u"?"_s;
-        }
-        const QString sql = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) +
-                            u") VALUES ("_s + marcas.join(u", "_s) + u")"_s;
-        for (const QVariantList& l : linhas)
-            if (!db::executar(banco, sql, l, erro))
+        if (lista.isEmpty())
+            return true;
+        QStringList cs;
+        for (const char16_t* c : colunas)
+            cs << QString::fromUtf16(c);
+        const auto ins = db::InsercaoEmLote::preparar(banco, tabela, cs, erro);
+        if (!ins)
+            return false;
+        for (const auto& e : lista) {
+            linha(*ins, e);
+            if (!ins->fimDaLinha(erro))
                 return false;
-        return true;
+        }
+        return ins->concluir(erro);
     };
-    QList<QVariantList> d;
-    for (const BarraDiagrama& b : t.diagramaCorte)
-        d.append({b.perfil, b.barra, b.origem, b.medida, b.pecas, b.qtdePecas, b.cortes, b.sobra,
-                  b.destino, b.desenho, b.limite, b.barrasPerfil, b.perdaPerfil});
-    QList<QVariantList> r;
-    for (const ResumoCorte& x : t.resumoCorte)
-        r.append({x.perfil, x.plano, x.tmBarra, x.barras, x.quilos, x.desperdicio, x.sobrasUsadas,
-                  x.limite, x.outroPlano, x.barrasOutro, x.quilosOutro, x.desperdicioOutro,
-                  x.sobrasUsadasOutro});
-    return inserir(u"relcorte",
-                   {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas", u"cortes",
-                    u"sobra", u"destino", u"desenho", u"limite inferior", u"barras perfil",
-                    u"perda perfil"},
-                   d) &&
-           inserir(u"resumocorte",
-                   {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
-                    u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
-                    u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
-                   r);
+    return substituir(u"relcorte",
+                      {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",
+                       u"cortes", u"sobra", u"destino", u"desenho", u"limite inferior",
+                       u"barras perfil", u"perda perfil"},
+                      t.diagramaCorte,
+                      [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
+                          l.texto(b.perfil);
+                          l.inteiro(b.barra);
+                          l.texto(b.origem);
+                          l.real(b.medida);
+                          l.texto(b.pecas);
+                          l.inteiro(b.qtdePecas);
+                          l.inteiro(b.cortes);
+                          l.real(b.sobra);
+                          l.texto(b.destino);
+                          l.texto(b.desenho);
+                          l.real(b.limite);
+                          l.real(b.barrasPerfil);
+                          l.real(b.perdaPerfil);
+                      }) &&
+           substituir(u"resumocorte",
+                      {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
+                       u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
+                       u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
+                      t.resumoCorte, [](db::InsercaoEmLote& l, const ResumoCorte& x) {
+                          l.texto(x.perfil);
+                          l.texto(x.plano);
+                          l.real(x.tmBarra);
+                          l.real(x.barras);
+                          l.real(x.quilos);
+                          l.real(x.desperdicio);
+                          l.real(x.sobrasUsadas);
+                          l.real(x.limite);
+                          l.texto(x.outroPlano);
+                          l.real(x.barrasOutro);
+                          l.real(x.quilosOutro);
+                          l.real(x.desperdicioOutro);
+                          l.real(x.sobrasUsadasOutro);
+                      });
 }
 
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)

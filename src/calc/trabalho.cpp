@@ -3,6 +3,7 @@
 #include "db/conexao.h"
 #include "db/dialeto.h"
 #include "db/esquema.h"
+#include "db/insercaoemlote.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -115,7 +116,7 @@ QString ordem(QStringView coluna)
 
 } // namespace
 
-bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro)
+bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro)
 {
     t.cabecalho = cab;
     Catalogo& c = t.catalogo;
@@ -334,66 +335,10 @@ bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QSt
 
 namespace {
 
-// INSERT of many rows of one table: one prepared single-row statement run
-// as a batch (one bound list per column), which binds each value once
-// without the per-parameter bookkeeping of addBindValue.
-class Insercao {
-public:
-    Insercao(QSqlDatabase banco, QStringView tabela, const QStringList& colunas)
-        : banco_(banco), colunas_(colunas)
-    {
-        QStringList cs;
-        for (const QString& c : colunas)
-            cs << db::id(c);
-        QStringList marcas(colunas.size(), u"?"_s);
-        sql_ = u"INSERT INTO "_s + db::id(tabela) + u" ("_s + cs.join(u", "_s) + u") VALUES ("_s +
-               marcas.join(u", "_s) + u')';
-    }
-
-    // Every row holds one value per column, in column order.
-    bool gravar(const QList<QVariantList>& linhas, QString* erro)
-    {
-        QSqlQuery q(banco_);
-        if (!q.prepare(sql_)) {
-            if (erro)
-                *erro = q.lastError().text();
-            return false;
-        }
-        const qsizetype n = colunas_.size();
-        QList<QVariantList> porColuna(n);
-        for (QVariantList& c : porColuna)
-            c.reserve(linhas.size());
-        for (const QVariantList& l : linhas)
-            for (qsizetype j = 0; j < n; ++j)
-                porColuna[j].append(j < l.size() ? l[j] : QVariant());
-        for (const QVariantList& c : std::as_const(porColuna))
-            q.addBindValue(c);
-        if (!q.execBatch()) {
-            if (erro)
-                *erro = q.lastError().text();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    QSqlDatabase banco_;
-    QStringList colunas_;
-    QString sql_;
-};
-
-QVariant opc(const std::optional<double>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-QVariant seCatalogo(bool sim, const QVariant& v)
-{
-    return sim ? v : QVariant();
-}
-
 QStringList nomes(std::initializer_list<const char16_t*> lista)
 {
     QStringList r;
+    r.reserve(qsizetype(lista.size()));
     for (const char16_t* n : lista)
         r << QString::fromUtf16(n);
     return r;
@@ -442,23 +387,40 @@ struct Escritor {
         }
         return true;
     }
-    bool inserir(QStringView tabela, const QStringList& colunas, const QList<QVariantList>& linhas)
+
+    // Empties `tabela` and writes one row per element of `lista`, its values
+    // given by `linha(insercao, elemento)` in the order of `colunas`.
+    template <typename Lista, typename Linha>
+    bool substituir(QStringView tabela, const QStringList& colunas, const Lista& lista, Linha linha)
     {
-        if (linhas.isEmpty())
+        if (!esvaziar(tabela))
+            return false;
+        if (lista.isEmpty())
             return true;
-        Insercao ins(banco, tabela, colunas);
-        return ins.gravar(linhas, erro);
+        const auto ins = db::InsercaoEmLote::preparar(banco, tabela, colunas, erro);
+        if (!ins)
+            return false;
+        for (const auto& e : lista) {
+            linha(*ins, e);
+            if (!ins->fimDaLinha(erro))
+                return false;
+        }
+        return ins->concluir(erro);
     }
-    bool substituir(QStringView tabela, const QStringList& colunas,
-                    const QList<QVariantList>& linhas)
+    // Rows of values in the order of `colunas`.
+    bool substituir(QStringView tabela, const QStringList& colunas, const LinhasPorPosicao& linhas)
     {
-        return esvaziar(tabela) && inserir(tabela, colunas, linhas);
+        return substituir(tabela, colunas, linhas,
+                          [](db::InsercaoEmLote& w, const QVariantList& l) {
+                              for (const QVariant& v : l)
+                                  w.valor(v);
+                          });
     }
 };
 
 } // namespace
 
-bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
+bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
 {
     Escritor w{banco, erro};
     const Cabecalho& cab = t.cabecalho;
@@ -473,148 +435,184 @@ bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
     if (!w.esvaziar(u"etiquetacorte") || !w.esvaziar(u"etiquetaacess"))
         return false;
 
-    {
-        QList<QVariantList> l;
-        l.reserve(t.variaveisVenda.size());
-        for (const VariavelVenda& v : t.variaveisVenda)
-            l.append({v.codigoVenda, v.codigoItem, v.produto, v.variavel, v.ligacao, v.observacao,
-                      v.lminimo, v.lmaximo, v.valor});
-        if (!w.substituir(
-                u"variavel venda",
-                nomes({u"codigo venda", u"codigo item venda", u"produto", u"variavel", u"ligacao",
-                       u"observacao", u"lminimo", u"lmaximo", u"valorFormula"}),
-                l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        for (const Figura& f : t.figuras)
-            l.append({f.produto, f.produto, f.bytes});
-        if (!w.substituir(u"figura", {u"produto"_s, u"produto2"_s, u"figura"_s}, l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        l.reserve(t.produtosVendas.size());
-        for (const ProdutoVenda& p : t.produtosVendas) {
-            const bool c = p.noCatalogo;
-            l.append({p.sequencia == 0 ? QVariant() : QVariant(p.sequencia),
-                      p.produto,
-                      p.perfil,
-                      seCatalogo(c, p.codigoPerfil),
-                      seCatalogo(c, p.especie),
-                      p.grau,
-                      p.medida,
-                      p.qtde,
-                      seCatalogo(c, p.totalQuilo),
-                      seCatalogo(c, p.precoPerfil),
-                      seCatalogo(c, p.tmbarra),
-                      seCatalogo(c, p.cm),
-                      seCatalogo(c, p.largura),
-                      seCatalogo(c, p.altura),
-                      seCatalogo(c, p.qtdeItem),
-                      c && !p.localizacao.isEmpty() ? QVariant(p.localizacao) : QVariant(),
-                      opc(p.barras),
-                      opc(p.tmBarras),
-                      opc(p.totalQuiloBarras),
-                      opc(p.preco)});
-        }
-        if (!w.substituir(u"produtos/vendas",
-                          nomes({u"sequencia vendas",
-                                 u"produto vendas",
-                                 u"perfil vendas",
-                                 u"Codigo perfil vendas",
-                                 u"Especie perfil vendas",
-                                 u"grau perfil vendas",
-                                 u"medida vendas",
-                                 u"qtde vendas",
-                                 u"total quilo vendas",
-                                 u"preçoperfil",
-                                 u"tmbarra",
-                                 u"cm",
-                                 u"Largura",
-                                 u"Altura",
-                                 u"Qtde",
-                                 u"Localizacao",
-                                 u"barras vendas",
-                                 u"tm barras",
-                                 u"total quilo barras vendas",
-                                 u"preço"}),
-                          l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        l.reserve(t.vidrosVendas.size());
-        for (const VidroVenda& v : t.vidrosVendas)
-            l.append({v.sequencia, v.produto, v.localizacao, v.vidro, v.vidroVendas, v.largura,
-                      v.altura, v.qtde, v.m2, v.total, v.custo});
-        if (!w.substituir(
-                u"vidros/vendas",
-                nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao",
-                       u"Vidro", u"Vidro vendas", u"Largura vidro vendas", u"altura vidro vendas",
-                       u"qtde vidro vendas", u"M2", u"Total vidro vendas", u"prccusto"}),
-                l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        l.reserve(t.acessoriosVendas.size());
-        for (const AcessorioVenda& a : t.acessoriosVendas)
-            l.append({a.sequencia, a.codigo, a.descricao, a.unidade, a.descricaoUn, a.produto,
-                      a.tipo, a.qtdeEmbalagemVend, a.qtdeAcessorio, a.qtdeEmbalagem,
-                      a.precoEmbalagem, a.totalPrecoEmbalagem});
-        if (!w.substituir(u"acessorio/vendas",
-                          nomes({u"Sequencia acessorio vend", u"codigo acessorio vend",
-                                 u"descricao acessorio", u"unidade acessorio vend",
-                                 u"descricao un vend", u"produto acessorio vendas", u"tipo",
-                                 u"qtde embalagem vend", u"qtde acessorio vend", u"qtde embalagem",
-                                 u"preco embalagem", u"Total preco embalagem"}),
-                          l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        l.reserve(t.etiquetas.size());
-        for (const VidroVenda& v : t.etiquetas)
-            l.append({v.sequencia, v.vidroVendas, v.altura, v.largura, v.qtde, v.m2, v.total,
-                      v.produto, v.localizacao, v.vidro});
-        if (!w.substituir(
-                u"etiqueta",
-                nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
-                       u"Largura vidro vendas", u"Qtde vidro vendas", u"M2", u"Total vidro vendas",
-                       u"Produto vidro vendas", u"localizacao", u"vidro"}),
-                l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        for (const Item& i : t.itens)
-            l.append({i.sequencia, i.codigoVenda, i.produto, i.largura, i.altura, i.qtde,
-                      i.bandeira1, i.bandeira2, i.bandeira3, i.localizacao, i.cm, i.arr, i.vidro,
-                      i.produto2});
-        if (!w.substituir(
-                u"itens vendas",
-                nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
-                       u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
-                       u"bandeira 3", u"localizacao", u"cm", u"arr", u"vidro", u"produto2"}),
-                l))
-            return false;
-    }
-    {
-        QList<QVariantList> l;
-        l.reserve(t.relSobras.size());
-        for (const LinhaRelSobras& r : t.relSobras)
-            l.append({r.perfil, r.produto, r.medida, r.qtde, r.corte, r.qtdecorte, opc(r.sobra1),
-                      opc(r.qtde1), opc(r.sobra2), opc(r.qtde2), opc(r.sobra3), opc(r.qtde3),
-                      opc(r.falta)});
-        if (!w.substituir(
-                u"relsobras",
-                nomes({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
-                       u"qtde1", u"sobra2", u"qtde2", u"sobra3", u"qtde3", u"falta"}),
-                l))
-            return false;
-    }
+    if (!w.substituir(u"variavel venda",
+                      nomes({u"codigo venda", u"codigo item venda", u"produto", u"variavel",
+                             u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"valorFormula"}),
+                      t.variaveisVenda, [](db::InsercaoEmLote& l, const VariavelVenda& v) {
+                          l.inteiro(v.codigoVenda);
+                          l.inteiro(v.codigoItem);
+                          l.texto(v.produto);
+                          l.texto(v.variavel);
+                          l.texto(v.ligacao);
+                          l.texto(v.observacao);
+                          l.real(v.lminimo);
+                          l.real(v.lmaximo);
+                          l.real(v.valor);
+                      }))
+        return false;
+    if (!w.substituir(u"figura", {u"produto"_s, u"produto2"_s, u"figura"_s}, t.figuras,
+                      [](db::InsercaoEmLote& l, const Figura& f) {
+                          l.texto(f.produto);
+                          l.texto(f.produto);
+                          l.bytes(f.bytes);
+                      }))
+        return false;
+    // The columns marked (c) in ProdutoVenda are NULL for a profile missing
+    // from the catalogue.
+    if (!w.substituir(u"produtos/vendas",
+                      nomes({u"sequencia vendas",
+                             u"produto vendas",
+                             u"perfil vendas",
+                             u"Codigo perfil vendas",
+                             u"Especie perfil vendas",
+                             u"grau perfil vendas",
+                             u"medida vendas",
+                             u"qtde vendas",
+                             u"total quilo vendas",
+                             u"preçoperfil",
+                             u"tmbarra",
+                             u"cm",
+                             u"Largura",
+                             u"Altura",
+                             u"Qtde",
+                             u"Localizacao",
+                             u"barras vendas",
+                             u"tm barras",
+                             u"total quilo barras vendas",
+                             u"preço"}),
+                      t.produtosVendas, [](db::InsercaoEmLote& l, const ProdutoVenda& p) {
+                          const bool c = p.noCatalogo;
+                          if (p.sequencia == 0)
+                              l.nulo();
+                          else
+                              l.inteiro(p.sequencia);
+                          l.texto(p.produto);
+                          l.texto(p.perfil);
+                          if (c)
+                              l.inteiro(p.codigoPerfil);
+                          else
+                              l.nulo();
+                          l.texto(c ? p.especie : QString());
+                          l.texto(p.grau);
+                          l.real(p.medida);
+                          l.real(p.qtde);
+                          const auto seC = [c](double v) {
+                              return c ? std::optional(v) : std::nullopt;
+                          };
+                          l.real(seC(p.totalQuilo));
+                          l.real(seC(p.precoPerfil));
+                          l.real(seC(p.tmbarra));
+                          l.texto(c ? p.cm : QString());
+                          l.real(seC(p.largura));
+                          l.real(seC(p.altura));
+                          l.real(seC(p.qtdeItem));
+                          l.texto(c && !p.localizacao.isEmpty() ? p.localizacao : QString());
+                          l.real(p.barras);
+                          l.real(p.tmBarras);
+                          l.real(p.totalQuiloBarras);
+                          l.real(p.preco);
+                      }))
+        return false;
+    if (!w.substituir(
+            u"vidros/vendas",
+            nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao", u"Vidro",
+                   u"Vidro vendas", u"Largura vidro vendas", u"altura vidro vendas",
+                   u"qtde vidro vendas", u"M2", u"Total vidro vendas", u"prccusto"}),
+            t.vidrosVendas, [](db::InsercaoEmLote& l, const VidroVenda& v) {
+                l.inteiro(v.sequencia);
+                l.texto(v.produto);
+                l.texto(v.localizacao);
+                l.texto(v.vidro);
+                l.texto(v.vidroVendas);
+                l.real(v.largura);
+                l.real(v.altura);
+                l.real(v.qtde);
+                l.real(v.m2);
+                l.real(v.total);
+                l.real(v.custo);
+            }))
+        return false;
+    if (!w.substituir(
+            u"acessorio/vendas",
+            nomes({u"Sequencia acessorio vend", u"codigo acessorio vend", u"descricao acessorio",
+                   u"unidade acessorio vend", u"descricao un vend", u"produto acessorio vendas",
+                   u"tipo", u"qtde embalagem vend", u"qtde acessorio vend", u"qtde embalagem",
+                   u"preco embalagem", u"Total preco embalagem"}),
+            t.acessoriosVendas, [](db::InsercaoEmLote& l, const AcessorioVenda& a) {
+                l.inteiro(a.sequencia);
+                l.texto(a.codigo);
+                l.texto(a.descricao);
+                l.texto(a.unidade);
+                l.texto(a.descricaoUn);
+                l.texto(a.produto);
+                l.texto(a.tipo);
+                l.real(a.qtdeEmbalagemVend);
+                l.real(a.qtdeAcessorio);
+                l.real(a.qtdeEmbalagem);
+                l.real(a.precoEmbalagem);
+                l.real(a.totalPrecoEmbalagem);
+            }))
+        return false;
+    if (!w.substituir(
+            u"etiqueta",
+            nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
+                   u"Largura vidro vendas", u"Qtde vidro vendas", u"M2", u"Total vidro vendas",
+                   u"Produto vidro vendas", u"localizacao", u"vidro"}),
+            t.etiquetas, [](db::InsercaoEmLote& l, const VidroVenda& v) {
+                l.inteiro(v.sequencia);
+                l.texto(v.vidroVendas);
+                l.real(v.altura);
+                l.real(v.largura);
+                l.real(v.qtde);
+                l.real(v.m2);
+                l.real(v.total);
+                l.texto(v.produto);
+                l.texto(v.localizacao);
+                l.texto(v.vidro);
+            }))
+        return false;
+    if (!w.substituir(
+            u"itens vendas",
+            nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
+                   u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2", u"bandeira 3",
+                   u"localizacao", u"cm", u"arr", u"vidro", u"produto2"}),
+            t.itens, [](db::InsercaoEmLote& l, const Item& i) {
+                l.inteiro(i.sequencia);
+                l.inteiro(i.codigoVenda);
+                l.texto(i.produto);
+                l.real(i.largura);
+                l.real(i.altura);
+                l.real(i.qtde);
+                l.real(i.bandeira1);
+                l.real(i.bandeira2);
+                l.real(i.bandeira3);
+                l.texto(i.localizacao);
+                l.texto(i.cm);
+                l.texto(i.arr);
+                l.texto(i.vidro);
+                l.texto(i.produto2);
+            }))
+        return false;
+    if (!w.substituir(
+            u"relsobras",
+            nomes({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
+                   u"qtde1", u"sobra2", u"qtde2", u"sobra3", u"qtde3", u"falta"}),
+            t.relSobras, [](db::InsercaoEmLote& l, const LinhaRelSobras& r) {
+                l.texto(r.perfil);
+                l.texto(r.produto);
+                l.real(r.medida);
+                l.real(r.qtde);
+                l.real(r.corte);
+                l.real(r.qtdecorte);
+                l.real(r.sobra1);
+                l.real(r.qtde1);
+                l.real(r.sobra2);
+                l.real(r.qtde2);
+                l.real(r.sobra3);
+                l.real(r.qtde3);
+                l.real(r.falta);
+            }))
+        return false;
     if (!w.substituir(u"pedidoacessoriosvendas", colunasDe(u"pedidoacessoriosvendas"),
                       t.pedidoAcessorios) ||
         !w.substituir(u"pedidoprodutosvendas", colunasDe(u"pedidoprodutosvendas"),
@@ -622,19 +620,22 @@ bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
         !w.substituir(u"reltotal", colunasDe(u"reltotal"), t.relTotal))
         return false;
     {
-        QList<QVariantList> l;
-        l.reserve(t.sobras.size());
         qint64 proxima = t.maiorChaveSobras;
-        for (const Sobra& s : t.sobras)
-            l.append({s.chave > 0 ? s.chave : ++proxima, s.perfil, s.medida, s.qtde, s.quilos,
-                      s.usado ? -1 : 0});
         if (!w.substituir(u"sobras",
                           nomes({u"sequencia sobras", u"perfil sobras", u"medida sobra",
                                  u"Qtde sobras", u"Quilos sobras", u"usado"}),
-                          l))
+                          t.sobras, [&proxima](db::InsercaoEmLote& l, const Sobra& s) {
+                              l.inteiro(s.chave > 0 ? s.chave : ++proxima);
+                              l.texto(s.perfil);
+                              l.real(s.medida);
+                              l.real(s.qtde);
+                              l.real(s.quilos);
+                              l.inteiro(s.usado ? -1 : 0);
+                          }))
             return false;
     }
-    if (!w.substituir(u"venda", {u"numerovenda"_s}, {{QString::number(cab.numeroVenda)}}))
+    if (!w.substituir(u"venda", {u"numerovenda"_s},
+                      LinhasPorPosicao{{QString::number(cab.numeroVenda)}}))
         return false;
     if (!gravarPlanoCorte(banco, t, erro))
         return false;
@@ -711,9 +712,13 @@ bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro)
                   u"kgbruto", u"kgliquido", u"m2obra", u"icm", u"gastodiversos", u"obs", u"cliente",
                   u"obra", u"qtdepecacalculada"})
                 cs << QString::fromUtf16(c);
-            if (!w.inserir(u"gastos", cs,
-                           {{numero, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, u" "_s, g.clienteNovo, g.obra,
-                             g.qtdePecaCalculada}}))
+            QStringList marcas(cs.size(), u"?"_s);
+            for (QString& c : cs)
+                c = db::id(c);
+            if (!w.exec(u"INSERT INTO "_s + db::id(u"gastos") + u" ("_s + cs.join(u", "_s) +
+                            u") VALUES ("_s + marcas.join(u", "_s) + u')',
+                        {numero, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, u" "_s, g.clienteNovo, g.obra,
+                         g.qtdePecaCalculada}))
                 return false;
         }
     }

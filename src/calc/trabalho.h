@@ -248,7 +248,7 @@ struct Trabalho {
     Cabecalho cabecalho;
     Catalogo catalogo;
     QList<Item> itens;
-    QList<ItemVariavel> itensVariavel;
+    QList<ItemVariavel> itensVariavel;      // taken over (emptied) by the main calculation
     QList<BarraAdicional> barrasAdicionais; // sobras2 of the sale, stored order
     // Leftover stock. At load: the whole table in key order. The bar cutting
     // replaces it (rows it creates have chave 0); the writer replaces the
@@ -285,7 +285,7 @@ struct Trabalho {
 // Reads the catalogue and the rows of sale `cab.chaveVenda` into `t`
 // (t.cabecalho := cab). Returns false with a Portuguese message in *erro when a
 // table cannot be read.
-bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QString* erro);
+bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro);
 
 // Writes the job inside the caller's transaction (calcularObra's, which also
 // covered the reads): empties and refills variavel venda,
@@ -295,6 +295,6 @@ bool carregarTrabalho(QSqlDatabase banco, const Cabecalho& cab, Trabalho& t, QSt
 // updates produto2 of the items, the report fields of configurações, the
 // columns A, b, c of produtos, the impressao flags and the sale's gastos row.
 // On failure *erro holds the driver's text and the caller rolls back.
-bool gravarTrabalho(QSqlDatabase banco, const Trabalho& t, QString* erro);
+bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro);
 
 } // namespace calc

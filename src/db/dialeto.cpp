@@ -1,6 +1,7 @@
 #include "db/dialeto.h"
 
 #include "db/conexao.h"
+#include "db/insercaoemlote.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -178,6 +179,15 @@ public:
     QString bloquearInclusoes(const QString& tabela) const override
     {
         return u"DELETE FROM " + id(tabela) + u" WHERE 0 = 1";
+    }
+
+    // Rows bound straight to the engine's statement.
+    std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco, const QString& sql,
+                                                   qsizetype colunas, QString* erro) const override
+    {
+        if (sqlite3* h = handleSqlite(banco))
+            return insercaoSqlite(h, sql, colunas, erro);
+        return Dialeto::insercaoEmLote(banco, sql, colunas, erro);
     }
 };
 

@@ -9,8 +9,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace db {
+
+class InsercaoEmLote;
 
 class Dialeto {
 public:
@@ -71,6 +74,13 @@ public:
         (void)chave;
         return {};
     }
+
+    // The batch INSERT of db/insercaoemlote.h: `sql` has `colunas` positional
+    // parameters. nullptr with *erro when it cannot be prepared. The default
+    // goes through QSqlQuery.
+    virtual std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco,
+                                                           const QString& sql, qsizetype colunas,
+                                                           QString* erro) const;
 };
 
 // The dialect of an open connection (by its driver name).
