@@ -104,7 +104,7 @@ public:
     // Answers for the next messages, in order.
     void responder(std::initializer_list<Resposta> r) { respostas.append(QList<Resposta>(r)); }
     // Answers for the next input boxes; nullopt is a cancel.
-    void responderEntrada(std::optional<QString> t) { entradas.append(t); }
+    void responderEntrada(const std::optional<QString>& t) { entradas.append(t); }
     // Answers for the next file choosers ("" is a cancel).
     void responderArquivo(const QString& caminho) { arquivos.append(caminho); }
 
