@@ -46,7 +46,7 @@ bool ehNumero(const QVariant& v)
 
 } // namespace
 
-ResultadoDe<qint64> proximaChaveVerificada(QSqlDatabase banco, const QString& tabela,
+ResultadoDe<qint64> proximaChaveVerificada(const QSqlDatabase& banco, const QString& tabela,
                                            const QString& coluna)
 {
     QSqlQuery q(banco);
@@ -63,7 +63,7 @@ ResultadoDe<qint64> proximaChaveVerificada(QSqlDatabase banco, const QString& ta
     return maior.isNull() ? qint64(1) : maior.toLongLong() + 1;
 }
 
-ArmazemRegistros::ArmazemRegistros(OrigemRegistros origem, QSqlDatabase banco)
+ArmazemRegistros::ArmazemRegistros(OrigemRegistros origem, const QSqlDatabase& banco)
     : origem_(std::move(origem))
 {
     if (origem_.colunaOrdem.isEmpty())

@@ -54,7 +54,7 @@ using PassoTransacao = std::function<Resultado(QSqlDatabase banco, const QVarian
 class ArmazemRegistros {
 public:
     // `banco` invalid: the shared connection (ConexaoBanco) at each call.
-    explicit ArmazemRegistros(OrigemRegistros origem, QSqlDatabase banco = {});
+    explicit ArmazemRegistros(OrigemRegistros origem, const QSqlDatabase& banco = {});
 
     const OrigemRegistros& origem() const { return origem_; }
     QSqlDatabase banco() const;
@@ -101,7 +101,7 @@ private:
 
 // Largest value of `coluna` + 1 (1 for an empty table); a failing query is
 // an error.
-ResultadoDe<qint64> proximaChaveVerificada(QSqlDatabase banco, const QString& tabela,
+ResultadoDe<qint64> proximaChaveVerificada(const QSqlDatabase& banco, const QString& tabela,
                                            const QString& coluna);
 
 } // namespace db

@@ -49,7 +49,7 @@ template <typename T> T* achar(QObject* raiz, const QString& nome)
 }
 
 // Every table a calculation writes, one text line per row, to compare jobs.
-QStringList instantaneo(QSqlDatabase banco)
+QStringList instantaneo(const QSqlDatabase& banco)
 {
     static const char16_t* const tabelas[] = {u"variavel venda",
                                               u"figura",

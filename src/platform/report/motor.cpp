@@ -385,8 +385,9 @@ private:
         };
         if ((e.reduz || !e.quebra) && !t.isEmpty() && !cabe(f)) {
             const double original = f.pointSizeF();
-            for (double fator = 0.95; fator >= 0.6 - 1e-9; fator -= 0.05) {
-                f.setPointSizeF(original * fator);
+            // 95 % down to 60 %, in steps of 5 %.
+            for (int passo = 19; passo >= 12; --passo) {
+                f.setPointSizeF(original * passo * 0.05);
                 if (cabe(f))
                     break;
             }
@@ -822,7 +823,7 @@ void Cancelamento::definirInterruptor(std::function<void()> f)
         interruptor_();
 }
 
-bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QString* erro,
+bool Relatorio::executar(const QSqlDatabase& banco, const QVariantHash& parametros, QString* erro,
                          Cancelamento* cancelamento)
 {
     dados_.clear();
@@ -869,7 +870,7 @@ bool Relatorio::executar(QSqlDatabase banco, const QVariantHash& parametros, QSt
     return ok;
 }
 
-bool Relatorio::executarEm(QSqlDatabase banco, const QVariantHash& parametros, QString* erro,
+bool Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHash& parametros, QString* erro,
                            Cancelamento* cancelamento, const std::function<void()>& parar)
 {
     auto falhar = [&](const QString& t) {

@@ -218,8 +218,8 @@ public:
     // (optional) stops it from another thread. `parametros` (names
     // case-insensitive) win over the file's defaults. On failure returns
     // false with *erro naming the file and line.
-    bool executar(QSqlDatabase banco, const QVariantHash& parametros = {}, QString* erro = nullptr,
-                  Cancelamento* cancelamento = nullptr);
+    bool executar(const QSqlDatabase& banco, const QVariantHash& parametros = {},
+                  QString* erro = nullptr, Cancelamento* cancelamento = nullptr);
 
     // Page layout (paper, orientation, no device margins: the report's
     // margins are drawn by the engine).
@@ -251,7 +251,7 @@ public:
 private:
     // `parar` stops the statement running on `leitura` (empty when leaving
     // one half-read is enough).
-    bool executarEm(QSqlDatabase leitura, const QVariantHash& parametros, QString* erro,
+    bool executarEm(const QSqlDatabase& leitura, const QVariantHash& parametros, QString* erro,
                     Cancelamento* cancelamento, const std::function<void()>& parar);
 
     Definicao def_;
