@@ -139,7 +139,15 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     const QString caminho = relatorio::localizarArquivo(pastaRelatorios(), arquivo);
     if (caminho.isEmpty()) {
         limpar();
-        ui::dialogos().mensagem(kNaoEncontrado, ui::Icone::Erro, u"Erro"_s);
+        // A server database has no folder of its own: say which setting names it.
+        const bool semPasta =
+            pastaRelatorios().isEmpty() && db::ehEnderecoServidor(db::ConexaoBanco::arquivo());
+        ui::dialogos().mensagem(
+            semPasta ? kNaoEncontrado +
+                           u"\nA pasta dos relatórios de um banco em servidor não foi definida: "
+                           u"indique-a em KORVALD.ini, seção [BANCO], chave PastaRelatorios."_s
+                     : kNaoEncontrado,
+            ui::Icone::Erro, u"Erro"_s);
         return false;
     }
     auto r = std::make_unique<relatorio::Relatorio>();
