@@ -345,16 +345,20 @@ void TstRelatorios::cancelarFonteDemorada()
              "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"
              "[cabecalho pagina]\ntexto 0 0 100 8 | {f.n}\n");
     escrever(banco_->pasta() + u"/REL4.rpt"_s, kRelatorio);
-    std::function<void()> clicar = [&] {
+    // Every 50 ms until the running report's "Cancelar" shows, then once.
+    QTimer relogio;
+    relogio.setInterval(50);
+    QObject::connect(&relogio, &QTimer::timeout, &relogio, [&relogio] {
         app::frmRelatorios* j = app::janelaRelatorios();
         auto* cancelar = j ? j->findChild<QPushButton*>(u"cmdCancelarRelatorio"_s) : nullptr;
-        if (j && j->executando() && cancelar && cancelar->isVisible())
+        if (j && j->executando() && cancelar && cancelar->isVisible()) {
+            relogio.stop();
             cancelar->click();
-        else
-            QTimer::singleShot(50, clicar);
-    };
-    QTimer::singleShot(50, clicar);
+        }
+    });
+    relogio.start();
     app::AbrirRelatorio(u"REL5.rpt"_s);
+    relogio.stop();
     app::frmRelatorios* j = app::janelaRelatorios();
     QVERIFY(j && !j->executando());
     QCOMPARE(dialogos_.textos(), QStringList{u"O relatório foi cancelado."_s});
