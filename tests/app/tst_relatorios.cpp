@@ -342,7 +342,7 @@ void TstRelatorios::cancelarFonteDemorada()
     // A count that never ends; "Cancelar" stops it and the window stays usable.
     escrever(banco_->pasta() + u"/REL5.rpt"_s,
              "[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
-             "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)\n"
+             "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c) AS t\n"
              "[cabecalho pagina]\ntexto 0 0 100 8 | {f.n}\n");
     escrever(banco_->pasta() + u"/REL4.rpt"_s, kRelatorio);
     // Every 50 ms until the running report's "Cancelar" shows, then once.
