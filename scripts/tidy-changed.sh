@@ -18,6 +18,11 @@ if [ -z "$base" ]; then
 fi
 mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$(git merge-base "$base" HEAD)" -- \
                        '*.cpp' | grep -v '^tests/fuzz/' || true)
+# Only the files this build compiles (the benchmarks are built in their own
+# preset, with include paths the asan build does not know).
+mapfile -t files < <(for f in "${files[@]}"; do
+                       if grep -qF "\"$PWD/$f\"" "$BUILD_DIR/compile_commands.json"; then echo "$f"; fi
+                     done)
 if [ ${#files[@]} -eq 0 ]; then
   echo "Nenhum arquivo C++ alterado desde $base."
   exit 0

@@ -71,7 +71,7 @@ bool rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVariant
 }
 
 // Reads the database's schema version; 0 when the version table is missing.
-int versaoDoBanco(QSqlDatabase banco)
+int versaoDoBanco(const QSqlDatabase& banco)
 {
     if (!banco.tables().contains(QString::fromUtf16(kTabelaVersao), Qt::CaseInsensitive))
         return 0;
@@ -262,7 +262,8 @@ QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& 
     return q;
 }
 
-QVariant escalar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
+                 QString* erro)
 {
     QSqlQuery q = consultar(banco, sql, params, erro);
     if (!q.isActive() || !q.next())
@@ -271,7 +272,7 @@ QVariant escalar(QSqlDatabase banco, const QString& sql, const QVariantList& par
     return v.isNull() ? QVariant() : v;
 }
 
-qint64 ProximaChave(QSqlDatabase banco, const QString& tabela, const QString& coluna)
+qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QString& coluna)
 {
     const QVariant maior =
         escalar(banco, u"SELECT MAX(" + id(coluna) + u") AS Maior FROM " + id(tabela));
@@ -283,7 +284,7 @@ namespace {
 // One row into `tabela`; the driver's error in *e. With `ponto`, a failure
 // goes back to that savepoint while the statement still exists (the server
 // refuses to free a statement in a spoilt transaction).
-bool inserirLinha(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
+bool inserirLinha(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
                   QSqlError* e, const QString& ponto = {})
 {
     QStringList colunas;
@@ -316,7 +317,8 @@ bool inserirLinha(QSqlDatabase banco, const QString& tabela, const QVariantHash&
 
 } // namespace
 
-bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores, QString* erro)
+bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
+             QString* erro)
 {
     QSqlError e;
     if (inserirLinha(banco, tabela, valores, &e))
@@ -325,7 +327,7 @@ bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valo
     return false;
 }
 
-qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString& colunaChave,
+qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
                        qint64 chaveProposta, QVariantHash valores, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
@@ -362,14 +364,15 @@ qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString&
     return -1;
 }
 
-Transacao::Transacao(QSqlDatabase banco) : banco_(banco)
+Transacao::Transacao(const QSqlDatabase& banco) : banco_(banco)
 {
     ativa_ = banco_.transaction();
     if (!ativa_)
         erro_ = textoDoErro(banco_, banco_.lastError());
 }
 
-Transacao::Transacao(QSqlDatabase banco, Exclusiva exclusiva) : banco_(banco), exclusiva_(true)
+Transacao::Transacao(const QSqlDatabase& banco, Exclusiva exclusiva)
+    : banco_(banco), exclusiva_(true)
 {
     QSqlError e;
     switch (dialetoDe(banco_).iniciarExclusiva(banco_, exclusiva.esperaMs, &e)) {

@@ -51,28 +51,28 @@ QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& 
 
 // First column of the first row; a null QVariant when there is no row or the
 // value is null (MAX or SUM over no rows).
-QVariant escalar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
+QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params = {},
                  QString* erro = nullptr);
 
 // The next-key rule: largest key + 1, 1 for an empty table.
-qint64 ProximaChave(QSqlDatabase banco, const QString& tabela, const QString& coluna);
+qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QString& coluna);
 
 // Inserts a row: `valores` maps column names (from the schema) to values.
 // Returns false and fills *erro on failure.
-bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
+bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
              QString* erro = nullptr);
 
 // Inserts a row whose key was proposed by ProximaChave. When another
 // workstation took the key meanwhile, the row is stored under the next free
 // key instead of overwriting. Returns the key stored, or -1 with *erro.
-qint64 inserirComChave(QSqlDatabase banco, const QString& tabela, const QString& colunaChave,
+qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
                        qint64 chaveProposta, QVariantHash valores, QString* erro = nullptr);
 
 // A transaction for a scope: rolled back on destruction unless confirmar()
 // succeeded. Not nestable.
 class Transacao {
 public:
-    explicit Transacao(QSqlDatabase banco);
+    explicit Transacao(const QSqlDatabase& banco);
     // An exclusive transaction: it holds the database's write lock from its
     // start (Dialeto::iniciarExclusiva), so that reads and writes inside it
     // are one step for every other connection. Waits at most `esperaMs` for a
@@ -80,7 +80,7 @@ public:
     struct Exclusiva {
         int esperaMs = 0;
     };
-    Transacao(QSqlDatabase banco, Exclusiva exclusiva);
+    Transacao(const QSqlDatabase& banco, Exclusiva exclusiva);
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;

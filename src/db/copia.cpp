@@ -29,7 +29,8 @@ QString nomeConexao(const char* papel)
 }
 
 // Copies the rows of `t`; the number copied, or -1 with *erro.
-qint64 copiarTabela(QSqlDatabase origem, QSqlDatabase destino, const Tabela& t, QString* erro)
+qint64 copiarTabela(const QSqlDatabase& origem, const QSqlDatabase& destino, const Tabela& t,
+                    QString* erro)
 {
     QStringList colunas, marcas;
     for (const Coluna& c : t.colunas) {
@@ -77,7 +78,7 @@ qint64 copiarTabela(QSqlDatabase origem, QSqlDatabase destino, const Tabela& t, 
     return linhas;
 }
 
-qint64 copiarAbertos(QSqlDatabase origem, QSqlDatabase destino, QString* erro)
+qint64 copiarAbertos(const QSqlDatabase& origem, const QSqlDatabase& destino, QString* erro)
 {
     const QStringList faltas = verificarBanco(origem);
     if (!faltas.isEmpty()) {
@@ -106,7 +107,7 @@ qint64 copiarAbertos(QSqlDatabase origem, QSqlDatabase destino, QString* erro)
 
 } // namespace
 
-bool acertarChavesAutomaticas(QSqlDatabase banco, QString* erro)
+bool acertarChavesAutomaticas(const QSqlDatabase& banco, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
     for (const Tabela& t : tabelas())

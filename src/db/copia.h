@@ -9,7 +9,7 @@ namespace db {
 
 // Moves every automatic key past the largest key stored (after rows were
 // written with their keys given). False with *erro on failure.
-bool acertarChavesAutomaticas(QSqlDatabase banco, QString* erro = nullptr);
+bool acertarChavesAutomaticas(const QSqlDatabase& banco, QString* erro = nullptr);
 
 // Copies every table of the database at `origem` (a complete database of this
 // version) to `destino`: a file that must not exist yet, or an empty server

@@ -33,7 +33,7 @@ QString sqlCriarIndice(const Dialeto& d, const Tabela& t, const Indice& i)
            u" ON " + id(t.nome) + u" (" + cols.join(u", ") + u')';
 }
 
-bool criarVersao(QSqlDatabase banco, QString* erro)
+bool criarVersao(const QSqlDatabase& banco, QString* erro)
 {
     return executar(banco,
                     u"CREATE TABLE IF NOT EXISTS " + id(kTabelaVersao) + u" (versao INTEGER)", {},
@@ -65,7 +65,7 @@ void copiarRelatorios(const QString& pasta)
 
 } // namespace
 
-bool criarTabelas(QSqlDatabase banco, QString* erro)
+bool criarTabelas(const QSqlDatabase& banco, QString* erro)
 {
     Transacao tr(banco);
     if (!tr.ativa()) {
@@ -76,7 +76,7 @@ bool criarTabelas(QSqlDatabase banco, QString* erro)
     return criarTabelasNaTransacao(banco, erro) && tr.confirmar(erro);
 }
 
-bool criarTabelasNaTransacao(QSqlDatabase banco, QString* erro)
+bool criarTabelasNaTransacao(const QSqlDatabase& banco, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
     for (const Tabela& t : tabelas()) {
@@ -89,7 +89,7 @@ bool criarTabelasNaTransacao(QSqlDatabase banco, QString* erro)
     return criarVersao(banco, erro);
 }
 
-bool atualizarEsquema(QSqlDatabase banco, QString* erro)
+bool atualizarEsquema(const QSqlDatabase& banco, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
     const QStringList existentes = banco.tables();
@@ -125,7 +125,7 @@ bool atualizarEsquema(QSqlDatabase banco, QString* erro)
     return tr.confirmar(erro);
 }
 
-QStringList verificarBanco(QSqlDatabase banco)
+QStringList verificarBanco(const QSqlDatabase& banco)
 {
     QStringList faltas;
     const Dialeto& d = dialetoDe(banco);
@@ -171,7 +171,7 @@ bool criarBancoServidor(const QString& endereco, bool demo, QString* erro)
     return ok;
 }
 
-bool bancoSemTabelas(QSqlDatabase banco)
+bool bancoSemTabelas(const QSqlDatabase& banco)
 {
     return banco.tables(QSql::Tables).isEmpty();
 }

@@ -36,7 +36,7 @@ sqlite3* handleSqlite(const QSqlDatabase& banco)
 constexpr int kEsperaPadrao = 5000;
 
 // Runs one statement without parameters; the driver's error in *erro.
-bool rodar(QSqlDatabase banco, const QString& sql, QSqlError* erro)
+bool rodar(const QSqlDatabase& banco, const QString& sql, QSqlError* erro)
 {
     QSqlQuery q(banco);
     if (q.exec(sql))

@@ -37,7 +37,7 @@ PedidoCalculo pedido(qint64 venda)
 
 // Quote 2 (a wider window of the same product) and confirmed leftover stock
 // that both jobs cut from.
-bool preencherSegundaVenda(QSqlDatabase b)
+bool preencherSegundaVenda(const QSqlDatabase& b)
 {
     return obrateste::inserir(b, u"vendas"_s,
                               {{u"sequencia vendas"_s, 2},

@@ -35,7 +35,6 @@ QString normal(const db::Coluna& c, const QVariant& v)
         return QString::number(v.toLongLong());
     case db::Tipo::Simples:
     case db::Tipo::Duplo:
-        return QString::number(v.toDouble(), 'g', 17);
     case db::Tipo::Moeda:
         return QString::number(v.toDouble(), 'g', 17);
     case db::Tipo::Data: {
@@ -55,7 +54,7 @@ QString normal(const db::Coluna& c, const QVariant& v)
 }
 
 // Every table of the schema, each row as text, rows sorted.
-QStringList tabelas(QSqlDatabase banco)
+QStringList tabelas(const QSqlDatabase& banco)
 {
     QStringList r;
     for (const db::Tabela& t : db::tabelas()) {
@@ -77,7 +76,7 @@ QStringList tabelas(QSqlDatabase banco)
     return r;
 }
 
-bool calcular(QSqlDatabase banco, qint64 venda, QString* erro)
+bool calcular(const QSqlDatabase& banco, qint64 venda, QString* erro)
 {
     const auto pedido = calc::pedidoDaVenda(banco, venda, erro);
     return pedido && calc::calcularObra(*pedido, {}, banco).sucesso;

@@ -29,7 +29,7 @@ qint64 contar(const QString& tabela)
     return db::escalar(banco(), u"SELECT COUNT(*) FROM "_s + db::id(tabela)).toLongLong();
 }
 
-ArmazemRegistros perfis(QSqlDatabase b = {})
+ArmazemRegistros perfis(const QSqlDatabase& b = {})
 {
     return ArmazemRegistros(
         OrigemRegistros{u"perfil"_s, u"codigo perfil"_s, GeracaoChave::ProximaChave, u"perfil"_s},
@@ -120,11 +120,12 @@ private Q_SLOTS:
             QVERIFY(db::executar(outra, db::testeEmPostgres() ? u"SET lock_timeout = 50"_s
                                                               : u"PRAGMA busy_timeout = 50"_s));
             bool intrusoEntrou = true;
-            const auto k = aqui.inserir(perfil(u"X"_s, 1), [&](QSqlDatabase, const QVariant&) {
-                intrusoEntrou = db::executar(
-                    outra, u"INSERT INTO perfil (\"codigo perfil\", perfil) VALUES (3, 'I')"_s);
-                return db::Resultado();
-            });
+            const auto k =
+                aqui.inserir(perfil(u"X"_s, 1), [&](const QSqlDatabase&, const QVariant&) {
+                    intrusoEntrou = db::executar(
+                        outra, u"INSERT INTO perfil (\"codigo perfil\", perfil) VALUES (3, 'I')"_s);
+                    return db::Resultado();
+                });
             QCOMPARE(k->toLongLong(), 3);
             QVERIFY(!intrusoEntrou);
             QCOMPARE((**la.ler(3, {u"perfil"_s})).value(u"perfil"_s).toString(), u"X"_s);
@@ -176,7 +177,7 @@ private Q_SLOTS:
         const ArmazemRegistros a = perfis();
         QVERIFY(a.inserir(perfil(u"P"_s, 6)));
         QVariant chaveDoPasso;
-        const db::PassoTransacao passo = [&](QSqlDatabase b, const QVariant& chave) {
+        const db::PassoTransacao passo = [&](const QSqlDatabase& b, const QVariant& chave) {
             chaveDoPasso = chave;
             // A child row, then a failure.
             if (!db::executar(b, u"INSERT INTO sobras (\"sequencia sobras\") VALUES (1)"_s))

@@ -22,7 +22,7 @@ int cliDb(const QStringList& args)
         return 0;
     }
     if (args.size() >= 2 && args.at(0) == u"create") {
-        const QString arquivo = args.at(1);
+        const QString& arquivo = args.at(1);
         const bool demo = args.mid(2).contains(QStringLiteral("--demo"));
         QString erro;
         bool criado = db::criarArquivoBanco(arquivo, demo, &erro);

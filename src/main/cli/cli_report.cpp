@@ -54,7 +54,7 @@ int cliReport(const QStringList& args)
         } else if (a == u"--pdf" && i + 1 < args.size()) {
             pdf = args.at(++i);
         } else if (a == u"--param" && i + 1 < args.size()) {
-            const QString p = args.at(++i);
+            const QString& p = args.at(++i);
             const qsizetype igual = p.indexOf(u'=');
             if (igual <= 0) {
                 err << "report: --param NOME=VALOR\n";

@@ -20,7 +20,7 @@ QString literal(QString texto)
 
 } // namespace
 
-bool criarFalha(QSqlDatabase banco, const QString& tabela, const QString& momento,
+bool criarFalha(const QSqlDatabase& banco, const QString& tabela, const QString& momento,
                 const QString& mensagem, const QString& condicao)
 {
     if (!servidor(banco)) {
@@ -37,7 +37,7 @@ bool criarFalha(QSqlDatabase banco, const QString& tabela, const QString& moment
                                u" EXECUTE FUNCTION korvald_falha(" + literal(mensagem) + u')');
 }
 
-bool removerFalha(QSqlDatabase banco, const QString& tabela)
+bool removerFalha(const QSqlDatabase& banco, const QString& tabela)
 {
     if (!servidor(banco))
         return executar(banco, QStringLiteral("DROP TRIGGER falha"));

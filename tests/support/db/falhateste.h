@@ -11,9 +11,9 @@ namespace db {
 // Makes every row `momento` ("INSERT", "UPDATE" or "DELETE") on `tabela`
 // fail with `mensagem`; with `condicao` (an SQL test over NEW or OLD) only the
 // rows that meet it. One such failure per table at a time.
-bool criarFalha(QSqlDatabase banco, const QString& tabela, const QString& momento,
+bool criarFalha(const QSqlDatabase& banco, const QString& tabela, const QString& momento,
                 const QString& mensagem, const QString& condicao = {});
 // Removes the failure of `tabela`.
-bool removerFalha(QSqlDatabase banco, const QString& tabela);
+bool removerFalha(const QSqlDatabase& banco, const QString& tabela);
 
 } // namespace db
