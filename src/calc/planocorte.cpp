@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <numeric>
+#include <system_error>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -534,38 +536,73 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
         std::optional<Resultado> otimo;
         double limite = 0;
     };
-    std::vector<Perfilado> porPerfil;
-    if (!pecaMaior) {
-        for (size_t g = 0; g < grupos.size(); ++g) {
-            QList<ProdutoVenda> linhas;
-            for (int i : grupos[g].linhas)
-                linhas.append(pecas[i]);
-            QList<Sobra> est;
-            for (int j : grupos[g].estoque)
-                est.append(estoque[j]);
-            Perfilado p;
-            p.regra = pelaRegra(linhas, est, cat, c.sucata);
-            // Each profile gets an equal share of what is left of the budget.
-            const auto agora = Relogio::now();
-            const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
-                                           : Relogio::duration::zero();
-            // Under the written rule the optimised plan only gives the
-            // comparison's figures.
-            p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
-            if (!p.otimo)
-                p.limite = 0;
-            if (!c.otimizado) {
-                // Under the written rule only the figures and the rule's
-                // diagram are kept.
-                p.regra.linhas = {};
-                p.regra.rel = {};
-                p.regra.estoque = {};
-                if (p.otimo) {
-                    p.otimo->linhas = {};
-                    p.otimo->estoque = {};
-                }
+    std::vector<Perfilado> porPerfil(pecaMaior ? 0 : grupos.size());
+    const auto entradas = [&](size_t g) {
+        std::pair<QList<ProdutoVenda>, QList<Sobra>> e;
+        e.first.reserve(grupos[g].linhas.size());
+        for (int i : grupos[g].linhas)
+            e.first.append(pecas[i]);
+        for (int j : grupos[g].estoque)
+            e.second.append(estoque[j]);
+        return e;
+    };
+    // The optimised plan of profile g, given an equal share of what is left
+    // of the budget among the profiles still to be planned.
+    const auto otimizarUm = [&c, &cat, &porPerfil, fim,
+                             n = grupos.size()](size_t g, const QList<ProdutoVenda>& linhas,
+                                                const QList<Sobra>& est) {
+        const auto agora = Relogio::now();
+        const auto parte =
+            agora < fim ? (fim - agora) / static_cast<int>(n - g) : Relogio::duration::zero();
+        Perfilado& p = porPerfil[g];
+        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
+        if (!p.otimo)
+            p.limite = 0;
+        else if (!c.otimizado) {
+            // Only the comparison's figures are kept.
+            p.otimo->linhas = {};
+            p.otimo->estoque = {};
+        }
+    };
+    // Under the written rule the optimised plan only gives the comparison's
+    // figures: it is searched on a second thread while the rule cuts. That
+    // thread reads only its own copies of the rows and the catalogue, which
+    // nothing changes meanwhile, and writes only the `otimo` and `limite` of
+    // porPerfil; it is waited for before those are read, and by the future's
+    // destructor on every way out.
+    std::future<void> comparacao;
+    if (!pecaMaior && !c.otimizado) {
+        using Entrada = std::pair<QList<ProdutoVenda>, QList<Sobra>>;
+        std::vector<Entrada> copias;
+        copias.reserve(grupos.size());
+        for (size_t g = 0; g < grupos.size(); ++g)
+            copias.push_back(entradas(g));
+        const auto comparar = [otimizarUm](std::vector<Entrada> e) {
+            for (size_t g = 0; g < e.size(); ++g) {
+                otimizarUm(g, e[g].first, e[g].second);
+                e[g] = {};
             }
-            porPerfil.push_back(std::move(p));
+        };
+        try {
+            comparacao = std::async(std::launch::async, comparar, std::move(copias));
+        } catch (const std::system_error&) {
+            // No thread to be had: the search runs here.
+            comparar(std::move(copias));
+        }
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            const auto [linhas, est] = entradas(g);
+            Perfilado& p = porPerfil[g];
+            p.regra = pelaRegra(linhas, est, cat, c.sucata);
+            // Only the figures and the rule's diagram are kept.
+            p.regra.linhas = {};
+            p.regra.rel = {};
+            p.regra.estoque = {};
+        }
+    } else if (!pecaMaior) {
+        for (size_t g = 0; g < grupos.size(); ++g) {
+            const auto [linhas, est] = entradas(g);
+            porPerfil[g].regra = pelaRegra(linhas, est, cat, c.sucata);
+            otimizarUm(g, linhas, est);
         }
     }
 
@@ -576,6 +613,8 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
         const bool ok = CalcularBarras(t);
         if (!ok)
             return false;
+        if (comparacao.valid())
+            comparacao.wait();
         qsizetype linhasDiagrama = 0;
         for (const Perfilado& p : porPerfil)
             linhasDiagrama += p.regra.diagrama.size();
