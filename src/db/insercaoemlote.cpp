@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -103,14 +104,14 @@ bool nuloParaOQt(const QVariant& v)
     }
 }
 
-// One statement of the engine, stepped and reset once per row. Texts and
-// byte arrays are held per column until the row is stepped, so they are
-// bound without a copy.
+// One statement of the engine, stepped and reset once per row. Texts (as
+// UTF-8) and byte arrays are held per column until the row is stepped, so
+// they are bound without a further copy.
 class InsercaoSqlite final : public InsercaoEmLote {
 public:
     InsercaoSqlite(sqlite3* h, qsizetype colunas)
         : h_(h), n_(static_cast<int>(colunas)), textos_(static_cast<size_t>(colunas)),
-          blobs_(static_cast<size_t>(colunas))
+          textos16_(static_cast<size_t>(colunas)), blobs_(static_cast<size_t>(colunas))
     {
     }
     ~InsercaoSqlite() override { sqlite3_finalize(st_); }
@@ -241,7 +242,21 @@ private:
             anotar(sqlite3_bind_null(st_, i));
             return;
         }
-        QString& guardado = textos_[size_t(i - 1)];
+        // Converted here into the column's buffer (the engine would otherwise
+        // translate every UTF-16 text itself); a text that is not valid
+        // UTF-16 goes as it is, as the Qt driver sends it.
+        QByteArray& utf8 = textos_[size_t(i - 1)];
+        const qsizetype maximo = utf8Codificador_.requiredSpace(v.size());
+        if (utf8.size() < maximo)
+            utf8.resize(maximo);
+        const char* fim = utf8Codificador_.appendToBuffer(utf8.data(), v);
+        if (!utf8Codificador_.hasError()) {
+            anotar(sqlite3_bind_text(st_, i, utf8.constData(), int(fim - utf8.constData()),
+                                     SQLITE_STATIC));
+            return;
+        }
+        utf8Codificador_.resetState();
+        QString& guardado = textos16_[size_t(i - 1)];
         guardado = v;
         anotar(sqlite3_bind_text16(st_, i, guardado.utf16(),
                                    int(guardado.size() * qsizetype(sizeof(QChar))), SQLITE_STATIC));
@@ -252,8 +267,10 @@ private:
     int n_;
     int coluna_ = 0;
     int rc_ = SQLITE_OK;
-    std::vector<QString> textos_;
+    std::vector<QByteArray> textos_; // UTF-8
+    std::vector<QString> textos16_;
     std::vector<QByteArray> blobs_;
+    QStringEncoder utf8Codificador_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace

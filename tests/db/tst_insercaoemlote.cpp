@@ -34,12 +34,12 @@ void criar(const QString& tabela)
                                       u" (a, t TEXT, r REAL, i INTEGER, n NUMERIC)"_s));
 }
 
-// Storage class and SQL literal of every value, row by row in insertion order.
+// Storage class, SQL literal and bytes of every value, row by row in insertion order.
 QStringList conteudo(const QString& tabela)
 {
     QStringList cs;
     for (const QString& c : kColunas)
-        cs << u"typeof("_s + c + u") || ':' || quote("_s + c + u')';
+        cs << u"typeof("_s + c + u") || ':' || quote("_s + c + u") || ':' || hex("_s + c + u')';
     QSqlQuery q = db::consultar(banco(), u"SELECT "_s + cs.join(u" || ' ' || "_s) + u" FROM "_s +
                                              db::id(tabela) + u" ORDER BY rowid"_s);
     QStringList r;
@@ -101,6 +101,10 @@ void TestInsercaoEmLote::valorComoQSqlQuery_data()
     QTest::newRow("texto ponto") << QVariant(u"0.1"_s);
     QTest::newRow("texto inteiro") << QVariant(u"00042"_s);
     QTest::newRow("texto fora do BMP") << QVariant(u"a\U0001F600b"_s);
+    QTest::newRow("texto surrogate solto")
+        << QVariant(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00));
+    QTest::newRow("texto surrogate no fim") << QVariant(u"fim"_s + QChar(0xD83D));
+    QTest::newRow("texto longo") << QVariant(QString(5000, u'ç'));
     QTest::newRow("int") << QVariant(-7);
     QTest::newRow("bool sim") << QVariant(true);
     QTest::newRow("bool não") << QVariant(false);
