@@ -406,6 +406,8 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
     if (!GerarEtiquetasVidro(t))
         return r;
 
+    // Made before the writing, which lets the lists go.
+    ResumoCalculo resumo = resumoDoTrabalho(t);
     if (!gravarTrabalho(banco, t, &erro) || !tr.confirmar(&erro)) {
         qCWarning(lcCalc) << "calculation not written:" << erro;
         ui::dialogos().mensagem(
@@ -413,7 +415,7 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
             ui::Icone::Erro, {}, ui::Botoes::Ok);
         return r;
     }
-    r.resumo = resumoDoTrabalho(t);
+    r.resumo = std::move(resumo);
     r.sucesso = true;
     return r;
 }

@@ -16,7 +16,11 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
+#include <memory>
 #include <numeric>
 #include <system_error>
 #include <vector>
@@ -504,13 +508,60 @@ ConfiguracaoCorte lerConfiguracaoCorte()
     return c;
 }
 
-bool CalcularPlanoDeCorte(Trabalho& t)
+// The rule's diagram and the comparison of a job, in profile order.
+struct DiagramaEResumo {
+    QList<BarraDiagrama> diagrama;
+    QList<ResumoCorte> resumo;
+};
+
+// The diagram and the comparison while a second thread makes them.
+struct CortePendente {
+    std::future<DiagramaEResumo> tarefa;
+    std::optional<DiagramaEResumo> pronto; // made without a thread
+};
+
+namespace {
+
+// What the second thread reads: copies only (the catalogue's are shared
+// read-only with the job's until either side changes).
+struct EntradaDoDiagrama {
+    std::vector<std::pair<QList<ProdutoVenda>, QList<Sobra>>> perfis; // rows, stock
+    Catalogo catalogo;
+    ConfiguracaoCorte config;
+    Relogio::time_point prazo;
+};
+
+// Under the written rule, profile by profile: the rule's plan (its diagram
+// and figures) and the optimised plan (the comparison's figures), each
+// profile's search given an equal share of what is left of the budget.
+DiagramaEResumo diagramaEComparacao(EntradaDoDiagrama& e)
 {
-    return CalcularPlanoDeCorte(t, lerConfiguracaoCorte());
+    DiagramaEResumo r;
+    const size_t n = e.perfis.size();
+    for (size_t g = 0; g < n; ++g) {
+        const auto& [linhas, est] = e.perfis[g];
+        Resultado regra = pelaRegra(linhas, est, e.catalogo, e.config.sucata);
+        const auto agora = Relogio::now();
+        const auto parte = agora < e.prazo ? (e.prazo - agora) / static_cast<int>(n - g)
+                                           : Relogio::duration::zero();
+        double limite = 0;
+        const std::optional<Resultado> otimo =
+            otimizado(linhas, est, e.catalogo, e.config, agora + parte, &limite, false);
+        if (!otimo)
+            limite = 0;
+        r.resumo.append(resumo(linhas.first().perfil, kRegra, regra, kOtimizado,
+                               otimo ? &*otimo : nullptr, limite));
+        QList<BarraDiagrama> d = std::move(regra.diagrama);
+        concluirDiagrama(d, regra.barras, limite, regra.desperdicio, e.config.sucata);
+        r.diagrama.append(std::move(d));
+        e.perfis[g] = {};
+    }
+    return r;
 }
 
-bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
+bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
 {
+    t.cortePendente.reset();
     t.diagramaCorte.clear();
     t.resumoCorte.clear();
     // A copy of the rows as they are before the cutting (shared with
@@ -531,12 +582,12 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
     const Relogio::time_point fim =
         inicio + std::chrono::microseconds(static_cast<qint64>(tempo * 1e6));
 
-    struct Perfilado {
-        Resultado regra;
-        std::optional<Resultado> otimo;
-        double limite = 0;
-    };
-    std::vector<Perfilado> porPerfil(pecaMaior ? 0 : grupos.size());
+    if (pecaMaior) {
+        // The written rule shows the message and stops.
+        pecas = {};
+        return CalcularBarras(t);
+    }
+
     const auto entradas = [&](size_t g) {
         std::pair<QList<ProdutoVenda>, QList<Sobra>> e;
         e.first.reserve(grupos[g].linhas.size());
@@ -546,93 +597,66 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
             e.second.append(estoque[j]);
         return e;
     };
-    // The optimised plan of profile g, given an equal share of what is left
-    // of the budget among the profiles still to be planned.
-    const auto otimizarUm = [&c, &cat, &porPerfil, fim,
-                             n = grupos.size()](size_t g, const QList<ProdutoVenda>& linhas,
-                                                const QList<Sobra>& est) {
-        const auto agora = Relogio::now();
-        const auto parte =
-            agora < fim ? (fim - agora) / static_cast<int>(n - g) : Relogio::duration::zero();
-        Perfilado& p = porPerfil[g];
-        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
-        if (!p.otimo)
-            p.limite = 0;
-        else if (!c.otimizado) {
-            // Only the comparison's figures are kept.
-            p.otimo->linhas = {};
-            p.otimo->estoque = {};
-        }
-    };
-    // Under the written rule the optimised plan only gives the comparison's
-    // figures: it is searched on a second thread while the rule cuts. That
-    // thread reads only its own copies of the rows and the catalogue, which
-    // nothing changes meanwhile, and writes only the `otimo` and `limite` of
-    // porPerfil; it is waited for before those are read, and by the future's
-    // destructor on every way out.
-    std::future<void> comparacao;
-    if (!pecaMaior && !c.otimizado) {
-        using Entrada = std::pair<QList<ProdutoVenda>, QList<Sobra>>;
-        std::vector<Entrada> copias;
-        copias.reserve(grupos.size());
+    if (!c.otimizado) {
+        // Under the written rule the plans of the profiles serve only the
+        // diagram and the comparison: they are made on a second thread from
+        // copies while the rule cuts the job's own rows.
+        auto dados = std::make_shared<EntradaDoDiagrama>();
+        dados->perfis.reserve(grupos.size());
         for (size_t g = 0; g < grupos.size(); ++g)
-            copias.push_back(entradas(g));
-        const auto comparar = [otimizarUm](std::vector<Entrada> e) {
-            for (size_t g = 0; g < e.size(); ++g) {
-                otimizarUm(g, e[g].first, e[g].second);
-                e[g] = {};
-            }
-        };
-        try {
-            comparacao = std::async(std::launch::async, comparar, std::move(copias));
-        } catch (const std::system_error&) {
-            // No thread to be had: the search runs here.
-            comparar(std::move(copias));
-        }
-        for (size_t g = 0; g < grupos.size(); ++g) {
-            const auto [linhas, est] = entradas(g);
-            Perfilado& p = porPerfil[g];
-            p.regra = pelaRegra(linhas, est, cat, c.sucata);
-            // Only the figures and the rule's diagram are kept.
-            p.regra.linhas = {};
-            p.regra.rel = {};
-            p.regra.estoque = {};
-        }
-    } else if (!pecaMaior) {
-        for (size_t g = 0; g < grupos.size(); ++g) {
-            const auto [linhas, est] = entradas(g);
-            porPerfil[g].regra = pelaRegra(linhas, est, cat, c.sucata);
-            otimizarUm(g, linhas, est);
-        }
-    }
-
-    if (!c.otimizado || pecaMaior) {
+            dados->perfis.push_back(entradas(g));
+        dados->catalogo = cat;
+        dados->config = c;
+        dados->prazo = fim;
         // The cutting changes the rows in place, in the same order: the copy
         // is let go first so that it is not duplicated.
         pecas = {};
-        const bool ok = CalcularBarras(t);
-        if (!ok)
-            return false;
-        if (comparacao.valid())
-            comparacao.wait();
-        qsizetype linhasDiagrama = 0;
-        for (const Perfilado& p : porPerfil)
-            linhasDiagrama += p.regra.diagrama.size();
-        t.diagramaCorte.reserve(linhasDiagrama);
-        for (size_t g = 0; g < grupos.size() && g < porPerfil.size(); ++g) {
-            Perfilado& p = porPerfil[g];
-            const QString perfil = t.produtosVendas[grupos[g].linhas.first()].perfil;
-            t.resumoCorte.append(resumo(perfil, kRegra, p.regra, kOtimizado,
-                                        p.otimo ? &*p.otimo : nullptr, p.limite));
-            QList<BarraDiagrama> d = std::move(p.regra.diagrama);
-            concluirDiagrama(d, p.regra.barras, p.limite, p.regra.desperdicio, c.sucata);
-            t.diagramaCorte.append(std::move(d));
+        auto pendente = std::make_shared<CortePendente>();
+        const auto tarefa = [dados] {
+            DiagramaEResumo r = diagramaEComparacao(*dados);
+            *dados = {};
+#ifdef __GLIBC__
+            // What the thread let go stays in its own heap; given back to the
+            // system, it does not add to the job's memory while it is written.
+            malloc_trim(0);
+#endif
+            return r;
+        };
+        try {
+            pendente->tarefa = std::async(std::launch::async, tarefa);
+        } catch (const std::system_error&) {
+            pendente->pronto = tarefa(); // no thread to be had: made here
         }
+        // On a stop the pending work is waited for and dropped with it.
+        if (!CalcularBarras(t))
+            return false;
+        t.cortePendente = std::move(pendente);
+        if (!adiar)
+            concluirPlanoDeCorte(t);
         return true;
     }
 
     // The optimised plan, profile by profile; the written rule's cutting of a
     // profile is kept where the optimised one would buy more bars.
+    struct Perfilado {
+        Resultado regra;
+        std::optional<Resultado> otimo;
+        double limite = 0;
+    };
+    std::vector<Perfilado> porPerfil(grupos.size());
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        const auto [linhas, est] = entradas(g);
+        Perfilado& p = porPerfil[g];
+        p.regra = pelaRegra(linhas, est, cat, c.sucata);
+        // Each profile gets an equal share of what is left of the budget.
+        const auto agora = Relogio::now();
+        const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
+                                       : Relogio::duration::zero();
+        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
+        if (!p.otimo)
+            p.limite = 0;
+    }
+
     QList<Sobra> estoqueFinal;
     QList<bool> doGrupo(estoque.size(), false);
     for (const Grupo& g : grupos)
@@ -669,6 +693,29 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
     }
     t.sobras = estoqueFinal;
     return true;
+}
+
+} // namespace
+
+void concluirPlanoDeCorte(Trabalho& t)
+{
+    if (!t.cortePendente)
+        return;
+    CortePendente& p = *t.cortePendente;
+    DiagramaEResumo r = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+    t.diagramaCorte = std::move(r.diagrama);
+    t.resumoCorte = std::move(r.resumo);
+    t.cortePendente.reset();
+}
+
+bool CalcularPlanoDeCorte(Trabalho& t)
+{
+    return cortar(t, lerConfiguracaoCorte(), true);
+}
+
+bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
+{
+    return cortar(t, c, false);
 }
 
 bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)

@@ -81,8 +81,14 @@ struct ResumoCorte {
 // stock). Fills t.diagramaCorte and t.resumoCorte. False when the cutting
 // stopped on a piece longer than its bar.
 bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c);
-// The same with lerConfiguracaoCorte().
+// The same with lerConfiguracaoCorte(), except that under the written rule
+// t.diagramaCorte and t.resumoCorte may still be in the making on a second
+// thread when it returns (they serve only the report tables): call
+// concluirPlanoDeCorte before reading them.
 bool CalcularPlanoDeCorte(Trabalho& t);
+// Waits for the diagram and comparison of the last CalcularPlanoDeCorte and
+// puts them into t; nothing when they are already there.
+void concluirPlanoDeCorte(Trabalho& t);
 
 // Replaces relcorte and resumocorte with t.diagramaCorte and t.resumoCorte;
 // runs inside the calculation's transaction (gravarTrabalho).

@@ -420,7 +420,7 @@ struct Escritor {
 
 } // namespace
 
-bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
+bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
 {
     Escritor w{banco, erro};
     const Cabecalho& cab = t.cabecalho;
@@ -450,6 +450,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                           l.real(v.valor);
                       }))
         return false;
+    t.variaveisVenda = {};
     if (!w.substituir(u"figura", {u"produto"_s, u"produto2"_s, u"figura"_s}, t.figuras,
                       [](db::InsercaoEmLote& l, const Figura& f) {
                           l.texto(f.produto);
@@ -513,6 +514,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                           l.real(p.preco);
                       }))
         return false;
+    t.produtosVendas = {};
     if (!w.substituir(
             u"vidros/vendas",
             nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao", u"Vidro",
@@ -532,6 +534,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                 l.real(v.custo);
             }))
         return false;
+    t.vidrosVendas = {};
     if (!w.substituir(
             u"acessorio/vendas",
             nomes({u"Sequencia acessorio vend", u"codigo acessorio vend", u"descricao acessorio",
@@ -553,6 +556,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                 l.real(a.totalPrecoEmbalagem);
             }))
         return false;
+    t.acessoriosVendas = {};
     if (!w.substituir(
             u"etiqueta",
             nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
@@ -571,6 +575,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                 l.texto(v.vidro);
             }))
         return false;
+    t.etiquetas = {};
     if (!w.substituir(
             u"itens vendas",
             nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
@@ -613,6 +618,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                 l.real(r.falta);
             }))
         return false;
+    t.relSobras = {};
     if (!w.substituir(u"pedidoacessoriosvendas", colunasDe(u"pedidoacessoriosvendas"),
                       t.pedidoAcessorios) ||
         !w.substituir(u"pedidoprodutosvendas", colunasDe(u"pedidoprodutosvendas"),
@@ -633,11 +639,10 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                               l.inteiro(s.usado ? -1 : 0);
                           }))
             return false;
+        t.sobras = {};
     }
     if (!w.substituir(u"venda", {u"numerovenda"_s},
                       LinhasPorPosicao{{QString::number(cab.numeroVenda)}}))
-        return false;
-    if (!gravarPlanoCorte(banco, t, erro))
         return false;
 
     // Report fields of the job.
@@ -722,7 +727,8 @@ bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro)
                 return false;
         }
     }
-    return true;
+    concluirPlanoDeCorte(t);
+    return gravarPlanoCorte(banco, t, erro);
 }
 
 } // namespace calc

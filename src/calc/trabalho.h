@@ -30,9 +30,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace calc {
+
+struct CortePendente;
 
 // The form under which codes are compared (case-insensitive).
 inline QString chaveCodigo(const QString& codigo)
@@ -265,6 +268,9 @@ struct Trabalho {
     QList<LinhaRelSobras> relSobras;    // relsobras
     QList<BarraDiagrama> diagramaCorte; // relcorte
     QList<ResumoCorte> resumoCorte;     // resumocorte
+    // The two above while a second thread still makes them (see
+    // CalcularPlanoDeCorte); concluirPlanoDeCorte waits and fills them.
+    std::shared_ptr<CortePendente> cortePendente;
     QList<Figura> figuras;
     QList<VidroVenda> etiquetas;
     LinhasPorPosicao pedidoAcessorios;    // pedidoacessoriosvendas
@@ -295,6 +301,9 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
 // updates produto2 of the items, the report fields of configurações, the
 // columns A, b, c of produtos, the impressao flags and the sale's gastos row.
 // On failure *erro holds the driver's text and the caller rolls back.
-bool gravarTrabalho(const QSqlDatabase& banco, const Trabalho& t, QString* erro);
+// The cutting diagram and comparison are written last: a second thread may
+// still be making them (concluirPlanoDeCorte waits for it). The long lists are
+// let go as soon as they are written (the job's memory at its peak).
+bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro);
 
 } // namespace calc
