@@ -508,53 +508,100 @@ ConfiguracaoCorte lerConfiguracaoCorte()
     return c;
 }
 
-// The rule's diagram and the comparison of a job, in profile order.
-struct DiagramaEResumo {
-    QList<BarraDiagrama> diagrama;
-    QList<ResumoCorte> resumo;
+namespace {
+
+// The optimised plan of one profile as the comparison sees it: its figures
+// (no rows, no stock) and the lower bound of its new bars.
+struct Comparado {
+    std::optional<Resultado> otimo;
+    double limite = 0;
 };
 
-// The diagram and the comparison while a second thread makes them.
+} // namespace
+
+// The written rule's plans of the profiles, and their comparison while a
+// second thread still searches the optimised plans.
 struct CortePendente {
-    std::future<DiagramaEResumo> tarefa;
-    std::optional<DiagramaEResumo> pronto; // made without a thread
+    std::future<std::vector<Comparado>> tarefa;
+    std::optional<std::vector<Comparado>> pronto; // made without a thread
+    std::vector<Resultado> regras;                // figures and diagram
+    QStringList perfis;
+    double sucata = 0;
 };
 
 namespace {
 
 // What the second thread reads: copies only (the catalogue's are shared
 // read-only with the job's until either side changes).
-struct EntradaDoDiagrama {
+struct EntradaDaComparacao {
     std::vector<std::pair<QList<ProdutoVenda>, QList<Sobra>>> perfis; // rows, stock
     Catalogo catalogo;
     ConfiguracaoCorte config;
     Relogio::time_point prazo;
 };
 
-// Under the written rule, profile by profile: the rule's plan (its diagram
-// and figures) and the optimised plan (the comparison's figures), each
-// profile's search given an equal share of what is left of the budget.
-DiagramaEResumo diagramaEComparacao(EntradaDoDiagrama& e)
+// The optimised plans of the profiles in order, each profile's search given
+// an equal share of what is left of the budget.
+std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 {
-    DiagramaEResumo r;
+    std::vector<Comparado> r(e.perfis.size());
     const size_t n = e.perfis.size();
     for (size_t g = 0; g < n; ++g) {
         const auto& [linhas, est] = e.perfis[g];
-        Resultado regra = pelaRegra(linhas, est, e.catalogo, e.config.sucata);
         const auto agora = Relogio::now();
         const auto parte = agora < e.prazo ? (e.prazo - agora) / static_cast<int>(n - g)
                                            : Relogio::duration::zero();
-        double limite = 0;
-        const std::optional<Resultado> otimo =
-            otimizado(linhas, est, e.catalogo, e.config, agora + parte, &limite, false);
-        if (!otimo)
-            limite = 0;
-        r.resumo.append(resumo(linhas.first().perfil, kRegra, regra, kOtimizado,
-                               otimo ? &*otimo : nullptr, limite));
-        QList<BarraDiagrama> d = std::move(regra.diagrama);
-        concluirDiagrama(d, regra.barras, limite, regra.desperdicio, e.config.sucata);
-        r.diagrama.append(std::move(d));
+        Comparado& x = r[g];
+        x.otimo = otimizado(linhas, est, e.catalogo, e.config, agora + parte, &x.limite, false);
+        if (!x.otimo) {
+            x.limite = 0;
+        } else {
+            x.otimo->linhas = {};
+            x.otimo->estoque = {};
+        }
         e.perfis[g] = {};
+    }
+    return r;
+}
+
+// The written rule's plan of each profile, read off the job's own cutting
+// (CalcularBarras cuts each profile alone: a profile's rows, its report rows
+// and its stock come out as pelaRegra would cut them). Figures and diagram
+// only.
+std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>& grupos,
+                                     const QList<Sobra>& estoqueAntes, double sucata)
+{
+    std::vector<Resultado> r(grupos.size());
+    QHash<QString, size_t> indice;
+    for (size_t g = 0; g < grupos.size(); ++g)
+        indice.insert(grupos[g].chave, g);
+    for (const LinhaRelSobras& x : t.relSobras)
+        if (const auto it = indice.constFind(chaveCodigo(x.perfil)); it != indice.cend())
+            r[*it].rel.append(x);
+    for (const Sobra& s : t.sobras)
+        if (const auto it = indice.constFind(chaveCodigo(s.perfil)); it != indice.cend())
+            r[*it].estoque.append(s);
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        Resultado& x = r[g];
+        x.linhas.reserve(grupos[g].linhas.size());
+        for (int i : grupos[g].linhas)
+            x.linhas.append(t.produtosVendas[i]);
+        QList<Sobra> antes;
+        for (int j : grupos[g].estoque)
+            antes.append(estoqueAntes[j]);
+        for (const LinhaRelSobras& y : std::as_const(x.rel)) {
+            if (y.barraNova)
+                continue;
+            x.sobrasUsadas +=
+                y.falta
+                    ? y.qtde
+                    : (y.sobra1 && *y.sobra1 == y.medida ? y.qtde - y.qtde1.value_or(0) : y.qtde);
+        }
+        x.diagrama = diagramaDaRegra(x.rel, sucata);
+        figuras(x, antes, t.catalogo.perfil(x.linhas.first().perfil));
+        x.linhas = {};
+        x.rel = {};
+        x.estoque = {};
     }
     return r;
 }
@@ -598,22 +645,25 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         return e;
     };
     if (!c.otimizado) {
-        // Under the written rule the plans of the profiles serve only the
-        // diagram and the comparison: they are made on a second thread from
-        // copies while the rule cuts the job's own rows.
-        auto dados = std::make_shared<EntradaDoDiagrama>();
+        // Under the written rule the optimised plans serve only the
+        // comparison: they are searched on a second thread, from copies,
+        // while the rule cuts the job's own rows.
+        auto dados = std::make_shared<EntradaDaComparacao>();
         dados->perfis.reserve(grupos.size());
         for (size_t g = 0; g < grupos.size(); ++g)
             dados->perfis.push_back(entradas(g));
         dados->catalogo = cat;
         dados->config = c;
         dados->prazo = fim;
+        auto pendente = std::make_shared<CortePendente>();
+        pendente->sucata = c.sucata;
+        for (const Grupo& g : grupos)
+            pendente->perfis.append(pecas[g.linhas.first()].perfil);
         // The cutting changes the rows in place, in the same order: the copy
         // is let go first so that it is not duplicated.
         pecas = {};
-        auto pendente = std::make_shared<CortePendente>();
         const auto tarefa = [dados] {
-            DiagramaEResumo r = diagramaEComparacao(*dados);
+            std::vector<Comparado> r = comparacao(*dados);
             *dados = {};
 #ifdef __GLIBC__
             // What the thread let go stays in its own heap; given back to the
@@ -627,9 +677,10 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         } catch (const std::system_error&) {
             pendente->pronto = tarefa(); // no thread to be had: made here
         }
-        // On a stop the pending work is waited for and dropped with it.
+        // On a stop the search is waited for and dropped with `pendente`.
         if (!CalcularBarras(t))
             return false;
+        pendente->regras = regrasDoCorte(t, grupos, estoque, c.sucata);
         t.cortePendente = std::move(pendente);
         if (!adiar)
             concluirPlanoDeCorte(t);
@@ -702,9 +753,22 @@ void concluirPlanoDeCorte(Trabalho& t)
     if (!t.cortePendente)
         return;
     CortePendente& p = *t.cortePendente;
-    DiagramaEResumo r = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
-    t.diagramaCorte = std::move(r.diagrama);
-    t.resumoCorte = std::move(r.resumo);
+    const std::vector<Comparado> outros = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+    qsizetype linhas = 0;
+    for (const Resultado& r : p.regras)
+        linhas += r.diagrama.size();
+    t.diagramaCorte.clear();
+    t.diagramaCorte.reserve(linhas);
+    t.resumoCorte.clear();
+    for (size_t g = 0; g < p.regras.size(); ++g) {
+        Resultado& regra = p.regras[g];
+        const Comparado& outro = outros[g];
+        t.resumoCorte.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
+                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));
+        QList<BarraDiagrama> d = std::move(regra.diagrama);
+        concluirDiagrama(d, regra.barras, outro.limite, regra.desperdicio, p.sucata);
+        t.diagramaCorte.append(std::move(d));
+    }
     t.cortePendente.reset();
 }
 

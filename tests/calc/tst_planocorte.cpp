@@ -136,6 +136,7 @@ private slots:
     void init();
     void regraIgualAoCorteEscrito();
     void otimizadoPreencheAsMesmasTabelas();
+    void regraIgualNosDoisPlanos();
     void pecaMaiorQueABarraFicaComARegra();
     void configuracaoEscolheOPlanoEGravaAComparacao();
 
@@ -166,6 +167,63 @@ void TstPlanoCorte::regraIgualAoCorteEscrito()
         QCOMPARE(r.barras, barrasDoPerfil(a, r.perfil));
         QVERIFY(r.barrasOutro <= r.barras);
         QVERIFY(r.limite <= r.barrasOutro);
+    }
+}
+
+// The rule's figures and diagram under the written rule (read off the job's
+// own cutting) are those the optimised plan compares with (the rule cut profile
+// by profile): with a profile spelled in two cases, one missing from the
+// catalogue, a row without pieces and leftovers of a second profile.
+void TstPlanoCorte::regraIgualNosDoisPlanos()
+{
+    ui::DialogosNoEscopo escopo(&dialogos_);
+    const auto montar = [] {
+        Trabalho t = trabalho();
+        t.produtosVendas.append(peca(u"p1"_s, 2.2, 2, 1, u"POR"_s));
+        t.produtosVendas.append(peca(u"P2"_s, 1.1, 0, 2));
+        ProdutoVenda x = peca(u"X9"_s, 1.4, 6, 0);
+        x.noCatalogo = false;
+        x.especie.clear();
+        t.produtosVendas.append(x);
+        t.sobras.append(Sobra{4, u"p2"_s, 2.5, 2, 2.5, true});
+        t.sobras.append(Sobra{5, u"p2"_s, 0.2, 1, 0.1, true}); // too short for any piece
+        t.maiorChaveSobras = 5;
+        return t;
+    };
+    Trabalho regra = montar();
+    Trabalho otimo = montar();
+    QVERIFY(CalcularPlanoDeCorte(regra, config(false)));
+    QVERIFY(CalcularPlanoDeCorte(otimo, config(true)));
+    QCOMPARE(regra.resumoCorte.size(), 3);
+    QCOMPARE(otimo.resumoCorte.size(), 3);
+
+    const auto diagrama = [](const Trabalho& t, const QString& perfil) {
+        QStringList r;
+        for (const BarraDiagrama& b : t.diagramaCorte)
+            if (chaveCodigo(b.perfil) == chaveCodigo(perfil))
+                r << b.origem + u' ' + QString::number(b.medida, 'g', 17) + u' ' + b.pecas + u' ' +
+                         QString::number(b.sobra, 'g', 17) + u' ' + b.destino;
+        return r;
+    };
+    for (qsizetype i = 0; i < 3; ++i) {
+        const ResumoCorte& r = regra.resumoCorte[i];
+        const ResumoCorte& o = otimo.resumoCorte[i];
+        QCOMPARE(o.perfil, r.perfil);
+        QCOMPARE(r.plano, u"regra"_s);
+        const bool outro = o.plano == u"otimizado"_s;
+        const double figuras[] = {r.barras, r.quilos, r.desperdicio, r.sobrasUsadas};
+        const double noOtimo[] = {outro ? o.barrasOutro : o.barras,
+                                  outro ? o.quilosOutro : o.quilos,
+                                  outro ? o.desperdicioOutro : o.desperdicio,
+                                  outro ? o.sobrasUsadasOutro : o.sobrasUsadas};
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(figuras[k] == noOtimo[k],
+                     qPrintable(r.perfil + u' ' + QString::number(k) + u": "_s +
+                                QString::number(figuras[k], 'g', 17) + u" / "_s +
+                                QString::number(noOtimo[k], 'g', 17)));
+        if (!outro)
+            QCOMPARE(diagrama(regra, r.perfil), diagrama(otimo, r.perfil));
+        QVERIFY(!diagrama(regra, r.perfil).isEmpty());
     }
 }
 
