@@ -121,23 +121,48 @@ QString textoPecas(const QList<std::pair<double, QString>>& pecas)
     return r.join(u" + "_s);
 }
 
+// An element of a list of rows or of pointers to rows.
+template <typename T> const T& ref(const T& x)
+{
+    return x;
+}
+template <typename T> const T& ref(const T* x)
+{
+    return *x;
+}
+
+// Leftover pieces the written rule's report rows consumed.
+template <typename Rel> double sobrasUsadas(const Rel& rel)
+{
+    double n = 0;
+    for (const auto& e : rel) {
+        const LinhaRelSobras& x = ref(e);
+        if (x.barraNova)
+            continue;
+        n += x.falta ? x.qtde
+                     : (x.sobra1 && *x.sobra1 == x.medida ? x.qtde - x.qtde1.value_or(0) : x.qtde);
+    }
+    return n;
+}
+
 // The diagram rows of the written rule's cutting: each report row is m stock
 // lengths (or A leftovers when they were not enough) of n pieces, the last
 // with what remained.
-QList<BarraDiagrama> diagramaDaRegra(const QList<LinhaRelSobras>& rel, double sucata)
+template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, double sucata)
 {
     const auto diagramavel = [](const LinhaRelSobras& x) {
         return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
     };
     qsizetype total = 0;
-    for (const LinhaRelSobras& x : rel)
-        if (diagramavel(x))
+    for (const auto& item : rel)
+        if (const LinhaRelSobras& x = ref(item); diagramavel(x))
             total += std::max(
                 0, static_cast<int>(x.falta ? x.qtde
                                             : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
     QList<BarraDiagrama> r;
     r.reserve(total);
-    for (const LinhaRelSobras& x : rel) {
+    for (const auto& item : rel) {
+        const LinhaRelSobras& x = ref(item);
         if (!diagramavel(x))
             continue;
         const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
@@ -206,10 +231,14 @@ void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, dou
 
 // Figures of a profile's cutting: new bars and their weight from the rows,
 // waste by conservation of length.
-void figuras(Resultado& r, const QList<Sobra>& estoqueAntes, const Perfil* perfil)
+// `linhas` are the profile's rows after the cutting, r.estoque its stock.
+template <typename Linhas>
+void figuras(Resultado& r, const Linhas& linhas, const QList<Sobra>& estoqueAntes,
+             const Perfil* perfil)
 {
     double pecas = 0, barras = 0, compradas = 0;
-    for (const ProdutoVenda& p : std::as_const(r.linhas)) {
+    for (const auto& e : linhas) {
+        const ProdutoVenda& p = ref(e);
         pecas += p.qtde * p.medida;
         if (p.barras) {
             barras += *p.barras;
@@ -231,15 +260,9 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
     r.estoque = estoque;
     PlanoBarras pb = cortarBarras(r.linhas, r.estoque, cat);
     r.rel = pb.relsobras;
-    for (const LinhaRelSobras& x : std::as_const(r.rel)) {
-        if (x.barraNova)
-            continue;
-        r.sobrasUsadas +=
-            x.falta ? x.qtde
-                    : (x.sobra1 && *x.sobra1 == x.medida ? x.qtde - x.qtde1.value_or(0) : x.qtde);
-    }
+    r.sobrasUsadas = sobrasUsadas(r.rel);
     r.diagrama = diagramaDaRegra(r.rel, sucata);
-    figuras(r, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
+    figuras(r, r.linhas, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
     return r;
 }
 
@@ -410,7 +433,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     }
     r.estoque.append(novas);
     r.diagrama = diagrama;
-    figuras(r, estoque, perfil);
+    figuras(r, r.linhas, estoque, perfil);
     return r;
 }
 
@@ -572,36 +595,30 @@ std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>
                                      const QList<Sobra>& estoqueAntes, double sucata)
 {
     std::vector<Resultado> r(grupos.size());
+    std::vector<std::vector<const LinhaRelSobras*>> rel(grupos.size());
     QHash<QString, size_t> indice;
     for (size_t g = 0; g < grupos.size(); ++g)
         indice.insert(grupos[g].chave, g);
     for (const LinhaRelSobras& x : t.relSobras)
         if (const auto it = indice.constFind(chaveCodigo(x.perfil)); it != indice.cend())
-            r[*it].rel.append(x);
+            rel[*it].push_back(&x);
     for (const Sobra& s : t.sobras)
         if (const auto it = indice.constFind(chaveCodigo(s.perfil)); it != indice.cend())
             r[*it].estoque.append(s);
+    std::vector<const ProdutoVenda*> linhas;
     for (size_t g = 0; g < grupos.size(); ++g) {
         Resultado& x = r[g];
-        x.linhas.reserve(grupos[g].linhas.size());
+        linhas.clear();
         for (int i : grupos[g].linhas)
-            x.linhas.append(t.produtosVendas[i]);
+            linhas.push_back(&t.produtosVendas[i]);
         QList<Sobra> antes;
         for (int j : grupos[g].estoque)
             antes.append(estoqueAntes[j]);
-        for (const LinhaRelSobras& y : std::as_const(x.rel)) {
-            if (y.barraNova)
-                continue;
-            x.sobrasUsadas +=
-                y.falta
-                    ? y.qtde
-                    : (y.sobra1 && *y.sobra1 == y.medida ? y.qtde - y.qtde1.value_or(0) : y.qtde);
-        }
-        x.diagrama = diagramaDaRegra(x.rel, sucata);
-        figuras(x, antes, t.catalogo.perfil(x.linhas.first().perfil));
-        x.linhas = {};
-        x.rel = {};
+        x.sobrasUsadas = sobrasUsadas(rel[g]);
+        x.diagrama = diagramaDaRegra(rel[g], sucata);
+        figuras(x, linhas, antes, t.catalogo.perfil(linhas.front()->perfil));
         x.estoque = {};
+        rel[g] = {};
     }
     return r;
 }
