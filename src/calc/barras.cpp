@@ -60,23 +60,36 @@ QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double t
 namespace {
 
 // The leftover stock while cutting: rows in stock order, found per profile.
+// Each profile (codes compared without regard to case) has a list of its
+// active rows in stock order, named by a number.
 class Estoque {
 public:
     explicit Estoque(QList<Sobra> linhas)
     {
         linhas_.reserve(static_cast<size_t>(linhas.size()) + 64);
-        for (Sobra& s : linhas)
-            acrescentar(std::move(s));
+        for (Sobra& s : linhas) {
+            const int k = lista(s.perfil);
+            acrescentar(std::move(s), k);
+        }
     }
 
-    // First row of `perfil` (stock order) at least `minimo` long that holds
-    // pieces; -1 when none.
-    int primeiraQueServe(const QString& chavePerfil, double minimo) const
+    // The list of the profile `perfil`; a new empty one the first time.
+    int lista(const QString& perfil)
     {
-        const auto it = porPerfil_.constFind(chavePerfil);
-        if (it == porPerfil_.cend())
-            return -1;
-        for (int i : *it) {
+        const QString chave = perfil.toUpper();
+        auto it = indice_.constFind(chave);
+        if (it == indice_.cend()) {
+            it = indice_.insert(chave, static_cast<int>(listas_.size()));
+            listas_.emplace_back();
+        }
+        return *it;
+    }
+
+    // First row of list `k` (stock order) at least `minimo` long that holds
+    // pieces; -1 when none.
+    int primeiraQueServe(int k, double minimo) const
+    {
+        for (int i : listas_[static_cast<size_t>(k)]) {
             const Sobra& s = linhas_[static_cast<size_t>(i)];
             if (s.medida >= minimo && s.qtde > 0)
                 return i;
@@ -89,16 +102,18 @@ public:
     void remover(int i)
     {
         ativa_[static_cast<size_t>(i)] = false;
-        auto& lista = porPerfil_[linhas_[static_cast<size_t>(i)].perfil.toUpper()];
-        lista.erase(std::find(lista.begin(), lista.end(), i));
+        auto& l = listas_[static_cast<size_t>(listaDa_[static_cast<size_t>(i)])];
+        l.erase(std::find(l.begin(), l.end(), i));
     }
 
-    void acrescentar(Sobra s)
+    // A row at the end of the stock, in list `k` (that of its profile).
+    void acrescentar(Sobra s, int k)
     {
         const int i = static_cast<int>(linhas_.size());
-        porPerfil_[s.perfil.toUpper()].push_back(i);
+        listas_[static_cast<size_t>(k)].push_back(i);
         linhas_.push_back(std::move(s));
         ativa_.push_back(true);
+        listaDa_.push_back(k);
     }
 
     QList<Sobra> restantes() const
@@ -114,7 +129,9 @@ public:
 private:
     std::vector<Sobra> linhas_;
     std::vector<bool> ativa_;
-    QHash<QString, std::vector<int>> porPerfil_;
+    std::vector<int> listaDa_;
+    std::vector<std::vector<int>> listas_;
+    QHash<QString, int> indice_;
 };
 
 class Corte {
@@ -131,12 +148,12 @@ public:
         double N = peca.qtde;
         if (!(N > 0) || !(P > 0))
             return true;
-        const QString chave = peca.perfil.toUpper();
+        lista_ = estoque_.lista(peca.perfil);
         const Perfil* perfil = catalogo_.perfil(peca.perfil);
         const double minimo = aparar(P + kFolgaSerra);
 
         while (N > 0) {
-            const int i = estoque_.primeiraQueServe(chave, minimo);
+            const int i = estoque_.primeiraQueServe(lista_, minimo);
             if (i < 0)
                 return deBarrasNovas(peca, N, perfil);
 
@@ -158,7 +175,7 @@ public:
                             sobram,
                             perfil ? perfil->grama * sobram * S : usada.quilos * sobram / A,
                             false};
-                estoque_.acrescentar(volta);
+                estoque_.acrescentar(volta, lista_);
                 rel.sobra1 = S;
                 rel.qtde1 = sobram;
                 guardarRestos(peca, e, perfil, rel, 2);
@@ -251,10 +268,11 @@ private:
         if (!perfil)
             return;
         estoque_.acrescentar(
-            Sobra{0, peca.perfil, medida, qtde, perfil->grama * qtde * medida, false});
+            Sobra{0, peca.perfil, medida, qtde, perfil->grama * qtde * medida, false}, lista_);
     }
 
     Estoque& estoque_;
+    int lista_ = -1; // the stock list of the profile of the piece being cut
     const Catalogo& catalogo_;
     PlanoBarras& plano_;
 };
