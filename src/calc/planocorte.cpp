@@ -550,6 +550,10 @@ struct CortePendente {
     std::vector<Resultado> regras;                // figures and diagram
     QStringList perfis;
     double sucata = 0;
+    // Once concluded (a copy of the job shares this, and reads the same).
+    bool concluido = false;
+    QList<BarraDiagrama> diagrama;
+    QList<ResumoCorte> resumo;
 };
 
 namespace {
@@ -770,22 +774,27 @@ void concluirPlanoDeCorte(Trabalho& t)
     if (!t.cortePendente)
         return;
     CortePendente& p = *t.cortePendente;
-    const std::vector<Comparado> outros = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
-    qsizetype linhas = 0;
-    for (const Resultado& r : p.regras)
-        linhas += r.diagrama.size();
-    t.diagramaCorte.clear();
-    t.diagramaCorte.reserve(linhas);
-    t.resumoCorte.clear();
-    for (size_t g = 0; g < p.regras.size(); ++g) {
-        Resultado& regra = p.regras[g];
-        const Comparado& outro = outros[g];
-        t.resumoCorte.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
-                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));
-        QList<BarraDiagrama> d = std::move(regra.diagrama);
-        concluirDiagrama(d, regra.barras, outro.limite, regra.desperdicio, p.sucata);
-        t.diagramaCorte.append(std::move(d));
+    if (!p.concluido) {
+        const std::vector<Comparado> outros =
+            p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+        qsizetype linhas = 0;
+        for (const Resultado& r : p.regras)
+            linhas += r.diagrama.size();
+        p.diagrama.reserve(linhas);
+        for (size_t g = 0; g < p.regras.size(); ++g) {
+            Resultado& regra = p.regras[g];
+            const Comparado& outro = outros[g];
+            p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
+                                   outro.otimo ? &*outro.otimo : nullptr, outro.limite));
+            QList<BarraDiagrama> d = std::move(regra.diagrama);
+            concluirDiagrama(d, regra.barras, outro.limite, regra.desperdicio, p.sucata);
+            p.diagrama.append(std::move(d));
+        }
+        p.regras = {};
+        p.concluido = true;
     }
+    t.diagramaCorte = p.diagrama;
+    t.resumoCorte = p.resumo;
     t.cortePendente.reset();
 }
 

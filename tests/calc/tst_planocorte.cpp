@@ -137,6 +137,7 @@ private slots:
     void regraIgualAoCorteEscrito();
     void otimizadoPreencheAsMesmasTabelas();
     void regraIgualNosDoisPlanos();
+    void copiaDoTrabalhoAntesDeConcluir();
     void pecaMaiorQueABarraFicaComARegra();
     void configuracaoEscolheOPlanoEGravaAComparacao();
 
@@ -224,6 +225,29 @@ void TstPlanoCorte::regraIgualNosDoisPlanos()
         if (!outro)
             QCOMPARE(diagrama(regra, r.perfil), diagrama(otimo, r.perfil));
         QVERIFY(!diagrama(regra, r.perfil).isEmpty());
+    }
+}
+
+// The calculation's own call may leave the diagram and the comparison in the
+// making; a copy of the job taken meanwhile concludes to the same tables.
+void TstPlanoCorte::copiaDoTrabalhoAntesDeConcluir()
+{
+    ui::DialogosNoEscopo escopo(&dialogos_);
+    Trabalho a = trabalho();
+    QVERIFY(CalcularPlanoDeCorte(a));
+    const Trabalho b = a;
+    Trabalho c = b;
+    concluirPlanoDeCorte(a);
+    concluirPlanoDeCorte(c);
+    concluirPlanoDeCorte(c); // nothing the second time
+    QCOMPARE(a.resumoCorte.size(), 2);
+    QVERIFY(!a.diagramaCorte.isEmpty());
+    QCOMPARE(c.resumoCorte.size(), a.resumoCorte.size());
+    QCOMPARE(c.diagramaCorte.size(), a.diagramaCorte.size());
+    for (qsizetype i = 0; i < a.resumoCorte.size(); ++i) {
+        QCOMPARE(c.resumoCorte[i].perfil, a.resumoCorte[i].perfil);
+        QCOMPARE(c.resumoCorte[i].barras, a.resumoCorte[i].barras);
+        QCOMPARE(c.resumoCorte[i].barrasOutro, a.resumoCorte[i].barrasOutro);
     }
 }
 
