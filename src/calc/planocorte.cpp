@@ -547,7 +547,8 @@ struct Comparado {
 struct CortePendente {
     std::future<std::vector<Comparado>> tarefa;
     std::optional<std::vector<Comparado>> pronto; // made without a thread
-    std::vector<Resultado> regras;                // figures and diagram
+    std::vector<Resultado> regras;                // figures
+    std::vector<std::vector<int>> relDoPerfil;    // positions in t.relSobras
     QStringList perfis;
     double sucata = 0;
     // Once concluded (a copy of the job shares this, and reads the same).
@@ -593,36 +594,41 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 
 // The written rule's plan of each profile, read off the job's own cutting
 // (CalcularBarras cuts each profile alone: a profile's rows, its report rows
-// and its stock come out as pelaRegra would cut them). Figures and diagram
-// only.
+// and its stock come out as pelaRegra would cut them): its figures, and in
+// *rel the positions of its report rows in t.relSobras (the diagram is drawn
+// from them when the job is written, after the longer lists are let go).
 std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>& grupos,
-                                     const QList<Sobra>& estoqueAntes, double sucata)
+                                     const QList<Sobra>& estoqueAntes,
+                                     std::vector<std::vector<int>>* rel)
 {
     std::vector<Resultado> r(grupos.size());
-    std::vector<std::vector<const LinhaRelSobras*>> rel(grupos.size());
+    rel->assign(grupos.size(), {});
     QHash<QString, size_t> indice;
     for (size_t g = 0; g < grupos.size(); ++g)
         indice.insert(grupos[g].chave, g);
-    for (const LinhaRelSobras& x : t.relSobras)
-        if (const auto it = indice.constFind(chaveCodigo(x.perfil)); it != indice.cend())
-            rel[*it].push_back(&x);
+    const QList<LinhaRelSobras>& relSobras = t.relSobras;
+    for (qsizetype i = 0; i < relSobras.size(); ++i)
+        if (const auto it = indice.constFind(chaveCodigo(relSobras[i].perfil)); it != indice.cend())
+            (*rel)[*it].push_back(static_cast<int>(i));
     for (const Sobra& s : t.sobras)
         if (const auto it = indice.constFind(chaveCodigo(s.perfil)); it != indice.cend())
             r[*it].estoque.append(s);
     std::vector<const ProdutoVenda*> linhas;
+    std::vector<const LinhaRelSobras*> doPerfil;
     for (size_t g = 0; g < grupos.size(); ++g) {
         Resultado& x = r[g];
         linhas.clear();
         for (int i : grupos[g].linhas)
             linhas.push_back(&t.produtosVendas[i]);
+        doPerfil.clear();
+        for (int i : (*rel)[g])
+            doPerfil.push_back(&relSobras[i]);
         QList<Sobra> antes;
         for (int j : grupos[g].estoque)
             antes.append(estoqueAntes[j]);
-        x.sobrasUsadas = sobrasUsadas(rel[g]);
-        x.diagrama = diagramaDaRegra(rel[g], sucata);
+        x.sobrasUsadas = sobrasUsadas(doPerfil);
         figuras(x, linhas, antes, t.catalogo.perfil(linhas.front()->perfil));
         x.estoque = {};
-        rel[g] = {};
     }
     return r;
 }
@@ -701,7 +707,7 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         // On a stop the search is waited for and dropped with `pendente`.
         if (!CalcularBarras(t))
             return false;
-        pendente->regras = regrasDoCorte(t, grupos, estoque, c.sucata);
+        pendente->regras = regrasDoCorte(t, grupos, estoque, &pendente->relDoPerfil);
         t.cortePendente = std::move(pendente);
         if (!adiar)
             concluirPlanoDeCorte(t);
@@ -777,20 +783,22 @@ void concluirPlanoDeCorte(Trabalho& t)
     if (!p.concluido) {
         const std::vector<Comparado> outros =
             p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
-        qsizetype linhas = 0;
-        for (const Resultado& r : p.regras)
-            linhas += r.diagrama.size();
-        p.diagrama.reserve(linhas);
+        const QList<LinhaRelSobras>& relSobras = t.relSobras;
+        std::vector<const LinhaRelSobras*> doPerfil;
         for (size_t g = 0; g < p.regras.size(); ++g) {
-            Resultado& regra = p.regras[g];
+            const Resultado& regra = p.regras[g];
             const Comparado& outro = outros[g];
             p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));
-            QList<BarraDiagrama> d = std::move(regra.diagrama);
+            doPerfil.clear();
+            for (int i : p.relDoPerfil[g])
+                doPerfil.push_back(&relSobras[i]);
+            QList<BarraDiagrama> d = diagramaDaRegra(doPerfil, p.sucata);
             concluirDiagrama(d, regra.barras, outro.limite, regra.desperdicio, p.sucata);
             p.diagrama.append(std::move(d));
         }
         p.regras = {};
+        p.relDoPerfil = {};
         p.concluido = true;
     }
     t.diagramaCorte = p.diagrama;

@@ -86,8 +86,9 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c);
 // thread when it returns (they serve only the report tables): call
 // concluirPlanoDeCorte before reading them.
 bool CalcularPlanoDeCorte(Trabalho& t);
-// Waits for the diagram and comparison of the last CalcularPlanoDeCorte and
-// puts them into t; nothing when they are already there.
+// Waits for the comparison of the last CalcularPlanoDeCorte, draws the rule's
+// diagram from t.relSobras (which must not have changed since) and puts both
+// into t; nothing when they are already there.
 void concluirPlanoDeCorte(Trabalho& t);
 
 // Replaces relcorte and resumocorte with t.diagramaCorte and t.resumoCorte;

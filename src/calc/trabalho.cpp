@@ -618,7 +618,6 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.real(r.falta);
             }))
         return false;
-    t.relSobras = {};
     if (!w.substituir(u"pedidoacessoriosvendas", colunasDe(u"pedidoacessoriosvendas"),
                       t.pedidoAcessorios) ||
         !w.substituir(u"pedidoprodutosvendas", colunasDe(u"pedidoprodutosvendas"),
@@ -728,6 +727,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
         }
     }
     concluirPlanoDeCorte(t);
+    t.relSobras = {};
     return gravarPlanoCorte(banco, t, erro);
 }
 
