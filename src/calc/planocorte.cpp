@@ -781,21 +781,25 @@ void concluirPlanoDeCorte(Trabalho& t)
         return;
     CortePendente& p = *t.cortePendente;
     if (!p.concluido) {
+        // The rule's diagram first: the search may still be running meanwhile.
+        const QList<LinhaRelSobras>& relSobras = t.relSobras;
+        std::vector<QList<BarraDiagrama>> diagramas(p.regras.size());
+        std::vector<const LinhaRelSobras*> doPerfil;
+        for (size_t g = 0; g < p.regras.size(); ++g) {
+            doPerfil.clear();
+            for (int i : p.relDoPerfil[g])
+                doPerfil.push_back(&relSobras[i]);
+            diagramas[g] = diagramaDaRegra(doPerfil, p.sucata);
+        }
         const std::vector<Comparado> outros =
             p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
-        const QList<LinhaRelSobras>& relSobras = t.relSobras;
-        std::vector<const LinhaRelSobras*> doPerfil;
         for (size_t g = 0; g < p.regras.size(); ++g) {
             const Resultado& regra = p.regras[g];
             const Comparado& outro = outros[g];
             p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));
-            doPerfil.clear();
-            for (int i : p.relDoPerfil[g])
-                doPerfil.push_back(&relSobras[i]);
-            QList<BarraDiagrama> d = diagramaDaRegra(doPerfil, p.sucata);
-            concluirDiagrama(d, regra.barras, outro.limite, regra.desperdicio, p.sucata);
-            p.diagrama.append(std::move(d));
+            concluirDiagrama(diagramas[g], regra.barras, outro.limite, regra.desperdicio, p.sucata);
+            p.diagrama.append(std::move(diagramas[g]));
         }
         p.regras = {};
         p.relDoPerfil = {};
