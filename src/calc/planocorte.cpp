@@ -824,22 +824,11 @@ bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
 {
     const auto substituir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
                                 const auto& lista, auto linha) {
-        if (!db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro))
-            return false;
-        if (lista.isEmpty())
-            return true;
         QStringList cs;
         for (const char16_t* c : colunas)
             cs << QString::fromUtf16(c);
-        const auto ins = db::InsercaoEmLote::preparar(banco, tabela, cs, erro);
-        if (!ins)
-            return false;
-        for (const auto& e : lista) {
-            linha(*ins, e);
-            if (!ins->fimDaLinha(erro))
-                return false;
-        }
-        return ins->concluir(erro);
+        return db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro) &&
+               db::inserirTodas(banco, tabela, cs, lista, linha, erro);
     };
     return substituir(u"relcorte",
                       {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",

@@ -393,19 +393,7 @@ struct Escritor {
     template <typename Lista, typename Linha>
     bool substituir(QStringView tabela, const QStringList& colunas, const Lista& lista, Linha linha)
     {
-        if (!esvaziar(tabela))
-            return false;
-        if (lista.isEmpty())
-            return true;
-        const auto ins = db::InsercaoEmLote::preparar(banco, tabela, colunas, erro);
-        if (!ins)
-            return false;
-        for (const auto& e : lista) {
-            linha(*ins, e);
-            if (!ins->fimDaLinha(erro))
-                return false;
-        }
-        return ins->concluir(erro);
+        return esvaziar(tabela) && db::inserirTodas(banco, tabela, colunas, lista, linha, erro);
     }
     // Rows of values in the order of `colunas`.
     bool substituir(QStringView tabela, const QStringList& colunas, const LinhasPorPosicao& linhas)

@@ -57,6 +57,27 @@ protected:
     InsercaoEmLote() = default;
 };
 
+// One row of `tabela` per element of `lista`, its values given by
+// `linha(insercao, elemento)` in the order of `colunas`; nothing for an empty
+// list. False with the driver's text in *erro: the caller rolls back.
+template <typename Lista, typename Linha>
+[[nodiscard]] bool inserirTodas(const QSqlDatabase& banco, QStringView tabela,
+                                const QStringList& colunas, const Lista& lista, Linha linha,
+                                QString* erro)
+{
+    if (lista.isEmpty())
+        return true;
+    const auto ins = InsercaoEmLote::preparar(banco, tabela, colunas, erro);
+    if (!ins)
+        return false;
+    for (const auto& e : lista) {
+        linha(*ins, e);
+        if (!ins->fimDaLinha(erro))
+            return false;
+    }
+    return ins->concluir(erro);
+}
+
 // The implementations the dialects choose from: `sql` is an INSERT with
 // `colunas` positional parameters. nullptr with *erro when it cannot be
 // prepared.
