@@ -94,8 +94,9 @@ public:
     Otimizador(std::vector<Item> itens, std::vector<Caixa> sobras, i64 capBarra, double barra,
                i64 serra, i64 sucata, Relogio::time_point prazo)
         : itens_(std::move(itens)), sobrasVazias_(std::move(sobras)), capBarra_(capBarra),
-          barra_(barra), serra_(serra), sucata_(sucata), prazo_(prazo)
+          barra_(barra), serra_(serra), sucata_(sucata)
     {
+        definirPrazo(prazo);
     }
 
     // The cost of one stock length with `fill` and `n` pieces.
@@ -455,7 +456,7 @@ private:
     double barra_;
     i64 serra_;
     i64 sucata_;
-    Relogio::time_point prazo_;
+    Relogio::time_point prazo_ = Relogio::time_point::max();
     unsigned leituras_ = 0;
     bool venceu_ = false;
 };
@@ -590,9 +591,11 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
                              [](const Caixa& c) { return c.nova() && !c.itens.empty(); });
     };
     // The bar reduction gets three quarters of the budget, the polish the rest.
+    // A budget already spent leaves the constructions as they are.
     const auto inicio = Relogio::now();
-    if (parametros.prazo != Relogio::time_point::max() && parametros.prazo > inicio)
-        o.definirPrazo(inicio + (parametros.prazo - inicio) * 3 / 4);
+    if (parametros.prazo != Relogio::time_point::max())
+        o.definirPrazo(parametros.prazo > inicio ? inicio + (parametros.prazo - inicio) * 3 / 4
+                                                 : parametros.prazo);
     int falhas = 0;
     int tentativa = 0;
     constexpr int kFalhasMaximas = 400;

@@ -103,6 +103,7 @@ private slots:
     void otimosConhecidos();
     void invariantesEmInstanciasSorteadas();
     void pecaQueNaoCabeFicaDeFora();
+    void prazoVencidoDeixaAConstrucao();
 };
 
 void TstOtimizaCorte::otimosConhecidos_data()
@@ -193,6 +194,21 @@ void TstOtimizaCorte::pecaQueNaoCabeFicaDeFora()
     QCOMPARE(p.semLugar.size(), 1);
     QCOMPARE(p.semLugar.first().medida, 7.0);
     QCOMPARE(p.sobrasUsadas, 1);
+}
+
+void TstOtimizaCorte::prazoVencidoDeixaAConstrucao()
+{
+    // Best-fit decreasing needs 3 bars here, the search finds 2. A search
+    // whose budget is spent before it starts (the last profiles of a very
+    // large job) gives the construction back at once, a valid plan.
+    const QList<Pedido> pedidos = ler<Pedido>(u"0,46x1 0,40x2 0,30x1 0,17x1 0,16x1"_s);
+    Parametros vencido = parametros(0.0, 0.15);
+    vencido.prazo = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    const Plano p = otimizar(pedidos, {}, 1.0, vencido);
+    QCOMPARE(conferir(p, pedidos, {}, 1.0, 0.0), QString());
+    QCOMPARE(p.barrasNovas, 3);
+    QCOMPARE(p.limiteInferior, 2);
+    QCOMPARE(otimizar(pedidos, {}, 1.0, parametros(0.0, 0.15)).barrasNovas, 2);
 }
 
 QTEST_GUILESS_MAIN(TstOtimizaCorte)
