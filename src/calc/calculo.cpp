@@ -119,7 +119,16 @@ bool calculoPrincipal(Trabalho& t)
             t.aoProgredir(v, t.legendaAtual);
     };
 
+    // The catalogue entries of each product's lines, looked up once.
+    QHash<const Produto*, LinhasDoCatalogo> linhasDosProdutos;
     for (const Item& item : std::as_const(t.itens)) {
+        const LinhasDoCatalogo* doCatalogo = nullptr;
+        if (const Produto* p = t.catalogo.produto(item.produto)) {
+            auto it = linhasDosProdutos.find(p);
+            if (it == linhasDosProdutos.end())
+                it = linhasDosProdutos.insert(p, linhasDoCatalogo(t.catalogo, *p));
+            doCatalogo = &*it;
+        }
         letras.vincularItem(item.largura, item.altura, item.qtde, item.bandeira1, item.bandeira2);
         const QList<ItemVariavel> linhas = variaveisPorItem.value(item.sequencia);
         QList<VariavelVenda> saida;
@@ -136,10 +145,10 @@ bool calculoPrincipal(Trabalho& t)
         }
         t.variaveisVenda.append(saida);
         GravarFiguraDoItem(t, item);
-        if (!CalcularAcessorios(t, item, letras))
+        if (!CalcularAcessorios(t, item, letras, doCatalogo))
             return false;
         t.legenda(u"(Calculando medidas e quatidades)"_s);
-        if (!CalcularPerfis(t, item, letras))
+        if (!CalcularPerfis(t, item, letras, doCatalogo))
             return false;
     }
     variaveisPorItem = {};
@@ -408,7 +417,8 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
 
     // Made before the writing, which lets the lists go.
     ResumoCalculo resumo = resumoDoTrabalho(t);
-    if (!gravarTrabalho(banco, t, &erro) || !tr.confirmar(&erro)) {
+    bool okg = gravarTrabalho(banco, t, &erro);
+    if (!okg || !tr.confirmar(&erro)) {
         qCWarning(lcCalc) << "calculation not written:" << erro;
         ui::dialogos().mensagem(
             u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,

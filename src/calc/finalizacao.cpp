@@ -80,10 +80,21 @@ void TotaisPorProduto(Trabalho& t)
         double h = 0, v = 0, f = 0, ha = 0, va = 0;
     };
     QHash<QString, Somas> somas;
+    // Rows come in runs of one product: its sums are looked up when the
+    // product changes (a pointer into the hash holds until the next insert).
+    const QString* produto = nullptr;
+    Somas* doProduto = nullptr;
+    const auto somasDe = [&](const QString& p) -> Somas& {
+        if (!produto || p != *produto) {
+            produto = &p;
+            doProduto = &somas[chaveCodigo(p)];
+        }
+        return *doProduto;
+    };
     for (const ProdutoVenda& p : std::as_const(t.produtosVendas)) {
         if (p.produto.isEmpty())
             continue;
-        Somas& s = somas[chaveCodigo(p.produto)];
+        Somas& s = somasDe(p.produto);
         if (p.grau == u"Horizontal")
             s.h += p.precoPerfil;
         else if (p.grau == u"Vertical")
@@ -92,7 +103,7 @@ void TotaisPorProduto(Trabalho& t)
             s.f += p.precoPerfil;
     }
     for (const AcessorioVenda& a : std::as_const(t.acessoriosVendas)) {
-        Somas& s = somas[chaveCodigo(a.produto)];
+        Somas& s = somasDe(a.produto);
         if (a.tipo == u"Horizontal")
             s.ha += a.totalPrecoEmbalagem;
         else if (a.tipo == u"Vertical")

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -26,18 +27,30 @@ namespace {
 
 const QString kLegendaPerfis = u"(Calculando medidas e quatidades)"_s;
 
+// The texts that only a message shows are made when one is shown: a job has
+// hundreds of thousands of lines. A text is given as itself or as a function
+// that makes it.
+template <typename T> QString texto(const T& t)
+{
+    if constexpr (std::is_invocable_v<const T&>)
+        return t();
+    else
+        return QString(t);
+}
+
 void parar(const QString& texto)
 {
     ui::dialogos().mensagem(texto, ui::Icone::Aviso, {}, ui::Botoes::Ok);
 }
 
 // Evaluates `formula`; on rejection shows the stop message and returns nullopt.
+template <typename Onde>
 std::optional<double> avaliar(const QString& formula, const LetrasFormula& letras,
-                              const QString& produto, const QString& onde)
+                              const QString& produto, const Onde& onde)
 {
     const expr::Resultado r = CalcularFormula(formula, letras);
     if (!r.ok()) {
-        mostrarErroFormula(ErroDeFormula(produto, onde, formula, *r.erro));
+        mostrarErroFormula(ErroDeFormula(produto, texto(onde), formula, *r.erro));
         return std::nullopt;
     }
     return r.valor;
@@ -52,25 +65,27 @@ QString linhaNumero(const QString& oque, qsizetype indice)
 }
 
 // Stops (message, false) unless every figure is a finite number.
-bool finitos(std::initializer_list<double> valores, const QString& produto, const QString& linha,
-             const QString& formula)
+template <typename Linha, typename Formula>
+bool finitos(std::initializer_list<double> valores, const QString& produto, const Linha& linha,
+             const Formula& formula)
 {
     for (double v : valores)
         if (!std::isfinite(v)) {
-            parar(mensagemResultadoInvalido(kNaoFinito, produto, linha, formula));
+            parar(mensagemResultadoInvalido(kNaoFinito, produto, texto(linha), texto(formula)));
             return false;
         }
     return true;
 }
 
 // Stops (message, false) unless every money figure fits the fixed-point range.
-bool dinheiros(std::initializer_list<double> valores, const QString& produto, const QString& linha,
-               const QString& formula)
+template <typename Linha, typename Formula>
+bool dinheiros(std::initializer_list<double> valores, const QString& produto, const Linha& linha,
+               const Formula& formula)
 {
     for (double v : valores)
         if (!cabeEmDinheiro(v)) {
             parar(mensagemResultadoInvalido(std::isfinite(v) ? kDinheiroDemais : kNaoFinito,
-                                            produto, linha, formula));
+                                            produto, texto(linha), texto(formula)));
             return false;
         }
     return true;
@@ -93,10 +108,12 @@ double arredondarParaCima(double x)
 // empty or 0.
 std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
 {
-    const QString onde = u"O perfil "_s + linha.perfil + u" do produto "_s + linha.produto;
+    const auto onde = [&linha]() -> QString {
+        return u"O perfil "_s + linha.perfil + u" do produto "_s + linha.produto;
+    };
     if (!linha.divisao || *linha.divisao == 0 || !std::isfinite(*linha.divisao)) {
         parar(
-            onde +
+            onde() +
             u" está com a divisão vazia ou zerada. Corrija o cadastro do produto antes de calcular."_s);
         return std::nullopt;
     }
@@ -113,7 +130,7 @@ std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
         if (d != c.codigo)
             continue;
         if (c.valor == 0 || !std::isfinite(c.valor)) {
-            parar(onde + u" é dividido pela medida "_s + QString::fromUtf16(c.nome) +
+            parar(onde() + u" é dividido pela medida "_s + QString::fromUtf16(c.nome) +
                   u" do item, que está zerada. Preencha a medida "_s + QString::fromUtf16(c.nome) +
                   u" do item antes de calcular."_s);
             return std::nullopt;
@@ -125,7 +142,20 @@ std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
 
 } // namespace
 
-bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
+LinhasDoCatalogo linhasDoCatalogo(const Catalogo& catalogo, const Produto& produto)
+{
+    LinhasDoCatalogo r;
+    r.perfis.reserve(produto.perfis.size());
+    for (const LinhaPerfil& l : produto.perfis)
+        r.perfis.append(catalogo.perfil(l.perfil));
+    r.acessorios.reserve(produto.acessorios.size());
+    for (const LinhaAcessorio& l : produto.acessorios)
+        r.acessorios.append(catalogo.acessorio(l.codigo));
+    return r;
+}
+
+bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
+                    const LinhasDoCatalogo* linhas)
 {
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
@@ -133,7 +163,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
     const double precoAcabamento = t.cabecalho.precoAcabamento;
     for (qsizetype n = 0; n < produto->perfis.size(); ++n) {
         const LinhaPerfil& linha = produto->perfis[n];
-        const QString nomeLinha = linhaNumero(u"perfil "_s + linha.perfil, n);
+        const auto nomeLinha = [&linha, n]() -> QString {
+            return linhaNumero(u"perfil "_s + linha.perfil, n);
+        };
         ProdutoVenda pv;
         pv.perfil = linha.perfil;
         t.legenda(kLegendaPerfis);
@@ -141,8 +173,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
 
         // Length.
         vincular(letras, item);
-        const auto v = avaliar(linha.medida1, letras, produto->produto,
-                               u"perfil "_s + linha.perfil + u", comprimento"_s);
+        const auto v = avaliar(linha.medida1, letras, produto->produto, [&linha]() -> QString {
+            return u"perfil "_s + linha.perfil + u", comprimento"_s;
+        });
         if (!v)
             return false;
         // A discount larger than the length gives 0; a length formula that
@@ -150,7 +183,7 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
         if (*v < 0) {
             parar(mensagemResultadoInvalido(
                 u"a peça de perfil tem comprimento negativo ("_s + ui::numeroBrLivre(*v) + u')',
-                produto->produto, nomeLinha + u", comprimento"_s, linha.medida1));
+                produto->produto, nomeLinha() + u", comprimento"_s, linha.medida1));
             return false;
         }
         const auto divisor = divisorDaLinha(linha, item);
@@ -159,22 +192,28 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
         pv.medida = (*v - linha.medida2) / *divisor;
         if (pv.medida < 0)
             pv.medida = 0;
-        if (!finitos({pv.medida}, produto->produto, nomeLinha + u", comprimento"_s, linha.medida1))
+        if (!finitos(
+                {pv.medida}, produto->produto,
+                [&nomeLinha]() -> QString { return nomeLinha() + u", comprimento"_s; },
+                linha.medida1))
             return false;
         t.avancar(0.1);
 
         // Count.
         vincular(letras, item);
-        const auto q = avaliar(linha.qtde, letras, produto->produto,
-                               u"perfil "_s + linha.perfil + u", quantidade"_s);
+        const auto q = avaliar(linha.qtde, letras, produto->produto, [&linha]() -> QString {
+            return u"perfil "_s + linha.perfil + u", quantidade"_s;
+        });
         if (!q)
             return false;
         pv.qtde = *q * item.qtde;
         pv.grau = linha.grau;
-        if (!finitos({pv.qtde}, produto->produto, nomeLinha + u", quantidade"_s, linha.qtde))
+        if (!finitos(
+                {pv.qtde}, produto->produto,
+                [&nomeLinha]() -> QString { return nomeLinha() + u", quantidade"_s; }, linha.qtde))
             return false;
 
-        if (const Perfil* p = t.catalogo.perfil(linha.perfil)) {
+        if (const Perfil* p = linhas ? linhas->perfis[n] : t.catalogo.perfil(linha.perfil)) {
             // Cuts longer than 6 m are made in n equal pieces (binary noise of
             // the subtraction does not make a 6 m cut longer).
             if (aparar(pv.medida) > 6) {
@@ -194,7 +233,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras)
             pv.qtdeItem = item.qtde;
             pv.localizacao = item.localizacao;
             pv.precoPerfil = pv.totalQuilo * precoAcabamento + p->peso * pv.qtde * pv.medida;
-            const QString formulas = linha.medida1 + u" | "_s + linha.qtde;
+            const auto formulas = [&linha]() -> QString {
+                return linha.medida1 + u" | "_s + linha.qtde;
+            };
             if (!finitos({pv.medida, pv.qtde, pv.totalQuilo}, produto->produto, nomeLinha,
                          formulas) ||
                 !dinheiros({pv.precoPerfil}, produto->produto, nomeLinha, formulas))
@@ -235,14 +276,16 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
         v.vidroVendas = linha.tela;
         v.total = preco ? v.qtde * *h * *w * preco->preco : 0;
         v.custo = preco ? v.qtde * *h * *w * preco->custo : 0;
-        const QString nomeLinha = linhaNumero(u"vidro"_s, n);
-        const QString formulas = linha.medida1 + u" × "_s + linha.medida2 + u" × "_s + linha.qtde;
+        const auto nomeLinha = [n]() -> QString { return linhaNumero(u"vidro"_s, n); };
+        const auto formulas = [&linha]() -> QString {
+            return linha.medida1 + u" × "_s + linha.medida2 + u" × "_s + linha.qtde;
+        };
         if (!finitos({v.qtde, v.m2}, produto->produto, nomeLinha, formulas))
             return false;
         if (v.m2 < 0) {
             parar(mensagemResultadoInvalido(u"o vidro tem área negativa ("_s +
                                                 ui::numeroBrLivre(v.m2) + u" m²)"_s,
-                                            produto->produto, nomeLinha, formulas));
+                                            produto->produto, nomeLinha(), formulas()));
             return false;
         }
         if (!dinheiros({v.total, v.custo}, produto->produto, nomeLinha, formulas))
@@ -252,14 +295,15 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
     return true;
 }
 
-bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
+bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
+                        const LinhasDoCatalogo* linhas)
 {
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
     for (qsizetype n = 0; n < produto->acessorios.size(); ++n) {
         const LinhaAcessorio& linha = produto->acessorios[n];
-        const Acessorio* a = t.catalogo.acessorio(linha.codigo);
+        const Acessorio* a = linhas ? linhas->acessorios[n] : t.catalogo.acessorio(linha.codigo);
         if (!a) {
             ui::dialogos().mensagem(
                 u"o acessório "_s + linha.codigo +
@@ -285,8 +329,9 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
         av.produto = item.produto;
 
         vincular(letras, item);
-        const auto u = avaliar(linha.qtde, letras, produto->produto,
-                               u"acessório "_s + linha.codigo + u", quantidade"_s);
+        const auto u = avaliar(linha.qtde, letras, produto->produto, [&linha]() -> QString {
+            return u"acessório "_s + linha.codigo + u", quantidade"_s;
+        });
         if (!u)
             return false;
         av.qtdeAcessorio = *u * item.qtde;
@@ -296,7 +341,9 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras)
         t.avancar(0.1);
         av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
         av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
-        const QString nomeLinha = linhaNumero(u"acessório "_s + linha.codigo, n);
+        const auto nomeLinha = [&linha, n]() -> QString {
+            return linhaNumero(u"acessório "_s + linha.codigo, n);
+        };
         if (!finitos({av.qtdeAcessorio, av.qtdeEmbalagem}, produto->produto, nomeLinha,
                      linha.qtde) ||
             !dinheiros({av.precoEmbalagem, av.totalPrecoEmbalagem}, produto->produto, nomeLinha,

@@ -15,11 +15,22 @@ namespace calc {
 // Shows the message of a formula stop (rejected formula or zero check).
 void mostrarErroFormula(const ErroFormula& e);
 
+// The catalogue entries of one product's composition lines (null where the
+// code is not in the catalogue), looked up once for all the items of a job
+// that use the product.
+struct LinhasDoCatalogo {
+    QList<const Perfil*> perfis;        // per profile line
+    QList<const Acessorio*> acessorios; // per accessory line
+};
+LinhasDoCatalogo linhasDoCatalogo(const Catalogo& catalogo, const Produto& produto);
+
 // Profile cut list of `item` into t.produtosVendas. Stops on a rejected
 // formula, on a divisao perfil that is empty or 0, and on a division code
 // 11111 / 22222 / 33333 whose item cell (bandeira 1 / 2 / 3) is 0.
 // Precondition: t.cabecalho.precoAcabamento holds the finish price.
-bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras);
+// `linhas`, when given, are those of the item's product.
+bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
+                    const LinhasDoCatalogo* linhas = nullptr);
 
 // Glass list of `item` into t.vidrosVendas, with the letters as the variable
 // resolution left them. Stops on a rejected formula.
@@ -29,7 +40,8 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras);
 // catalogue shows its message and skips the item's remaining lines (the
 // calculation goes on). Stops on a rejected formula and on a package size
 // (quantidade final emb/rolo) of 0, empty or below 0.
-bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras);
+bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
+                        const LinhasDoCatalogo* linhas = nullptr);
 
 // Number of labels of a glass row of `qtde` pieces: the count rounded up,
 // none for 0 or below (or a count that is not a number).
