@@ -76,13 +76,18 @@ public:
     // The list of the profile `perfil`; a new empty one the first time.
     int lista(const QString& perfil)
     {
+        // Leftovers come in runs of one profile.
+        if (ultima_ >= 0 && perfil == ultimoCodigo_)
+            return ultima_;
         const QString chave = perfil.toUpper();
         auto it = indice_.constFind(chave);
         if (it == indice_.cend()) {
             it = indice_.insert(chave, static_cast<int>(listas_.size()));
             listas_.emplace_back();
         }
-        return *it;
+        ultimoCodigo_ = perfil;
+        ultima_ = *it;
+        return ultima_;
     }
 
     // First row of list `k` (stock order) at least `minimo` long that holds
@@ -132,6 +137,8 @@ private:
     std::vector<int> listaDa_;
     std::vector<std::vector<int>> listas_;
     QHash<QString, int> indice_;
+    QString ultimoCodigo_; // the code last asked for and its list
+    int ultima_ = -1;
 };
 
 class Corte {
@@ -148,8 +155,15 @@ public:
         double N = peca.qtde;
         if (!(N > 0) || !(P > 0))
             return true;
+        // Rows come in runs of one profile: its catalogue entry is looked up
+        // when the code changes.
         lista_ = estoque_.lista(peca.perfil);
-        const Perfil* perfil = catalogo_.perfil(peca.perfil);
+        if (!buscado_ || peca.perfil != codigo_) {
+            codigo_ = peca.perfil;
+            buscado_ = true;
+            perfil_ = catalogo_.perfil(codigo_);
+        }
+        const Perfil* perfil = perfil_;
         const double minimo = aparar(P + kFolgaSerra);
 
         while (N > 0) {
@@ -273,11 +287,40 @@ private:
 
     Estoque& estoque_;
     int lista_ = -1; // the stock list of the profile of the piece being cut
+    QString codigo_; // that profile's code as the row spells it
+    const Perfil* perfil_ = nullptr;
+    bool buscado_ = false;
     const Catalogo& catalogo_;
     PlanoBarras& plano_;
 };
 
 } // namespace
+
+std::vector<int> ordemDeCorte(const QList<ProdutoVenda>& pecas)
+{
+    // The keys side by side: sorting them beats reaching into the rows.
+    struct Chave {
+        qint64 codigo;
+        double medida;
+        int linha;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(static_cast<size_t>(pecas.size()));
+    for (qsizetype i = 0; i < pecas.size(); ++i) {
+        const double m = pecas[i].medida;
+        chaves.push_back({pecas[i].codigoPerfil, std::isnan(m) ? -HUGE_VAL : m, int(i)});
+    }
+    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) {
+        if (a.codigo != b.codigo)
+            return a.codigo > b.codigo;
+        return a.medida > b.medida;
+    });
+    std::vector<int> ordem;
+    ordem.reserve(chaves.size());
+    for (const Chave& c : chaves)
+        ordem.push_back(c.linha);
+    return ordem;
+}
 
 PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque,
                          const Catalogo& catalogo, const AvancoCorte& avanco)
@@ -286,19 +329,7 @@ PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque,
     Estoque est(std::move(estoque));
     Corte corte(est, catalogo, plano);
 
-    std::vector<int> ordem(static_cast<size_t>(pecas.size()));
-    std::iota(ordem.begin(), ordem.end(), 0);
-    const auto medida = [&](int i) {
-        const double m = pecas[i].medida;
-        return std::isnan(m) ? -HUGE_VAL : m;
-    };
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        if (pecas[a].codigoPerfil != pecas[b].codigoPerfil)
-            return pecas[a].codigoPerfil > pecas[b].codigoPerfil;
-        return medida(a) > medida(b);
-    });
-
-    for (int i : ordem) {
+    for (int i : ordemDeCorte(pecas)) {
         if (avanco)
             avanco();
         if (!corte.cortar(pecas[i])) {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace calc {
 
@@ -102,6 +103,11 @@ using AvancoCorte = std::function<void()>;
 // caller shows the message. Touches nothing but its arguments.
 PlanoBarras cortarBarras(QList<ProdutoVenda>& pecas, QList<Sobra>& estoque,
                          const Catalogo& catalogo, const AvancoCorte& avanco = {});
+
+// The order in which the rows are cut: profile code descending, then length
+// descending (a length that is not a number last), rows of equal keys in
+// list order.
+std::vector<int> ordemDeCorte(const QList<ProdutoVenda>& pecas);
 
 // The step of the finishing phase, over the in-memory job: the preparation
 // (leftovers not confirmed by the user dropped, the confirmed ones made

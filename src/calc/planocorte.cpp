@@ -145,10 +145,40 @@ template <typename Rel> double sobrasUsadas(const Rel& rel)
     return n;
 }
 
+// n pieces of one length of one product.
+struct PecasIguais {
+    double medida = 0;
+    int n = 0;
+    QString produto;
+    bool operator==(const PecasIguais& o) const
+    {
+        return medida == o.medida && n == o.n && produto == o.produto;
+    }
+};
+size_t qHash(const PecasIguais& k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.medida, k.n, k.produto);
+}
+
+// One drawing: the pieces' lengths, the remainder and whether it is kept.
+struct DesenhoIgual {
+    QList<double> medidas;
+    double sobra = 0;
+    bool guardada = false;
+    bool operator==(const DesenhoIgual& o) const
+    {
+        return sobra == o.sobra && guardada == o.guardada && medidas == o.medidas;
+    }
+};
+size_t qHash(const DesenhoIgual& k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.medidas, k.sobra, k.guardada);
+}
+
 // The diagram rows of the written rule's cutting: each report row is m stock
 // lengths (or A leftovers when they were not enough) of n pieces, the last
 // with what remained.
-template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, double sucata)
+template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QList<BarraDiagrama>& r)
 {
     const auto diagramavel = [](const LinhaRelSobras& x) {
         return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
@@ -159,8 +189,8 @@ template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, dou
             total += std::max(
                 0, static_cast<int>(x.falta ? x.qtde
                                             : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
-    QList<BarraDiagrama> r;
-    r.reserve(total);
+    r.reserve(r.size() + total);
+    QHash<PecasIguais, std::pair<QString, QList<double>>> feitas;
     for (const auto& item : rel) {
         const LinhaRelSobras& x = ref(item);
         if (!diagramavel(x))
@@ -181,13 +211,19 @@ template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, dou
             b.origem = x.barraNova ? kBarraNova : kSobra;
             b.medida = x.medida;
             if (n != nAnterior) {
-                QList<std::pair<double, QString>> pecas;
-                medidasAnterior.clear();
-                for (int i = 0; i < n; ++i) {
-                    pecas.append({x.corte, x.produto});
-                    medidasAnterior.append(x.corte);
+                // Rows of the same pieces (a profile repeats few of them)
+                // share one text and one list of lengths.
+                auto& [texto, medidas] = feitas[PecasIguais{x.corte, n, x.produto}];
+                if (medidas.isEmpty()) {
+                    QList<std::pair<double, QString>> pecas;
+                    for (int i = 0; i < n; ++i) {
+                        pecas.append({x.corte, x.produto});
+                        medidas.append(x.corte);
+                    }
+                    texto = textoPecas(pecas);
                 }
-                pecasAnterior = textoPecas(pecas);
+                pecasAnterior = texto;
+                medidasAnterior = medidas;
                 nAnterior = n;
             }
             b.medidas = medidasAnterior;
@@ -199,7 +235,45 @@ template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, dou
             r.append(std::move(b));
         }
     }
-    return r;
+}
+
+// Numbers the diagram rows [b, e) of a profile and draws them to one scale.
+void desenharDiagrama(BarraDiagrama* b, BarraDiagrama* e, double sucata)
+{
+    double maior = 0;
+    for (const BarraDiagrama* x = b; x != e; ++x)
+        maior = std::max(maior, x->medida);
+    int n = 0;
+    const BarraDiagrama* anterior = nullptr;
+    // Stock lengths cut alike share one drawing (a profile has few of them).
+    QHash<DesenhoIgual, QString> feitos;
+    for (BarraDiagrama* x = b; x != e; ++x) {
+        x->barra = ++n;
+        if (anterior && anterior->sobra == x->sobra && anterior->medidas == x->medidas) {
+            x->desenho = anterior->desenho;
+        } else {
+            const bool guardada = x->sobra > sucata;
+            QString& desenho = feitos[DesenhoIgual{x->medidas, x->sobra, guardada}];
+            if (desenho.isNull())
+                desenho = desenhar(x->medidas, x->sobra, guardada, maior > 0 ? maior : 1);
+            x->desenho = desenho;
+        }
+        anterior = x;
+    }
+}
+
+// Writes the profile's totals on its diagram rows [b, e).
+void totaisNoDiagrama(BarraDiagrama* b, BarraDiagrama* e, double barras, double limite,
+                      double desperdicio)
+{
+    double estoque = 0;
+    for (const BarraDiagrama* x = b; x != e; ++x)
+        estoque += x->medida;
+    for (BarraDiagrama* x = b; x != e; ++x) {
+        x->barrasPerfil = barras;
+        x->limite = limite;
+        x->perdaPerfil = estoque > 0 ? std::round(desperdicio / estoque * 10000) / 100 : 0;
+    }
 }
 
 // Numbers the diagram rows of a profile, draws them to one scale and writes
@@ -207,26 +281,9 @@ template <typename Rel> QList<BarraDiagrama> diagramaDaRegra(const Rel& rel, dou
 void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, double desperdicio,
                       double sucata)
 {
-    double maior = 0, estoque = 0;
-    for (const BarraDiagrama& b : std::as_const(d)) {
-        maior = std::max(maior, b.medida);
-        estoque += b.medida;
-    }
-    int n = 0;
-    const BarraDiagrama* anterior = nullptr;
-    for (BarraDiagrama& b : d) {
-        b.barra = ++n;
-        // Consecutive stock lengths cut alike share one drawing.
-        if (anterior && anterior->medida == b.medida && anterior->sobra == b.sobra &&
-            anterior->medidas == b.medidas)
-            b.desenho = anterior->desenho;
-        else
-            b.desenho = desenhar(b.medidas, b.sobra, b.sobra > sucata, maior > 0 ? maior : 1);
-        anterior = &b;
-        b.barrasPerfil = barras;
-        b.limite = limite;
-        b.perdaPerfil = estoque > 0 ? std::round(desperdicio / estoque * 10000) / 100 : 0;
-    }
+    BarraDiagrama* b = d.data();
+    desenharDiagrama(b, b + d.size(), sucata);
+    totaisNoDiagrama(b, b + d.size(), barras, limite, desperdicio);
 }
 
 // Figures of a profile's cutting: new bars and their weight from the rows,
@@ -261,7 +318,7 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
     PlanoBarras pb = cortarBarras(r.linhas, r.estoque, cat);
     r.rel = pb.relsobras;
     r.sobrasUsadas = sobrasUsadas(r.rel);
-    r.diagrama = diagramaDaRegra(r.rel, sucata);
+    diagramaDaRegra(r.rel, sucata, r.diagrama);
     figuras(r, r.linhas, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
     return r;
 }
@@ -437,23 +494,6 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     return r;
 }
 
-// Piece rows in the order the written rule cuts them.
-std::vector<int> ordemDeCorte(const QList<ProdutoVenda>& pecas)
-{
-    std::vector<int> ordem(static_cast<size_t>(pecas.size()));
-    std::iota(ordem.begin(), ordem.end(), 0);
-    const auto medida = [&](int i) {
-        const double m = pecas[i].medida;
-        return std::isnan(m) ? -HUGE_VAL : m;
-    };
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        if (pecas[a].codigoPerfil != pecas[b].codigoPerfil)
-            return pecas[a].codigoPerfil > pecas[b].codigoPerfil;
-        return medida(a) > medida(b);
-    });
-    return ordem;
-}
-
 struct Grupo {
     QString chave;
     QList<int> linhas;  // piece rows (indices), cutting order
@@ -465,23 +505,37 @@ std::vector<Grupo> agrupar(const QList<ProdutoVenda>& pecas, const QList<Sobra>&
 {
     std::vector<Grupo> g;
     QHash<QString, size_t> indice;
+    // Rows and leftovers come in runs of one code: the group is looked up
+    // when the code changes.
+    const QString* codigo = nullptr;
+    size_t grupo = 0;
     for (int i : ordemDeCorte(pecas)) {
         if (!cortavel(pecas[i]))
             continue;
-        const QString k = chaveCodigo(pecas[i].perfil);
-        auto it = indice.constFind(k);
-        if (it == indice.cend()) {
-            it = indice.insert(k, g.size());
-            g.push_back(Grupo{k, {}, {}});
+        if (!codigo || pecas[i].perfil != *codigo) {
+            codigo = &pecas[i].perfil;
+            const QString k = chaveCodigo(*codigo);
+            auto it = indice.constFind(k);
+            if (it == indice.cend()) {
+                it = indice.insert(k, g.size());
+                g.push_back(Grupo{k, {}, {}});
+            }
+            grupo = *it;
         }
-        g[*it].linhas.append(i);
+        g[grupo].linhas.append(i);
     }
+    codigo = nullptr;
+    std::optional<size_t> doCodigo;
     for (qsizetype j = 0; j < estoque.size(); ++j) {
         if (estoque[j].usado)
             continue;
-        const auto it = indice.constFind(chaveCodigo(estoque[j].perfil));
-        if (it != indice.cend())
-            g[*it].estoque.append(static_cast<int>(j));
+        if (!codigo || estoque[j].perfil != *codigo) {
+            codigo = &estoque[j].perfil;
+            const auto it = indice.constFind(chaveCodigo(*codigo));
+            doCodigo = it == indice.cend() ? std::nullopt : std::optional(*it);
+        }
+        if (doCodigo)
+            g[*doCodigo].estoque.append(static_cast<int>(j));
     }
     return g;
 }
@@ -544,25 +598,93 @@ struct Comparado {
 
 // The written rule's plans of the profiles, and their comparison while a
 // second thread still searches the optimised plans.
+namespace {
+
+// The report rows the rule's diagram is drawn from: the job's own (shared,
+// read only), and the positions of each profile's among them.
+struct RelDaRegra {
+    QList<LinhaRelSobras> rel;
+    std::vector<std::vector<int>> doPerfil;
+    double sucata = 0;
+};
+
+// The rule's diagram rows of every profile in one list, numbered and drawn;
+// the rows of profile g are [inicio[g], inicio[g + 1]). The profiles' totals
+// are written on them once the comparison is known.
+struct DiagramaDaRegra {
+    QList<BarraDiagrama> linhas;
+    std::vector<qsizetype> inicio;
+};
+
+DiagramaDaRegra desenharRegras(const RelDaRegra& e)
+{
+    DiagramaDaRegra d;
+    std::vector<const LinhaRelSobras*> doPerfil;
+    d.inicio.push_back(0);
+    for (const std::vector<int>& posicoes : e.doPerfil) {
+        doPerfil.clear();
+        for (int i : posicoes)
+            doPerfil.push_back(&e.rel[i]);
+        diagramaDaRegra(doPerfil, e.sucata, d.linhas);
+        d.inicio.push_back(d.linhas.size());
+    }
+    BarraDiagrama* b = d.linhas.data();
+    for (size_t g = 0; g + 1 < d.inicio.size(); ++g)
+        desenharDiagrama(b + d.inicio[g], b + d.inicio[g + 1], e.sucata);
+    return d;
+}
+
+// What the second thread gives back: the optimised plans of the comparison
+// and, when the writer handed it the report rows, the rule's diagram.
+struct Comparacao {
+    std::vector<Comparado> outros;
+    std::optional<DiagramaDaRegra> diagrama;
+};
+
+} // namespace
+
 struct CortePendente {
-    std::future<std::vector<Comparado>> tarefa;
-    std::optional<std::vector<Comparado>> pronto; // made without a thread
-    std::vector<Resultado> regras;                // figures
-    std::vector<std::vector<int>> relDoPerfil;    // positions in t.relSobras
+    std::future<Comparacao> tarefa;
+    std::optional<Comparacao> pronto; // made without a thread
+    // The report rows for the thread to draw the rule's diagram from, handed
+    // over when the writer has let the longer lists go.
+    std::promise<RelDaRegra> paraDesenhar;
+    bool entregue = false;
+    std::vector<Resultado> regras;             // figures
+    std::vector<std::vector<int>> relDoPerfil; // positions in t.relSobras
     QStringList perfis;
     double sucata = 0;
     // Once concluded (a copy of the job shares this, and reads the same).
     bool concluido = false;
     QList<BarraDiagrama> diagrama;
     QList<ResumoCorte> resumo;
+
+    CortePendente() = default;
+    CortePendente(const CortePendente&) = delete;
+    CortePendente& operator=(const CortePendente&) = delete;
+    // Rows never handed over are given up: the thread ends without the
+    // diagram, and `tarefa` waits for it.
+    ~CortePendente() { paraDesenhar = {}; }
 };
 
 namespace {
 
 // What the second thread reads: copies only (the catalogue's are shared
 // read-only with the job's until either side changes).
+// What the comparison's search reads of one profile: the pieces' lengths,
+// counts and bars (the rest of a row does not enter its figures), and the
+// profile's stock.
+struct PerfilComparado {
+    struct Peca {
+        double medida = 0, qtde = 0, tmbarra = 0;
+    };
+    QString perfil;
+    std::vector<Peca> pecas;
+    QList<Sobra> estoque;
+};
+
 struct EntradaDaComparacao {
-    std::vector<std::pair<QList<ProdutoVenda>, QList<Sobra>>> perfis; // rows, stock
+    std::vector<PerfilComparado> perfis;
     Catalogo catalogo;
     ConfiguracaoCorte config;
     Relogio::time_point prazo;
@@ -575,7 +697,16 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
     std::vector<Comparado> r(e.perfis.size());
     const size_t n = e.perfis.size();
     for (size_t g = 0; g < n; ++g) {
-        const auto& [linhas, est] = e.perfis[g];
+        QList<ProdutoVenda> linhas;
+        linhas.reserve(qsizetype(e.perfis[g].pecas.size()));
+        for (const PerfilComparado::Peca& p : e.perfis[g].pecas) {
+            ProdutoVenda& l = linhas.emplace_back();
+            l.perfil = e.perfis[g].perfil;
+            l.medida = p.medida;
+            l.qtde = p.qtde;
+            l.tmbarra = p.tmbarra;
+        }
+        const QList<Sobra>& est = e.perfis[g].estoque;
         const auto agora = Relogio::now();
         const auto parte = agora < e.prazo ? (e.prazo - agora) / static_cast<int>(n - g)
                                            : Relogio::duration::zero();
@@ -606,13 +737,24 @@ std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>
     QHash<QString, size_t> indice;
     for (size_t g = 0; g < grupos.size(); ++g)
         indice.insert(grupos[g].chave, g);
+    // Report rows and leftovers come in runs of one code: the profile is
+    // looked up when the code changes.
+    auto doCodigo = [&indice, codigo = static_cast<const QString*>(nullptr),
+                     grupo = std::optional<size_t>()](const QString& c) mutable {
+        if (!codigo || c != *codigo) {
+            codigo = &c;
+            const auto it = indice.constFind(chaveCodigo(c));
+            grupo = it == indice.cend() ? std::nullopt : std::optional(*it);
+        }
+        return grupo;
+    };
     const QList<LinhaRelSobras>& relSobras = t.relSobras;
     for (qsizetype i = 0; i < relSobras.size(); ++i)
-        if (const auto it = indice.constFind(chaveCodigo(relSobras[i].perfil)); it != indice.cend())
-            (*rel)[*it].push_back(static_cast<int>(i));
+        if (const auto g = doCodigo(relSobras[i].perfil))
+            (*rel)[*g].push_back(static_cast<int>(i));
     for (const Sobra& s : t.sobras)
-        if (const auto it = indice.constFind(chaveCodigo(s.perfil)); it != indice.cend())
-            r[*it].estoque.append(s);
+        if (const auto g = doCodigo(s.perfil))
+            r[*g].estoque.append(s);
     std::vector<const ProdutoVenda*> linhas;
     std::vector<const LinhaRelSobras*> doPerfil;
     for (size_t g = 0; g < grupos.size(); ++g) {
@@ -666,7 +808,7 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         std::pair<QList<ProdutoVenda>, QList<Sobra>> e;
         e.first.reserve(grupos[g].linhas.size());
         for (int i : grupos[g].linhas)
-            e.first.append(pecas[i]);
+            e.first.append(std::as_const(pecas)[i]);
         for (int j : grupos[g].estoque)
             e.second.append(estoque[j]);
         return e;
@@ -677,20 +819,29 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         // while the rule cuts the job's own rows.
         auto dados = std::make_shared<EntradaDaComparacao>();
         dados->perfis.reserve(grupos.size());
-        for (size_t g = 0; g < grupos.size(); ++g)
-            dados->perfis.push_back(entradas(g));
+        for (const Grupo& g : grupos) {
+            PerfilComparado& x = dados->perfis.emplace_back();
+            x.perfil = std::as_const(pecas)[g.linhas.first()].perfil;
+            x.pecas.reserve(g.linhas.size());
+            for (int i : g.linhas) {
+                const ProdutoVenda& p = std::as_const(pecas)[i];
+                x.pecas.push_back({p.medida, p.qtde, p.tmbarra});
+            }
+            for (int j : g.estoque)
+                x.estoque.append(estoque[j]);
+        }
         dados->catalogo = cat;
         dados->config = c;
         dados->prazo = fim;
         auto pendente = std::make_shared<CortePendente>();
         pendente->sucata = c.sucata;
         for (const Grupo& g : grupos)
-            pendente->perfis.append(pecas[g.linhas.first()].perfil);
+            pendente->perfis.append(std::as_const(pecas)[g.linhas.first()].perfil);
         // The cutting changes the rows in place, in the same order: the copy
         // is let go first so that it is not duplicated.
         pecas = {};
-        const auto tarefa = [dados] {
-            std::vector<Comparado> r = comparacao(*dados);
+        const auto buscar = [dados] {
+            Comparacao r{comparacao(*dados), {}};
             *dados = {};
 #ifdef __GLIBC__
             // What the thread let go stays in its own heap; given back to the
@@ -700,9 +851,18 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
             return r;
         };
         try {
-            pendente->tarefa = std::async(std::launch::async, tarefa);
+            pendente->tarefa = std::async(
+                std::launch::async, [buscar, rel = pendente->paraDesenhar.get_future()]() mutable {
+                    Comparacao r = buscar();
+                    try {
+                        r.diagrama = desenharRegras(rel.get());
+                    } catch (const std::future_error&) {
+                        // given up (the calculation stopped): no diagram
+                    }
+                    return r;
+                });
         } catch (const std::system_error&) {
-            pendente->pronto = tarefa(); // no thread to be had: made here
+            pendente->pronto = buscar(); // no thread to be had: made here
         }
         // On a stop the search is waited for and dropped with `pendente`.
         if (!CalcularBarras(t))
@@ -775,32 +935,43 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
 
 } // namespace
 
+void adiantarDiagramaDoCorte(Trabalho& t)
+{
+    if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
+        return;
+    CortePendente& p = *t.cortePendente;
+#ifdef __GLIBC__
+    // The thread draws in its own heap: what this one let go is given back
+    // to the system first, so that the two do not add up.
+    malloc_trim(0);
+#endif
+    p.paraDesenhar.set_value(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata});
+    p.relDoPerfil = {};
+    p.entregue = true;
+}
+
 void concluirPlanoDeCorte(Trabalho& t)
 {
     if (!t.cortePendente)
         return;
     CortePendente& p = *t.cortePendente;
     if (!p.concluido) {
-        // The rule's diagram first: the search may still be running meanwhile.
-        const QList<LinhaRelSobras>& relSobras = t.relSobras;
-        std::vector<QList<BarraDiagrama>> diagramas(p.regras.size());
-        std::vector<const LinhaRelSobras*> doPerfil;
-        for (size_t g = 0; g < p.regras.size(); ++g) {
-            doPerfil.clear();
-            for (int i : p.relDoPerfil[g])
-                doPerfil.push_back(&relSobras[i]);
-            diagramas[g] = diagramaDaRegra(doPerfil, p.sucata);
-        }
-        const std::vector<Comparado> outros =
-            p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+        adiantarDiagramaDoCorte(t);
+        Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+        if (!c.diagrama)
+            c.diagrama =
+                desenharRegras(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata});
+        DiagramaDaRegra& d = *c.diagrama;
+        BarraDiagrama* linhas = d.linhas.data();
         for (size_t g = 0; g < p.regras.size(); ++g) {
             const Resultado& regra = p.regras[g];
-            const Comparado& outro = outros[g];
+            const Comparado& outro = c.outros[g];
             p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));
-            concluirDiagrama(diagramas[g], regra.barras, outro.limite, regra.desperdicio, p.sucata);
-            p.diagrama.append(std::move(diagramas[g]));
+            totaisNoDiagrama(linhas + d.inicio[g], linhas + d.inicio[g + 1], regra.barras,
+                             outro.limite, regra.desperdicio);
         }
+        p.diagrama = std::move(d.linhas);
         p.regras = {};
         p.relDoPerfil = {};
         p.concluido = true;

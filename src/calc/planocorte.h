@@ -86,9 +86,16 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c);
 // thread when it returns (they serve only the report tables): call
 // concluirPlanoDeCorte before reading them.
 bool CalcularPlanoDeCorte(Trabalho& t);
-// Waits for the comparison of the last CalcularPlanoDeCorte, draws the rule's
-// diagram from t.relSobras (which must not have changed since) and puts both
-// into t; nothing when they are already there.
+// Hands t.relSobras (which must not change from then on) to the second thread
+// of the last CalcularPlanoDeCorte, which draws the rule's diagram from it
+// once its search is done; the writer calls it when the longer lists are let
+// go, so that the diagram does not sit in memory beside them. Nothing when
+// there is no such thread or the rows were handed over already.
+void adiantarDiagramaDoCorte(Trabalho& t);
+// Waits for the comparison of the last CalcularPlanoDeCorte and the rule's
+// diagram (drawn here from t.relSobras, which must not have changed since,
+// when no thread drew it) and puts both into t; nothing when they are already
+// there.
 void concluirPlanoDeCorte(Trabalho& t);
 
 // Replaces relcorte and resumocorte with t.diagramaCorte and t.resumoCorte;

@@ -9,6 +9,10 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace calc {
@@ -354,6 +358,17 @@ QStringList colunasDe(QStringView tabela)
     return r;
 }
 
+// Lets a written list go once the cutting's second thread may be drawing the
+// rule's diagram: that thread allocates from a heap of its own, so what the
+// list held is given back to the system instead of waiting for reuse here.
+template <typename Lista> void soltar(Lista& lista)
+{
+    lista = {};
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 struct Escritor {
     QSqlDatabase banco;
     QString* erro;
@@ -503,6 +518,9 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                       }))
         return false;
     t.produtosVendas = {};
+    // The longest list is let go: the rule's diagram is drawn on the
+    // cutting's second thread while the other tables are written.
+    adiantarDiagramaDoCorte(t);
     if (!w.substituir(
             u"vidros/vendas",
             nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao", u"Vidro",
@@ -544,7 +562,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.real(a.totalPrecoEmbalagem);
             }))
         return false;
-    t.acessoriosVendas = {};
+    soltar(t.acessoriosVendas);
     if (!w.substituir(
             u"etiqueta",
             nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
@@ -563,7 +581,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.texto(v.vidro);
             }))
         return false;
-    t.etiquetas = {};
+    soltar(t.etiquetas);
     if (!w.substituir(
             u"itens vendas",
             nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
