@@ -189,7 +189,10 @@ template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QLis
             total += std::max(
                 0, static_cast<int>(x.falta ? x.qtde
                                             : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
-    r.reserve(r.size() + total);
+    // Room for this profile's rows; a list that grows profile by profile
+    // grows in proportion, not by each profile's rows.
+    if (r.capacity() < r.size() + total)
+        r.reserve(std::max(r.size() + total, 2 * r.capacity()));
     QHash<PecasIguais, std::pair<QString, QList<double>>> feitas;
     for (const auto& item : rel) {
         const LinhaRelSobras& x = ref(item);
