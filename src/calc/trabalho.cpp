@@ -4,6 +4,7 @@
 #include "db/dialeto.h"
 #include "db/esquema.h"
 #include "db/insercaoemlote.h"
+#include "db/leituraemlote.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,12 +105,33 @@ struct Leitor {
     {
         QString e;
         QSqlQuery q = db::consultar(banco, sql, params, &e);
-        if (!q.isActive() && ok) {
-            ok = false;
-            if (erro)
-                *erro = u"Não foi possível ler os dados do cálculo: "_s + e;
-        }
+        if (!q.isActive())
+            falhou(e);
         return q;
+    }
+
+    // The long reads, cell by cell; every row of `sql` goes to `linha`.
+    template <typename Linha> void ler(const QString& sql, const QVariantList& params, Linha linha)
+    {
+        QString e;
+        const auto l = db::LeituraEmLote::abrir(banco, sql, params, &e);
+        if (!l) {
+            falhou(e);
+            return;
+        }
+        while (l->proxima(&e))
+            linha(*l);
+        if (!e.isEmpty())
+            falhou(e);
+    }
+
+    void falhou(const QString& e)
+    {
+        if (!ok)
+            return;
+        ok = false;
+        if (erro)
+            *erro = u"Não foi possível ler os dados do cálculo: "_s + e;
     }
 };
 
@@ -261,54 +283,50 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
         }
     }
     {
-        QSqlQuery q = l.abrir(
-            selecao(u"itens vendas calculo",
-                    {u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
-                     u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
-                     u"bandeira 3", u"localizacao", u"cm", u"arr", u"vidro", u"produto2"},
-                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s +
-                        ordem(u"sequencia item venda")),
-            {cab.chaveVenda});
-        while (q.next()) {
-            Item i;
-            i.sequencia = q.value(0).toLongLong();
-            i.codigoVenda = q.value(1).toLongLong();
-            i.produto = txt(q.value(2));
-            i.largura = num(q.value(3));
-            i.altura = num(q.value(4));
-            i.qtde = num(q.value(5));
-            i.bandeira1 = num(q.value(6));
-            i.bandeira2 = num(q.value(7));
-            i.bandeira3 = num(q.value(8));
-            i.localizacao = txt(q.value(9));
-            i.cm = txt(q.value(10));
-            i.arr = txt(q.value(11));
-            i.vidro = txt(q.value(12));
-            i.produto2 = txt(q.value(13));
-            t.itens.append(i);
-        }
+        l.ler(selecao(u"itens vendas calculo",
+                      {u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
+                       u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
+                       u"bandeira 3", u"localizacao", u"cm", u"arr", u"vidro", u"produto2"},
+                      u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s +
+                          ordem(u"sequencia item venda")),
+              {cab.chaveVenda}, [&t](const db::LeituraEmLote& q) {
+                  Item i;
+                  i.sequencia = q.inteiro(0);
+                  i.codigoVenda = q.inteiro(1);
+                  i.produto = q.texto(2);
+                  i.largura = q.real(3);
+                  i.altura = q.real(4);
+                  i.qtde = q.real(5);
+                  i.bandeira1 = q.real(6);
+                  i.bandeira2 = q.real(7);
+                  i.bandeira3 = q.real(8);
+                  i.localizacao = q.texto(9);
+                  i.cm = q.texto(10);
+                  i.arr = q.texto(11);
+                  i.vidro = q.texto(12);
+                  i.produto2 = q.texto(13);
+                  t.itens.append(std::move(i));
+              });
     }
     {
-        QSqlQuery q = l.abrir(
-            selecao(u"itens variavel",
-                    {u"sequencia", u"codigo venda", u"codigo item venda", u"produto", u"variavel",
-                     u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formula"},
-                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s + ordem(u"sequencia")),
-            {cab.chaveVenda});
-        while (q.next()) {
-            ItemVariavel v;
-            v.sequencia = q.value(0).toLongLong();
-            v.codigoVenda = q.value(1).toLongLong();
-            v.codigoItem = q.value(2).toLongLong();
-            v.produto = txt(q.value(3));
-            v.variavel = txt(q.value(4));
-            v.ligacao = txt(q.value(5));
-            v.observacao = txt(q.value(6));
-            v.lminimo = num(q.value(7));
-            v.lmaximo = num(q.value(8));
-            v.formula = txt(q.value(9));
-            t.itensVariavel.append(v);
-        }
+        l.ler(selecao(u"itens variavel",
+                      {u"sequencia", u"codigo venda", u"codigo item venda", u"produto", u"variavel",
+                       u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formula"},
+                      u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s + ordem(u"sequencia")),
+              {cab.chaveVenda}, [&t](const db::LeituraEmLote& q) {
+                  ItemVariavel v;
+                  v.sequencia = q.inteiro(0);
+                  v.codigoVenda = q.inteiro(1);
+                  v.codigoItem = q.inteiro(2);
+                  v.produto = q.texto(3);
+                  v.variavel = q.texto(4);
+                  v.ligacao = q.texto(5);
+                  v.observacao = q.texto(6);
+                  v.lminimo = q.real(7);
+                  v.lmaximo = q.real(8);
+                  v.formula = q.texto(9);
+                  t.itensVariavel.append(std::move(v));
+              });
     }
     {
         QSqlQuery q = l.abrir(

@@ -2,12 +2,14 @@
 
 #include "db/conexao.h"
 #include "db/insercaoemlote.h"
+#include "db/leituraemlote.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -188,6 +190,32 @@ public:
         if (sqlite3* h = handleSqlite(banco))
             return insercaoSqlite(h, sql, colunas, erro);
         return Dialeto::insercaoEmLote(banco, sql, colunas, erro);
+    }
+
+    // Rows read straight from the engine's statement, when the parameters are
+    // of the types it binds as the Qt driver does.
+    std::unique_ptr<LeituraEmLote> leituraEmLote(const QSqlDatabase& banco, const QString& sql,
+                                                 const QVariantList& parametros,
+                                                 QString* erro) const override
+    {
+        const bool simples =
+            std::all_of(parametros.cbegin(), parametros.cend(), [](const QVariant& v) {
+                switch (v.typeId()) {
+                case QMetaType::UnknownType:
+                case QMetaType::Int:
+                case QMetaType::Bool:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::Double:
+                case QMetaType::QString:
+                    return true;
+                default:
+                    return false;
+                }
+            });
+        if (sqlite3* h = handleSqlite(banco); h && simples)
+            return leituraSqlite(h, sql, parametros, erro);
+        return Dialeto::leituraEmLote(banco, sql, parametros, erro);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace db {
 
 class InsercaoEmLote;
+class LeituraEmLote;
 
 class Dialeto {
 public:
@@ -81,6 +83,13 @@ public:
     virtual std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco,
                                                            const QString& sql, qsizetype colunas,
                                                            QString* erro) const;
+
+    // The rows of a SELECT for db/leituraemlote.h. nullptr with *erro when it
+    // cannot run. The default goes through QSqlQuery.
+    virtual std::unique_ptr<LeituraEmLote> leituraEmLote(const QSqlDatabase& banco,
+                                                         const QString& sql,
+                                                         const QVariantList& parametros,
+                                                         QString* erro) const;
 };
 
 // The dialect of an open connection (by its driver name).
