@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -59,6 +60,66 @@ QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double t
 
 namespace {
 
+// The rows of one profile in stock order, for "the first row at least so
+// long that holds pieces": a tree of the longest such row over each range of
+// positions finds it in logarithmic time (a job adds thousands of leftovers
+// to a profile while it is cut).
+class ListaDoPerfil {
+public:
+    void acrescentar(int linha, double medida, bool serve)
+    {
+        const size_t k = linhas_.size();
+        linhas_.push_back(linha);
+        if (k >= folhas_) {
+            // Twice the room: the leaves are copied and the tree made again.
+            const std::vector<double> antes = std::move(arvore_);
+            const size_t folhasAntes = folhas_;
+            folhas_ = std::max<size_t>(64, 2 * folhas_);
+            arvore_.assign(2 * folhas_, kNenhuma);
+            for (size_t j = 0; j < k; ++j)
+                arvore_[folhas_ + j] = antes[folhasAntes + j];
+            for (size_t n = folhas_ - 1; n >= 1; --n)
+                arvore_[n] = std::max(arvore_[2 * n], arvore_[2 * n + 1]);
+        }
+        // A length that is not a number never serves.
+        definir(k, serve && !std::isnan(medida) ? medida : kNenhuma);
+    }
+
+    // Takes the row out (it no longer serves).
+    void remover(int linha)
+    {
+        const auto it = std::lower_bound(linhas_.begin(), linhas_.end(), linha);
+        definir(static_cast<size_t>(it - linhas_.begin()), kNenhuma);
+    }
+
+    // The first row (stock order) that serves and is at least `minimo` long;
+    // -1 when none.
+    int primeira(double minimo) const
+    {
+        if (arvore_.empty() || !(arvore_[1] >= minimo))
+            return -1;
+        size_t n = 1;
+        while (n < folhas_)
+            n = arvore_[2 * n] >= minimo ? 2 * n : 2 * n + 1;
+        return linhas_[n - folhas_];
+    }
+
+private:
+    static constexpr double kNenhuma = -std::numeric_limits<double>::infinity();
+
+    void definir(size_t k, double valor)
+    {
+        size_t n = folhas_ + k;
+        arvore_[n] = valor;
+        for (n /= 2; n >= 1; n /= 2)
+            arvore_[n] = std::max(arvore_[2 * n], arvore_[2 * n + 1]);
+    }
+
+    std::vector<int> linhas_;    // rows of the profile ever added, stock order
+    std::vector<double> arvore_; // 1-based; the leaves from folhas_ on
+    size_t folhas_ = 0;
+};
+
 // The leftover stock while cutting: rows in stock order, found per profile.
 // Each profile (codes compared without regard to case) has a list of its
 // active rows in stock order, named by a number.
@@ -94,12 +155,7 @@ public:
     // pieces; -1 when none.
     int primeiraQueServe(int k, double minimo) const
     {
-        for (int i : listas_[static_cast<size_t>(k)]) {
-            const Sobra& s = linhas_[static_cast<size_t>(i)];
-            if (s.medida >= minimo && s.qtde > 0)
-                return i;
-        }
-        return -1;
+        return listas_[static_cast<size_t>(k)].primeira(minimo);
     }
 
     const Sobra& linha(int i) const { return linhas_[static_cast<size_t>(i)]; }
@@ -107,15 +163,14 @@ public:
     void remover(int i)
     {
         ativa_[static_cast<size_t>(i)] = false;
-        auto& l = listas_[static_cast<size_t>(listaDa_[static_cast<size_t>(i)])];
-        l.erase(std::find(l.begin(), l.end(), i));
+        listas_[static_cast<size_t>(listaDa_[static_cast<size_t>(i)])].remover(i);
     }
 
     // A row at the end of the stock, in list `k` (that of its profile).
     void acrescentar(Sobra s, int k)
     {
         const int i = static_cast<int>(linhas_.size());
-        listas_[static_cast<size_t>(k)].push_back(i);
+        listas_[static_cast<size_t>(k)].acrescentar(i, s.medida, s.qtde > 0);
         linhas_.push_back(std::move(s));
         ativa_.push_back(true);
         listaDa_.push_back(k);
@@ -135,7 +190,7 @@ private:
     std::vector<Sobra> linhas_;
     std::vector<bool> ativa_;
     std::vector<int> listaDa_;
-    std::vector<std::vector<int>> listas_;
+    std::vector<ListaDoPerfil> listas_;
     QHash<QString, int> indice_;
     QString ultimoCodigo_; // the code last asked for and its list
     int ultima_ = -1;

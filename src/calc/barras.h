@@ -134,3 +134,7 @@ Encaixe calcularEncaixe(double S, double P, double N);
 QString mensagemPecaMaiorQueBarra(const QString& perfil, double medida, double tmbarra);
 
 } // namespace calc
+
+// Strings and numbers only: a growing list moves its rows as memory.
+Q_DECLARE_TYPEINFO(calc::LinhaRelSobras, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::Sobra, Q_RELOCATABLE_TYPE);

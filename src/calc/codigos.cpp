@@ -1,5 +1,7 @@
 #include "calc/codigos.h"
 
+#include <QHash>
+
 namespace calc {
 
 namespace {
@@ -29,12 +31,16 @@ void TrocaAcessorio(Trabalho& t)
     Acessorio vazio;
     if (!codigoDoFornecedor(vazio, cat.marca))
         return;
+    // A job repeats few codes: each is looked up once.
+    QHash<QString, const QString*> vistos;
     const auto novoCodigo = [&](const QString& codigo) -> const QString* {
+        if (const auto it = vistos.constFind(codigo); it != vistos.cend())
+            return *it;
         const Acessorio* a = cat.acessorio(codigo);
-        if (!a)
-            return nullptr;
-        const QString* c = codigoDoFornecedor(*a, cat.marca);
-        return c && preenchido(*c) ? c : nullptr;
+        const QString* c = a ? codigoDoFornecedor(*a, cat.marca) : nullptr;
+        c = c && preenchido(*c) ? c : nullptr;
+        vistos.insert(codigo, c);
+        return c;
     };
     for (AcessorioVenda& a : t.acessoriosVendas)
         if (const QString* c = novoCodigo(a.codigo))
@@ -50,9 +56,14 @@ void TrocaPerfil(Trabalho& t)
     const Catalogo& cat = t.catalogo;
     if (!cat.usarAntigo)
         return;
+    QHash<QString, const QString*> vistos;
     const auto novoNome = [&](const QString& perfil) -> const QString* {
+        if (const auto it = vistos.constFind(perfil); it != vistos.cend())
+            return *it;
         const Perfil* p = cat.perfil(perfil);
-        return p && preenchido(p->perfilAntigo) ? &p->perfilAntigo : nullptr;
+        const QString* n = p && preenchido(p->perfilAntigo) ? &p->perfilAntigo : nullptr;
+        vistos.insert(perfil, n);
+        return n;
     };
     for (ProdutoVenda& p : t.produtosVendas)
         if (const QString* n = novoNome(p.perfil))

@@ -118,3 +118,6 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco = QSqlDatab
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis);
 
 } // namespace calc
+
+// Strings, lists and numbers only: a growing list moves its rows as memory.
+Q_DECLARE_TYPEINFO(calc::BarraDiagrama, Q_RELOCATABLE_TYPE);

@@ -294,23 +294,34 @@ void CalcularTotais(Trabalho& t)
     const Cabecalho& cab = t.cabecalho;
     const TotaisObra o = calcularTotaisObra(t);
 
-    // The lists grouped by item once, in list order.
+    // The lists grouped by item once, in list order. An item's rows come
+    // together: its sums are looked up when the item changes (a pointer into
+    // the hash holds until the next insert).
     QHash<qint64, SomasItem> somas;
     somas.reserve(t.itens.size());
-    for (const ProdutoVenda& p : t.produtosVendas) {
+    std::optional<qint64> item;
+    SomasItem* doItem = nullptr;
+    const auto somasDe = [&](qint64 sequencia) -> SomasItem& {
+        if (!item || *item != sequencia) {
+            item = sequencia;
+            doItem = &somas[sequencia];
+        }
+        return *doItem;
+    };
+    for (const ProdutoVenda& p : std::as_const(t.produtosVendas)) {
         if (barraAComprar(cab, p))
             continue;
-        SomasItem& s = somas[p.sequencia];
+        SomasItem& s = somasDe(p.sequencia);
         s.pp += p.precoPerfil;
         s.kg += p.totalQuilo;
     }
-    for (const VidroVenda& v : t.vidrosVendas) {
-        SomasItem& s = somas[v.sequencia];
+    for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
+        SomasItem& s = somasDe(v.sequencia);
         s.vp += v.total;
         s.vc += v.custo;
     }
-    for (const AcessorioVenda& a : t.acessoriosVendas)
-        somarAcessorio(somas[a.sequencia], a);
+    for (const AcessorioVenda& a : std::as_const(t.acessoriosVendas))
+        somarAcessorio(somasDe(a.sequencia), a);
 
     Dinheiro somaValorTotal, somaMaoObr;
     const auto dd = [](Dinheiro v) { return QVariant(v.paraDouble()); };

@@ -307,3 +307,12 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
 bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro);
 
 } // namespace calc
+
+// The rows of the job's lists hold only strings and numbers: a list that grows
+// moves them as memory.
+Q_DECLARE_TYPEINFO(calc::Item, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::ItemVariavel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::VariavelVenda, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::ProdutoVenda, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::VidroVenda, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::AcessorioVenda, Q_RELOCATABLE_TYPE);
