@@ -535,10 +535,7 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                           l.real(p.preco);
                       }))
         return false;
-    t.produtosVendas = {};
-    // The longest list is let go: the rule's diagram is drawn on the
-    // cutting's second thread while the other tables are written.
-    adiantarDiagramaDoCorte(t);
+    soltar(t.produtosVendas);
     if (!w.substituir(
             u"vidros/vendas",
             nomes({u"sequencia vidros vendas", u"Produto vidro vendas", u"localizacao", u"Vidro",
@@ -600,6 +597,9 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
             }))
         return false;
     soltar(t.etiquetas);
+    // The longer lists are let go: the rule's diagram is drawn on the
+    // cutting's second thread while the other tables are written.
+    adiantarDiagramaDoCorte(t);
     if (!w.substituir(
             u"itens vendas",
             nomes({u"Sequencia item venda", u"codigo venda", u"produto", u"largura produto",
