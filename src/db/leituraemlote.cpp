@@ -1,5 +1,6 @@
 #include "db/leituraemlote.h"
 
+#include "db/conexao.h"
 #include "db/dialeto.h"
 
 #include <QByteArray>
@@ -17,7 +18,10 @@ namespace {
 
 class LeituraQt final : public LeituraEmLote {
 public:
-    explicit LeituraQt(const QSqlDatabase& banco) : q_(banco) { q_.setForwardOnly(true); }
+    explicit LeituraQt(const QSqlDatabase& banco) : banco_(banco), q_(banco)
+    {
+        q_.setForwardOnly(true);
+    }
 
     bool executar(const QString& sql, const QVariantList& parametros, QString* erro)
     {
@@ -28,7 +32,7 @@ public:
             ok = q_.exec();
         }
         if (!ok && erro)
-            *erro = q_.lastError().text();
+            *erro = textoDoErro(banco_, q_.lastError());
         return ok;
     }
 
@@ -37,7 +41,7 @@ public:
         if (q_.next())
             return true;
         if (q_.lastError().isValid() && erro)
-            *erro = q_.lastError().text();
+            *erro = textoDoErro(banco_, q_.lastError());
         return false;
     }
     bool nulo(int c) const override { return q_.isNull(c); }
@@ -55,6 +59,7 @@ public:
     qint64 inteiro(int c) const override { return q_.value(c).toLongLong(); }
 
 private:
+    QSqlDatabase banco_;
     QSqlQuery q_;
 };
 
@@ -77,7 +82,7 @@ public:
         if (rc == SQLITE_OK)
             return true;
         if (erro)
-            *erro = QString::fromUtf8(sqlite3_errmsg(h_));
+            *erro = textoDoErro(rc);
         return false;
     }
 
@@ -90,7 +95,7 @@ public:
             return true;
         fim_ = true;
         if (rc != SQLITE_DONE && erro)
-            *erro = QString::fromUtf8(sqlite3_errmsg(h_));
+            *erro = textoDoErro(rc);
         return false;
     }
 
@@ -149,6 +154,15 @@ public:
     }
 
 private:
+    // The engine's text, or the busy message every read reports.
+    QString textoDoErro(int rc) const
+    {
+        const int basico = rc & 0xff;
+        if (basico == SQLITE_BUSY || basico == SQLITE_LOCKED)
+            return QString::fromUtf16(kMensagemBancoOcupado);
+        return QString::fromUtf8(sqlite3_errmsg(h_));
+    }
+
     QString textoDe(int c) const
     {
         // A text of ASCII letters only (most of them) is the same read either

@@ -28,14 +28,16 @@ public:
     LeituraEmLote& operator=(const LeituraEmLote&) = delete;
 
     // Runs `sql` (built only from schema names; values go in `parametros`) on
-    // `banco`. nullptr with the driver's text in *erro when it cannot run.
+    // `banco`. nullptr with the driver's text in *erro when it cannot run
+    // (kMensagemBancoOcupado when another connection holds the database, as
+    // db::consultar reports it).
     [[nodiscard]] static std::unique_ptr<LeituraEmLote> abrir(const QSqlDatabase& banco,
                                                               const QString& sql,
                                                               const QVariantList& parametros,
                                                               QString* erro);
 
     // Moves to the next row: false after the last one, and false with the
-    // driver's text in *erro when the engine fails.
+    // driver's text (as above) in *erro when the engine fails.
     [[nodiscard]] virtual bool proxima(QString* erro) = 0;
 
     // Cells of the current row, by 0-based column.
