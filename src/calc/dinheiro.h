@@ -173,6 +173,8 @@ public:
     }
 
     friend constexpr bool operator==(Dinheiro a, Dinheiro b) = default;
+    // clang-tidy 14 takes the 0 of the defaulted comparison for a null pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     friend constexpr auto operator<=>(Dinheiro a, Dinheiro b) = default;
 
 private:

@@ -1566,15 +1566,18 @@ void Orcamentos::Calcular()
     QElapsedTimer relogio;
     relogio.start();
     QString ultimaLegenda;
-    // The window stays painted: the sink lets the event loop paint, without
-    // user input, at most every 40 ms and whenever the caption changes.
+    // The window stays painted: the sink moves the bar and lets the event loop
+    // paint, without user input, at most every 40 ms and whenever the caption
+    // changes (a large job reports every line it computes; a bar repainted
+    // for each would take longer than the job).
     const calc::Progresso progresso = [&](double valor, const QString& legenda) {
+        const bool novaLegenda = legenda != ultimaLegenda;
+        if (!novaLegenda && relogio.elapsed() < 40)
+            return;
         bar_->setValue(qBound(0, int(std::lround(valor)), 100));
-        if (legenda != ultimaLegenda) {
+        if (novaLegenda) {
             BarL_->setText(legenda);
             ultimaLegenda = legenda;
-        } else if (relogio.elapsed() < 40) {
-            return;
         }
         relogio.restart();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

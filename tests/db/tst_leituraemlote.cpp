@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <cmath>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -22,23 +22,21 @@ QSqlDatabase banco()
     return db::ConexaoBanco::banco();
 }
 
+bool mesmoReal(double x, double y)
+{
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
 // Same value, same type; reals compared bit for bit (NaN included).
 bool mesmo(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
         return false;
-    if (a.typeId() == QMetaType::Double) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
+    if (a.typeId() == QMetaType::Double)
+        return mesmoReal(a.toDouble(), b.toDouble());
     if (a.typeId() == QMetaType::QString)
         return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
     return a == b;
-}
-
-bool mesmoReal(double x, double y)
-{
-    return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 } // namespace
