@@ -1211,7 +1211,7 @@ bool Orcamentos::eventFilter(QObject* alvo, QEvent* evento)
         if (auto* e = qobject_cast<QLineEdit*>(alvo);
             e && (e == txtLargura_ || e == txtAltura_ || e == txtQtde_ || e == txtA_ ||
                   e == txtB_ || e == txtLocalizacao_))
-            QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(e, "selectAll", Qt::QueuedConnection);
     } else if (tipo == QEvent::FocusOut) {
         if (alvo == txtData_ && !dataValida() && !calculando_)
             txtData_->setText(QDate::currentDate().toString(kFormatoData));
