@@ -178,17 +178,27 @@ size_t qHash(const DesenhoIgual& k, size_t semente = 0)
 // The diagram rows of the written rule's cutting: each report row is m stock
 // lengths (or A leftovers when they were not enough) of n pieces, the last
 // with what remained.
-template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QList<BarraDiagrama>& r)
+bool diagramavel(const LinhaRelSobras& x)
 {
-    const auto diagramavel = [](const LinhaRelSobras& x) {
-        return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
-    };
+    return x.medida > 0 && x.corte > 0 && x.qtdecorte > 0;
+}
+
+// The diagram rows of the written rule's report rows `rel`: one per stock
+// length they use.
+template <typename Rel> qsizetype linhasDoDiagrama(const Rel& rel)
+{
     qsizetype total = 0;
     for (const auto& item : rel)
         if (const LinhaRelSobras& x = ref(item); diagramavel(x))
             total += std::max(
                 0, static_cast<int>(x.falta ? x.qtde
                                             : calcularEncaixe(x.medida, x.corte, x.qtdecorte).m));
+    return total;
+}
+
+template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QList<BarraDiagrama>& r)
+{
+    const qsizetype total = linhasDoDiagrama(rel);
     // Room for this profile's rows; a list that grows profile by profile
     // grows in proportion, not by each profile's rows.
     if (r.capacity() < r.size() + total)
@@ -609,6 +619,9 @@ struct RelDaRegra {
     QList<LinhaRelSobras> rel;
     std::vector<std::vector<int>> doPerfil;
     double sucata = 0;
+    // The diagram's list with room for every row, made by the thread that
+    // hands the rows over: its memory is that thread's to give back.
+    QList<BarraDiagrama> linhas;
 };
 
 // The rule's diagram rows of every profile in one list, numbered and drawn;
@@ -619,9 +632,10 @@ struct DiagramaDaRegra {
     std::vector<qsizetype> inicio;
 };
 
-DiagramaDaRegra desenharRegras(const RelDaRegra& e)
+DiagramaDaRegra desenharRegras(RelDaRegra e)
 {
     DiagramaDaRegra d;
+    d.linhas = std::move(e.linhas);
     std::vector<const LinhaRelSobras*> doPerfil;
     d.inicio.push_back(0);
     for (const std::vector<int>& posicoes : e.doPerfil) {
@@ -948,7 +962,17 @@ void adiantarDiagramaDoCorte(Trabalho& t)
     // to the system first, so that the two do not add up.
     malloc_trim(0);
 #endif
-    p.paraDesenhar.set_value(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata});
+    RelDaRegra e{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}};
+    qsizetype linhas = 0;
+    std::vector<const LinhaRelSobras*> doPerfil;
+    for (const std::vector<int>& posicoes : e.doPerfil) {
+        doPerfil.clear();
+        for (int i : posicoes)
+            doPerfil.push_back(&e.rel[i]);
+        linhas += linhasDoDiagrama(doPerfil);
+    }
+    e.linhas.reserve(linhas);
+    p.paraDesenhar.set_value(std::move(e));
     p.relDoPerfil = {};
     p.entregue = true;
 }
@@ -963,7 +987,7 @@ void concluirPlanoDeCorte(Trabalho& t)
         Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
         if (!c.diagrama)
             c.diagrama =
-                desenharRegras(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata});
+                desenharRegras(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}});
         DiagramaDaRegra& d = *c.diagrama;
         BarraDiagrama* linhas = d.linhas.data();
         for (size_t g = 0; g < p.regras.size(); ++g) {
