@@ -196,13 +196,10 @@ template <typename Rel> qsizetype linhasDoDiagrama(const Rel& rel)
     return total;
 }
 
+// Appended to `r`, which the caller makes with room for them
+// (linhasDoDiagrama).
 template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QList<BarraDiagrama>& r)
 {
-    const qsizetype total = linhasDoDiagrama(rel);
-    // Room for this profile's rows; a list that grows profile by profile
-    // grows in proportion, not by each profile's rows.
-    if (r.capacity() < r.size() + total)
-        r.reserve(std::max(r.size() + total, 2 * r.capacity()));
     QHash<PecasIguais, std::pair<QString, QList<double>>> feitas;
     for (const auto& item : rel) {
         const LinhaRelSobras& x = ref(item);
@@ -331,6 +328,7 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
     PlanoBarras pb = cortarBarras(r.linhas, r.estoque, cat);
     r.rel = pb.relsobras;
     r.sobrasUsadas = sobrasUsadas(r.rel);
+    r.diagrama.reserve(linhasDoDiagrama(r.rel));
     diagramaDaRegra(r.rel, sucata, r.diagrama);
     figuras(r, r.linhas, estoque, linhas.isEmpty() ? nullptr : cat.perfil(linhas.first().perfil));
     return r;
@@ -952,6 +950,29 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
 
 } // namespace
 
+namespace {
+
+// The job's report rows for the rule's diagram, with the diagram's list made
+// here with room for every row (this thread's memory, given back with the
+// job). Moves the positions out of `p`.
+RelDaRegra relDaRegra(const Trabalho& t, CortePendente& p)
+{
+    RelDaRegra e{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}};
+    p.relDoPerfil = {};
+    qsizetype linhas = 0;
+    std::vector<const LinhaRelSobras*> doPerfil;
+    for (const std::vector<int>& posicoes : e.doPerfil) {
+        doPerfil.clear();
+        for (int i : posicoes)
+            doPerfil.push_back(&e.rel[i]);
+        linhas += linhasDoDiagrama(doPerfil);
+    }
+    e.linhas.reserve(linhas);
+    return e;
+}
+
+} // namespace
+
 void adiantarDiagramaDoCorte(Trabalho& t)
 {
     if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
@@ -962,18 +983,7 @@ void adiantarDiagramaDoCorte(Trabalho& t)
     // to the system first, so that the two do not add up.
     malloc_trim(0);
 #endif
-    RelDaRegra e{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}};
-    qsizetype linhas = 0;
-    std::vector<const LinhaRelSobras*> doPerfil;
-    for (const std::vector<int>& posicoes : e.doPerfil) {
-        doPerfil.clear();
-        for (int i : posicoes)
-            doPerfil.push_back(&e.rel[i]);
-        linhas += linhasDoDiagrama(doPerfil);
-    }
-    e.linhas.reserve(linhas);
-    p.paraDesenhar.set_value(std::move(e));
-    p.relDoPerfil = {};
+    p.paraDesenhar.set_value(relDaRegra(t, p));
     p.entregue = true;
 }
 
@@ -986,8 +996,7 @@ void concluirPlanoDeCorte(Trabalho& t)
         adiantarDiagramaDoCorte(t);
         Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
         if (!c.diagrama)
-            c.diagrama =
-                desenharRegras(RelDaRegra{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}});
+            c.diagrama = desenharRegras(relDaRegra(t, p));
         DiagramaDaRegra& d = *c.diagrama;
         BarraDiagrama* linhas = d.linhas.data();
         for (size_t g = 0; g < p.regras.size(); ++g) {

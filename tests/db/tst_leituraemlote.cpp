@@ -86,12 +86,15 @@ void TestLeituraEmLote::initTestCase()
                                  u"'-1'"_s,
                                  u"'true'"_s,
                                  u"'9223372036854775808'"_s};
-    int k = 0;
+    // The expressions are this test's constants (binding would convert
+    // them on the way in); the key is bound.
+    qint64 k = 0;
     for (const QString& v : valores)
-        QVERIFY2(db::executar(banco(), u"INSERT INTO v VALUES ("_s + QString::number(k++) +
-                                           u", "_s + v + u", "_s + v + u", "_s + v + u", "_s + v +
-                                           u", "_s + v + u')'),
-                 qPrintable(v));
+        QVERIFY2(
+            db::executar(banco(),
+                         u"INSERT INTO v SELECT ?, x, x, x, x, x FROM (SELECT "_s + v + u" AS x)"_s,
+                         {k++}),
+            qPrintable(v));
 }
 
 void TestLeituraEmLote::comoQSqlQuery()
