@@ -1,6 +1,6 @@
 # Two ways in: `make run` opens the program on the demo database,
 # `make test` builds with sanitizers and runs every test.
-.PHONY: deps run test build bench clean
+.PHONY: deps run test build bench soak clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,6 +21,13 @@ test: deps
 	cmake --build --preset asan
 	ctest --preset asan
 	bash scripts/fuzz.sh
+
+# The long run of the model-based window tests: thousands of random user
+# actions per window family, on SQLite, under the sanitizers.
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	KORVALD_MODELO_ACOES=10000 ctest --preset asan -L modelo -LE postgresql
 
 bench: deps
 	cmake --preset bench

@@ -28,6 +28,13 @@ function(korvald_tests)
     set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     add_test(NAME ${_n} COMMAND ${_n})
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+    # tst_modelo_*: the model-based runs of random user actions (label "modelo");
+    # KORVALD_MODELO_ACOES sets the number of actions (make soak runs thousands).
+    set(_rotulos postgresql)
+    if(_n MATCHES "^tst_modelo_")
+      set(_rotulos postgresql modelo)
+      set_tests_properties(${_n} PROPERTIES LABELS modelo TIMEOUT 7200)
+    endif()
     # A test on a fresh database (db::BancoTemporario) runs a second time on
     # the test suite's PostgreSQL server.
     file(STRINGS ${_t} _banco REGEX "BancoTemporario")
@@ -37,7 +44,7 @@ function(korvald_tests)
                        $<TARGET_FILE:${_n}>)
       set_tests_properties(${_n}_postgresql PROPERTIES
         ENVIRONMENT "${_env}" TIMEOUT 300 SKIP_RETURN_CODE 77
-        FIXTURES_REQUIRED postgresql LABELS postgresql)
+        FIXTURES_REQUIRED postgresql LABELS "${_rotulos}")
     endif()
   endforeach()
 endfunction()
