@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
   libgl-dev libvulkan-dev
   libgtest-dev libbenchmark-dev
+  coinor-libclp-dev coinor-libcbc-dev
   libqt6svg6 poppler-utils sqlite3
   postgresql postgresql-client
   clang-format clang-tidy

@@ -1,13 +1,19 @@
 #include "calc/otimizacorte.h"
 
+#include "calc/corteexato.h"
+#include "platform/ui/numeros.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <set>
 #include <tuple>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace calc::corte {
 
@@ -152,11 +158,12 @@ public:
         // Stock lengths holding pieces by (room left, position): the best fit
         // is the first with room for the piece, the first of equals.
         std::set<std::pair<i64, int>> emUso;
-        std::vector<int> vazias; // stock lengths without pieces, in order
+        // Stock lengths without pieces by (length, position).
+        std::set<std::pair<i64, int>> vazias;
         for (int b = 0; b < static_cast<int>(s.size()); ++b) {
             const Caixa& c = s[static_cast<size_t>(b)];
             if (c.itens.empty())
-                vazias.push_back(b);
+                vazias.insert({c.cap, b});
             else
                 emUso.insert({c.cap - c.fill, b});
         }
@@ -167,20 +174,12 @@ public:
                 it != emUso.end()) {
                 melhor = it->second;
                 emUso.erase(it);
-            } else {
-                qsizetype k = -1;
-                for (qsizetype v = 0; v < qsizetype(vazias.size()); ++v) {
-                    const Caixa& c = s[static_cast<size_t>(vazias[size_t(v)])];
-                    if (c.cap < w)
-                        continue;
-                    const i64 capK = k < 0 ? 0 : s[static_cast<size_t>(vazias[size_t(k)])].cap;
-                    if (k < 0 || (maiorSobra ? c.cap > capK : c.cap < capK))
-                        k = v;
-                }
-                if (k >= 0) {
-                    melhor = vazias[size_t(k)];
-                    vazias.erase(vazias.begin() + k);
-                }
+            } else if (!vazias.empty() && vazias.rbegin()->first >= w) {
+                // The smallest that fits, or the first of the largest.
+                const auto v = vazias.lower_bound(
+                    {maiorSobra ? vazias.rbegin()->first : w, std::numeric_limits<int>::min()});
+                melhor = v->second;
+                vazias.erase(v);
             }
             if (melhor < 0 && w <= capBarra_) {
                 s.push_back(Caixa{capBarra_, 0, -1, barra_, {}});
@@ -266,6 +265,7 @@ public:
     }
 
     const std::vector<Item>& itens() const { return itens_; }
+    Relogio::time_point prazo() const { return prazo_; }
 
 private:
     // Pool pieces, longest first, into the stock length where they leave the
@@ -467,22 +467,25 @@ i64 limiteL2(std::vector<i64> w, i64 cap)
     if (w.empty() || cap <= 0)
         return 0;
     std::sort(w.begin(), w.end());
-    std::vector<i64> alfas{0};
-    for (i64 x : w)
-        if (2 * x <= cap)
-            alfas.push_back(x);
-    alfas.erase(std::unique(alfas.begin(), alfas.end()), alfas.end());
+    std::vector<i64> soma(w.size() + 1, 0); // soma[k]: the k smallest
+    for (size_t k = 0; k < w.size(); ++k)
+        soma[k + 1] = soma[k] + w[k];
+    const auto acima = [&](i64 x) { // first position of a size > x
+        return static_cast<size_t>(std::upper_bound(w.begin(), w.end(), x) - w.begin());
+    };
+    const size_t meio = acima(cap / 2); // sizes from here are over half the capacity
+    const i64 n = static_cast<i64>(w.size());
     i64 melhor = 0;
-    for (i64 alfa : alfas) {
-        i64 n1 = 0, n2 = 0, s2 = 0, s3 = 0;
-        for (i64 x : w) {
-            if (x > cap - alfa)
-                ++n1;
-            else if (2 * x > cap)
-                ++n2, s2 += x;
-            else if (x >= alfa)
-                s3 += x;
-        }
+    for (size_t k = 0; k <= meio; ++k) {
+        const i64 alfa = k == 0 ? 0 : w[k - 1];
+        if (k > 1 && alfa == w[k - 2])
+            continue;
+        const size_t grandes = acima(cap - alfa); // sizes over cap - alfa: one bar each
+        const i64 n1 = n - static_cast<i64>(grandes);
+        const i64 n2 = static_cast<i64>(grandes - meio);
+        const i64 s2 = soma[grandes] - soma[meio];
+        const size_t desde = k == 0 ? 0 : k - 1; // sizes of at least alfa
+        const i64 s3 = soma[meio] - soma[desde];
         const i64 sobra = s3 - (n2 * cap - s2);
         const i64 extra = sobra > 0 ? (sobra + cap - 1) / cap : 0;
         melhor = std::max(melhor, n1 + n2 + extra);
@@ -519,11 +522,12 @@ Entrada preparar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, do
         const i64 cap = abaixo(s.medida) + e.serra;
         if (e.itens.empty() || cap < menor)
             continue;
-        // No more pieces of a row than there are pieces that fit it.
-        int cabem = 0;
-        for (const Item& it : e.itens)
-            cabem += it.w <= cap ? 1 : 0;
-        const int n = std::min(s.qtde, cabem);
+        // No more pieces of a row than there are pieces that fit it (the
+        // pieces are sorted longest first).
+        const auto cabem =
+            e.itens.end() - std::partition_point(e.itens.begin(), e.itens.end(),
+                                                 [&](const Item& it) { return it.w > cap; });
+        const int n = static_cast<int>(std::min<qsizetype>(s.qtde, cabem));
         for (int k = 0; k < n; ++k)
             e.sobras.push_back(Caixa{cap, 0, s.origem, s.medida, {}});
     }
@@ -554,7 +558,130 @@ i64 limiteDe(const Entrada& e)
     return std::max(continuo, limiteL2(std::move(soBarra), e.capBarra));
 }
 
+struct Exato {
+    i64 limite = 0;
+    std::vector<Caixa> plano; // empty when the engine found none better
+};
+
+// The exact engine on the pieces `itens` (longest first) and the empty
+// leftovers `sobras`; its plan as stock lengths (the leftovers it does not
+// use among them, empty), or none when it found none with fewer than
+// `incumbente` new bars.
+Exato planoExato(const std::vector<Item>& itens, const std::vector<Caixa>& sobras, i64 capBarra,
+                 double barra, int incumbente, Relogio::time_point prazo)
+{
+    Exato r;
+    std::vector<exato::Tipo> tipos;
+    std::vector<std::vector<int>> doTipo; // the pieces of each type
+    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
+        const i64 w = itens[static_cast<size_t>(i)].w;
+        if (tipos.empty() || tipos.back().w != w) {
+            tipos.push_back({w, 0});
+            doTipo.emplace_back();
+        }
+        ++tipos.back().qtde;
+        doTipo.back().push_back(i);
+    }
+    std::vector<exato::Estoque> estoque{{capBarra, -1}};
+    std::vector<std::vector<int>> doEstoque{{}}; // the leftovers of each kind
+    std::map<i64, size_t> porCap;
+    for (int b = 0; b < static_cast<int>(sobras.size()); ++b) {
+        const i64 cap = sobras[static_cast<size_t>(b)].cap;
+        auto [it, novo] = porCap.try_emplace(cap, estoque.size());
+        if (novo) {
+            estoque.push_back({cap, 0});
+            doEstoque.emplace_back();
+        }
+        ++estoque[it->second].qtde;
+        doEstoque[it->second].push_back(b);
+    }
+    const exato::Resultado x = exato::resolver(tipos, estoque, incumbente, prazo);
+    r.limite = x.limite;
+    if (x.plano.empty())
+        return r;
+    std::vector<Caixa> s = sobras;
+    std::vector<size_t> proximo(tipos.size(), 0), proximaSobra(estoque.size(), 0);
+    for (const exato::Padrao& p : x.plano) {
+        const size_t k = static_cast<size_t>(p.estoque);
+        for (int v = 0; v < p.vezes; ++v) {
+            Caixa* c = nullptr;
+            if (k == 0) {
+                s.push_back(Caixa{capBarra, 0, -1, barra, {}});
+                c = &s.back();
+            } else if (proximaSobra[k] < doEstoque[k].size()) {
+                c = &s[static_cast<size_t>(doEstoque[k][proximaSobra[k]++])];
+            } else {
+                return r; // more leftovers than there are: not a plan
+            }
+            for (size_t i = 0; i < tipos.size(); ++i)
+                for (int q = 0; q < p.qtde[i] && proximo[i] < doTipo[i].size(); ++q) {
+                    c->itens.push_back(doTipo[i][proximo[i]++]);
+                    c->fill += tipos[i].w;
+                }
+            if (c->fill > c->cap)
+                return r; // not a plan
+        }
+    }
+    for (size_t i = 0; i < tipos.size(); ++i)
+        if (proximo[i] != doTipo[i].size())
+            return r; // pieces left out: not a plan
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [](const Caixa& c) { return c.nova() && c.itens.empty(); }),
+            s.end());
+    r.plano = std::move(s);
+    return r;
+}
+
 } // namespace
+
+QString validar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+                double serra, double sucata)
+{
+    const auto medidaValida = [](double m) {
+        return std::isfinite(m) && m >= kMenorMedida && m <= kMaiorMedida;
+    };
+    const QString faixa = u" (de "_s + ui::numeroBr(kMenorMedida, 6) + u" a "_s +
+                          ui::numeroBrLivre(kMaiorMedida) + u" m)."_s;
+    if (!medidaValida(barra))
+        return u"Barra de medida inválida: "_s + ui::numeroBrLivre(barra) +
+               u" m. A barra deve medir"_s + faixa;
+    if (!std::isfinite(serra) || serra < 0 || serra > kMaiorSerra)
+        return u"Serra inválida: "_s + ui::numeroBrLivre(serra) + u" m (de 0 a "_s +
+               ui::numeroBrLivre(kMaiorSerra) + u" m)."_s;
+    if (!std::isfinite(sucata) || sucata < 0 || sucata > kMaiorSucata)
+        return u"Sucata inválida: "_s + ui::numeroBrLivre(sucata) + u" m (de 0 a "_s +
+               ui::numeroBrLivre(kMaiorSucata) + u" m)."_s;
+    qint64 pecas = 0;
+    for (const Pedido& p : pedidos) {
+        if (std::isnan(p.medida) || (p.medida > 0 && p.qtde > 0 && !medidaValida(p.medida)))
+            return u"Peça de medida inválida: "_s + ui::numeroBrLivre(p.medida) +
+                   u" m. Uma peça deve medir"_s + faixa;
+        pecas += std::max(0, p.qtde);
+    }
+    if (pecas > kMaisPecas)
+        return u"Peças demais: "_s + QString::number(pecas) + u" (o limite é "_s +
+               QString::number(kMaisPecas) + u" peças por plano)."_s;
+    qint64 sobras = 0;
+    for (const Estoque& s : estoque) {
+        if (std::isnan(s.medida) || (s.medida > 0 && s.qtde > 0 && !medidaValida(s.medida)))
+            return u"Sobra de medida inválida: "_s + ui::numeroBrLivre(s.medida) +
+                   u" m. Uma sobra deve medir"_s + faixa;
+        sobras += std::max(0, s.qtde);
+    }
+    if (sobras > kMaisSobras)
+        return u"Sobras demais: "_s + QString::number(sobras) + u" (o limite é "_s +
+               QString::number(kMaisSobras) + u" sobras por plano)."_s;
+    return {};
+}
+
+QString textoProva(double barras, double limite)
+{
+    const double falta = std::round(barras - limite);
+    if (falta <= 0)
+        return u"ótimo comprovado"_s;
+    return ui::numeroBrLivre(falta) + (falta == 1 ? u" barra acima"_s : u" barras acima"_s) +
+           u" do limite inferior"_s;
+}
 
 int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
                    double serra)
@@ -565,9 +692,16 @@ int limiteInferior(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, 
 Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
                const Parametros& parametros)
 {
+    if (QString erro = validar(pedidos, estoque, barra, parametros.serra, parametros.sucata);
+        !erro.isEmpty()) {
+        Plano p;
+        p.erro = std::move(erro);
+        return p;
+    }
     Entrada e = preparar(pedidos, estoque, barra, parametros.serra);
-    const i64 limite = limiteDe(e);
+    i64 limite = limiteDe(e);
     const i64 sucata = std::max<i64>(0, std::llround(parametros.sucata * kUnidade));
+    const std::vector<Caixa> sobrasVazias = e.sobras;
     Otimizador o(std::move(e.itens), std::move(e.sobras), e.capBarra, barra, e.serra, sucata,
                  parametros.prazo);
 
@@ -596,6 +730,14 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
     if (parametros.prazo != Relogio::time_point::max())
         o.definirPrazo(parametros.prazo > inicio ? inicio + (parametros.prazo - inicio) * 3 / 4
                                                  : parametros.prazo);
+    if (barrasNovas(melhor) > limite && semLugar.empty()) {
+        // The exact engine: its bound, and its plan when it buys fewer bars.
+        Exato x = planoExato(o.itens(), sobrasVazias, e.capBarra, barra,
+                             static_cast<int>(barrasNovas(melhor)), o.prazo());
+        limite = std::max(limite, x.limite);
+        if (!x.plano.empty() && barrasNovas(x.plano) < barrasNovas(melhor))
+            melhor = std::move(x.plano);
+    }
     int falhas = 0;
     int tentativa = 0;
     constexpr int kFalhasMaximas = 400;

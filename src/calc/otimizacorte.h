@@ -25,10 +25,22 @@
 // without progress) before the time budget; the time budget is a safety cap.
 
 #include <QList>
+#include <QString>
 
 #include <chrono>
 
 namespace calc::corte {
+
+// What a plan takes. Lengths are whole micrometres in 64 bits, which hold far
+// more; these bounds keep the search's time and memory within a workstation's
+// and every sum exact. Beyond them otimizar() refuses (Plano::erro).
+inline constexpr double kMenorMedida = 1e-6;  // metres: the arithmetic's resolution
+inline constexpr double kMaiorMedida = 1000;  // metres: a piece, a bar, a leftover
+inline constexpr double kMaiorSerra = 1;      // metres
+inline constexpr double kMaiorSucata = 10;    // metres
+inline constexpr double kMaiorTempo = 600;    // seconds
+inline constexpr qint64 kMaisPecas = 100000;  // pieces of one plan
+inline constexpr qint64 kMaisSobras = 100000; // leftover pieces of one plan
 
 struct Parametros {
     double serra = 0.005; // saw allowance per cut, metres
@@ -76,11 +88,29 @@ struct Plano {
     // Pieces that fit neither a bar nor any leftover (longer than both):
     // they are left out of the plan.
     QList<PecaNoPlano> semLugar;
+    // Not empty when the input was refused (see validar); the plan is empty.
+    QString erro;
+    // The plan buys no more new bars than its lower bound: no plan buys fewer.
+    bool otimo() const { return erro.isEmpty() && barrasNovas <= limiteInferior; }
 };
+
+// Empty when the pieces, leftovers, bar and allowances are within the limits
+// above; else the message of the first fault, in Portuguese. Pieces or
+// leftovers with no length (0 or less) or no count are not faults: the plan
+// ignores them.
+QString validar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
+                double serra, double sucata);
+
+// What a plan proves, for the user: "ótimo comprovado" when its new bars meet
+// the lower bound, else how many bars it stands above it.
+QString textoProva(double barras, double limite);
 
 // Plans the pieces `pedidos` from the leftovers `estoque` and from new bars
 // of `barra` metres. Pieces or leftovers with no length or no count are
-// ignored.
+// ignored; input beyond the limits is refused (Plano::erro). The lower bound
+// is the larger of the quick bounds below and the linear relaxation of the
+// exact engine (corteexato.h), whose integer plan competes with the
+// heuristic's; the search ends when the bound is met.
 Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, double barra,
                const Parametros& parametros);
 

@@ -4,11 +4,13 @@
 // exactly once, no leftover used more often than it exists, never below the
 // lower bound, the same plan on every run).
 
+#include "calc/corteexato.h"
 #include "calc/otimizacorte.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,12 @@ private slots:
     void invariantesEmInstanciasSorteadas();
     void pecaQueNaoCabeFicaDeFora();
     void prazoVencidoDeixaAConstrucao();
+    void relaxacaoProvaOOtimo();
+    void motorExatoEmInstanciasSorteadas();
+    void entradaForaDosLimites_data();
+    void entradaForaDosLimites();
+    void textoDaProva_data();
+    void textoDaProva();
 };
 
 void TstOtimizaCorte::otimosConhecidos_data()
@@ -179,7 +187,8 @@ void TstOtimizaCorte::invariantesEmInstanciasSorteadas()
         QVERIFY(a.semLugar.isEmpty());
         const QString falha = conferir(a, pedidos, estoque, barra, 0.005);
         QVERIFY2(falha.isEmpty(), qPrintable(u"caso %1: %2"_s.arg(caso).arg(falha)));
-        QCOMPARE(a.limiteInferior, limiteInferior(pedidos, estoque, barra, 0.005));
+        // The relaxation's bound is never weaker than the quick bounds.
+        QVERIFY(a.limiteInferior >= limiteInferior(pedidos, estoque, barra, 0.005));
         const Plano b = otimizar(pedidos, estoque, barra, par);
         QCOMPARE(descrever(b), descrever(a));
     }
@@ -209,6 +218,135 @@ void TstOtimizaCorte::prazoVencidoDeixaAConstrucao()
     QCOMPARE(p.barrasNovas, 3);
     QCOMPARE(p.limiteInferior, 2);
     QCOMPARE(otimizar(pedidos, {}, 1.0, parametros(0.0, 0.15)).barrasNovas, 2);
+}
+
+void TstOtimizaCorte::relaxacaoProvaOOtimo()
+{
+    // Ten pieces of 0,26 m: three fit a 1 m bar, four do not. The quick
+    // bounds say 3 (2,6 m of pieces); the relaxation says 10/3, hence 4,
+    // which the plan meets: its optimum is proved.
+    const QList<Pedido> pedidos = ler<Pedido>(u"0,26x10"_s);
+    QCOMPARE(limiteInferior(pedidos, {}, 1.0, 0.0), 3);
+    const Plano p = otimizar(pedidos, {}, 1.0, parametros(0.0, 0.0));
+    QCOMPARE(conferir(p, pedidos, {}, 1.0, 0.0), QString());
+    QCOMPARE(p.barrasNovas, 4);
+    QCOMPARE(p.limiteInferior, 4);
+    QVERIFY(p.otimo());
+}
+
+void TstOtimizaCorte::motorExatoEmInstanciasSorteadas()
+{
+    // The engine alone, asked to beat a plan of one bar per piece, on lists
+    // with leftovers of several lengths (some in short supply), a saw
+    // allowance and lengths not whole millimetres (the knapsack's rounding):
+    // no stock overfilled, every piece covered, no leftover kind used more
+    // often than it exists, never fewer new bars than its own bound.
+    quint32 s = 777;
+    const auto sortear = [&](int n) {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<int>((s >> 8) % static_cast<quint32>(n));
+    };
+    for (int caso = 0; caso < 8; ++caso) {
+        const std::int64_t serra = caso % 3 == 0 ? 0 : 5000;
+        const std::int64_t fino = caso % 4 == 1 ? 1 : 1000; // micrometres or millimetres
+        std::vector<exato::Estoque> estoque{{6000000 + serra, -1}};
+        for (int k = 0, n = sortear(4); k < n; ++k)
+            estoque.push_back({(500 + sortear(4000)) * 1000 + serra, 1 + sortear(3)});
+        std::vector<exato::Tipo> tipos;
+        int pecas = 0;
+        for (int i = 0, n = 1 + sortear(12); i < n; ++i) {
+            const int q = 1 + sortear(8);
+            tipos.push_back(
+                {(200000 + sortear(2800000 / static_cast<int>(fino)) * static_cast<int>(fino)) +
+                     serra,
+                 q});
+            pecas += q;
+        }
+        const exato::Resultado r = exato::resolver(
+            tipos, estoque, pecas, std::chrono::steady_clock::now() + std::chrono::seconds(2));
+        const QString nome = u"caso %1"_s.arg(caso);
+        QVERIFY2(!r.plano.empty(), qPrintable(nome));
+        std::vector<int> cortadas(tipos.size(), 0), usadas(estoque.size(), 0);
+        int novas = 0;
+        for (const exato::Padrao& p : r.plano) {
+            std::int64_t soma = 0;
+            for (size_t i = 0; i < tipos.size(); ++i) {
+                soma += p.qtde[i] * tipos[i].w;
+                cortadas[i] += p.qtde[i] * p.vezes;
+            }
+            QVERIFY2(soma <= estoque[static_cast<size_t>(p.estoque)].cap, qPrintable(nome));
+            usadas[static_cast<size_t>(p.estoque)] += p.vezes;
+            novas += p.estoque == 0 ? p.vezes : 0;
+        }
+        for (size_t i = 0; i < tipos.size(); ++i)
+            QVERIFY2(cortadas[i] >= tipos[i].qtde, qPrintable(nome));
+        for (size_t k = 1; k < estoque.size(); ++k)
+            QVERIFY2(usadas[k] <= estoque[k].qtde, qPrintable(nome));
+        QCOMPARE(novas, r.barras);
+        QVERIFY2(r.barras >= r.limite, qPrintable(nome));
+        QVERIFY2(r.limite > 0, qPrintable(nome));
+    }
+}
+
+void TstOtimizaCorte::entradaForaDosLimites_data()
+{
+    QTest::addColumn<QString>("pecas");
+    QTest::addColumn<QString>("sobras");
+    QTest::addColumn<double>("barra");
+    QTest::addColumn<double>("serra");
+    QTest::addColumn<double>("sucata");
+
+    // Below the arithmetic's resolution (with no saw a piece would weigh
+    // nothing), beyond what micrometres in 64 bits hold, beyond the counts a
+    // plan can hold in memory and time.
+    QTest::newRow("peça abaixo da resolução") << u"1e-10x1"_s << QString() << 6.0 << 0.0 << 0.15;
+    QTest::newRow("peça enorme") << u"9.3e12x1"_s << QString() << 6.0 << 0.005 << 0.15;
+    QTest::newRow("sobra enorme") << u"1x2"_s << u"1e13x1"_s << 2.0 << 0.005 << 0.15;
+    QTest::newRow("barra enorme") << u"1x1"_s << QString() << 1e13 << 0.005 << 0.15;
+    QTest::newRow("barra abaixo da resolução") << u"1x1"_s << QString() << 1e-9 << 0.0 << 0.15;
+    QTest::newRow("serra enorme") << u"1x1"_s << QString() << 6.0 << 1e13 << 0.15;
+    QTest::newRow("serra negativa") << u"1x1"_s << QString() << 6.0 << -0.005 << 0.15;
+    QTest::newRow("sucata enorme") << u"1x1"_s << QString() << 6.0 << 0.005 << 1e13;
+    QTest::newRow("peças demais") << u"1x60000 2x60000"_s << QString() << 6.0 << 0.005 << 0.15;
+    QTest::newRow("sobras demais") << u"1x1"_s << u"2x1000000"_s << 6.0 << 0.005 << 0.15;
+    QTest::newRow("serra não numérica")
+        << u"1x1"_s << QString() << 6.0 << std::numeric_limits<double>::quiet_NaN() << 0.15;
+}
+
+void TstOtimizaCorte::entradaForaDosLimites()
+{
+    QFETCH(QString, pecas);
+    QFETCH(QString, sobras);
+    QFETCH(double, barra);
+    QFETCH(double, serra);
+    QFETCH(double, sucata);
+    const QList<Pedido> pedidos = ler<Pedido>(pecas);
+    const QList<Estoque> estoque = ler<Estoque>(sobras);
+    const QString erro = validar(pedidos, estoque, barra, serra, sucata);
+    QVERIFY(!erro.isEmpty());
+    const Plano p = otimizar(pedidos, estoque, barra, parametros(serra, sucata));
+    QCOMPARE(p.erro, erro);
+    QVERIFY(p.barras.isEmpty());
+    QCOMPARE(p.barrasNovas, 0);
+    QVERIFY(!p.otimo());
+}
+
+void TstOtimizaCorte::textoDaProva_data()
+{
+    QTest::addColumn<double>("barras");
+    QTest::addColumn<double>("limite");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("no limite") << 41.0 << 41.0 << u"ótimo comprovado"_s;
+    QTest::newRow("uma acima") << 42.0 << 41.0 << u"1 barra acima do limite inferior"_s;
+    QTest::newRow("três acima") << 44.0 << 41.0 << u"3 barras acima do limite inferior"_s;
+}
+
+void TstOtimizaCorte::textoDaProva()
+{
+    QFETCH(double, barras);
+    QFETCH(double, limite);
+    QFETCH(QString, texto);
+    QCOMPARE(textoProva(barras, limite), texto);
 }
 
 QTEST_GUILESS_MAIN(TstOtimizaCorte)
