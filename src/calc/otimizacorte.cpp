@@ -540,15 +540,17 @@ i64 limiteDe(const Entrada& e)
         return 0;
     if (e.capBarra <= 0)
         return 0;
-    i64 total = 0;
-    for (const Item& it : e.itens)
-        total += it.w;
     i64 estoque = 0;
     i64 maiorSobra = 0;
     for (const Caixa& c : e.sobras) {
         estoque += c.cap;
         maiorSobra = std::max(maiorSobra, c.cap);
     }
+    // Pieces that fit no stock are left out of the plan, and of its bound.
+    i64 total = 0;
+    for (const Item& it : e.itens)
+        if (it.w <= std::max(e.capBarra, maiorSobra))
+            total += it.w;
     const i64 falta = total - estoque;
     const i64 continuo = falta > 0 ? (falta + e.capBarra - 1) / e.capBarra : 0;
     std::vector<i64> soBarra;
@@ -640,8 +642,8 @@ QString validar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, dou
     const auto medidaValida = [](double m) {
         return std::isfinite(m) && m >= kMenorMedida && m <= kMaiorMedida;
     };
-    const QString faixa = u" (de "_s + ui::numeroBr(kMenorMedida, 6) + u" a "_s +
-                          ui::numeroBrLivre(kMaiorMedida) + u" m)."_s;
+    const QString faixa = u" de "_s + ui::numeroBr(kMenorMedida, 6) + u" a "_s +
+                          ui::numeroBrLivre(kMaiorMedida) + u" m."_s;
     if (!medidaValida(barra))
         return u"Barra de medida inválida: "_s + ui::numeroBrLivre(barra) +
                u" m. A barra deve medir"_s + faixa;

@@ -90,8 +90,12 @@ struct Plano {
     QList<PecaNoPlano> semLugar;
     // Not empty when the input was refused (see validar); the plan is empty.
     QString erro;
-    // The plan buys no more new bars than its lower bound: no plan buys fewer.
-    bool otimo() const { return erro.isEmpty() && barrasNovas <= limiteInferior; }
+    // Every piece is in the plan and it buys no more new bars than its lower
+    // bound: no plan buys fewer.
+    bool otimo() const
+    {
+        return erro.isEmpty() && semLugar.isEmpty() && barrasNovas <= limiteInferior;
+    }
 };
 
 // Empty when the pieces, leftovers, bar and allowances are within the limits
