@@ -7,6 +7,7 @@
 #include "db/insercaoemlote.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <QHash>
@@ -335,13 +336,15 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 }
 
 // The optimised plan of one profile; nullopt when it cannot be made (a count
-// that is not whole, a piece that fits no stock). Without `detalhe` only the
+// that is not whole, a piece that fits no stock, or input beyond the plan's
+// limits: then *erro says which). Without `detalhe` only the
 // rows' bars, the stock after the cutting and the figures are made (the plan
 // serves only as the other plan of the comparison): no report rows, no
 // diagram.
 std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
                                    const Catalogo& cat, const ConfiguracaoCorte& c,
-                                   Relogio::time_point prazo, double* limite, bool detalhe)
+                                   Relogio::time_point prazo, double* limite, bool detalhe,
+                                   QString* erro)
 {
     Resultado r;
     r.linhas = linhas;
@@ -354,7 +357,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     // the previous ones left.
     std::vector<double> tamanhos;
     for (const ProdutoVenda& p : linhas) {
-        if (p.qtde != std::floor(p.qtde) || p.qtde > 1e6)
+        if (p.qtde != std::floor(p.qtde))
             return std::nullopt;
         if (std::find(tamanhos.begin(), tamanhos.end(), p.tmbarra) == tamanhos.end())
             tamanhos.push_back(p.tmbarra);
@@ -368,18 +371,28 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         QList<corte::Pedido> pedidos;
         for (qsizetype i = 0; i < linhas.size(); ++i)
             if (linhas[i].tmbarra == T)
-                pedidos.append(
-                    {linhas[i].medida, static_cast<int>(linhas[i].qtde), static_cast<int>(i)});
+                // A count beyond the limit is passed as just over it, so that
+                // the plan refuses it rather than an int overflows.
+                pedidos.append({linhas[i].medida,
+                                static_cast<int>(std::min<double>(
+                                    linhas[i].qtde, static_cast<double>(corte::kMaisPecas + 1))),
+                                static_cast<int>(i)});
         QList<corte::Estoque> disp;
         for (qsizetype j = 0; j < estoque.size(); ++j)
             if (restante[j] > 0)
-                disp.append({estoque[j].medida, static_cast<int>(std::min(restante[j], 1e6)),
+                disp.append({estoque[j].medida,
+                             static_cast<int>(std::min<double>(
+                                 restante[j], static_cast<double>(corte::kMaisSobras + 1))),
                              static_cast<int>(j)});
         corte::Parametros par;
         par.serra = c.serra;
         par.sucata = c.sucata;
         par.prazo = prazo;
         const corte::Plano plano = corte::otimizar(pedidos, disp, T, par);
+        if (!plano.erro.isEmpty()) {
+            *erro = plano.erro;
+            return std::nullopt;
+        }
         if (!plano.semLugar.isEmpty())
             return std::nullopt;
         *limite += plano.limiteInferior;
@@ -585,14 +598,19 @@ ConfiguracaoCorte lerConfiguracaoCorte()
     c.otimizado = arquivos::lerPerfil(arquivo, secao, u"Plano"_s, kRegra)
                       .compare(kOtimizado, Qt::CaseInsensitive) == 0;
     const auto numero = [&](const QString& chave, double padrao, double maximo) {
-        const auto v = ui::lerNumeroBr(arquivos::lerPerfil(arquivo, secao, chave));
-        if (!v || !std::isfinite(*v) || *v < 0 || *v > maximo)
+        const QString texto = arquivos::lerPerfil(arquivo, secao, chave);
+        const auto v = ui::lerNumeroBr(texto);
+        if (!v || !std::isfinite(*v) || *v < 0 || *v > maximo) {
+            if (!texto.trimmed().isEmpty())
+                qCWarning(lcCorte) << "[CORTE]" << chave << "=" << texto << "fora da faixa de 0 a"
+                                   << maximo << "; vale o padrão" << padrao;
             return padrao;
+        }
         return *v;
     };
-    c.serra = numero(u"Serra"_s, c.serra, 1);
-    c.sucata = numero(u"Sucata"_s, c.sucata, 10);
-    c.tempo = numero(u"Tempo"_s, c.tempo, 600);
+    c.serra = numero(u"Serra"_s, c.serra, corte::kMaiorSerra);
+    c.sucata = numero(u"Sucata"_s, c.sucata, corte::kMaiorSucata);
+    c.tempo = numero(u"Tempo"_s, c.tempo, corte::kMaiorTempo);
     return c;
 }
 
@@ -726,7 +744,11 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
         const auto parte = agora < e.prazo ? (e.prazo - agora) / static_cast<int>(n - g)
                                            : Relogio::duration::zero();
         Comparado& x = r[g];
-        x.otimo = otimizado(linhas, est, e.catalogo, e.config, agora + parte, &x.limite, false);
+        QString erro;
+        x.otimo =
+            otimizado(linhas, est, e.catalogo, e.config, agora + parte, &x.limite, false, &erro);
+        if (!erro.isEmpty())
+            qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil << "sem comparação:" << erro;
         if (!x.otimo) {
             x.limite = 0;
         } else {
@@ -905,7 +927,16 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         const auto agora = Relogio::now();
         const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
                                        : Relogio::duration::zero();
-        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
+        QString erro;
+        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado, &erro);
+        if (!erro.isEmpty()) {
+            // Input the plan cannot hold: the calculation stops, as on a
+            // piece longer than its bar.
+            ui::dialogos().mensagem(u"O perfil "_s + linhas.first().perfil +
+                                        u" não pode ser cortado pelo plano otimizado: "_s + erro,
+                                    ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+            return false;
+        }
         if (!p.otimo)
             p.limite = 0;
     }
@@ -1076,6 +1107,20 @@ bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
                           l.real(x.desperdicioOutro);
                           l.real(x.sobrasUsadasOutro);
                       });
+}
+
+QString textoComparacaoCorte(const ComparacaoCorte& c)
+{
+    const auto nome = [](const QString& plano) {
+        return plano == kOtimizado ? u"otimizado"_s : u"pela regra"_s;
+    };
+    return u"Plano de corte "_s + nome(c.plano) + u": "_s + ui::numeroBr(c.barras, 0) +
+           u" barras novas, "_s + ui::medidaBr(c.quilos) + u" kg, desperdício "_s +
+           ui::medidaBr(c.desperdicio) + u" m (limite inferior: "_s + ui::numeroBr(c.limite, 0) +
+           u" barras; "_s + corte::textoProva(c.barras, c.limite) + u"). O plano "_s +
+           nome(c.outroPlano) + u" compraria "_s + ui::numeroBr(c.barrasOutro, 0) + u" barras ("_s +
+           ui::medidaBr(c.quilosOutro) + u" kg, desperdício "_s + ui::medidaBr(c.desperdicioOutro) +
+           u" m)."_s;
 }
 
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)

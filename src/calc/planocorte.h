@@ -117,6 +117,12 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco = QSqlDatab
 // The same totals from an in-memory list.
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis);
 
+// The line that compares the plans of a job (the cost detail, `korvald-cli
+// calc`): bars, weight and waste of the plan used, its lower bound and what
+// it proves ("ótimo comprovado", or the bars above the bound), then the
+// other plan's figures.
+QString textoComparacaoCorte(const ComparacaoCorte& c);
+
 } // namespace calc
 
 // Strings, lists and numbers only: a growing list moves its rows as memory.

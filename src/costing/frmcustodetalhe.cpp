@@ -64,17 +64,7 @@ namespace {
 // The line under the tabs that compares the cutting plans of the job.
 QString textoPlanoCorte(const std::optional<calc::ComparacaoCorte>& c)
 {
-    if (!c)
-        return {};
-    auto nome = [](const QString& plano) {
-        return plano == u"otimizado"_s ? u"otimizado"_s : u"pela regra"_s;
-    };
-    return u"Plano de corte "_s + nome(c->plano) + u": "_s + ui::numeroBr(c->barras, 0) +
-           u" barras novas, "_s + ui::medidaBr(c->quilos) + u" kg, desperdício "_s +
-           ui::medidaBr(c->desperdicio) + u" m (mínimo possível: "_s + ui::numeroBr(c->limite, 0) +
-           u" barras). O plano "_s + nome(c->outroPlano) + u" compraria "_s +
-           ui::numeroBr(c->barrasOutro, 0) + u" barras ("_s + ui::medidaBr(c->quilosOutro) +
-           u" kg, desperdício "_s + ui::medidaBr(c->desperdicioOutro) + u" m)."_s;
+    return c ? calc::textoComparacaoCorte(*c) : QString();
 }
 } // namespace
 

@@ -140,6 +140,7 @@ private slots:
     void copiaDoTrabalhoAntesDeConcluir();
     void pecaMaiorQueABarraFicaComARegra();
     void configuracaoEscolheOPlanoEGravaAComparacao();
+    void medidaAbaixoDaResolucao();
 
 private:
     ui::DialogosRoteiro dialogos_;
@@ -379,6 +380,43 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QVERIFY(calcular());
     arquivos::definirPastaPrograma({});
     QCOMPARE(obrateste::instantaneo(banco.banco()), regra);
+}
+
+void TstPlanoCorte::medidaAbaixoDaResolucao()
+{
+    // A formula that leaves 5,55e-17 m with no saw allowance: a piece the
+    // micrometre arithmetic cannot hold. The optimised plan stops the
+    // calculation with a message; under the written rule the rule cuts as it
+    // always did and only that profile's comparison is left out.
+    Trabalho base = trabalho();
+    base.produtosVendas.append(peca(u"P2"_s, 5.55e-17, 1, 2));
+    ConfiguracaoCorte semSerra = config(true);
+    semSerra.serra = 0;
+    Trabalho a = base;
+    {
+        ui::DialogosNoEscopo escopo(&dialogos_);
+        QVERIFY(!CalcularPlanoDeCorte(a, semSerra));
+    }
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    QVERIFY2(dialogos_.mensagens.first().texto.startsWith(
+                 u"O perfil P2 não pode ser cortado pelo plano otimizado: Peça de medida "
+                 "inválida"_s),
+             qPrintable(dialogos_.mensagens.first().texto));
+
+    dialogos_ = ui::DialogosRoteiro();
+    semSerra.otimizado = false;
+    Trabalho regra = base;
+    Trabalho b = base;
+    {
+        ui::DialogosNoEscopo escopo(&dialogos_);
+        QVERIFY(CalcularBarras(regra));
+        QVERIFY(CalcularPlanoDeCorte(b, semSerra));
+    }
+    QVERIFY(dialogos_.mensagens.isEmpty());
+    QCOMPARE(tabelas(b), tabelas(regra));
+    QCOMPARE(b.resumoCorte.size(), 2);
+    for (const ResumoCorte& r : std::as_const(b.resumoCorte))
+        QCOMPARE(r.barrasOutro > 0, r.perfil == u"P1"_s);
 }
 
 QTEST_GUILESS_MAIN(TstPlanoCorte)

@@ -1,5 +1,6 @@
 // korvald-cli calc --db FILE --venda N
 #include "calc/calculo.h"
+#include "calc/planocorte.h"
 #include "db/conexao.h"
 #include "main/cli/cli.h"
 #include "platform/ui/dialogos.h"
@@ -84,6 +85,8 @@ int cliCalc(const QStringList& args)
             const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco);
             if (r.sucesso) {
                 resumo(r.resumo, venda, out);
+                if (const auto c = calc::lerComparacaoCorte(banco))
+                    out << calc::textoComparacaoCorte(*c) << "\n";
                 status = 0;
             } else if (dialogos.mensagens.isEmpty()) {
                 err << "O cálculo do orçamento " << venda << " não foi concluído.\n";
