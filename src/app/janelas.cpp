@@ -2,6 +2,7 @@
 
 #include "app/avisos.h"
 #include "app/frmbrowser.h"
+#include "app/frmcorte.h"
 
 #include <QHash>
 #include <QWidget>
@@ -82,6 +83,9 @@ void registrarJanelasDoPrograma()
                     [](QWidget* pai) -> QWidget* { return new frmBrowser(pai); });
     registrarJanela(
         QStringLiteral("Avisos"), [](QWidget* pai) -> QWidget* { return new Avisos(pai); }, false);
+    registrarJanela(
+        QStringLiteral("frmCorte"), [](QWidget* pai) -> QWidget* { return new frmCorte(pai); },
+        false);
 #ifdef KORVALD_TEM_FRMCLIENTES
     registrarJanela(QStringLiteral("frmClientes"),
                     [](QWidget* pai) -> QWidget* { return new cadastro::frmClientes(pai); });

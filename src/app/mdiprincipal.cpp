@@ -119,6 +119,8 @@ void mdiPrincipal::criarMenus()
         ->setShortcut(QKeySequence(Qt::Key_F4));
     entradaJanela(cad, QStringLiteral("Configurações"), QStringLiteral("frmConfig"),
                   QStringLiteral("mnuCadConfig"));
+    entradaJanela(cad, QStringLiteral("Corte"), QStringLiteral("frmCorte"),
+                  QStringLiteral("mnuCadCorte"));
     entradaJanela(cad, QStringLiteral("Orçamentos"), QStringLiteral("Orcamentos"),
                   QStringLiteral("mnuCadOrcamentos"))
         ->setShortcut(QKeySequence(Qt::Key_F5));
