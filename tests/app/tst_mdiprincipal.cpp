@@ -88,9 +88,10 @@ private Q_SLOTS:
                               u"&Relatórios"_s, u"&Janela"_s, u"&Ajuda"_s}));
 
         auto* cad = w.findChild<QMenu*>(u"mnuCadastro"_s);
-        QCOMPARE(entradas(cad), (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s,
-                                             u"Orçamentos"_s, u"Pedidos avulsos"_s, u"Perfis"_s,
-                                             u"Preços"_s, u"Produtos"_s, u"Sobras"_s}));
+        QCOMPARE(entradas(cad),
+                 (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s, u"Corte"_s,
+                              u"Orçamentos"_s, u"Pedidos avulsos"_s, u"Perfis"_s, u"Preços"_s,
+                              u"Produtos"_s, u"Sobras"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
                  (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPedidos"_s)),
