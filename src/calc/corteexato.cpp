@@ -19,9 +19,11 @@ using Relogio = std::chrono::steady_clock;
 // rounded (pieces up and stock down for the patterns, so every pattern fits;
 // pieces down for the bound, so the bound stays a bound).
 constexpr i64 kMaiorCapacidade = 50000;
-// More piece types than this: the knapsack's tables would not stay small,
+// More piece types, or knapsack cells, than this: a pricing step would not
+// stay short (the deadline is checked between steps) nor its table small,
 // and the caller's plan stands as it is.
 constexpr size_t kMaisTipos = 2000;
+constexpr double kMaisCelulas = 64.0 * 1024 * 1024; // 8 MB of choices
 constexpr double kTolerancia = 1e-6;
 constexpr double kInfinito = 1e300;
 
@@ -66,6 +68,19 @@ public:
     }
 
     bool exata() const { return exata_; }
+    // Cells of the knapsack's table with at most lim[i] pieces of type i:
+    // its work per pricing step and its memory in bits.
+    double celulas(const std::vector<int>& lim) const
+    {
+        double partes = 0;
+        for (size_t i = 0; i < seguro_.size(); ++i) {
+            i64 n = lim[i];
+            if (seguro_[i] > 0)
+                n = std::min<i64>(n, C_ / seguro_[i]);
+            partes += n > 0 ? std::floor(std::log2(static_cast<double>(n))) + 1 : 0;
+        }
+        return partes * static_cast<double>(C_ + 1);
+    }
     i64 capacidade(size_t k) const { return cap_[k]; }
     i64 peso(size_t i) const { return seguro_[i]; }
     // Patterns must fill each stock length to within `u` units (-1: any fill).
@@ -202,8 +217,10 @@ public:
     {
         *limite = 0;
         for (int volta = 0; volta < 5000; ++volta) {
-            if (Relogio::now() >= prazo_)
+            const double resta = std::chrono::duration<double>(prazo_ - Relogio::now()).count();
+            if (resta <= 0)
                 return false;
+            lp_.setMaximumWallSeconds(resta);
             lp_.primal();
             if (lp_.status() != 0)
                 return false;
@@ -465,6 +482,13 @@ Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& e
         if (t.w <= 0 || t.w > nova->cap || t.qtde <= 0)
             return r;
 
+    {
+        std::vector<int> qtdes;
+        for (const Tipo& t : tipos)
+            qtdes.push_back(t.qtde);
+        if (Mochila(tipos, estoque).celulas(qtdes) > kMaisCelulas)
+            return r;
+    }
     Mestre m(tipos, estoque, prazo);
     i64 limite = 0;
     m.resolver(incumbente, false, &limite);
