@@ -257,19 +257,23 @@ public:
         return true;
     }
 
-    // Residual rounding, one pattern at a time: the pattern the relaxation
-    // cuts most is fixed as many whole times as it is cut (at least once).
-    // False when nothing is left to fix.
+    // Residual rounding: the patterns the relaxation cuts whole are fixed
+    // as many whole times as it cuts them; when there are none, the one it
+    // cuts most, once. False when nothing is left to fix.
     bool fixar()
     {
         const double* x = lp_.primalColumnSolution();
+        bool fixou = false;
+        for (size_t j = 0; j < colunas_.size(); ++j)
+            if (const int k = static_cast<int>(std::floor(x[j] + kTolerancia)); k > 0)
+                fixou |= usar(j, k) > 0;
+        if (fixou)
+            return true;
         size_t melhor = colunas_.size();
         for (size_t j = 0; j < colunas_.size(); ++j)
             if (x[j] > kTolerancia && (melhor == colunas_.size() || x[j] > x[melhor]) && util(j))
                 melhor = j;
-        if (melhor == colunas_.size())
-            return false;
-        return usar(melhor, std::max(1, static_cast<int>(std::floor(x[melhor] + kTolerancia)))) > 0;
+        return melhor < colunas_.size() && usar(melhor, 1) > 0;
     }
 
     // The integer program over the patterns generated so far, on the whole
@@ -333,6 +337,37 @@ public:
     size_t tiposDeEstoque() const { return estoque_.size(); }
     i64 capacidadeNova() const { return mochila_.capacidade(nova_); }
     bool exata() const { return mochila_.exata(); }
+
+    // What is still to cut, first-fit decreasing on new bars (in
+    // micrometres): a rounding cut short by the deadline still ends in a plan.
+    void completar()
+    {
+        std::vector<size_t> ordem;
+        for (size_t i = 0; i < n_; ++i)
+            if (resta_[i] > 0)
+                ordem.push_back(i);
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&](size_t a, size_t b) { return tipos_[a].w > tipos_[b].w; });
+        const i64 cap = estoque_[nova_].cap;
+        std::vector<i64> livre;
+        std::vector<std::vector<int>> barras;
+        for (size_t i : ordem)
+            for (; resta_[i] > 0; --resta_[i]) {
+                size_t b = 0;
+                while (b < livre.size() && livre[b] < tipos_[i].w)
+                    ++b;
+                if (b == livre.size()) {
+                    livre.push_back(cap);
+                    barras.emplace_back(n_, 0);
+                }
+                livre[b] -= tipos_[i].w;
+                ++barras[b][i];
+            }
+        for (std::vector<int>& a : barras) {
+            plano_.push_back({static_cast<int>(nova_), 1, std::move(a)});
+            ++barras_;
+        }
+    }
 
     bool completo() const
     {
@@ -441,15 +476,23 @@ private:
 void tentar(Mestre& m, int incumbente, Relogio::time_point prazo, Resultado& r)
 {
     int melhor = incumbente;
+    bool semSaida = false; // the rounding cannot beat the incumbent
     while (!m.completo() && Relogio::now() < prazo) {
         if (!m.fixar())
             break;
         if (m.completo())
             break;
         i64 resto = 0;
-        if (!m.resolver(incumbente - m.barras(), true, &resto) || m.barras() + resto >= incumbente)
+        const bool resolvido = m.resolver(incumbente - m.barras(), true, &resto);
+        if (m.barras() + resto >= incumbente) {
+            semSaida = true;
+            break;
+        }
+        if (!resolvido)
             break;
     }
+    if (!m.completo() && !semSaida)
+        m.completar();
     if (m.completo() && m.barras() < melhor) {
         r.plano = m.plano();
         r.barras = melhor = m.barras();
