@@ -103,6 +103,11 @@ bool mostrarNaAbertura()
 void OpcaoAbertura::mouseReleaseEvent(QMouseEvent* e)
 {
     QRadioButton::mouseReleaseEvent(e);
+    // The release that ends a double click belongs to it: the mark stays off.
+    if (soltarDoDuplo_) {
+        soltarDoDuplo_ = false;
+        return;
+    }
     setChecked(true);
     Q_EMIT marcada(true);
 }
@@ -110,6 +115,7 @@ void OpcaoAbertura::mouseReleaseEvent(QMouseEvent* e)
 void OpcaoAbertura::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
+    soltarDoDuplo_ = true;
     setChecked(false);
     Q_EMIT marcada(false);
 }
