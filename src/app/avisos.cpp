@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 
 namespace app {
@@ -176,10 +175,10 @@ void Avisos::showEvent(QShowEvent* e)
     connect(sub, &QMdiSubWindow::windowStateChanged, sub,
             [sub](Qt::WindowStates, Qt::WindowStates novo) {
                 if (novo & (Qt::WindowMaximized | Qt::WindowMinimized))
-                    QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
+                    QMetaObject::invokeMethod(sub, "showNormal", Qt::QueuedConnection);
             });
     if (sub->isMaximized())
-        QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
+        QMetaObject::invokeMethod(sub, "showNormal", Qt::QueuedConnection);
 }
 
 QString Avisos::texto() const

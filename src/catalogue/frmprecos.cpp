@@ -142,7 +142,7 @@ bool frmPrcAluminios::Gravar()
 {
     // A cash price must be a number: a mistyped one is refused, never stored as 0.
     for (int e = 0; e < 5; ++e) {
-        QLineEdit* c = caixas_.at(e * 5);
+        QLineEdit* c = caixas_.at(qsizetype(e) * 5);
         if (!ui::lerNumeroBr(c->text())) {
             ui::dialogos().mensagem(QString::fromUtf16(kEspecies[e].mensagem), ui::Icone::Aviso,
                                     u"Gravação"_s, ui::Botoes::Ok);
@@ -262,7 +262,7 @@ public:
             if (novo.toString() == antiga.toString())
                 return true;
             const bool numerica = numero_.at(i.column());
-            levarAosUsos = [antiga, novo, numerica](QSqlDatabase b, const QVariant&) {
+            levarAosUsos = [antiga, novo, numerica](const QSqlDatabase& b, const QVariant&) {
                 return numerica
                            ? db::levarNumeroAcabamento(b, antiga.toLongLong(), novo.toLongLong())
                            : db::levarNomeVidro(b, antiga.toString(), novo.toString());

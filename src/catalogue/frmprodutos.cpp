@@ -1500,7 +1500,7 @@ void frmProdutos::CopiarProduto()
 
 void frmProdutos::testarFormula(QLineEdit* campo)
 {
-    calc::CampoTeste tipo;
+    calc::CampoTeste tipo = calc::CampoTeste::MedidaPerfil;
     if (campo == txtLA_)
         tipo = calc::CampoTeste::MedidaPerfil;
     else if (campo == txtQtdePer_)

@@ -107,8 +107,8 @@ void frmPedido::montar()
     g->addWidget(rotulo(u"Cliente"_s), 0, 2);
     g->addWidget(cboclientes_, 0, 3, 1, 3);
     g->addWidget(rotulo(u"Escolher Anodização"_s), 1, 0);
-    g->addWidget(cboCor_, 1, 1, 1, 5);
-    g->addWidget(lblAcabamento_, 7, 0, 1, 6);
+    g->addWidget(cboCor_, 1, 1, 1, 2);
+    g->addWidget(lblAcabamento_, 1, 3, 1, 3);
 
     txtperfil_ = editor(u"txtperfil"_s, false);
     txtqtde_ = editor(u"txtqtde"_s, false);
@@ -146,7 +146,7 @@ void frmPedido::montar()
 
     grditens_ = new QTableWidget(0, 6, this);
     grditens_->setObjectName(u"grditenspedido"_s);
-    grditens_->setHorizontalHeaderLabels({u"Perfil"_s, u"Quantidade (barras)"_s, u"Tamanho (m)"_s,
+    grditens_->setHorizontalHeaderLabels({u"Perfil"_s, u"Quantidade"_s, u"Tamanho (m)"_s,
                                           u"Kg/B (kg)"_s, u"Kg Total (kg)"_s, QString()});
     grditens_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grditens_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -374,8 +374,12 @@ void frmPedido::mostrarLinhas()
     }
     const db::TotaisPedido t = db::calcularTotaisPedido(banco(), atual_, cboCor_->currentText());
     mostrarTotais(t);
-    if (const auto c = db::lerPedido(banco(), atual_); c && !t.comAcabamento)
-        totais_.value(u"TxtPrecoAnodizacao"_s)->setText(c->valorTotalAnodizacao);
+    // Without a priced finish the stored value stands, shown as money.
+    if (const auto c = db::lerPedido(banco(), atual_); c && !t.comAcabamento) {
+        const auto v = ui::lerNumeroBr(c->valorTotalAnodizacao);
+        totais_.value(u"TxtPrecoAnodizacao"_s)
+            ->setText(v ? ui::dinheiroBr(*v) : c->valorTotalAnodizacao);
+    }
 }
 
 void frmPedido::preencherGradePedidos()

@@ -17,7 +17,7 @@ Resultado falhou(const QString& erro)
 
 } // namespace
 
-Resultado levarNomeVidro(QSqlDatabase banco, const QString& antigo, const QString& novo)
+Resultado levarNomeVidro(const QSqlDatabase& banco, const QString& antigo, const QString& novo)
 {
     const struct {
         const char16_t* tabela;
@@ -35,7 +35,7 @@ Resultado levarNomeVidro(QSqlDatabase banco, const QString& antigo, const QStrin
     return {};
 }
 
-Resultado levarNumeroAcabamento(QSqlDatabase banco, qint64 antigo, qint64 novo)
+Resultado levarNumeroAcabamento(const QSqlDatabase& banco, qint64 antigo, qint64 novo)
 {
     QString erro;
     if (!executar(banco,

@@ -15,11 +15,11 @@ namespace db {
 // Gives the quotes and items that name the glass `antigo` the name `novo`.
 // Runs inside the caller's transaction (the rename of the price row) and
 // opens none itself.
-Resultado levarNomeVidro(QSqlDatabase banco, const QString& antigo, const QString& novo);
+Resultado levarNomeVidro(const QSqlDatabase& banco, const QString& antigo, const QString& novo);
 
 // Gives the quotes and bar orders of the finish number `antigo` the number
 // `novo` (an order's finish text keeps everything after the number). Runs
 // inside the caller's transaction and opens none itself.
-Resultado levarNumeroAcabamento(QSqlDatabase banco, qint64 antigo, qint64 novo);
+Resultado levarNumeroAcabamento(const QSqlDatabase& banco, qint64 antigo, qint64 novo);
 
 } // namespace db

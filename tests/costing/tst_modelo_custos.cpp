@@ -645,22 +645,17 @@ bool TestModeloCustos::rodar(quint32 semente, int acoes, QString* falha)
             digitarLinha(p, q, t);
             filho<QPushButton>(j, u"cmdInc"_s)->click();
             const std::optional<LinhaM> l = linhaValida(p, q, t);
-            if (!l) {
+            // Refused: a bad line, a new order without its customer, no order.
+            if (!l || (pend && clienteTela.isEmpty()) || (!pend && !pedidoAtual)) {
                 esperaMensagem_ = true;
             } else if (pend) {
-                if (clienteTela.isEmpty()) {
-                    esperaMensagem_ = true;
-                } else {
-                    const qint64 n = gravarNovo();
-                    m_.pedidos[n].linhas << *l;
-                    m_.recalcular(m_.pedidos[n], cor->currentText());
-                    esperado = n;
-                }
-            } else if (pedidoAtual) {
+                const qint64 n = gravarNovo();
+                m_.pedidos[n].linhas << *l;
+                m_.recalcular(m_.pedidos[n], cor->currentText());
+                esperado = n;
+            } else {
                 pedidoAtual->linhas << *l;
                 m_.recalcular(*pedidoAtual, cor->currentText());
-            } else {
-                esperaMensagem_ = true;
             }
         } else if (sorte < 84) {
             if (grade)

@@ -329,11 +329,13 @@ void TestPedido::verPedidoNaoGrava()
         QCOMPARE(gravado(), antes);
         QCOMPARE(valor(u"SELECT COUNT(*) FROM pedido WHERE \"total geral\" IS NULL"_s).toInt(), 1);
         auto* cor = j.findChild<QComboBox*>(u"CBOCor"_s);
-        QCOMPARE(cor->currentIndex(), -1);
         auto* aviso = j.findChild<QLabel*>(u"lblAcabamento"_s);
-        QVERIFY(aviso && aviso->isVisible());
+        if (!cor || !aviso)
+            qFatal("CBOCor ou lblAcabamento ausente");
+        QCOMPARE(cor->currentIndex(), -1);
+        QVERIFY(aviso->isVisible());
         QVERIFY(aviso->text().contains(u"9 - Bronze - - - Anodizado"_s));
-        QCOMPARE(campo(&j, u"TxtPrecoAnodizacao"_s)->text(), u"999,000"_s);
+        QCOMPARE(campo(&j, u"TxtPrecoAnodizacao"_s)->text(), u"999,00"_s);
         // A line added keeps the stored finish and value: none was chosen.
         incluirLinha(j, u"P1"_s, u"1"_s, u"2"_s);
         QCOMPARE(gravado(), antes);
