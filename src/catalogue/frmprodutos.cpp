@@ -202,9 +202,9 @@ frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos
     fraVariaveisTeste_->setObjectName(u"fraVariaveisTeste"_s);
     auto* lv = new QHBoxLayout(fraVariaveisTeste_);
     lv->setContentsMargins(0, 0, 0, 0);
-    lt->addWidget(lblResultadoTeste_);
+    fraVariaveisTeste_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    lt->addWidget(lblResultadoTeste_, 1);
     lt->addWidget(fraVariaveisTeste_);
-    lt->addStretch();
     coluna->addWidget(teste);
 
     auto* abaProduto = new QWidget;
@@ -1594,6 +1594,7 @@ void frmProdutos::mostrarCaixasTeste(const QList<QChar>& variaveis)
         auto* l = new QHBoxLayout(par);
         l->setContentsMargins(0, 0, 0, 0);
         auto* rotulo = new QLabel(u"Valor de "_s + c + u":"_s, par);
+        rotulo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         auto* valor = new QLineEdit(par);
         valor->setObjectName(u"txtTeste"_s + c);
         valor->setMaximumWidth(valor->fontMetrics().averageCharWidth() * 8);
