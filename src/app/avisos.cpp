@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 
 namespace app {
@@ -103,6 +102,11 @@ bool mostrarNaAbertura()
 void OpcaoAbertura::mouseReleaseEvent(QMouseEvent* e)
 {
     QRadioButton::mouseReleaseEvent(e);
+    // The release that ends a double click belongs to it: the mark stays off.
+    if (soltarDoDuplo_) {
+        soltarDoDuplo_ = false;
+        return;
+    }
     setChecked(true);
     Q_EMIT marcada(true);
 }
@@ -110,6 +114,7 @@ void OpcaoAbertura::mouseReleaseEvent(QMouseEvent* e)
 void OpcaoAbertura::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
+    soltarDoDuplo_ = true;
     setChecked(false);
     Q_EMIT marcada(false);
 }
@@ -170,10 +175,10 @@ void Avisos::showEvent(QShowEvent* e)
     connect(sub, &QMdiSubWindow::windowStateChanged, sub,
             [sub](Qt::WindowStates, Qt::WindowStates novo) {
                 if (novo & (Qt::WindowMaximized | Qt::WindowMinimized))
-                    QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
+                    QMetaObject::invokeMethod(sub, "showNormal", Qt::QueuedConnection);
             });
     if (sub->isMaximized())
-        QTimer::singleShot(0, sub, [sub] { sub->showNormal(); });
+        QMetaObject::invokeMethod(sub, "showNormal", Qt::QueuedConnection);
 }
 
 QString Avisos::texto() const

@@ -47,7 +47,7 @@ QString proximaMensagem(const QString& mensagens, const QString& marcador);
 bool mostrarNaAbertura();
 
 // The option "Não mostrar mais na abertura": a click marks it, a double
-// click clears it.
+// click (press, release, double click, release) clears it.
 class OpcaoAbertura : public QRadioButton {
     Q_OBJECT
 public:
@@ -58,6 +58,9 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool soltarDoDuplo_ = false; // the next release ends a double click
 };
 
 class Avisos : public QWidget {

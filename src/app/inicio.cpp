@@ -83,6 +83,18 @@ bool abrirPedindoSenha(const QString& endereco, QString* erro)
     }
 }
 
+// Stores the chosen database in the settings file. A file that cannot be
+// written (a read-only program folder) is told: the database is used now,
+// but the next start will ask for it again.
+void lembrarBanco(const QString& caminho)
+{
+    const QString ini = arquivos::arquivoConfiguracao();
+    if (arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), caminho))
+        return;
+    avisoBanco(QString::fromUtf16(mensagens::kIniNaoGravado).arg(QDir::toNativeSeparators(ini)),
+               ui::Icone::Aviso);
+}
+
 } // namespace
 
 bool EscolherBanco()
@@ -99,7 +111,7 @@ bool EscolherBanco()
         if (nome.toLower().endsWith(u"*.mdb"))
             continue;
         arquivos::definirCaminhoBanco(nome);
-        arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho(), nome);
+        lembrarBanco(nome);
         return true;
     }
 }
@@ -132,7 +144,7 @@ bool CriarBancoNovo()
             continue;
         }
         arquivos::definirCaminhoBanco(nome);
-        arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho(), nome);
+        lembrarBanco(nome);
         return true;
     }
 }
@@ -149,8 +161,13 @@ bool localizarBanco()
     }
     for (;;) {
         while (!bancoExiste(arquivos::caminhoBanco())) {
-            avisoBanco(QString::fromUtf16(mensagens::kBancoNaoEncontrado), ui::Icone::Aviso);
-            if (naoEscolhido(arquivos::caminhoBanco()))
+            // A stored path on a share that is down: Cancelar ends the start.
+            const bool escolhido = !naoEscolhido(arquivos::caminhoBanco());
+            const ui::Resposta r = ui::dialogos().mensagem(
+                QString::fromUtf16(mensagens::kBancoNaoEncontrado), ui::Icone::Aviso,
+                QString::fromUtf16(mensagens::kTituloBanco),
+                escolhido ? ui::Botoes::OkCancelar : ui::Botoes::Ok);
+            if (!escolhido || r == ui::Resposta::Cancelar)
                 return false;
             EscolherBanco();
         }

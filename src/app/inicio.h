@@ -24,6 +24,11 @@ inline constexpr char16_t kBancoNaoEncontrado[] =
     u"O arquivo de banco de dados não foi encontrado. Selecione produtos e clique em 'Abrir'. Se o "
     u"seu programa está funcionando em rede, escolha o diretório certo.";
 inline constexpr char16_t kTituloBanco[] = u"Banco de dados";
+// %1: the settings file.
+inline constexpr char16_t kIniNaoGravado[] =
+    u"Não foi possível gravar a escolha do banco de dados no arquivo de configuração %1. O banco "
+    u"escolhido será usado agora, mas será pedido de novo na próxima abertura. Verifique se a "
+    u"pasta do programa permite gravação.";
 inline constexpr char16_t kTituloEscolha[] =
     u"Selecione o banco de dados 'produtos' e clique em abrir.";
 inline constexpr char16_t kCriarBanco[] =
@@ -38,8 +43,8 @@ inline constexpr char16_t kIncluirDemo[] =
 // dialog service):
 //  - an empty value, or "produtos*.mdb", asks the user to choose;
 //  - while no file exists at the path, the not-found warning, then: with the
-//    placeholder (or nothing) stored the start ends; otherwise the chooser
-//    again, until an existing file is chosen;
+//    placeholder (or nothing) stored the start ends; otherwise the warning
+//    offers OK and Cancelar: Cancelar ends the start, OK the chooser again;
 //  - a file that opens but is not a database of this program shows the
 //    connection's message and goes back to the chooser; cancelling it there
 //    ends the start.
@@ -58,8 +63,9 @@ bool CriarBancoNovo();
 
 // The chooser: shows the open-file dialog until a file (not a "*.mdb" name
 // pattern) is chosen, then stores it as the database path and in the
-// settings file. Cancelling (an empty answer, or the starting name "S*.mdb"
-// unchanged) changes nothing. True when a file was chosen.
+// settings file (a settings file that cannot be written is told, and the
+// choice holds for this run). Cancelling (an empty answer, or the starting
+// name "S*.mdb" unchanged) changes nothing. True when a file was chosen.
 bool EscolherBanco();
 
 // The demonstration set-up for a newcomer: when the settings file is missing,

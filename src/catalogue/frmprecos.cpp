@@ -3,6 +3,7 @@
 #include "db/conexao.h"
 #include "db/esquema.h"
 #include "db/linhaunica.h"
+#include "db/precos.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
@@ -141,7 +142,7 @@ bool frmPrcAluminios::Gravar()
 {
     // A cash price must be a number: a mistyped one is refused, never stored as 0.
     for (int e = 0; e < 5; ++e) {
-        QLineEdit* c = caixas_.at(e * 5);
+        QLineEdit* c = caixas_.at(qsizetype(e) * 5);
         if (!ui::lerNumeroBr(c->text())) {
             ui::dialogos().mensagem(QString::fromUtf16(kEspecies[e].mensagem), ui::Icone::Aviso,
                                     u"Gravação"_s, ui::Botoes::Ok);
@@ -169,15 +170,18 @@ bool frmPrcAluminios::Gravar()
 
 class ModeloPrecos : public QAbstractTableModel {
 public:
-    ModeloPrecos(const db::ArmazemRegistros* armazem, QStringList colunas, QString titulo,
-                 QObject* pai)
-        : QAbstractTableModel(pai), armazem_(armazem), colunas_(std::move(colunas)),
+    ModeloPrecos(const db::ArmazemRegistros* armazem, const QList<ColunaPreco>& colunas,
+                 QString nomeChave, QString titulo, QObject* pai)
+        : QAbstractTableModel(pai), armazem_(armazem), nomeChave_(std::move(nomeChave)),
           titulo_(std::move(titulo))
     {
         const db::Tabela* t = db::tabela(armazem_->origem().tabela);
-        for (const QString& c : std::as_const(colunas_)) {
-            const db::Coluna* col = t ? t->coluna(c) : nullptr;
+        for (const ColunaPreco& c : colunas) {
+            colunas_ << c.coluna;
+            rotulos_ << c.rotulo;
+            const db::Coluna* col = t ? t->coluna(c.coluna) : nullptr;
             numero_ << (col && col->tipo != db::Tipo::Texto && col->tipo != db::Tipo::Memo);
+            moeda_ << (col && col->tipo == db::Tipo::Moeda);
         }
     }
 
@@ -213,8 +217,8 @@ public:
     }
     QVariant headerData(int s, Qt::Orientation o, int papel) const override
     {
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole && s >= 0 && s < colunas_.size())
-            return colunas_.at(s);
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && s >= 0 && s < rotulos_.size())
+            return rotulos_.at(s);
         return QAbstractTableModel::headerData(s, o, papel);
     }
     QVariant data(const QModelIndex& i, int papel) const override
@@ -222,8 +226,13 @@ public:
         if (!i.isValid())
             return {};
         const QVariant v = linhas_.at(i.row()).value(i.column() + 1);
-        if (papel == Qt::DisplayRole || papel == Qt::EditRole)
-            return numero_.at(i.column()) ? numeroParaTexto(v) : v.toString();
+        if (papel == Qt::DisplayRole || papel == Qt::EditRole) {
+            if (!numero_.at(i.column()))
+                return v.toString();
+            if (moeda_.at(i.column()) && papel == Qt::DisplayRole && !v.isNull())
+                return ui::dinheiroBr(v.toDouble());
+            return numeroParaTexto(v);
+        }
         if (papel == Qt::TextAlignmentRole && numero_.at(i.column()))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
@@ -233,14 +242,32 @@ public:
         return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                            : Qt::NoItemFlags;
     }
-    // Stores the cell at once; a price with letters is refused and nothing changes.
+    // Stores the cell at once; a price with letters, or a key that is blank,
+    // not a whole number above 0 (a finish number) or another row's, is
+    // refused and nothing changes.
     bool setData(const QModelIndex& i, const QVariant& valor, int papel) override
     {
         if (!i.isValid() || papel != Qt::EditRole)
             return false;
         const QString coluna = colunas_.at(i.column());
+        const bool ehChave = coluna == armazem_->origem().colunaChave;
         QVariant novo = valor.toString();
-        if (numero_.at(i.column())) {
+        db::PassoTransacao levarAosUsos;
+        if (ehChave) {
+            const std::optional<QVariant> k = chaveDigitada(i.row(), valor.toString());
+            if (!k)
+                return false;
+            const QVariant antiga = chave(i.row());
+            novo = *k;
+            if (novo.toString() == antiga.toString())
+                return true;
+            const bool numerica = numero_.at(i.column());
+            levarAosUsos = [antiga, novo, numerica](const QSqlDatabase& b, const QVariant&) {
+                return numerica
+                           ? db::levarNumeroAcabamento(b, antiga.toLongLong(), novo.toLongLong())
+                           : db::levarNomeVidro(b, antiga.toString(), novo.toString());
+            };
+        } else if (numero_.at(i.column())) {
             const QString t = valor.toString();
             if (t.trimmed().isEmpty()) {
                 novo = 0.0;
@@ -251,35 +278,70 @@ public:
                                         ui::Botoes::Ok);
                 return false;
             }
-        } else if (coluna == armazem_->origem().colunaChave &&
-                   novo.toString().trimmed().isEmpty()) {
-            ui::dialogos().mensagem(u"Preencha corretamente o "_s + coluna + u"."_s,
-                                    ui::Icone::Aviso, titulo_, ui::Botoes::Ok);
-            return false;
         }
-        const db::Resultado r = armazem_->atualizar(chave(i.row()), {{coluna, novo}});
+        const db::Resultado r = armazem_->atualizar(chave(i.row()), {{coluna, novo}}, levarAosUsos);
         if (!r) {
             ui::dialogos().mensagem(u"Não foi possível gravar o preço: "_s + r.mensagem(),
                                     ui::Icone::Erro, titulo_, ui::Botoes::Ok);
             return false;
         }
         linhas_[i.row()][i.column() + 1] = novo;
-        if (coluna == armazem_->origem().colunaChave)
+        if (ehChave)
             linhas_[i.row()][0] = novo;
         Q_EMIT dataChanged(i, i);
         return true;
     }
 
 private:
+    void avisar(const QString& texto) const
+    {
+        ui::dialogos().mensagem(texto, ui::Icone::Aviso, titulo_, ui::Botoes::Ok);
+    }
+    // The key typed for row `linha`, checked; nullopt after its message.
+    std::optional<QVariant> chaveDigitada(int linha, const QString& texto) const
+    {
+        const QString t = texto.trimmed();
+        if (t.isEmpty()) {
+            avisar(u"Preencha corretamente o "_s + nomeChave_ + u"."_s);
+            return std::nullopt;
+        }
+        const QString coluna = armazem_->origem().colunaChave;
+        QVariant k = t;
+        if (numero_.at(int(colunas_.indexOf(coluna)))) {
+            const auto n = ui::lerNumeroBr(t);
+            if (!n || *n < 1 || *n != std::floor(*n) || *n > 2e9) {
+                avisar(u"O "_s + nomeChave_ + u" deve ser um número inteiro maior que zero."_s);
+                return std::nullopt;
+            }
+            k = static_cast<qint64>(*n);
+        }
+        const auto existe = armazem_->localizar(coluna, k);
+        if (!existe) {
+            avisar(u"Não foi possível conferir o "_s + nomeChave_ + u": "_s + existe.mensagem());
+            return std::nullopt;
+        }
+        // The row itself matches when only the case of a name changes.
+        if (existe->has_value() && (**existe).toString() != chave(linha).toString()) {
+            avisar(u"O "_s + nomeChave_ + u" "_s + t + u" já está cadastrado."_s);
+            return std::nullopt;
+        }
+        return k;
+    }
+
     const db::ArmazemRegistros* armazem_;
     QStringList colunas_;
+    QStringList rotulos_;
+    QString nomeChave_;
     QString titulo_;
     QList<bool> numero_;
+    QList<bool> moeda_;
     QList<QVariantList> linhas_;
 };
 
-FormularioTabelaPrecos::FormularioTabelaPrecos(db::OrigemRegistros origem, QStringList colunas,
-                                               QString titulo, QWidget* parent)
+FormularioTabelaPrecos::FormularioTabelaPrecos(db::OrigemRegistros origem,
+                                               const QList<ColunaPreco>& colunas,
+                                               const QString& nomeChave, QString titulo,
+                                               QWidget* parent)
     : QWidget(parent), armazem_(std::make_unique<db::ArmazemRegistros>(std::move(origem))),
       titulo_(std::move(titulo))
 {
@@ -308,7 +370,7 @@ FormularioTabelaPrecos::FormularioTabelaPrecos(db::OrigemRegistros origem, QStri
     connect(incluir, &QPushButton::clicked, this, &FormularioTabelaPrecos::Incluir);
     connect(excluir, &QPushButton::clicked, this, &FormularioTabelaPrecos::Excluir);
 
-    modelo_ = new ModeloPrecos(armazem_.get(), std::move(colunas), titulo_, this);
+    modelo_ = new ModeloPrecos(armazem_.get(), colunas, nomeChave, titulo_, this);
     grade_->setModel(modelo_);
     modelo_->carregar();
     grade_->resizeColumnsToContents();
@@ -372,8 +434,12 @@ void FormularioTabelaPrecos::Excluir()
 frmPrcAnodiz::frmPrcAnodiz(QWidget* parent)
     : FormularioTabelaPrecos(
           db::OrigemRegistros{u"precos anodizacao"_s, u"seq"_s, db::GeracaoChave::ProximaChave, {}},
-          {u"seq"_s, u"Anodização/Pintura"_s, u"cor"_s, u"ral"_s, u"Preço"_s},
-          u"Preços de Anodização"_s, parent)
+          {{u"seq"_s, u"Nº"_s},
+           {u"Anodização/Pintura"_s, u"Anodização/Pintura"_s},
+           {u"cor"_s, u"Cor"_s},
+           {u"ral"_s, u"RAL"_s},
+           {u"Preço"_s, u"Preço (R$/kg)"_s}},
+          u"número do acabamento"_s, u"Preços de Anodização"_s, parent)
 {
     setObjectName(u"frmPrcAnodiz"_s);
 }
@@ -381,7 +447,10 @@ frmPrcAnodiz::frmPrcAnodiz(QWidget* parent)
 frmPrcVidros::frmPrcVidros(QWidget* parent)
     : FormularioTabelaPrecos(
           db::OrigemRegistros{u"precos vidros"_s, u"vidro"_s, db::GeracaoChave::Digitada, {}},
-          {u"vidro"_s, u"Preco"_s, u"Preco de custo"_s}, u"Preços de Vidros"_s, parent)
+          {{u"vidro"_s, u"Vidro"_s},
+           {u"Preco"_s, u"Preço (R$/m²)"_s},
+           {u"Preco de custo"_s, u"Preço de custo (R$/m²)"_s}},
+          u"vidro"_s, u"Preços de Vidros"_s, parent)
 {
     setObjectName(u"frmPrcVidros"_s);
 }

@@ -42,7 +42,16 @@ private:
 
 class ModeloPrecos;
 
-// An editable grid over one price table.
+// A column of a price grid: the table's column and the caption shown.
+struct ColunaPreco {
+    QString coluna;
+    QString rotulo;
+};
+
+// An editable grid over one price table. Money columns show two decimals.
+// The key column (the finish number, the glass name) is never stored blank,
+// 0 or equal to another row's; a changed key is carried, in the same
+// transaction, to the quotes and orders that name it (db/precos.h).
 class FormularioTabelaPrecos : public QWidget {
     Q_OBJECT
 
@@ -54,8 +63,9 @@ public:
     QTableView* grade() const { return grade_; }
 
 protected:
-    FormularioTabelaPrecos(db::OrigemRegistros origem, QStringList colunas, QString titulo,
-                           QWidget* parent);
+    // `nomeChave` names the key in messages ("vidro", "número do acabamento").
+    FormularioTabelaPrecos(db::OrigemRegistros origem, const QList<ColunaPreco>& colunas,
+                           const QString& nomeChave, QString titulo, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

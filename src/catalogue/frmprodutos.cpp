@@ -32,6 +32,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace cadastro {
@@ -143,6 +146,39 @@ QString textoCelula(const QTableWidget* g, int linha, int coluna)
     return i ? i->text() : QString();
 }
 
+// The product variables a formula uses: its capital letters outside function
+// names and operator words, without the letters the sample boxes give (H, L,
+// Q, A, B, C) and, where the test fixes it, T. Sorted, each once.
+QList<QChar> variaveisDaFormula(const QString& f, bool semT)
+{
+    static const QStringList palavras{u"MOD"_s, u"AND"_s, u"OR"_s, u"NOT"_s,
+                                      u"XOR"_s, u"EQV"_s, u"IMP"_s};
+    static const QString amostras = u"HLQABC"_s;
+    QList<QChar> r;
+    for (qsizetype i = 0; i < f.size();) {
+        if (!f.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < f.size() && f.at(j).isLetter())
+            ++j;
+        qsizetype k = j;
+        while (k < f.size() && f.at(k).isSpace())
+            ++k;
+        const QString palavra = f.mid(i, j - i).toUpper();
+        const bool funcao = palavra.size() >= 2 && k < f.size() && f.at(k) == u'(';
+        if (!funcao && !palavras.contains(palavra))
+            for (const QChar c : palavra)
+                if (c >= u'A' && c <= u'Z' && !amostras.contains(c) && !(semT && c == u'T') &&
+                    !r.contains(c))
+                    r << c;
+        i = j;
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 } // namespace
 
 frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos(), parent)
@@ -151,20 +187,41 @@ frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos
     auto* principal = new QHBoxLayout(fraCampos());
     SSTab1_ = new QTabWidget(fraCampos());
     SSTab1_->setObjectName(u"SSTab1"_s);
-    principal->addWidget(SSTab1_, 1);
+    auto* coluna = new QVBoxLayout;
+    principal->addLayout(coluna, 1);
+    coluna->addWidget(SSTab1_, 1);
+    // The outcome of the last formula test, seen from every tab, with a box
+    // for each product variable the formula uses.
+    auto* teste = new QGroupBox(u"Teste da fórmula"_s, fraCampos());
+    teste->setObjectName(u"fraTeste"_s);
+    auto* lt = new QHBoxLayout(teste);
+    lblResultadoTeste_ = new QLabel(teste);
+    lblResultadoTeste_->setObjectName(u"lblResultadoTeste"_s);
+    lblResultadoTeste_->setText(u"Saia de um campo de fórmula para ver o resultado."_s);
+    fraVariaveisTeste_ = new QWidget(teste);
+    fraVariaveisTeste_->setObjectName(u"fraVariaveisTeste"_s);
+    auto* lv = new QHBoxLayout(fraVariaveisTeste_);
+    lv->setContentsMargins(0, 0, 0, 0);
+    fraVariaveisTeste_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    lt->addWidget(lblResultadoTeste_, 1);
+    lt->addWidget(fraVariaveisTeste_);
+    coluna->addWidget(teste);
 
     auto* abaProduto = new QWidget;
     auto* abaPerfis = new QWidget;
     auto* abaAcessorios = new QWidget;
     auto* abaVidros = new QWidget;
+    auto* abaVariaveis = new QWidget;
     SSTab1_->addTab(abaProduto, u"Produto"_s);
     SSTab1_->addTab(abaPerfis, u"Perfis"_s);
     SSTab1_->addTab(abaAcessorios, u"Acessórios"_s);
     SSTab1_->addTab(abaVidros, u"Vidros"_s);
+    SSTab1_->addTab(abaVariaveis, u"Variáveis"_s);
     montarProduto(abaProduto);
     montarPerfis(abaPerfis);
     montarAcessorios(abaAcessorios);
     montarVidros(abaVidros);
+    montarVariaveis(abaVariaveis);
 
     // The profile panel beside the tabs, shown with tab "Perfis" only.
     fraPerfil_ = new QGroupBox(u"Perfil"_s, fraCampos());
@@ -177,14 +234,15 @@ frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos
     picPerfil_->setAlignment(Qt::AlignCenter);
     gp->addWidget(picPerfil_, 0, 0, 1, 2);
     int lp = 1;
-    for (auto [ptr, nome, rotulo] :
-         {std::tuple{&txtGrama_, u"txtGrama", u"Grama p/ metro"},
-          std::tuple{&txtPeso_, u"txtPeso", u"Grama p/ barras"},
-          std::tuple{&txtAntigo_, u"txtPerfilAntigo", u"Código antigo"}}) {
+    for (auto [ptr, nome, rotulo] : {std::tuple{&txtGrama_, u"txtGrama", u"Peso (kg/m)"},
+                                     std::tuple{&txtPeso_, u"txtPeso", u"Preço por metro (R$/m)"},
+                                     std::tuple{&txtAntigo_, u"txtPerfilAntigo", u"Descrição"}}) {
         *ptr = caixa(fraPerfil_, nome, 10);
         (*ptr)->setReadOnly(true);
         (*ptr)->setProperty("manterAoLimpar", true);
-        gp->addWidget(new QLabel(QString::fromUtf16(rotulo), fraPerfil_), lp, 0);
+        auto* rotuloPainel = new QLabel(QString::fromUtf16(rotulo), fraPerfil_);
+        rotuloPainel->setBuddy(*ptr);
+        gp->addWidget(rotuloPainel, lp, 0);
         gp->addWidget(*ptr, lp, 1);
         ++lp;
     }
@@ -296,9 +354,21 @@ void frmProdutos::montarPerfis(QWidget* aba)
         {u"Perfil", cboPerfil_},     {u"L ou A", txtLA_},    {u"Descontos", txtDescontos_},
         {u"Dividido", txtDividido_}, {u"Qtde", txtQtdePer_}, {u"Grau do Perfil", cboGrau_},
         {u"Tam Barra", txtTamBarra_}};
+    txtLA_->setToolTip(u"Fórmula do comprimento do corte, em metros, sobre L (largura), H "
+                       u"(altura), Q (quantidade) e as variáveis do produto. Ex.: L/2-0.02"_s);
+    txtDescontos_->setToolTip(u"Medida em metros descontada do resultado da fórmula 'L ou A' "
+                              u"antes da divisão (0 quando vazio). Ex.: 0.005"_s);
+    txtDividido_->setToolTip(u"Em quantas partes iguais o comprimento é dividido (1 quando "
+                             u"vazio). Digite A, B ou C para dividir pela medida auxiliar A, B ou "
+                             u"C do item."_s);
+    cboGrau_->setToolTip(u"Posição do perfil no produto: Vertical, Horizontal ou Kit Fixo. O preço "
+                         u"do produto é somado separado por posição no relatório de preços."_s);
     int c = 0;
     for (const auto& [rotulo, w] : colunas) {
-        g->addWidget(new QLabel(QString::fromUtf16(rotulo), aba), 0, c);
+        auto* l = new QLabel(QString::fromUtf16(rotulo), aba);
+        l->setToolTip(w->toolTip());
+        l->setBuddy(w);
+        g->addWidget(l, 0, c);
         g->addWidget(w, 1, c);
         ++c;
     }
@@ -317,9 +387,10 @@ void frmProdutos::montarPerfis(QWidget* aba)
     connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
 
     grdPer_ = novaGrade(aba, u"grdPer",
-                        {u"Perfil"_s, u"L ou A"_s, u"Descontos"_s, u"Dividido"_s, u"Qtde"_s,
-                         u"Grau do perfil"_s, u"sequencia"_s, u"Tam Barra"_s, u"tipo"_s});
+                        {u"Perfil"_s, u"L ou A"_s, u"Descontos (m)"_s, u"Dividido"_s, u"Qtde"_s,
+                         u"Grau do perfil"_s, u"sequencia"_s, u"Tam Barra (m)"_s, u"tipo"_s});
     grdPer_->hideColumn(6);
+    grdPer_->hideColumn(8); // always blank for a profile line
     v->addWidget(grdPer_, 1);
     connect(grdPer_, &QTableWidget::itemSelectionChanged, this,
             [this] { linhaPerfilParaCampos(grdPer_->currentRow()); });
@@ -368,8 +439,12 @@ void frmProdutos::montarAcessorios(QWidget* aba)
     TxtQtdeAce_ = caixa(aba, u"TxtQtdeAce", 12);
     virgulaViraPonto(TxtQtdeAce_);
     optAce1_ = new QRadioButton(u"HZ"_s, aba);
+    optAce1_->setToolTip(u"HZ: acessório da parte horizontal do produto. Sem HZ nem VTC, o "
+                         u"acessório conta como fixo."_s);
     optAce1_->setObjectName(u"optAce1"_s);
     optAce2_ = new QRadioButton(u"VTC"_s, aba);
+    optAce2_->setToolTip(u"VTC: acessório da parte vertical do produto. Sem HZ nem VTC, o "
+                         u"acessório conta como fixo."_s);
     optAce2_->setObjectName(u"optAce2"_s);
     // Either, or neither: a click on the chosen button clears it.
     for (QRadioButton* o : {optAce1_, optAce2_}) {
@@ -404,8 +479,8 @@ void frmProdutos::montarAcessorios(QWidget* aba)
     connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirAcessorio);
     connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
 
-    grdAce_ =
-        novaGrade(aba, u"grdAce", {u"Acessório"_s, u"Qtde"_s, u"codigo acessorio"_s, u"tipo"_s});
+    grdAce_ = novaGrade(aba, u"grdAce",
+                        {u"Acessório"_s, u"Qtde"_s, u"codigo acessorio"_s, u"Posição (HZ/VTC)"_s});
     grdAce_->hideColumn(2);
     v->addWidget(grdAce_, 1);
     connect(grdAce_, &QTableWidget::itemSelectionChanged, this,
@@ -453,6 +528,20 @@ void frmProdutos::montarVidros(QWidget* aba)
     connect(alt, &QPushButton::clicked, this, &frmProdutos::AlterarVidro);
     connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirVidro);
 
+    v->addWidget(grdVid_ = novaGrade(aba, u"grdVid",
+                                     {u"L (fórmula)"_s, u"A (fórmula)"_s, u"Qtde"_s,
+                                      u"Obs. para o Vidro"_s, u"codigo vidro"_s}),
+                 1);
+    grdVid_->hideColumn(4);
+    grdVid_->setMinimumHeight(90);
+    connect(grdVid_, &QTableWidget::itemSelectionChanged, this,
+            [this] { linhaVidroParaCampos(grdVid_->currentRow()); });
+}
+
+void frmProdutos::montarVariaveis(QWidget* aba)
+{
+    auto* v = new QVBoxLayout(aba);
+    int c = 0;
     // The product's variables.
     auto* fv = new QGroupBox(u"Variáveis"_s, aba);
     fv->setObjectName(u"fraVariaveis"_s);
@@ -519,14 +608,7 @@ void frmProdutos::montarVidros(QWidget* aba)
         l->setWordWrap(true);
         gv->addWidget(l, ln++, 0, 1, 6);
     }
-    v->addWidget(grdVid_ = novaGrade(aba, u"grdVid",
-                                     {u"L"_s, u"A"_s, u"Qtde"_s, u"tela"_s, u"codigo vidro"_s}),
-                 1);
-    grdVid_->hideColumn(4);
-    grdVid_->setMinimumHeight(90);
-    connect(grdVid_, &QTableWidget::itemSelectionChanged, this,
-            [this] { linhaVidroParaCampos(grdVid_->currentRow()); });
-    v->addWidget(fv, 2);
+    v->addWidget(fv, 1);
 }
 
 // ------------------------------------------------------------ record commands
@@ -662,6 +744,9 @@ void frmProdutos::aoMostrar()
         preencherVidros();
         preencherVariaveis();
         break;
+    case AbaVariaveis:
+        preencherVariaveis();
+        break;
     default:
         break;
     }
@@ -720,6 +805,10 @@ void frmProdutos::aoTrocarAba(int aba)
     case AbaVidros:
         preencherVidros();
         preencherVariaveis();
+        break;
+    case AbaVariaveis:
+        preencherVariaveis();
+        Variavel_->setFocus();
         break;
     default:
         break;
@@ -936,7 +1025,7 @@ void frmProdutos::atualizarPainelPerfil()
         picPerfil_->setPixmap(
             img.scaled(picPerfil_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     txtGrama_->setText(ui::medidaBr(p->grama));
-    txtPeso_->setText(ui::medidaBr(p->peso));
+    txtPeso_->setText(ui::dinheiroBr(p->peso));
     txtAntigo_->setText(p->perfilAntigo);
 }
 
@@ -1411,7 +1500,7 @@ void frmProdutos::CopiarProduto()
 
 void frmProdutos::testarFormula(QLineEdit* campo)
 {
-    calc::CampoTeste tipo;
+    calc::CampoTeste tipo = calc::CampoTeste::MedidaPerfil;
     if (campo == txtLA_)
         tipo = calc::CampoTeste::MedidaPerfil;
     else if (campo == txtQtdePer_)
@@ -1431,16 +1520,98 @@ void frmProdutos::testarFormula(QLineEdit* campo)
     testando_ = true;
     const calc::AmostrasTeste a{amostras_[0]->text(), amostras_[1]->text(), amostras_[2]->text(),
                                 amostras_[3]->text(), amostras_[4]->text(), amostras_[5]->text()};
-    const calc::TesteFormula t = calc::TestarFormula(tipo, campo->text(), a);
+    calc::TesteFormula t = calc::TestarFormula(tipo, campo->text(), a);
     if (t.textoCampo != campo->text())
         campo->setText(t.textoCampo);
     if (t.preencherAmostrasVazias)
         for (QLineEdit* e : amostras_)
             if (e->text().isEmpty())
                 e->setText(u"3"_s);
+    ultimoTestado_ = campo;
+    // The product's own variables: 0 unless a value is typed in their box.
+    const bool semT =
+        tipo == calc::CampoTeste::QtdeAcessorio || tipo == calc::CampoTeste::AlturaVidro;
+    const QList<QChar> variaveis = t.situacao == calc::TesteFormula::Situacao::NaoTestada
+                                       ? QList<QChar>()
+                                       : variaveisDaFormula(t.textoCampo, semT);
+    mostrarCaixasTeste(variaveis);
+    calc::LetrasFormula letras =
+        calc::LetrasDoTeste(tipo, calc::AmostrasTeste{amostras_[0]->text(), amostras_[1]->text(),
+                                                      amostras_[2]->text(), amostras_[3]->text(),
+                                                      amostras_[4]->text(), amostras_[5]->text()});
+    bool comValores = false;
+    for (const QChar c : variaveis)
+        if (const auto v = ui::lerNumeroBr(caixasTeste_.value(c)->text())) {
+            letras.definir(c, *v);
+            comValores = true;
+        }
+    if (comValores) {
+        using S = calc::TesteFormula::Situacao;
+        const expr::Resultado r = calc::CalcularFormula(t.textoCampo, letras);
+        t.erro = r.erro;
+        t.valor = r.valor;
+        if (r.ok()) {
+            t.situacao = S::Ok;
+            const bool confere = (tipo == calc::CampoTeste::QtdePerfil && r.valor >= 0) ||
+                                 (tipo == calc::CampoTeste::QtdeVidro && r.valor > 0);
+            if (confere && std::abs(r.valor - std::round(r.valor)) > 1e-9)
+                t.situacao = S::NaoInteiro;
+        } else {
+            t.situacao = r.erro->classe == expr::ClasseErro::Sintaxe           ? S::ErroSintaxe
+                         : r.erro->classe == expr::ClasseErro::ChamadaInvalida ? S::ChamadaInvalida
+                                                                               : S::OutroErro;
+        }
+    }
+    switch (t.situacao) {
+    case calc::TesteFormula::Situacao::NaoTestada:
+        lblResultadoTeste_->clear();
+        break;
+    case calc::TesteFormula::Situacao::Ok:
+        lblResultadoTeste_->setText(u"Resultado de "_s + t.textoCampo + u": "_s +
+                                    ui::numeroBrLivre(t.valor));
+        break;
+    case calc::TesteFormula::Situacao::NaoInteiro:
+        lblResultadoTeste_->setText(u"Resultado de "_s + t.textoCampo + u": "_s +
+                                    ui::numeroBrLivre(t.valor) + u" (não é um número inteiro)"_s);
+        break;
+    default:
+        lblResultadoTeste_->setText(u"A fórmula "_s + t.textoCampo + u" tem erro."_s);
+        break;
+    }
     if (const std::optional<calc::MensagemTeste> m = calc::MensagemDoTeste(t))
         ui::dialogos().mensagem(m->texto, m->icone, m->titulo, ui::Botoes::Ok);
     testando_ = false;
+}
+
+void frmProdutos::mostrarCaixasTeste(const QList<QChar>& variaveis)
+{
+    for (auto it = caixasTeste_.cbegin(); it != caixasTeste_.cend(); ++it)
+        it.value()->parentWidget()->setVisible(variaveis.contains(it.key()));
+    for (const QChar c : variaveis) {
+        if (caixasTeste_.contains(c))
+            continue;
+        auto* par = new QWidget(fraVariaveisTeste_);
+        auto* l = new QHBoxLayout(par);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* rotulo = new QLabel(u"Valor de "_s + c + u":"_s, par);
+        rotulo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        auto* valor = new QLineEdit(par);
+        valor->setObjectName(u"txtTeste"_s + c);
+        valor->setMaximumWidth(valor->fontMetrics().averageCharWidth() * 8);
+        valor->setToolTip(u"Valor da variável "_s + c +
+                          u" do produto, só para o teste da fórmula (0 quando vazio)."_s);
+        rotulo->setBuddy(valor);
+        l->addWidget(rotulo);
+        l->addWidget(valor);
+        fraVariaveisTeste_->layout()->addWidget(par);
+        par->show();
+        caixasTeste_.insert(c, valor);
+        // A new value tests the last formula again.
+        connect(valor, &QLineEdit::editingFinished, this, [this] {
+            if (ultimoTestado_)
+                testarFormula(ultimoTestado_);
+        });
+    }
 }
 
 bool frmProdutos::eventFilter(QObject* alvo, QEvent* evento)

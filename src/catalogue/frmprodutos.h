@@ -2,13 +2,16 @@
 // The product form: a record form over `produtos` whose code is typed once
 // and never changed, with four tabs: "Produto" (code, description, note,
 // picture, duplication), "Perfis", "Acessórios" and "Vidros" (the three
-// composition lists and the product's variables). Each line or variable is
+// composition lists) and "Variáveis" (the product's variables). Each line or variable is
 // written at once by its own buttons and only under a stored product;
 // opening a composition tab while an insert is pending stores the product
 // first. Every formula field is test-evaluated with the sample values when it
 // loses the focus (calc::TestarFormula); the test never blocks the entry.
 
 #include "catalogue/formularioregistro.h"
+
+#include <QHash>
+#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -29,7 +32,7 @@ public:
     explicit frmProdutos(QWidget* parent = nullptr);
 
     // The tab indexes of SSTab1.
-    enum Aba { AbaProduto = 0, AbaPerfis = 1, AbaAcessorios = 2, AbaVidros = 3 };
+    enum Aba { AbaProduto = 0, AbaPerfis = 1, AbaAcessorios = 2, AbaVidros = 3, AbaVariaveis = 4 };
 
     // The stored code of the current product; empty during an insert or on
     // an empty table.
@@ -83,6 +86,7 @@ private:
     void montarPerfis(QWidget* aba);
     void montarAcessorios(QWidget* aba);
     void montarVidros(QWidget* aba);
+    void montarVariaveis(QWidget* aba);
     void aoTrocarAba(int aba);
     void voltarAoProduto();
     // The product the lines belong to; shows the refusal and returns empty
@@ -105,7 +109,12 @@ private:
     // The profile / accessory is not in the catalogue: offers its window in
     // insert mode.
     void oferecerCadastro(const QString& janela, const QString& pergunta, QWidget* foco);
+    // Tests the formula of `campo` with the samples and the values typed for
+    // the product variables it uses; shows the value (or the error) under the
+    // tabs and the message of a failed test.
     void testarFormula(QLineEdit* campo);
+    // Shows a value box for each of `variaveis` (kept with their values).
+    void mostrarCaixasTeste(const QList<QChar>& variaveis);
     void avisarInclusao(const QString& texto, QWidget* foco);
     void mostrarFalha(const QString& texto, const QString& titulo);
     qint64 chaveSelecionada(QTableWidget* grade, int coluna) const;
@@ -155,6 +164,10 @@ private:
     QLineEdit* txtformula_ = nullptr;
     QTableWidget* Gravari_ = nullptr;
 
+    QLabel* lblResultadoTeste_ = nullptr;
+    QWidget* fraVariaveisTeste_ = nullptr;
+    QHash<QChar, QLineEdit*> caixasTeste_; // txtTeste + letter
+    QPointer<QLineEdit> ultimoTestado_;
     bool testando_ = false;
     bool trocandoAba_ = false;
 };

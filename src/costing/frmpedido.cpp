@@ -64,7 +64,7 @@ void frmPedido::montar()
     auto* vg = new QVBoxLayout(fraGrid_);
     grdPedidos_ = new QTableWidget(0, 3, fraGrid_);
     grdPedidos_->setObjectName(u"grdPedidos"_s);
-    grdPedidos_->setHorizontalHeaderLabels({u"Pedido"_s, u"Cliente"_s, u"Total"_s});
+    grdPedidos_->setHorizontalHeaderLabels({u"Pedido"_s, u"Cliente"_s, u"Total (kg)"_s});
     grdPedidos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPedidos_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPedidos_->horizontalHeader()->setStretchLastSection(true);
@@ -90,16 +90,25 @@ void frmPedido::montar()
     cboclientes_->setInsertPolicy(QComboBox::NoInsert);
     cboCor_ = new QComboBox(this);
     cboCor_->setObjectName(u"CBOCor"_s);
+    // Choosing a finish is an edit of the order: its totals and finish are
+    // stored.
     connect(cboCor_, &QComboBox::activated, this, [this] {
+        lblAcabamento_->hide();
         if (atual_ > 0 && !inclusao_)
             AtualizarPedido();
     });
+    lblAcabamento_ = new QLabel(this);
+    lblAcabamento_->setObjectName(u"lblAcabamento"_s);
+    lblAcabamento_->setWordWrap(true);
+    lblAcabamento_->setStyleSheet(u"color: red;"_s);
+    lblAcabamento_->hide();
     g->addWidget(rotulo(u"Pedido"_s), 0, 0);
     g->addWidget(txtnumpedido_, 0, 1);
     g->addWidget(rotulo(u"Cliente"_s), 0, 2);
     g->addWidget(cboclientes_, 0, 3, 1, 3);
     g->addWidget(rotulo(u"Escolher Anodização"_s), 1, 0);
-    g->addWidget(cboCor_, 1, 1, 1, 5);
+    g->addWidget(cboCor_, 1, 1, 1, 2);
+    g->addWidget(lblAcabamento_, 1, 3, 1, 3);
 
     txtperfil_ = editor(u"txtperfil"_s, false);
     txtqtde_ = editor(u"txtqtde"_s, false);
@@ -137,8 +146,8 @@ void frmPedido::montar()
 
     grditens_ = new QTableWidget(0, 6, this);
     grditens_->setObjectName(u"grditenspedido"_s);
-    grditens_->setHorizontalHeaderLabels(
-        {u"Perfil"_s, u"Quantidade"_s, u"Tamanho"_s, u"Kg/B"_s, u"Kg Total"_s, QString()});
+    grditens_->setHorizontalHeaderLabels({u"Perfil"_s, u"Quantidade"_s, u"Tamanho (m)"_s,
+                                          u"Kg/B (kg)"_s, u"Kg Total (kg)"_s, QString()});
     grditens_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grditens_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grditens_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -292,12 +301,21 @@ void frmPedido::Mostrar()
     totais_.value(u"txttubolar"_s)->setText(c->totalTubolar);
     totais_.value(u"txtusinado"_s)->setText(c->totalUsinado);
     totais_.value(u"CMNarutal"_s)->setText(c->totalCmNatural);
+    // The stored finish is shown as it is: one no longer in the list leaves
+    // the list without a choice and is named under it, and the order keeps it
+    // (and its stored value) until the user chooses another.
+    lblAcabamento_->hide();
     if (!c->corAnodizacao.trimmed().isEmpty()) {
         const int i = cboCor_->findText(c->corAnodizacao);
-        if (i >= 0)
-            cboCor_->setCurrentIndex(i);
+        cboCor_->setCurrentIndex(i);
+        if (i < 0) {
+            lblAcabamento_->setText(u"O acabamento gravado neste pedido (%1) não está mais na "
+                                    u"lista de preços. Escolha outro acabamento para recalcular "
+                                    u"o valor."_s.arg(c->corAnodizacao));
+            lblAcabamento_->show();
+        }
     }
-    AtualizarPedido();
+    mostrarLinhas();
     preencherGradePedidos();
 }
 
@@ -324,6 +342,20 @@ void frmPedido::mostrarTotais(const db::TotaisPedido& t)
 
 void frmPedido::AtualizarPedido()
 {
+    if (atual_ <= 0 || inclusao_) {
+        grditens_->setRowCount(0);
+        return;
+    }
+    db::TotaisPedido t;
+    const db::ResultadoPedido r = db::atualizarPedido(banco(), atual_, cboCor_->currentText(), &t);
+    if (!r.ok)
+        ui::dialogos().mensagem(u"Não foi possível gravar os totais do pedido: "_s + r.erro,
+                                ui::Icone::Erro, u"Gravação"_s);
+    mostrarLinhas();
+}
+
+void frmPedido::mostrarLinhas()
+{
     grditens_->setRowCount(0);
     if (atual_ <= 0 || inclusao_)
         return;
@@ -340,14 +372,14 @@ void frmPedido::AtualizarPedido()
         for (int c = 0; c < valores.size(); ++c)
             grditens_->setItem(i, c, new QTableWidgetItem(valores.at(c)));
     }
-    db::TotaisPedido t;
-    const db::ResultadoPedido r = db::atualizarPedido(banco(), atual_, cboCor_->currentText(), &t);
-    if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível gravar os totais do pedido: "_s + r.erro,
-                                ui::Icone::Erro, u"Gravação"_s);
+    const db::TotaisPedido t = db::calcularTotaisPedido(banco(), atual_, cboCor_->currentText());
     mostrarTotais(t);
-    if (const auto c = db::lerPedido(banco(), atual_); c && !t.comAcabamento)
-        totais_.value(u"TxtPrecoAnodizacao"_s)->setText(c->valorTotalAnodizacao);
+    // Without a priced finish the stored value stands, shown as money.
+    if (const auto c = db::lerPedido(banco(), atual_); c && !t.comAcabamento) {
+        const auto v = ui::lerNumeroBr(c->valorTotalAnodizacao);
+        totais_.value(u"TxtPrecoAnodizacao"_s)
+            ->setText(v ? ui::dinheiroBr(*v) : c->valorTotalAnodizacao);
+    }
 }
 
 void frmPedido::preencherGradePedidos()
@@ -378,6 +410,9 @@ void frmPedido::Incluir()
     inclusao_ = true;
     lembrado_ = atual_;
     limparCampos();
+    lblAcabamento_->hide();
+    if (cboCor_->currentIndex() < 0 && cboCor_->count() > 0)
+        cboCor_->setCurrentIndex(0);
     numeroProposto_ = db::numeroPedidoProposto(banco());
     txtnumpedido_->setText(QString::number(numeroProposto_));
     cboclientes_->setFocus();
@@ -386,12 +421,17 @@ void frmPedido::Incluir()
 bool frmPedido::Gravar()
 {
     const QString cliente = cboclientes_->currentText().trimmed();
+    if (!inclusao_ && atual_ <= 0) {
+        avisar(u"Não há pedido para gravar. Clique em Incluir para começar um pedido."_s,
+               u"Gravação"_s);
+        return false;
+    }
+    if (cliente.isEmpty()) {
+        avisar(u"Preencha corretamente o cliente."_s, u"Gravação"_s);
+        cboclientes_->setFocus();
+        return false;
+    }
     if (inclusao_) {
-        if (cliente.isEmpty()) {
-            avisar(u"Preencha corretamente o cliente."_s, u"Gravação"_s);
-            cboclientes_->setFocus();
-            return false;
-        }
         const db::ResultadoPedido r = db::criarPedido(banco(), cliente, numeroProposto_);
         if (!r.ok) {
             ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.erro,
@@ -401,18 +441,16 @@ bool frmPedido::Gravar()
         inclusao_ = false;
         recarregarNumeros();
         atual_ = r.numero;
+        // The new order's totals and finish, as its first save shows them.
+        AtualizarPedido();
         Mostrar();
         return true;
     }
-    if (atual_ <= 0)
+    const db::ResultadoPedido r = db::gravarClientePedido(banco(), atual_, cliente);
+    if (!r.ok) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.erro, ui::Icone::Erro,
+                                u"Gravação"_s);
         return false;
-    if (!cliente.isEmpty()) {
-        const db::ResultadoPedido r = db::gravarClientePedido(banco(), atual_, cliente);
-        if (!r.ok) {
-            ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.erro,
-                                    ui::Icone::Erro, u"Gravação"_s);
-            return false;
-        }
     }
     AtualizarPedido();
     preencherGradePedidos();
@@ -581,6 +619,10 @@ std::optional<db::LinhaPedido> frmPedido::linhaDigitada()
                       txtqtde_);
     if (perfil.isEmpty())
         return falhar(u"Preencha um Perfil."_s, {}, txtperfil_);
+    if (*q <= 0)
+        return falhar(u"A quantidade deve ser maior que zero."_s, u"Inclusão"_s, txtqtde_);
+    if (*t <= 0)
+        return falhar(u"O tamanho deve ser maior que zero."_s, u"Inclusão"_s, txttamanho_);
     if (*t >= 9)
         return falhar(u"O tamanho deve ser menor que 9."_s, {}, txttamanho_);
     const auto p = db::acharPerfilPedido(banco(), perfil);
@@ -617,7 +659,7 @@ void frmPedido::IncluirLinha()
                                 u"Inclusão"_s);
         return;
     }
-    AtualizarPedido();
+    mostrarLinhas();
     limparLinha();
     txtperfil_->setFocus();
 }
@@ -637,7 +679,7 @@ void frmPedido::AlterarLinha()
     if (!r.ok)
         ui::dialogos().mensagem(u"Não foi possível alterar o perfil: "_s + r.erro, ui::Icone::Erro,
                                 u"Gravação"_s);
-    AtualizarPedido();
+    mostrarLinhas();
     limparLinha();
 }
 
@@ -656,7 +698,7 @@ void frmPedido::ExcluirLinha()
     if (!r.ok)
         ui::dialogos().mensagem(u"Não foi possível excluir o perfil: "_s + r.erro, ui::Icone::Erro,
                                 u"Exclusão"_s);
-    AtualizarPedido();
+    mostrarLinhas();
     limparLinha();
 }
 
@@ -683,7 +725,8 @@ void frmPedido::ImprimirPedido()
 void frmPedido::closeEvent(QCloseEvent* e)
 {
     if (inclusao_) {
-        avisar(u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de "
+        avisar(u"Existe uma inclusão pendente. Grave o registro ou cancele a "
+               u"operação antes de "
                u"fechar."_s,
                u"Fechar"_s);
         e->ignore();

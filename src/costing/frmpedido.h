@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -40,7 +41,9 @@ public Q_SLOTS:
     void Anterior();
     void Proximo();
     void ultimo();
-    // Recomputes the order's totals, stores them and shows them with its lines.
+    // Recomputes the order's totals, stores them (with the finish chosen in
+    // the list, when it is priced) and shows them with its lines. Run only
+    // after the user changed the order; showing an order writes nothing.
     void AtualizarPedido();
 
     // The line buttons.
@@ -61,6 +64,8 @@ private:
     void limparCampos();
     void limparLinha();
     void mostrarTotais(const db::TotaisPedido& t);
+    // Shows the lines and the totals computed from them; writes nothing.
+    void mostrarLinhas();
     // The line typed in the fields, checked and weighed; nullopt after a
     // message.
     std::optional<db::LinhaPedido> linhaDigitada();
@@ -75,6 +80,7 @@ private:
     QLineEdit* txtnumpedido_ = nullptr;
     QComboBox* cboclientes_ = nullptr;
     QComboBox* cboCor_ = nullptr;
+    QLabel* lblAcabamento_ = nullptr; // names a stored finish no longer in the list
     QLineEdit* txtperfil_ = nullptr;
     QLineEdit* txtqtde_ = nullptr;
     QLineEdit* txttamanho_ = nullptr;

@@ -280,7 +280,14 @@ private Q_SLOTS:
         QVERIFY(!app::mostrarNaAbertura());
         QTest::mouseClick(opcao, Qt::LeftButton); // a second click keeps the mark
         QVERIFY(opcao->isChecked());
-        QTest::mouseDClick(opcao, Qt::LeftButton);
+        // A real mouse: press, release, double click, release.
+        QTest::mousePress(opcao, Qt::LeftButton);
+        QTest::mouseRelease(opcao, Qt::LeftButton);
+        const QPointF meio = QRectF(opcao->rect()).center();
+        QMouseEvent duplo(QEvent::MouseButtonDblClick, meio, opcao->mapToGlobal(meio),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(opcao, &duplo);
+        QTest::mouseRelease(opcao, Qt::LeftButton);
         QVERIFY(!opcao->isChecked());
         QCOMPARE(ler(prog(u"dravone.txt"_s)), "0;Iniciar\n"_ba);
         QVERIFY(app::mostrarNaAbertura());

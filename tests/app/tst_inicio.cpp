@@ -171,6 +171,42 @@ private Q_SLOTS:
         QCOMPARE(caminhoNoIni(), banco);
     }
 
+    // A share that stays down: Cancelar on the warning ends the start,
+    // without a chooser and without touching the settings file.
+    void bancoNaRedeForaCancelarSai()
+    {
+        const QString rede = dados.filePath(u"rede-fora/produtos.db"_s);
+        gravarIni(rede);
+        roteiro.responder({ui::Resposta::Ok, ui::Resposta::Cancelar});
+        roteiro.responderArquivo({}); // the first chooser is cancelled
+        roteiro.responderArquivo(banco);
+        QVERIFY(!app::localizarBanco());
+        QCOMPARE(roteiro.textos(), (QStringList{kNaoEncontrado, kNaoEncontrado}));
+        QCOMPARE(roteiro.mensagens[0].botoes, ui::Botoes::OkCancelar);
+        QCOMPARE(roteiro.arquivos, QStringList{banco});
+        QCOMPARE(caminhoNoIni(), rede);
+        QVERIFY(!db::ConexaoBanco::aberta());
+    }
+
+    // A settings file that cannot be written (a read-only program folder;
+    // here a folder stands where the file should be): the choice is used now
+    // and the user is told it will not be remembered.
+    void iniQueNaoGravaAvisa()
+    {
+        QVERIFY(QDir(prog->path()).mkdir(u"KORVALD.ini"_s));
+        roteiro.responderArquivo(banco);
+        QVERIFY(app::localizarBanco());
+        QCOMPARE(arquivos::caminhoBanco(), banco);
+        QVERIFY(db::ConexaoBanco::aberta());
+        QCOMPARE(roteiro.mensagens.size(), 2);
+        const ui::MensagemRegistrada& m = roteiro.mensagens[1];
+        QVERIFY2(m.texto.startsWith(u"Não foi possível gravar a escolha do banco de dados"_s),
+                 qPrintable(m.texto));
+        QVERIFY(m.texto.contains(QDir::toNativeSeparators(ini())));
+        QCOMPARE(m.icone, ui::Icone::Aviso);
+        QCOMPARE(m.titulo, u"Banco de dados"_s);
+    }
+
     void padraoDeNomeReabreOSeletor()
     {
         roteiro.responderArquivo(prog->filePath(u"*.MDB"_s));

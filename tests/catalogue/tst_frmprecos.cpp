@@ -106,7 +106,8 @@ private Q_SLOTS:
         frmPrcVidros f;
         QAbstractItemModel* m = f.grade()->model();
         QCOMPARE(m->rowCount(), 1);
-        QCOMPARE(m->data(m->index(0, 1)).toString(), u"30"_s);
+        QCOMPARE(m->data(m->index(0, 1)).toString(), u"30,00"_s);
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), u"Preço (R$/m²)"_s);
         QVERIFY(!m->setData(m->index(0, 1), u"3O,5"_s));
         QCOMPARE(dialogos_->textos(), QStringList{u"Digite um número válido."_s});
         QCOMPARE(apoio::valor(u"precos vidros"_s, u"Preco"_s, u"vidro"_s, u"Comum 4"_s).toDouble(),
@@ -142,6 +143,91 @@ private Q_SLOTS:
         f.Excluir();
         QCOMPARE(dialogos_->mensagens.first().padrao, std::optional(ui::Resposta::Nao));
         QCOMPARE(apoio::contar(u"precos anodizacao"_s), 1);
+    }
+
+    // The key cells: never blank, 0, a fraction or another row's key; the
+    // grid and the table keep the old key after the message.
+    void chavesDasGrades_data()
+    {
+        QTest::addColumn<bool>("vidros");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        const QString numero =
+            u"O número do acabamento deve ser um número inteiro maior que zero."_s;
+        QTest::newRow("acabamento em branco")
+            << false << u"  "_s << u"Preencha corretamente o número do acabamento."_s;
+        QTest::newRow("acabamento 0") << false << u"0"_s << numero;
+        QTest::newRow("acabamento negativo") << false << u"-3"_s << numero;
+        QTest::newRow("acabamento fração") << false << u"1,5"_s << numero;
+        QTest::newRow("acabamento repetido")
+            << false << u"2"_s << u"O número do acabamento 2 já está cadastrado."_s;
+        QTest::newRow("vidro em branco") << true << u""_s << u"Preencha corretamente o vidro."_s;
+        QTest::newRow("vidro repetido")
+            << true << u"temperado 8"_s << u"O vidro temperado 8 já está cadastrado."_s;
+    }
+    void chavesDasGrades()
+    {
+        QFETCH(bool, vidros);
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        apoio::inserir(u"precos vidros"_s, {{u"vidro"_s, u"Comum 4"_s}, {u"Preco"_s, 30.0}});
+        apoio::inserir(u"precos vidros"_s, {{u"vidro"_s, u"Temperado 8"_s}, {u"Preco"_s, 90.0}});
+        apoio::inserir(u"precos anodizacao"_s, {{u"seq"_s, 1}, {u"cor"_s, u"Natural"_s}});
+        apoio::inserir(u"precos anodizacao"_s, {{u"seq"_s, 2}, {u"cor"_s, u"Preto"_s}});
+        std::unique_ptr<FormularioTabelaPrecos> f;
+        if (vidros)
+            f = std::make_unique<frmPrcVidros>();
+        else
+            f = std::make_unique<frmPrcAnodiz>();
+        QAbstractItemModel* m = f->grade()->model();
+        const QString antes = m->data(m->index(0, 0)).toString();
+        QVERIFY(!m->setData(m->index(0, 0), digitado));
+        QCOMPARE(dialogos_->textos(), QStringList{mensagem});
+        QCOMPARE(m->data(m->index(0, 0)).toString(), antes);
+        QCOMPARE(apoio::contar(u"precos vidros"_s, u"vidro = 'Comum 4'"_s), 1);
+        QCOMPARE(apoio::contar(u"precos anodizacao"_s, u"seq IN (1, 2)"_s), 2);
+    }
+
+    // A glass renamed or a finish renumbered in the grid: the quotes and
+    // orders that name it follow, so they keep their price.
+    void chaveMudadaVaiAosOrcamentos()
+    {
+        apoio::inserir(u"precos vidros"_s, {{u"vidro"_s, u"Comum 4"_s}, {u"Preco"_s, 30.0}});
+        apoio::inserir(u"precos anodizacao"_s, {{u"seq"_s, 2}, {u"cor"_s, u"Preto"_s}});
+        apoio::inserir(
+            u"vendas"_s,
+            {{u"sequencia vendas"_s, 1}, {u"Vidro"_s, u"Comum 4"_s}, {u"tipo pintura"_s, 2}});
+        for (const QString& t : {u"itens vendas"_s, u"itens vendas calculo"_s})
+            apoio::inserir(
+                t, {{t == u"itens vendas"_s ? u"Sequencia item venda"_s : u"sequencia item venda"_s,
+                     1},
+                    {u"codigo venda"_s, 1},
+                    {u"vidro"_s, u"comum 4"_s}});
+        apoio::inserir(u"pedido"_s,
+                       {{u"numero pedido"_s, 1}, {u"cor anodizacao"_s, u"2 - Preto - - - A"_s}});
+        apoio::inserir(u"pedido"_s,
+                       {{u"numero pedido"_s, 2}, {u"cor anodizacao"_s, u"21 - Azul - - - A"_s}});
+        {
+            frmPrcVidros f;
+            QAbstractItemModel* m = f.grade()->model();
+            QVERIFY(m->setData(m->index(0, 0), u"Incolor 4"_s));
+        }
+        QCOMPARE(apoio::contar(u"precos vidros"_s, u"vidro = 'Incolor 4'"_s), 1);
+        QCOMPARE(apoio::contar(u"vendas"_s, u"\"Vidro\" = 'Incolor 4'"_s), 1);
+        QCOMPARE(apoio::contar(u"itens vendas"_s, u"vidro = 'Incolor 4'"_s), 1);
+        QCOMPARE(apoio::contar(u"itens vendas calculo"_s, u"vidro = 'Incolor 4'"_s), 1);
+        {
+            frmPrcAnodiz f;
+            QAbstractItemModel* m = f.grade()->model();
+            QVERIFY(m->setData(m->index(0, 0), u"5"_s));
+            QCOMPARE(m->data(m->index(0, 0)).toString(), u"5"_s);
+        }
+        QVERIFY(dialogos_->mensagens.isEmpty());
+        QCOMPARE(apoio::contar(u"vendas"_s, u"\"tipo pintura\" = 5"_s), 1);
+        QCOMPARE(apoio::valor(u"pedido"_s, u"cor anodizacao"_s, u"numero pedido"_s, 1).toString(),
+                 u"5 - Preto - - - A"_s);
+        QCOMPARE(apoio::valor(u"pedido"_s, u"cor anodizacao"_s, u"numero pedido"_s, 2).toString(),
+                 u"21 - Azul - - - A"_s);
     }
 
     void configuracoes()

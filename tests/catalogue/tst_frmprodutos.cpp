@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -267,6 +268,75 @@ private Q_SLOTS:
         QCOMPARE(dialogos_->mensagens.size(), 1);
         QCOMPARE(dialogos_->mensagens[0].titulo, u"Erro na expressão"_s);
         QCOMPARE(altura->text(), u"(H-T"_s); // the field keeps its text
+    }
+
+    // A valid formula shows its value under the tabs; a formula that uses
+    // a variable of the product gets a value box for it, and a value typed
+    // there tests the formula again.
+    void testeMostraOValorComAsVariaveis()
+    {
+        produtoGravado(u"PP01"_s);
+        frmProdutos f;
+        f.show();
+        auto* resultado = filho<QLabel>(f, u"lblResultadoTeste"_s);
+        QLineEdit* largura = caixa(f, u"txtL"_s);
+        largura->setText(u"L-0,1"_s);
+        sair(largura);
+        QCOMPARE(resultado->text(), u"Resultado de L-0,1: 2,9"_s);
+
+        QLineEdit* altura = caixa(f, u"txtA"_s);
+        altura->setText(u"H-X*2+INT(T)"_s);
+        sair(altura);
+        QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u'|')));
+        QLineEdit* x = caixa(f, u"txtTesteX"_s);
+        QVERIFY(x->isVisibleTo(&f));
+        QVERIFY(!f.findChild<QLineEdit*>(u"txtTesteT"_s)); // T is fixed by the test
+        QVERIFY(!f.findChild<QLineEdit*>(u"txtTesteN"_s)); // INT is a function
+        QCOMPARE(resultado->text(), u"Resultado de H-X*2+INT(T): 4"_s);
+        x->setText(u"0,5"_s);
+        Q_EMIT x->editingFinished();
+        QCOMPARE(resultado->text(), u"Resultado de H-X*2+INT(T): 3"_s);
+
+        // A formula without the variable hides its box; a bad one says so.
+        QLineEdit* qtde = caixa(f, u"txtQtdeVid"_s);
+        qtde->setText(u"Q*(2"_s);
+        sair(qtde);
+        QVERIFY(!x->isVisibleTo(&f));
+        QCOMPARE(resultado->text(), u"A fórmula Q*(2 tem erro."_s);
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+    }
+
+    // The profile panel names what it shows; the variables have their own
+    // tab; the less obvious fields explain themselves.
+    void painelAbasEDicas()
+    {
+        produtoGravado(u"PP01"_s);
+        frmProdutos f;
+        f.show();
+        auto* abas = filho<QTabWidget>(f, u"SSTab1"_s);
+        abas->setCurrentIndex(frmProdutos::AbaPerfis);
+        filho<QComboBox>(f, u"cboPerfil"_s)->setEditText(u"P-10"_s);
+        auto rotuloDe = [&f](QWidget* campo) {
+            for (QLabel* l : f.findChildren<QLabel*>())
+                if (l->buddy() == campo)
+                    return l->text();
+            return QString();
+        };
+        QCOMPARE(rotuloDe(caixa(f, u"txtGrama"_s)), u"Peso (kg/m)"_s);
+        QCOMPARE(caixa(f, u"txtGrama"_s)->text(), u"0,800"_s);
+        QCOMPARE(rotuloDe(caixa(f, u"txtPeso"_s)), u"Preço por metro (R$/m)"_s);
+        QCOMPARE(caixa(f, u"txtPeso"_s)->text(), u"4,80"_s);
+        QCOMPARE(rotuloDe(caixa(f, u"txtPerfilAntigo"_s)), u"Descrição"_s);
+
+        QCOMPARE(abas->tabText(frmProdutos::AbaVariaveis), u"Variáveis"_s);
+        QVERIFY(abas->widget(frmProdutos::AbaVariaveis)
+                    ->isAncestorOf(filho<QWidget>(f, u"fraVariaveis"_s)));
+        QVERIFY(!abas->widget(frmProdutos::AbaVidros)
+                     ->isAncestorOf(filho<QWidget>(f, u"fraVariaveis"_s)));
+
+        for (const QString& nome : {u"txtLA"_s, u"txtDescontos"_s, u"txtDividido"_s, u"cboGrau"_s,
+                                    u"optAce1"_s, u"optAce2"_s})
+            QVERIFY2(!filho<QWidget>(f, nome)->toolTip().isEmpty(), qPrintable(nome));
     }
 
     void duplicarPelaJanela()

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogos.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void verificacoesDaLinha();
     void alterarEExcluirSoALinhaEscolhida();
     void excluirPedidoComAsLinhas();
+    void verPedidoNaoGrava();
+    void gravarSemClienteAvisa();
     void impressaoMarcaOPedido();
 
 private:
@@ -200,6 +203,14 @@ void TestPedido::verificacoesDaLinha_data()
     QTest::newRow("perfil vazio") << u""_s << u"1"_s << u"6"_s << u"Preencha um Perfil."_s;
     QTest::newRow("tamanho 9") << u"P1"_s << u"1"_s << u"9"_s
                                << u"O tamanho deve ser menor que 9."_s;
+    QTest::newRow("quantidade zero")
+        << u"P1"_s << u"0"_s << u"6"_s << u"A quantidade deve ser maior que zero."_s;
+    QTest::newRow("quantidade negativa")
+        << u"P1"_s << u"-2"_s << u"6"_s << u"A quantidade deve ser maior que zero."_s;
+    QTest::newRow("tamanho zero") << u"P1"_s << u"1"_s << u"0"_s
+                                  << u"O tamanho deve ser maior que zero."_s;
+    QTest::newRow("tamanho negativo")
+        << u"P1"_s << u"1"_s << u"-0,5"_s << u"O tamanho deve ser maior que zero."_s;
     QTest::newRow("perfil desconhecido")
         << u"X'9"_s << u"1"_s << u"6"_s << u"Digite um perfil válido."_s;
 }
@@ -275,6 +286,87 @@ void TestPedido::excluirPedidoComAsLinhas()
     QCOMPARE(contar(u"itens pedido"_s), 1);
     QCOMPARE(j.numeroAtual(), 1);
     QCOMPARE(campo(&j, u"txtnumpedido"_s)->text(), u"1"_s);
+}
+
+// An order whose finish has left the list since it was saved: viewing it
+// writes nothing; the list shows no finish and a line names the stored one;
+// choosing a finish is an edit, and stores it.
+void TestPedido::verPedidoNaoGrava()
+{
+    const QVariantHash cabecalho{{u"numero pedido"_s, 1},
+                                 {u"nome cliente"_s, u"Ana"_s},
+                                 {u"total solido"_s, u"3,000"_s},
+                                 {u"total tubolar"_s, u"0,000"_s},
+                                 {u"total usinado"_s, u"0,000"_s},
+                                 {u"total cmnatural"_s, u"0,000"_s},
+                                 {u"total geral"_s, u"3,000"_s},
+                                 {u"cor anodizacao"_s, u"9 - Bronze - - - Anodizado"_s},
+                                 {u"valor total anodizacao"_s, u"999,000"_s}};
+    QSqlDatabase b = banco_->banco();
+    QVERIFY(obrateste::inserir(b, u"pedido"_s, cabecalho));
+    QVERIFY(obrateste::inserir(b, u"pedido"_s,
+                               {{u"numero pedido"_s, 2}, {u"nome cliente"_s, u"Bruno"_s}}));
+    QVERIFY(obrateste::inserir(b, u"itens pedido"_s,
+                               {{u"numero pedido"_s, 1},
+                                {u"Perfil"_s, u"P1"_s},
+                                {u"quantidade"_s, 1},
+                                {u"tamanho"_s, 6},
+                                {u"kg/b"_s, 3},
+                                {u"kg total"_s, 3}}));
+    auto gravado = [] {
+        return valor(u"SELECT \"cor anodizacao\" || '|' || \"valor total anodizacao\" FROM "
+                     u"pedido WHERE \"numero pedido\" = 1"_s)
+            .toString();
+    };
+    const QString antes = gravado();
+    {
+        custos::frmPedido j;
+        j.show();
+        j.Proximo();
+        j.Primeiro();
+        j.Alternar();
+        j.Alternar();
+        QCOMPARE(gravado(), antes);
+        QCOMPARE(valor(u"SELECT COUNT(*) FROM pedido WHERE \"total geral\" IS NULL"_s).toInt(), 1);
+        auto* cor = j.findChild<QComboBox*>(u"CBOCor"_s);
+        auto* aviso = j.findChild<QLabel*>(u"lblAcabamento"_s);
+        if (!cor || !aviso)
+            qFatal("CBOCor ou lblAcabamento ausente");
+        QCOMPARE(cor->currentIndex(), -1);
+        QVERIFY(aviso->isVisible());
+        QVERIFY(aviso->text().contains(u"9 - Bronze - - - Anodizado"_s));
+        QCOMPARE(campo(&j, u"TxtPrecoAnodizacao"_s)->text(), u"999,00"_s);
+        // A line added keeps the stored finish and value: none was chosen.
+        incluirLinha(j, u"P1"_s, u"1"_s, u"2"_s);
+        QCOMPARE(gravado(), antes);
+        QCOMPARE(
+            valor(u"SELECT \"total solido\" FROM pedido WHERE \"numero pedido\" = 1"_s).toString(),
+            u"4,000"_s);
+        // Choosing a finish stores it.
+        cor->setFocus();
+        QTest::keyClick(cor, Qt::Key_Down);
+        QCOMPARE(cor->currentIndex(), 0);
+        QVERIFY(!aviso->isVisible());
+        QCOMPARE(gravado(), u"1 - Natural - - - Anodizado|120,000"_s);
+    }
+    QVERIFY(dialogos_.mensagens.isEmpty());
+}
+
+// A save that stores nothing says why.
+void TestPedido::gravarSemClienteAvisa()
+{
+    custos::frmPedido j;
+    QVERIFY(!j.Gravar());
+    QCOMPARE(
+        dialogos_.textos(),
+        QStringList{u"Não há pedido para gravar. Clique em Incluir para começar um pedido."_s});
+    novoPedido(j, u"Ana"_s);
+    QVERIFY(j.Gravar());
+    dialogos_.limpar();
+    j.findChild<QComboBox*>(u"cboclientes"_s)->setEditText(u"  "_s);
+    QVERIFY(!j.Gravar());
+    QCOMPARE(dialogos_.textos(), QStringList{u"Preencha corretamente o cliente."_s});
+    QCOMPARE(valor(u"SELECT \"nome cliente\" FROM pedido"_s).toString(), u"Ana"_s);
 }
 
 void TestPedido::impressaoMarcaOPedido()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,7 @@ private slots:
     void cleanup();
     void nomePadrao_data();
     void nomePadrao();
+    void leituraNaoSaiDaPasta();
     void achaSemCaixaNaPastaDoBanco();
     void copiaSubstitui();
     void falhaGuardaAFiguraAntiga();
@@ -71,6 +73,13 @@ void TestFiguras::nomePadrao_data()
     QTest::newRow("partes inteiras") << u"JC-4F"_s << 2.7 << 1.0 << 0.5 << u"4F210.jpg"_s;
     QTest::newRow("código curto") << u"ABCD"_s << 1.0 << 2.0 << 3.0 << QString();
     QTest::newRow("só o traço") << u"AB-"_s << 1.0 << 2.0 << 3.0 << QString();
+    // A code never makes a path: folder separators and characters no file
+    // name may hold become "_".
+    QTest::newRow("código com pastas")
+        << u"AB-../../X"_s << 1.0 << 2.0 << 3.0 << u".._.._X123.jpg"_s;
+    QTest::newRow("código com \\ e :")
+        << u"AB-..\\C:X"_s << 0.0 << 0.0 << 0.0 << u".._C_X000.jpg"_s;
+    QTest::newRow("código absoluto") << u"ABCD/etc/x"_s << 0.0 << 0.0 << 0.0 << u"_etc_x000.jpg"_s;
 }
 
 void TestFiguras::nomePadrao()
@@ -81,6 +90,25 @@ void TestFiguras::nomePadrao()
     QFETCH(double, c);
     QFETCH(QString, nome);
     QCOMPARE(nomeFiguraPadrao(produto, a, b, c), nome);
+    // The file it names lies in the picture folder itself.
+    if (!nome.isEmpty()) {
+        const QString pasta = banco_.filePath(u"jpg"_s);
+        QCOMPARE(QFileInfo(QDir(pasta).filePath(nome)).absolutePath(), pasta);
+    }
+}
+
+void TestFiguras::leituraNaoSaiDaPasta()
+{
+    // A picture beside the folder and one in the folder under the safe name:
+    // a code that climbs out finds only the second.
+    QTemporaryDir banco;
+    definirPastaBanco(banco.path());
+    QVERIFY(QDir(banco.path()).mkpath(u"jpg"_s));
+    QVERIFY(gravar(banco.filePath(u"X.jpg"_s), "fora"));
+    QVERIFY(acharFigura(u"../X"_s).isEmpty());
+    QVERIFY(acharFigura(banco.filePath(u"X"_s)).isEmpty());
+    QVERIFY(gravar(banco.filePath(u"jpg/.._X.jpg"_s), "dentro"));
+    QCOMPARE(ler(acharFigura(u"../X"_s)), QByteArray("dentro"));
 }
 
 void TestFiguras::achaSemCaixaNaPastaDoBanco()

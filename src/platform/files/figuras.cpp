@@ -98,11 +98,21 @@ QString pastaFigurasGravacao()
     return {};
 }
 
+QString nomeArquivoDoCodigo(const QString& codigo)
+{
+    static const QString proibidos = u"/\\:*?\"<>|"_s;
+    QString r = codigo;
+    for (QChar& c : r)
+        if (c.category() == QChar::Other_Control || proibidos.contains(c))
+            c = u'_';
+    return r;
+}
+
 QString acharFigura(const QString& nome)
 {
     if (nome.trimmed().isEmpty())
         return {};
-    const QString arquivo = nome + u".jpg"_s;
+    const QString arquivo = nomeArquivoDoCodigo(nome) + u".jpg"_s;
     for (const QString& pasta : pastasFiguras()) {
         const QString achado = acharSemCaixa(pasta, arquivo);
         if (!achado.isEmpty())
@@ -117,7 +127,7 @@ QString nomeFiguraPadrao(const QString& produto, double a, double b, double c)
         produto.size() >= 3 && produto[2] == u'-' ? produto.mid(3) : produto.mid(4);
     if (raiz.trimmed().isEmpty())
         return {};
-    return raiz + inteiro(a) + inteiro(b) + inteiro(c) + u".jpg"_s;
+    return nomeArquivoDoCodigo(raiz) + inteiro(a) + inteiro(b) + inteiro(c) + u".jpg"_s;
 }
 
 bool substituirPorCopia(const QString& origem, const QString& destino, QString* erro)

@@ -25,16 +25,25 @@ QStringList pastasFiguras();
 // else the program folder's. Empty when none can be made.
 QString pastaFigurasGravacao();
 
-// The file of the picture `nome` (without extension, ".jpg" added), found
-// without regard to case in the folders above; empty when there is none.
+// A product code made into a file name that stays in its folder: every
+// character that separates folders or is not allowed in a file name ("/",
+// "\\", ":", "*", "?", "\"", "<", ">", "|" and control characters) becomes "_"
+// ("AB-../../X" -> "AB-.._.._X"). Writing and reading pictures by code both
+// go through it, so a code always finds the picture made for it.
+QString nomeArquivoDoCodigo(const QString& codigo);
+
+// The file of the picture `nome` (without extension, ".jpg" added; the name
+// made safe by nomeArquivoDoCodigo), found without regard to case in the
+// folders above; empty when there is none.
 QString acharFigura(const QString& nome);
 
 // The file name a chosen picture takes as the standard drawing of an
 // enlarged-drawing row: the product code from its 4th character on when its
-// 3rd is "-", else from its 5th on; then the whole parts of a, b and c one
-// after the other; then ".jpg" ("SM-12", 2, 0, 1 -> "12201.jpg";
-// "ABCD7", 0, 0, 0 -> "7000.jpg"). Empty when the code
-// gives no characters, so that products do not share a name like "000.jpg".
+// 3rd is "-", else from its 5th on, made safe by nomeArquivoDoCodigo; then
+// the whole parts of a, b and c one after the other; then ".jpg" ("SM-12",
+// 2, 0, 1 -> "12201.jpg"; "ABCD7", 0, 0, 0 -> "7000.jpg"). Empty when the
+// code gives no characters, so that products do not share a name like
+// "000.jpg".
 QString nomeFiguraPadrao(const QString& produto, double a, double b, double c);
 
 // Makes `destino` a copy of `origem`: the bytes are written to a temporary
