@@ -856,10 +856,15 @@ private:
             break;
         case Incluir: {
             acoes_ << u"Incluir"_s + respostas;
-            marcaAoIncluir_ = marcaNaTela();
+            const QString naTela = marcaNaTela();
             form_->Incluir();
             if (grade_ || inclusao_ || !confirmar())
                 break;
+            // The catalogue's supplier as shown (changes refused are gone).
+            marcaAoIncluir_ = naTela;
+            for (const Campo& c : f_.campos)
+                if (c.tipo == Tipo::Opcao && atual_)
+                    marcaAoIncluir_ = telaEsperada().value(c.objeto);
             anterior_ = atual_;
             inclusao_ = true;
             digitado_.clear();
@@ -1011,6 +1016,9 @@ private:
         caixa->setText(p);
         auto* botao = form_->findChild<QAbstractButton*>(u"AlteraP"_s);
         botao->click();
+        // Without a record the raise waits for one.
+        if (!inclusao_ && !atual_)
+            return {};
         // Unsaved fields are saved or dropped before the raise.
         if (inclusao_ || !confirmar())
             return {};
