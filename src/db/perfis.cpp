@@ -60,7 +60,7 @@ Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVar
     return {};
 }
 
-Resultado igualarDescricaoPerfil(QSqlDatabase banco, qint64 chave)
+Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave)
 {
     static const QStringList kDescricao{u"grama"_s, u"peso"_s, u"perfilantigo"_s, u"especie"_s,
                                         u"usarantigo"_s};

@@ -30,7 +30,7 @@ Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVar
 // Copies what describes the profile of the row `chave` (`grama`, `peso`,
 // `perfilantigo`, `especie`, `usarantigo`) into every other row of its code
 // (case ignored). Runs inside the caller's transaction.
-Resultado igualarDescricaoPerfil(QSqlDatabase banco, qint64 chave);
+Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave);
 
 // Deletes every row of the profile code `perfil` (case ignored). Runs inside
 // the caller's transaction.

@@ -295,7 +295,8 @@ private Q_SLOTS:
         QVERIFY(dialogos_->mensagens.isEmpty());
         QVERIFY(dialogos_->perguntas.isEmpty());
         auto* aviso = f.findChild<QLabel*>(u"lblSemRegistro"_s);
-        QVERIFY(aviso && aviso->isVisible());
+        QVERIFY(aviso);
+        QVERIFY(aviso->isVisible());
         QVERIFY(aviso->text().contains(u"Incluir"_s));
         QVERIFY(!caixa(f, u"txtNome"_s)->isEnabled());
         QVERIFY(!f.findChild<QComboBox*>(u"cboEstado"_s)->isEnabled());
