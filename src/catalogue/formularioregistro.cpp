@@ -105,7 +105,9 @@ QString padraoDe(Filtro f)
 {
     switch (f) {
     case Filtro::Telefone:
-        return u"[0-9 ()+./-]*"_s;
+        // A number with 8 or 9 digits, its area code and an extension
+        // ("(19) 3232-1234 ramal 21", "r. 21").
+        return u"[0-9 ()+./-]*((r|ramal)\\.?[ 0-9-]*)?"_s;
     case Filtro::Cep:
         return u"[0-9.-]*"_s;
     case Filtro::Nenhum:
@@ -135,6 +137,7 @@ public:
         QString nome;
         QString legenda;
         db::Tipo tipo;
+        int decimais = -1; // fixed decimals; -1: as typed
     };
 
     ModeloGrade(QList<ColunaGrade> colunas, QObject* pai)
@@ -186,8 +189,14 @@ public:
                 return !v.isNull() && v.toDouble() != 0.0 ? Qt::Checked : Qt::Unchecked;
             return {};
         }
-        if (papel == Qt::DisplayRole)
-            return tipoNumerico(tipo) ? numeroParaTexto(v) : v.toString();
+        if (papel == Qt::DisplayRole) {
+            if (!tipoNumerico(tipo))
+                return v.toString();
+            const int casas = colunas_.at(i.column()).decimais;
+            if (casas >= 0 && !v.isNull() && v.isValid())
+                return ui::numeroBr(v.toDouble(), casas);
+            return numeroParaTexto(v);
+        }
         if (papel == Qt::TextAlignmentRole && tipoNumerico(tipo))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
@@ -249,7 +258,8 @@ public:
         }
         const QString padrao = padraoDe(opcoes.filtro);
         if (!padrao.isEmpty())
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), e));
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(padrao, QRegularExpression::CaseInsensitiveOption), e));
     }
     void mostrar(const QVariant& v) override
     {
@@ -261,8 +271,10 @@ public:
     {
         QString t = texto();
         const QString padrao = padraoDe(opcoes.filtro);
-        if (!padrao.isEmpty() &&
-            !QRegularExpression(QRegularExpression::anchoredPattern(padrao)).match(t).hasMatch())
+        if (!padrao.isEmpty() && !QRegularExpression(QRegularExpression::anchoredPattern(padrao),
+                                                     QRegularExpression::CaseInsensitiveOption)
+                                      .match(t)
+                                      .hasMatch())
             return std::nullopt;
         if (opcoes.prefixo > 0)
             t = t.left(opcoes.prefixo);
@@ -505,7 +517,13 @@ void FormularioRegistro::mapear(QWidget* controle, const QString& coluna, const 
 void FormularioRegistro::exigir(QWidget* controle, const QString& mensagem, bool naInclusao,
                                 bool naEdicao)
 {
-    exigidos_.append({controle, mensagem, naInclusao, naEdicao});
+    exigidos_.append({controle, mensagem, naInclusao, naEdicao, {}});
+}
+
+void FormularioRegistro::exigirQuando(QWidget* controle, const QString& mensagem,
+                                      std::function<bool(bool inclusao)> quando)
+{
+    exigidos_.append({controle, mensagem, true, true, std::move(quando)});
 }
 
 FormularioRegistro::Adaptador* FormularioRegistro::adaptadorDe(const QWidget* controle) const
@@ -579,15 +597,35 @@ void FormularioRegistro::iniciar()
                 legenda = k->text().remove(u'&');
         if (legenda.isEmpty())
             legenda = a->coluna;
-        colunas.append({a->coluna, legenda, a->tipo});
+        legenda.remove(u':');
+        if (!a->opcoes.unidade.isEmpty())
+            legenda += u" ("_s + a->opcoes.unidade + u")"_s;
+        int decimais = a->opcoes.decimais;
+        if (decimais < 0 && a->tipo == db::Tipo::Moeda)
+            decimais = 2;
+        colunas.append({a->coluna, legenda, a->tipo, decimais});
     }
     modelo_ = new ModeloGrade(colunas, this);
     grade_->setModel(modelo_);
+    // A row picked in the grid (mouse or keyboard) is the current record at
+    // once: the hidden fields show it, so Gravar and Excluir act on it.
     connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
-                if (atual.isValid() && !fraGrid_->isHidden())
-                    linha_ = atual.row();
+                if (!atual.isValid() || fraGrid_->isHidden() || inclusaoPendente_ ||
+                    atual.row() == linha_)
+                    return;
+                linha_ = atual.row();
+                Mostrar();
             });
+
+    lblSemRegistro_ = new QLabel(
+        u"Nenhum registro cadastrado. Clique em Incluir (Ctrl+N) para cadastrar o primeiro."_s,
+        this);
+    lblSemRegistro_->setObjectName(u"lblSemRegistro"_s);
+    lblSemRegistro_->setWordWrap(true);
+    lblSemRegistro_->setAlignment(Qt::AlignCenter);
+    lblSemRegistro_->setAutoFillBackground(true);
+    lblSemRegistro_->hide();
 
     fraCampos_->adjustSize();
     iniciado_ = true;
@@ -619,6 +657,60 @@ void FormularioRegistro::carregar()
         linha_ = 0;
     if (!fraGrid_->isHidden())
         grade_->resizeColumnsToContents();
+    atualizarDisponibilidade();
+}
+
+void FormularioRegistro::atualizarDisponibilidade()
+{
+    if (!pronto() || !lblSemRegistro_)
+        return;
+    const bool semRegistro = !inclusaoPendente_ && quantidade() == 0;
+    if (semRegistro && desativados_.isEmpty()) {
+        QList<QWidget*> controles;
+        for (const auto& a : adaptadores_)
+            if (a->controle && !a->opcoes.somenteLeitura && !qobject_cast<QLabel*>(a->controle))
+                controles << a->controle;
+        for (const QPointer<QWidget>& w : std::as_const(extrasSemRegistro_))
+            if (w)
+                controles << w;
+        for (QWidget* w : std::as_const(controles)) {
+            const auto* e = qobject_cast<QLineEdit*>(w);
+            if ((e && e->isReadOnly()) || !w->isEnabled())
+                continue;
+            w->setEnabled(false);
+            desativados_.append(w);
+        }
+    } else if (!semRegistro && !desativados_.isEmpty()) {
+        for (const QPointer<QWidget>& w : std::as_const(desativados_))
+            if (w)
+                w->setEnabled(true);
+        desativados_.clear();
+    }
+    const bool mostrar = semRegistro && !fraCampos_->isHidden();
+    if (mostrar != lblSemRegistro_->isVisibleTo(this)) {
+        lblSemRegistro_->setVisible(mostrar);
+        posicionarAviso();
+    }
+}
+
+void FormularioRegistro::desativarSemRegistro(QWidget* controle)
+{
+    extrasSemRegistro_.append(controle);
+}
+
+void FormularioRegistro::posicionarAviso()
+{
+    if (!lblSemRegistro_ || lblSemRegistro_->isHidden())
+        return;
+    // Under the fields panel when there is room, else over its top.
+    const QRect campos = fraCampos_->geometry();
+    const int largura = std::max(campos.width(), 300);
+    const int altura = lblSemRegistro_->heightForWidth(largura);
+    int y = campos.bottom() + 8;
+    if (y + altura > height())
+        y = std::max(0, campos.top() - altura - 8);
+    lblSemRegistro_->setGeometry(campos.left(), y, largura, std::max(altura, 20));
+    lblSemRegistro_->raise();
 }
 
 QSize FormularioRegistro::sizeHint() const
@@ -688,6 +780,7 @@ void FormularioRegistro::definirPendente(bool pendente)
 {
     const bool mudou = pendente != inclusaoPendente_;
     inclusaoPendente_ = pendente;
+    atualizarDisponibilidade();
     if (mudou)
         Q_EMIT inclusaoPendenteChanged(pendente);
 }
@@ -722,7 +815,12 @@ bool FormularioRegistro::confirmarAlteracoes()
                                                     ui::Botoes::SimNaoCancelar, ui::Resposta::Sim);
     if (r == ui::Resposta::Sim)
         return Gravar();
-    return r == ui::Resposta::Nao;
+    if (r != ui::Resposta::Nao)
+        return false;
+    // The changes are dropped: the fields show the stored record again, so
+    // a later Gravar cannot store what the user refused.
+    Mostrar();
+    return true;
 }
 
 void FormularioRegistro::Mostrar()
@@ -769,8 +867,23 @@ void FormularioRegistro::Mostrar()
 
 bool FormularioRegistro::validar(bool inclusao)
 {
+    // Every field that fails is named at once; the focus goes to the first.
+    QStringList falhas;
+    QPointer<QWidget> primeiro;
+    QList<const QWidget*> citados;
+    auto falhar = [&](QWidget* controle, const QString& mensagem) {
+        if (citados.contains(controle))
+            return;
+        citados << controle;
+        if (!falhas.contains(mensagem))
+            falhas << mensagem;
+        if (!primeiro)
+            primeiro = controle;
+    };
     for (const Exigido& x : std::as_const(exigidos_)) {
-        if (!x.controle || !(inclusao ? x.naInclusao : x.naEdicao))
+        if (!x.controle)
+            continue;
+        if (x.quando ? !x.quando(inclusao) : !(inclusao ? x.naInclusao : x.naEdicao))
             continue;
         const Adaptador* a = adaptadorDe(x.controle);
         QString texto = u"x"_s;
@@ -781,24 +894,23 @@ bool FormularioRegistro::validar(bool inclusao)
         bool valido = !texto.trimmed().isEmpty();
         if (valido && a && tipoNumerico(a->tipo))
             valido = ui::lerNumeroBr(texto).has_value();
-        if (!valido) {
-            avisar(x.mensagem, u"Gravação"_s);
-            x.controle->setFocus();
-            return false;
-        }
+        if (!valido)
+            falhar(x.controle, x.mensagem);
     }
     // Every stored field must hold a value it accepts (a number box no text,
     // a telephone no letters).
     for (const auto& a : adaptadores_) {
         if (!a->controle || a->opcoes.somenteLeitura)
             continue;
-        if (!a->ler()) {
-            avisar(a->mensagemInvalido(), u"Gravação"_s);
-            a->controle->setFocus();
-            return false;
-        }
+        if (!a->ler())
+            falhar(a->controle, a->mensagemInvalido());
     }
-    return true;
+    if (falhas.isEmpty())
+        return true;
+    avisar(falhas.join(u'\n'), u"Gravação"_s);
+    if (primeiro)
+        primeiro->setFocus();
+    return false;
 }
 
 QVariantHash FormularioRegistro::transferirCampos(bool inclusao) const
@@ -831,8 +943,12 @@ bool FormularioRegistro::Gravar()
     if (!pronto())
         return false;
     const bool inclusao = inclusaoPendente_;
-    if (!inclusao && quantidade() == 0)
+    if (!inclusao && quantidade() == 0) {
+        avisar(
+            u"Não há registro para gravar. Clique em Incluir (Ctrl+N) para cadastrar um novo registro."_s,
+            u"Gravação"_s);
         return false;
+    }
     if (!validar(inclusao))
         return false;
     const db::PassoTransacao dependentes = [this, inclusao](QSqlDatabase b, const QVariant& k) {
@@ -861,8 +977,8 @@ bool FormularioRegistro::Gravar()
 
 void FormularioRegistro::concluirGravacao(const QVariant& chave)
 {
-    definirPendente(false);
     carregar();
+    definirPendente(false);
     if (!irPara(chave)) {
         mover(quantidade() - 1);
         Mostrar();
@@ -1035,6 +1151,7 @@ void FormularioRegistro::Alternar()
     const bool grade = fraGrid_->isHidden();
     fraGrid_->setVisible(grade);
     fraCampos_->setVisible(!grade);
+    atualizarDisponibilidade();
     if (grade) {
         const QVariant atual = chaveAtual();
         carregar();
@@ -1137,6 +1254,7 @@ void FormularioRegistro::resizeEvent(QResizeEvent* event)
     // The grid takes the whole window, with a margin.
     constexpr int margem = 8;
     fraGrid_->setGeometry(rect().adjusted(margem, margem, -margem, -margem));
+    posicionarAviso();
 }
 
 void FormularioRegistro::showEvent(QShowEvent* event)

@@ -43,7 +43,12 @@
 // a warning; only Gravar (when it stores) and Cancelar end it. When the
 // fields of the current record were changed, moving, searching, starting an
 // insert, switching the view and closing ask "Deseja gravar as alterações?"
-// (Sim stores first, Não drops the changes, Cancelar stays). The grid (F8,
+// (Sim stores first, Não drops the changes, Cancelar stays). In the grid
+// (F8), a row picked by mouse or keyboard becomes the current record at once
+// and the hidden fields show it, so Gravar and Excluir act on the row the
+// grid shows as current. Over an empty table, with no insert pending, the
+// fields take no typing and a line says to press Incluir; a Gravar then says
+// why nothing was stored. The grid (F8,
 // Alternar) lists only the mapped columns, captioned, with check marks for
 // yes/no and decimal commas; a picture is read only for the record shown.
 // Inside an MDI area the form is maximised and, when it becomes the active
@@ -59,12 +64,14 @@
 #include <QVariantHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QAbstractItemModel;
 class QFrame;
+class QLabel;
 class QTableView;
 
 namespace cadastro {
@@ -98,6 +105,8 @@ struct OpcoesCampo {
     bool somenteLeitura = false; // shown, never stored
     bool naGrade = true;         // listed in the grid (pictures never are)
     QString legenda;             // grid header; empty: the text of the control's label
+    QString unidade;             // grid header suffix, e.g. "R$/m" gives "Preço (R$/m)"
+    int decimais = -1;           // grid: fixed decimals; -1: as typed (money: 2)
     QString mensagemInvalido;    // warning when the value is refused; empty: a default
 };
 
@@ -195,11 +204,19 @@ protected:
     void mapear(QWidget* controle, const QString& coluna, const OpcoesCampo& opcoes = {});
     // A field that must not be blank (trimmed) on insert and/or on edit;
     // checked in the order of the calls. Number fields must also hold a
-    // number. The message is a warning titled "Gravação".
+    // number. Every field that fails is named in one warning titled
+    // "Gravação" (its message, one line each); the focus goes to the first.
     void exigir(QWidget* controle, const QString& mensagem, bool naInclusao = true,
                 bool naEdicao = true);
+    // A field required only when `quando(inclusao)` holds at save time.
+    void exigirQuando(QWidget* controle, const QString& mensagem,
+                      std::function<bool(bool inclusao)> quando);
     // The read-only box that shows the key (ProximaChave and Automatica rules).
     void definirControleChave(QLineEdit* controle) { controleChave_ = controle; }
+    // A control that acts on the current record (a picture button, an
+    // option group) and so is switched off, like the mapped fields, while
+    // there is no record and no insert. Call before iniciar().
+    void desativarSemRegistro(QWidget* controle);
     // The field that receives the focus when an insert starts.
     void definirPrimeiroCampo(QWidget* controle) { primeiroCampo_ = controle; }
     // Gives a picture field new bytes (a file the user chose); they are stored
@@ -250,7 +267,8 @@ protected:
     // message. True when the field got the picture.
     bool escolherFigura(QWidget* controle);
     // Asks "Deseja gravar as alterações?" when fields were changed; true when
-    // the caller may go on (stored, or changes dropped).
+    // the caller may go on (stored, or changes dropped and the stored record
+    // shown again).
     bool confirmarAlteracoes();
     void avisar(const QString& texto, const QString& titulo);
 
@@ -272,6 +290,7 @@ private:
         QString mensagem;
         bool naInclusao;
         bool naEdicao;
+        std::function<bool(bool)> quando; // empty: naInclusao / naEdicao decide
     };
 
     Adaptador* adaptadorDe(const QWidget* controle) const;
@@ -285,6 +304,9 @@ private:
     bool pronto() const;
     void conectarAtivacao();
     void erroBanco(const QString& acao, const db::Resultado& r);
+    // Fields take typing only with a record shown or an insert pending.
+    void atualizarDisponibilidade();
+    void posicionarAviso();
 
     Definicao def_;
     std::unique_ptr<db::ArmazemRegistros> armazem_;
@@ -295,6 +317,9 @@ private:
     QTableView* grade_ = nullptr;
     ModeloGrade* modelo_ = nullptr;
     QPointer<QLineEdit> controleChave_;
+    QLabel* lblSemRegistro_ = nullptr;
+    QList<QPointer<QWidget>> desativados_; // switched off while there is no record
+    QList<QPointer<QWidget>> extrasSemRegistro_;
     QPointer<QWidget> primeiroCampo_;
     int linha_ = -1;
     bool inclusaoPendente_ = false;

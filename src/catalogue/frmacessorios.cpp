@@ -77,9 +77,10 @@ frmAcessorios::frmAcessorios(QWidget* parent) : FormularioRegistro(definicaoAces
         mapear(c, col);
         return c;
     };
-    auto numero = [](const QString& mensagem) {
+    auto numero = [](const QString& mensagem, const QString& unidade = {}) {
         OpcoesCampo o;
         o.mensagemInvalido = mensagem;
+        o.unidade = unidade;
         return o;
     };
 
@@ -102,9 +103,9 @@ frmAcessorios::frmAcessorios(QWidget* parent) : FormularioRegistro(definicaoAces
     QLineEdit* qtd = caixa(u"txtQtd", u"Qtd final Emb/Rolo"_s, 10, u"quantidade final emb/rolo"_s,
                            numero(u"Preencha corretamente o campo Qtd final Emb/Rolo."_s));
     caixa(u"txtPrcCusto", u"Preço Custo"_s, 0, u"precocusto"_s,
-          numero(u"Preencha corretamente o valor."_s));
+          numero(u"Preencha corretamente o valor."_s, u"R$"_s));
     caixa(u"txtIPI", u"IPI"_s, 0, u"ipi"_s,
-          numero(u"Preencha corretamente o preço de IPI com um valor numérico"_s));
+          numero(u"Preencha corretamente o preço de IPI com um valor numérico"_s, u"%"_s));
 
     // The supplier in use: four options over a hidden box that holds the
     // stored value, so the record protocol shows, compares and stores it.
@@ -163,6 +164,11 @@ frmAcessorios::frmAcessorios(QWidget* parent) : FormularioRegistro(definicaoAces
             txtAlterar_->setText(ui::pontoParaVirgula(s));
     });
 
+    for (QAbstractButton* b : optMarca_->buttons())
+        desativarSemRegistro(b);
+    desativarSemRegistro(cmdPic);
+    desativarSemRegistro(botao);
+    desativarSemRegistro(txtAlterar_);
     exigir(txtAlcan_, u"Preencha corretamente o código do acessório Alcan."_s, true, false);
     exigir(descricao, u"Preencha corretamente a Descrição."_s);
     exigir(un, u"Preencha corretamente o campo Un/Pç/Par/Mt."_s);
@@ -203,11 +209,20 @@ db::Resultado frmAcessorios::gravarDependentes(QSqlDatabase banco, const QVarian
 
 QString frmAcessorios::perguntaExclusao() const
 {
-    return u"Deseja realmente excluir o acessório Alcan código "_s + txtAlcan_->text() + u"?"_s;
+    return u"Deseja realmente excluir o acessório Alcan código "_s +
+           valorAtual(u"alcan"_s).toString() + u"?"_s;
 }
 
 void frmAcessorios::AlteraP()
 {
+    // The raise must not meet unsaved fields: they are saved or dropped
+    // first, or their old price would be written back over the raised one.
+    if (inclusaoPendente()) {
+        avisar(u"Para alterar os preços, grave ou cancele a inclusão pendente."_s, u"Inclusão"_s);
+        return;
+    }
+    if (!confirmarAlteracoes())
+        return;
     ui::CursorEspera();
     const auto r = ui::dialogos().mensagem(
         u"Você está prestes a alterar todos os preços dos acessórios. Deseja continuar ? "_s,
@@ -231,6 +246,7 @@ void frmAcessorios::AlteraP()
         return;
     }
     txtAlterar_->clear();
+    Mostrar(); // the raised price
     ui::dialogos().mensagem(u"Suas alterações foram feitas com sucesso."_s);
     // The form closes; the parent sub-window goes with it.
     if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))

@@ -92,16 +92,20 @@ frmClientes::frmClientes(QWidget* parent) : FormularioRegistro(definicaoClientes
     // Telephone numbers and the CEP take no letters.
     caixa(u"txtCEP", u"CEP"_s, u"cep cliente", 9,
           filtrado(Filtro::Cep, u"Preencha corretamente o CEP."_s));
-    QLineEdit* telefone = caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 14,
+    // Room for a mobile number with its area code and an extension.
+    QLineEdit* telefone = caixa(u"txtTelefone", u"Telefone"_s, u"telefone cliente", 30,
                                 filtrado(Filtro::Telefone, u"Preencha corretamente o Telefone."_s));
-    caixa(u"txtFAX", u"FAX"_s, u"fax cliente", 14,
+    caixa(u"txtFAX", u"FAX"_s, u"fax cliente", 30,
           filtrado(Filtro::Telefone, u"Preencha corretamente o FAX."_s));
     caixa(u"txtRG", u"RG"_s, u"rg cliente", 14);
     caixa(u"txtCPF", u"CPF"_s, u"cpf cliente", 14);
     caixa(u"txtEmail", u"E-mail"_s, u"e-mail cliente", 40);
 
-    exigir(empresa, u"Preencha corretamente a Empresa."_s);
-    exigir(nome, u"Preencha corretamente o Nome."_s, true, false);
+    // A private customer has no company: a new customer needs a name, and an
+    // existing one keeps a name or a company.
+    exigirQuando(nome, u"Preencha corretamente o Nome."_s, [empresa](bool inclusao) {
+        return inclusao || empresa->text().trimmed().isEmpty();
+    });
     exigir(telefone, u"Preencha corretamente o Telefone."_s);
     definirPrimeiroCampo(empresa);
 
@@ -112,7 +116,7 @@ QString frmClientes::perguntaExclusao() const
 {
     return u"ATENÇÃO: Ao excluir este cliente, todos os orçamentos relacionados ao mesmo serão "
            u"excluídos automaticamente. Deseja realmente excluir o cliente código "_s +
-           txtCodigo_->text() + u"?"_s;
+           QString::number(chaveAtual().toLongLong()) + u"?"_s;
 }
 
 db::Resultado frmClientes::excluirDependentes(QSqlDatabase banco, const QVariant& chave)

@@ -71,8 +71,9 @@ frmConfig::frmConfig(QWidget* parent) : QWidget(parent)
     lUf->setBuddy(cboEstado_);
     grade->addWidget(lUf, linha, 0);
     grade->addWidget(cboEstado_, linha++, 1);
-    txtTelefone_ = caixa(u"txtTelefone", u"Telefone"_s, 16);
-    txtFax_ = caixa(u"txtFax", u"Fax"_s, 16);
+    // Room for a mobile number with its area code and an extension.
+    txtTelefone_ = caixa(u"txtTelefone", u"Telefone"_s, 30);
+    txtFax_ = caixa(u"txtFax", u"Fax"_s, 30);
 
     auto figura = [&](const char16_t* nome, const QString& rotulo, QSize tamanho) {
         auto* l = new QLabel(aba);
@@ -154,16 +155,24 @@ bool frmConfig::Gravar()
         {txtCidade_, u"Preencha corretamente a Cidade."_s},
         {cboEstado_, u"Preencha corretamente o Estado."_s},
         {txtTelefone_, u"Preencha corretamente o Telefone."_s},
-        {txtFax_, u"Preencha corretamente o Fax."_s},
     };
+    // A workshop may have no fax. Every blank field is named at once.
+    QStringList faltas;
+    QWidget* primeiro = nullptr;
     for (const auto& [controle, mensagem] : exigidos) {
         const QString t = controle == cboEstado_ ? cboEstado_->currentText()
                                                  : static_cast<QLineEdit*>(controle)->text();
         if (t.trimmed().isEmpty()) {
-            ui::dialogos().mensagem(mensagem, ui::Icone::Aviso, u"Gravação"_s, ui::Botoes::Ok);
-            controle->setFocus();
-            return false;
+            faltas << mensagem;
+            if (!primeiro)
+                primeiro = controle;
         }
+    }
+    if (!faltas.isEmpty()) {
+        ui::dialogos().mensagem(faltas.join(u'\n'), ui::Icone::Aviso, u"Gravação"_s,
+                                ui::Botoes::Ok);
+        primeiro->setFocus();
+        return false;
     }
     QVariantHash v{{u"nome da empresa"_s, txtNomeEmpresa_->text()},
                    {u"endereço empresa"_s, txtEndereco_->text()},

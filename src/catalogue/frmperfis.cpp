@@ -57,9 +57,11 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
         rotulo(texto, e);
         return e;
     };
-    auto numero = [](const QString& mensagem) {
+    auto numero = [](const QString& mensagem, const QString& unidade = {}, int decimais = -1) {
         OpcoesCampo o;
         o.mensagemInvalido = mensagem;
+        o.unidade = unidade;
+        o.decimais = decimais;
         return o;
     };
     OpcoesCampo maiusculas;
@@ -77,9 +79,9 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
     mapear(cboEspecie_, u"especie"_s);
 
     txtGrama_ = caixa(u"txtGrama", u"Grama"_s, 0);
-    mapear(txtGrama_, u"grama"_s, numero(u"Preencha corretamente o Grama"_s));
+    mapear(txtGrama_, u"grama"_s, numero(u"Preencha corretamente o Grama"_s, u"kg/m"_s));
     txtmedida_ = caixa(u"txtmedida", u"Medida da barra"_s, 0);
-    mapear(txtmedida_, u"medida"_s, numero(u"Preencha corretamente a Medida"_s));
+    mapear(txtmedida_, u"medida"_s, numero(u"Preencha corretamente a Medida"_s, u"m"_s));
 
     lblPeso_ = new QLabel(fraCampos());
     lblPeso_->setObjectName(u"lblPeso"_s);
@@ -92,7 +94,8 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
     txtQtde_ = caixa(u"txtQtde", u"Qtde. Atual"_s, 0);
     mapear(txtQtde_, u"qtatual"_s, numero(u"Preencha corretamente a Qtde. atual"_s));
     txtprcmtbarra_ = caixa(u"txtprcmtbarra", u"Preço por Metro"_s, 0);
-    mapear(txtprcmtbarra_, u"peso"_s, numero(u"Preencha corretamente o Preço por Metro."_s));
+    mapear(txtprcmtbarra_, u"peso"_s,
+           numero(u"Preencha corretamente o Preço por Metro."_s, u"R$/m"_s, 2));
 
     auto* obs = new QLabel(
         u"O Preço por metro terá por função onerar cada perfil, independentemente do seu peso, "
@@ -119,6 +122,7 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
     cmdImg->setObjectName(u"cmdImg"_s);
     grade->addWidget(cmdImg, 6, 2);
     connect(cmdImg, &QPushButton::clicked, this, [this] { escolherFigura(picFigura_); });
+    desativarSemRegistro(cmdImg);
 
     connect(txtGrama_, &QLineEdit::textChanged, this, &frmPerfis::atualizarPesoBarra);
     connect(txtmedida_, &QLineEdit::textChanged, this, &frmPerfis::atualizarPesoBarra);
@@ -127,7 +131,8 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
     exigir(txtGrama_, u"Preencha corretamente o Grama"_s);
     exigir(cboEspecie_, u"Preencha corretamente a Espécie"_s);
     exigir(txtmedida_, u"Preencha corretamente a Medida"_s);
-    exigir(txtQtde_, u"Preencha corretamente a Qtde. atual"_s);
+    // The stock may be unknown: an empty one is stored as 0 (a typed one
+    // must still be a number).
     definirPrimeiroCampo(txtPerfil_);
 
     iniciar();
@@ -158,15 +163,26 @@ bool frmPerfis::validar(bool inclusao)
     if (codigo.compare(valorAtual(u"perfil"_s).toString().trimmed(), Qt::CaseInsensitive) == 0)
         return true;
     const auto barras = db::barrasDoPerfil(armazem().banco(), codigo);
-    if (barras && barras->isEmpty()) {
+    if (!barras) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o registro: "_s + barras.mensagem(),
+                                ui::Icone::Erro, u"Gravação"_s, ui::Botoes::Ok);
+        return false;
+    }
+    if (barras->isEmpty()) {
         avisar(u"O perfil "_s + codigo +
                    u" não foi salvo pois não está cadastrado. Para cadastrá-lo clique em Novo "
                    u"Perfil, preencha os campos e em seguida clique Salvar Perfil."_s,
                u"Gravação"_s);
-        txtPerfil_->setFocus();
-        return false;
+    } else {
+        // The row would silently join another profile's bars.
+        avisar(u"O perfil "_s + codigo +
+                   u" já está cadastrado e o código desta barra não pode ser trocado por ele. "
+                   u"Para cadastrar outra medida de barra do perfil "_s +
+                   codigo + u", clique em Incluir."_s,
+               u"Gravação"_s);
     }
-    return true;
+    txtPerfil_->setFocus();
+    return false;
 }
 
 QVariantHash frmPerfis::transferirCampos(bool inclusao) const
@@ -179,7 +195,15 @@ QVariantHash frmPerfis::transferirCampos(bool inclusao) const
         v.insert(u"perfilantigo"_s, codigo);
     if (v.value(u"peso"_s).isNull())
         v.insert(u"peso"_s, 0.0);
+    if (v.value(u"qtatual"_s).isNull())
+        v.insert(u"qtatual"_s, 0.0);
     return v;
+}
+
+db::Resultado frmPerfis::gravarDependentes(QSqlDatabase banco, const QVariant& chave, bool)
+{
+    // What describes the profile is the same in every bar length of its code.
+    return db::igualarDescricaoPerfil(banco, chave.toLongLong());
 }
 
 bool frmPerfis::Gravar()
@@ -203,7 +227,7 @@ bool frmPerfis::Gravar()
     for (const db::BarraPerfil& b : *barras) {
         if (b.medida != medida)
             continue;
-        const double qtde = *ui::lerNumeroBr(txtQtde_->text());
+        const double qtde = ui::lerNumeroBr(txtQtde_->text()).value_or(0);
         const auto r = ui::dialogos().mensagem(
             u"O Perfil "_s + codigo + u" cuja medida da barra é "_s + ui::numeroBrLivre(medida) +
                 u" tem atualmente "_s + ui::numeroBrLivre(b.qtatual) +

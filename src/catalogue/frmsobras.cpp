@@ -70,6 +70,7 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
     QLineEdit* medida = caixa(u"txtMedida", u"Medida"_s);
     OpcoesCampo opMedida;
     opMedida.positivo = true;
+    opMedida.unidade = u"m"_s;
     opMedida.mensagemInvalido = u"Preencha corretamente a Medida."_s;
     mapear(medida, u"medida sobra"_s, opMedida);
 
@@ -140,7 +141,8 @@ void frmSobras::atualizarTotais()
 
 QString frmSobras::perguntaExclusao() const
 {
-    return u"Deseja realmente excluir a sobra do perfil "_s + txtPerfil_->text() + u"?"_s;
+    return u"Deseja realmente excluir a sobra do perfil "_s +
+           valorAtual(u"perfil sobras"_s).toString() + u"?"_s;
 }
 
 void frmSobras::aoMostrar()

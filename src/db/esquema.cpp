@@ -164,7 +164,9 @@ QList<Tabela> montar()
              {chaveMax(u"sequencia cliente"), txt(u"empresa cliente", 40), txt(u"cgc empresa", 18),
               txt(u"ie empresa", 19), txt(u"nome cliente", 40), txt(u"endereco cliente", 40),
               txt(u"bairro cliente", 30), txt(u"cidade cliente", 30), txt(u"uf cliente", 2),
-              txt(u"cep cliente", 9), txt(u"telefone cliente", 14), txt(u"fax cliente", 14),
+              // Telephones take a mobile number and an extension. Neither
+              // engine bounds a text's length, so older files need no change.
+              txt(u"cep cliente", 9), txt(u"telefone cliente", 30), txt(u"fax cliente", 30),
               txt(u"rg cliente", 14), txt(u"cpf cliente", 14), txt(u"e-mail cliente", 40)},
              {indice(u"Nome cliente", {u"nome cliente"})});
     t << tab(u"configurações",

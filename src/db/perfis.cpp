@@ -51,8 +51,45 @@ Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVar
         return Resultado::falha(q.lastError().text());
     if (q.numRowsAffected() == 0)
         return Resultado::falha(u"o registro não existe mais."_s);
+    q.finish();
+    if (Resultado r = igualarDescricaoPerfil(banco, chave); !r)
+        return r;
     QString erro;
     if (!t.confirmar(&erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave)
+{
+    static const QStringList kDescricao{u"grama"_s, u"peso"_s, u"perfilantigo"_s, u"especie"_s,
+                                        u"usarantigo"_s};
+    QStringList nomes{id(u"perfil")};
+    for (const QString& c : kDescricao)
+        nomes << id(c);
+    QString erro;
+    QSqlQuery linha = consultar(banco,
+                                u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(u"perfil") +
+                                    u" WHERE "_s + id(u"codigo perfil") + u" = ?"_s,
+                                {chave}, &erro);
+    if (!linha.isActive())
+        return Resultado::falha(erro);
+    if (!linha.next())
+        return Resultado::falha(u"o registro não existe mais."_s);
+    QStringList atribuicoes;
+    QVariantList params;
+    for (int i = 0; i < kDescricao.size(); ++i) {
+        atribuicoes << id(kDescricao.at(i)) + u" = ?"_s;
+        params << linha.value(i + 1);
+    }
+    const QString codigo = linha.value(0).toString().trimmed();
+    linha.finish();
+    params << codigo << chave;
+    if (!executar(banco,
+                  u"UPDATE "_s + id(u"perfil") + u" SET "_s + atribuicoes.join(u", "_s) +
+                      u" WHERE lower("_s + id(u"perfil") + u") = lower(?) AND "_s +
+                      id(u"codigo perfil") + u" <> ?"_s,
+                  params, &erro))
         return Resultado::falha(erro);
     return {};
 }

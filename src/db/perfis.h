@@ -22,9 +22,15 @@ struct BarraPerfil {
 ResultadoDe<QList<BarraPerfil>> barrasDoPerfil(QSqlDatabase banco, const QString& perfil);
 
 // Stores `valores` into the row `chave` and adds `qtde` bars to its stock
-// (`qtatual = qtatual + qtde`, an empty stock counting as 0), in one
-// statement inside one transaction. Fails when the row is gone.
+// (`qtatual = qtatual + qtde`, an empty stock counting as 0) and gives the
+// other rows of its code the same description (igualarDescricaoPerfil), in
+// one transaction. Fails when the row is gone.
 Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVariantHash& valores);
+
+// Copies what describes the profile of the row `chave` (`grama`, `peso`,
+// `perfilantigo`, `especie`, `usarantigo`) into every other row of its code
+// (case ignored). Runs inside the caller's transaction.
+Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave);
 
 // Deletes every row of the profile code `perfil` (case ignored). Runs inside
 // the caller's transaction.

@@ -183,6 +183,42 @@ private Q_SLOTS:
         QCOMPARE(coluna(2, u"precocusto"_s).toDouble(), preco1 / 2.0 * 10.0);
     }
 
+    // Unsaved fields meet the raise first: saved (Sim) or dropped (Não)
+    // before any price moves, never written back over the raised price when
+    // the window closes; Cancelar raises nothing.
+    void acrescerComAlteracoesNaoGravadas_data()
+    {
+        QTest::addColumn<ui::Resposta>("gravar");
+        QTest::addColumn<double>("preco1");
+        QTest::addColumn<QString>("descricao");
+        QTest::newRow("Sim grava e acresce") << ui::Resposta::Sim << 5.5 << u"Trinco"_s;
+        QTest::newRow("Não descarta e acresce") << ui::Resposta::Nao << 2.2 << u"Puxador"_s;
+        QTest::newRow("Cancelar não acresce") << ui::Resposta::Cancelar << 2.0 << u"Puxador"_s;
+    }
+    void acrescerComAlteracoesNaoGravadas()
+    {
+        QFETCH(ui::Resposta, gravar);
+        QFETCH(double, preco1);
+        QFETCH(QString, descricao);
+        acessorio(1, u"A-1"_s, 2);
+        acessorio(2, u"A-2"_s, 10);
+        frmAcessorios f;
+        f.show();
+        controle(f, u"txtPrcCusto"_s)->setText(u"5"_s);
+        controle(f, u"txtDescricao"_s)->setText(u"Trinco"_s);
+        controle(f, u"txtAlterar"_s)->setText(u"10"_s);
+        dialogos_->responder({gravar, ui::Resposta::Sim, ui::Resposta::Ok, ui::Resposta::Sim});
+        f.AlteraP();
+        const QStringList textos = dialogos_->textos();
+        QCOMPARE(textos.first(), u"Deseja gravar as alterações?"_s);
+        QCOMPARE(textos.count(u"Deseja gravar as alterações?"_s), 1);
+        QVERIFY(!f.isVisible() || gravar == ui::Resposta::Cancelar);
+        QCOMPARE(coluna(1, u"precocusto"_s).toDouble(), preco1);
+        QCOMPARE(coluna(1, u"descrição"_s).toString(), descricao);
+        QCOMPARE(coluna(2, u"precocusto"_s).toDouble(),
+                 gravar == ui::Resposta::Cancelar ? 10.0 : 11.0);
+    }
+
     void pesquisarEExcluir()
     {
         acessorio(1, u"A-1"_s, 2);

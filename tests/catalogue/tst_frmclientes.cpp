@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +38,12 @@ private:
         return e;
     }
     static QString codigo(QWidget& f) { return caixa(f, u"txtCodigo"_s)->text(); }
+    static QString coluna(const QString& campo)
+    {
+        return campo == u"txtEmpresa"_s ? u"empresa cliente"_s
+               : campo == u"txtNome"_s  ? u"nome cliente"_s
+                                        : u"telefone cliente"_s;
+    }
 
     // Three customers 1..3.
     static void tresClientes()
@@ -83,7 +90,7 @@ private Q_SLOTS:
         const std::pair<const char*, int> limites[] = {
             {"txtEmpresa", 40},  {"txtCGC", 18},    {"txtIE", 19},     {"txtNome", 40},
             {"txtEndereco", 40}, {"txtBairro", 30}, {"txtCidade", 30}, {"txtCEP", 9},
-            {"txtTelefone", 14}, {"txtFAX", 14},    {"txtRG", 14},     {"txtCPF", 14},
+            {"txtTelefone", 30}, {"txtFAX", 30},    {"txtRG", 14},     {"txtCPF", 14},
             {"txtEmail", 40}};
         for (const auto& [n, limite] : limites) {
             auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(n));
@@ -160,16 +167,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
 
-        QTest::newRow("inclusão sem empresa")
-            << true << u"txtEmpresa"_s << u""_s << u"Preencha corretamente a Empresa."_s;
-        QTest::newRow("inclusão empresa em branco")
-            << true << u"txtEmpresa"_s << u"   "_s << u"Preencha corretamente a Empresa."_s;
+        // A private customer has no company.
+        QTest::newRow("inclusão sem empresa é aceita")
+            << true << u"txtEmpresa"_s << u""_s << QString();
+        QTest::newRow("inclusão empresa em branco é aceita")
+            << true << u"txtEmpresa"_s << u"   "_s << QString();
         QTest::newRow("inclusão sem nome")
             << true << u"txtNome"_s << u""_s << u"Preencha corretamente o Nome."_s;
         QTest::newRow("inclusão sem telefone")
             << true << u"txtTelefone"_s << u""_s << u"Preencha corretamente o Telefone."_s;
-        QTest::newRow("edição sem empresa")
-            << false << u"txtEmpresa"_s << u""_s << u"Preencha corretamente a Empresa."_s;
+        QTest::newRow("edição sem empresa é aceita")
+            << false << u"txtEmpresa"_s << u""_s << QString();
         QTest::newRow("edição sem telefone")
             << false << u"txtTelefone"_s << u" "_s << u"Preencha corretamente o Telefone."_s;
         QTest::newRow("edição sem nome é aceita") << false << u"txtNome"_s << u""_s << QString();
@@ -196,9 +204,11 @@ private Q_SLOTS:
         if (mensagem.isEmpty()) {
             QVERIFY(gravou);
             QVERIFY(dialogos_->mensagens.isEmpty());
-            QVERIFY(apoio::valor(u"clientes"_s, u"nome cliente"_s, u"sequencia cliente"_s, 1)
-                        .toString()
-                        .isEmpty());
+            const qint64 k = inclusao ? 2 : 1;
+            QCOMPARE(apoio::valor(u"clientes"_s, coluna(campo), u"sequencia cliente"_s, k)
+                         .toString()
+                         .trimmed(),
+                     texto.trimmed());
             return;
         }
         QVERIFY(!gravou);
@@ -272,16 +282,51 @@ private Q_SLOTS:
         QCOMPARE(f.findChild<QComboBox*>(u"cboEstado"_s)->currentText(), u" "_s);
     }
 
-    void tabelaVaziaNadaFaz()
+    // Over an empty table the fields take no typing and a line says to press
+    // Incluir; a save says why nothing was stored; the commands that need a
+    // record do nothing.
+    void tabelaVaziaPedeIncluir()
     {
         frmClientes f;
+        f.resize(1000, 800);
         f.show();
         for (const char* c : {"Primeiro", "Anterior", "Proximo", "ultimo", "Excluir", "Pesquisar"})
             QVERIFY(QMetaObject::invokeMethod(&f, c));
-        QVERIFY(!f.Gravar());
         QVERIFY(dialogos_->mensagens.isEmpty());
         QVERIFY(dialogos_->perguntas.isEmpty());
+        auto* aviso = f.findChild<QLabel*>(u"lblSemRegistro"_s);
+        QVERIFY(aviso);
+        QVERIFY(aviso->isVisible());
+        QVERIFY(aviso->text().contains(u"Incluir"_s));
+        QVERIFY(!caixa(f, u"txtNome"_s)->isEnabled());
+        QVERIFY(!f.findChild<QComboBox*>(u"cboEstado"_s)->isEnabled());
+
+        QVERIFY(!f.Gravar());
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QVERIFY(dialogos_->textos().first().contains(u"Incluir"_s));
+        QCOMPARE(dialogos_->mensagens.first().titulo, u"Gravação"_s);
         QCOMPARE(apoio::contar(u"clientes"_s), 0);
+
+        // The insert opens the fields; cancelling it closes them again, and
+        // so does deleting the last record.
+        f.Incluir();
+        QVERIFY(caixa(f, u"txtNome"_s)->isEnabled());
+        QVERIFY(!aviso->isVisible());
+        QCOMPARE(f.focusWidget(), caixa(f, u"txtEmpresa"_s));
+        f.Cancelar();
+        QVERIFY(!caixa(f, u"txtNome"_s)->isEnabled());
+        f.Incluir();
+        caixa(f, u"txtNome"_s)->setText(u"Ana"_s);
+        caixa(f, u"txtTelefone"_s)->setText(u"(19) 99876-5432"_s);
+        QVERIFY(f.Gravar());
+        QVERIFY(caixa(f, u"txtNome"_s)->isEnabled());
+        QVERIFY(!aviso->isVisible());
+        dialogos_->limpar();
+        dialogos_->responder({ui::Resposta::Sim});
+        f.Excluir();
+        QCOMPARE(apoio::contar(u"clientes"_s), 0);
+        QVERIFY(!caixa(f, u"txtNome"_s)->isEnabled());
+        QVERIFY(aviso->isVisible());
     }
 
     void recusasComInclusaoPendente_data()
@@ -466,6 +511,52 @@ private Q_SLOTS:
         QCOMPARE(codigo(f), u"3"_s);
     }
 
+    // A row picked in the grid, by mouse or keyboard, is the current record at
+    // once: the hidden fields show it, Gravar stores it unchanged, and
+    // Excluir names and deletes that row.
+    void linhaDaGradeEhORegistroAtual_data()
+    {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("mouse") << true;
+        QTest::newRow("teclado") << false;
+    }
+    void linhaDaGradeEhORegistroAtual()
+    {
+        QFETCH(bool, mouse);
+        tresClientes();
+        frmClientes f;
+        f.resize(1000, 800);
+        f.show();
+        f.Alternar();
+        auto* grade = f.findChild<QTableView*>(u"DBGrid1"_s);
+        if (mouse) {
+            const QModelIndex i = grade->model()->index(1, 1);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
+        } else {
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Down);
+        }
+        QCOMPARE(f.chaveAtual().toLongLong(), 2);
+        QCOMPARE(codigo(f), u"2"_s);
+        QCOMPARE(caixa(f, u"txtNome"_s)->text(), u"marcos Lima"_s);
+
+        QVERIFY(f.Gravar());
+        const auto v = [](const char16_t* c, qint64 k) {
+            return apoio::valor(u"clientes"_s, QString::fromUtf16(c), u"sequencia cliente"_s, k)
+                .toString();
+        };
+        QCOMPARE(v(u"nome cliente", 2), u"marcos Lima"_s);
+        QCOMPARE(v(u"empresa cliente", 2), u"Box & Cia"_s);
+        QCOMPARE(v(u"nome cliente", 1), u"Ana Souza"_s);
+
+        dialogos_->limpar();
+        dialogos_->responder({ui::Resposta::Sim});
+        f.Excluir();
+        QVERIFY(dialogos_->textos().first().endsWith(u"excluir o cliente código 2?"_s));
+        QCOMPARE(apoio::contar(u"clientes"_s), 2);
+        QCOMPARE(apoio::contar(u"clientes"_s, u"\"sequencia cliente\" = 2"_s), 0);
+    }
+
     // Inside the main window's MDI area: becoming the active child maximises
     // the form and shows the table afresh, unless an insert is pending; closing
     // the child window is refused while an insert is pending.
@@ -642,6 +733,11 @@ private Q_SLOTS:
             << u"txtTelefone"_s << u"11 5555-ABCD"_s << u"Preencha corretamente o Telefone."_s;
         QTest::newRow("telefone com sinais")
             << u"txtTelefone"_s << u"(11) 5555-0000"_s << QString();
+        QTest::newRow("celular com nove dígitos")
+            << u"txtTelefone"_s << u"(19) 99876-5432"_s << QString();
+        QTest::newRow("telefone com ramal")
+            << u"txtTelefone"_s << u"(19) 3232-1234 ramal 21"_s << QString();
+        QTest::newRow("fax com ramal") << u"txtFAX"_s << u"+55 (19) 3232-1234 r. 2"_s << QString();
         QTest::newRow("fax com letras")
             << u"txtFAX"_s << u"ramal x"_s << u"Preencha corretamente o FAX."_s;
         QTest::newRow("cep com letras")
@@ -659,6 +755,11 @@ private Q_SLOTS:
         caixa(f, campo)->clear();
         QTest::keyClicks(caixa(f, campo), u"a1"_s);
         QCOMPARE(caixa(f, campo)->text(), u"1"_s);
+        // Typed whole, never cut.
+        caixa(f, campo)->clear();
+        QTest::keyClicks(caixa(f, campo), texto);
+        if (mensagem.isEmpty())
+            QCOMPARE(caixa(f, campo)->text(), texto);
         caixa(f, campo)->setText(texto);
         const QString coluna = campo == u"txtCEP"_s   ? u"cep cliente"_s
                                : campo == u"txtFAX"_s ? u"fax cliente"_s

@@ -176,35 +176,117 @@ private Q_SLOTS:
         QVERIFY(!f.inclusaoPendente());
         QCOMPARE(apoio::contar(u"perfil"_s), linhas);
         QCOMPARE(coluna(1, u"qtatual"_s).toDouble(), estoque6);
-        // The other row of the code is never touched.
+        // The other row of the code keeps its length and stock; what
+        // describes the profile follows the saved row.
         QCOMPARE(coluna(2, u"qtatual"_s).toDouble(), 7.0);
-        QCOMPARE(coluna(2, u"grama"_s).toDouble(), 1.0);
         QCOMPARE(coluna(2, u"medida"_s).toDouble(), 3.0);
+        const bool gravou = resposta == ui::Resposta::Sim || linhas == 3;
+        QCOMPARE(coluna(2, u"grama"_s).toDouble(), gravou ? 2.0 : 1.0);
+        QCOMPARE(coluna(2, u"especie"_s).toString(), gravou ? u"TUB"_s : u"SOL"_s);
         if (resposta == ui::Resposta::Sim && linhas == 2)
             QCOMPARE(caixa(f, u"txtQtde"_s)->text(), u"6,5"_s);
     }
 
-    // Editing changes the shown row only, not every row of its code; renaming
-    // it to a code not in the catalogue is refused.
-    void edicaoSoDaquelaLinha()
+    // A code kept in several bar lengths: an edit writes what describes the
+    // profile (the calculation reads it from any row of the code) into every
+    // row, in one save; the length, the stock and the picture stay per row.
+    void edicaoDescreveTodasAsMedidas()
     {
         perfil(1, u"SU-12"_s, 6, 4);
         perfil(2, u"SU-12"_s, 3, 7);
+        perfil(3, u"TU-40"_s, 6, 1);
+        QVERIFY(db::executar(db::ConexaoBanco::banco(),
+                             u"UPDATE perfil SET usarantigo = -1 WHERE \"codigo perfil\" = 2"_s));
         frmPerfis f;
-        f.ultimo();
-        QCOMPARE(caixa(f, u"txtmedida"_s)->text(), u"3"_s);
+        f.Proximo();
+        QCOMPARE(f.chaveAtual().toLongLong(), 2);
         caixa(f, u"txtQtde"_s)->setText(u"9"_s);
         caixa(f, u"txtGrama"_s)->setText(u"0,8"_s);
+        caixa(f, u"txtprcmtbarra"_s)->setText(u"12,5"_s);
+        caixa(f, u"txtAntigo"_s)->setText(u"U 12"_s);
+        f.findChild<QComboBox*>(u"cboEspecie"_s)->setCurrentText(u"TUB"_s);
         QVERIFY(f.Gravar());
+        for (qint64 k : {1, 2}) {
+            QCOMPARE(coluna(k, u"grama"_s).toDouble(), 0.8);
+            QCOMPARE(coluna(k, u"peso"_s).toDouble(), 12.5);
+            QCOMPARE(coluna(k, u"perfilantigo"_s).toString(), u"U 12"_s);
+            QCOMPARE(coluna(k, u"especie"_s).toString(), u"TUB"_s);
+            QCOMPARE(coluna(k, u"usarantigo"_s).toInt(), -1);
+        }
         QCOMPARE(coluna(2, u"qtatual"_s).toDouble(), 9.0);
         QCOMPARE(coluna(1, u"qtatual"_s).toDouble(), 4.0);
-        QCOMPARE(coluna(1, u"grama"_s).toDouble(), 1.0);
+        QCOMPARE(coluna(1, u"medida"_s).toDouble(), 6.0);
+        QCOMPARE(coluna(3, u"grama"_s).toDouble(), 1.0); // another code
+        QCOMPARE(coluna(3, u"especie"_s).toString(), u"SOL"_s);
+    }
 
-        caixa(f, u"txtPerfil"_s)->setText(u"NOVO-1"_s);
+    // An edit never moves a row to another code: a code not in the catalogue
+    // needs Incluir, and one in it is refused rather than joined silently.
+    void edicaoNaoTrocaOCodigo_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("código novo")
+            << u"NOVO-1"_s << u"O perfil NOVO-1 não foi salvo pois não está cadastrado."_s;
+        QTest::newRow("código cadastrado")
+            << u"tu-40"_s << u"O perfil TU-40 já está cadastrado e o código desta barra"_s;
+    }
+    void edicaoNaoTrocaOCodigo()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, inicio);
+        perfil(1, u"SU-12"_s, 6, 4);
+        perfil(2, u"SU-12"_s, 3, 7);
+        perfil(3, u"TU-40"_s, 6, 1);
+        frmPerfis f;
+        f.Proximo();
+        caixa(f, u"txtPerfil"_s)->setText(codigo);
         QVERIFY(!f.Gravar());
-        QVERIFY(dialogos_->textos().first().startsWith(
-            u"O perfil NOVO-1 não foi salvo pois não está cadastrado."_s));
-        QCOMPARE(coluna(2, u"perfil"_s).toString(), u"SU-12"_s);
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QVERIFY2(dialogos_->textos().first().startsWith(inicio),
+                 qPrintable(dialogos_->textos().first()));
+        QCOMPARE(f.focusWidget(), caixa(f, u"txtPerfil"_s));
+        QCOMPARE(apoio::contar(u"perfil"_s, u"perfil = ?"_s, {u"SU-12"_s}), 2);
+        QCOMPARE(apoio::contar(u"perfil"_s, u"perfil = ?"_s, {u"TU-40"_s}), 1);
+    }
+
+    // The stock may be unknown: an empty one is 0, a typed one a number; the
+    // missing fields are named in one message.
+    void estoqueOpcionalEFaltasDeUmaVez()
+    {
+        frmPerfis f;
+        f.show();
+        f.Incluir();
+        preencher(f, u"SU-12"_s, u"6"_s, u""_s);
+        QVERIFY(f.Gravar());
+        QCOMPARE(coluna(1, u"qtatual"_s).toDouble(), 0.0);
+        QVERIFY(dialogos_->mensagens.isEmpty());
+
+        f.Incluir();
+        caixa(f, u"txtPerfil"_s)->setText(u"SU-13"_s);
+        QVERIFY(!f.Gravar());
+        QCOMPARE(dialogos_->textos(),
+                 QStringList{u"Preencha corretamente o Grama\nPreencha corretamente a "
+                             u"Espécie\nPreencha corretamente a Medida"_s});
+        QCOMPARE(f.focusWidget(), caixa(f, u"txtGrama"_s));
+    }
+
+    // The grid shows units and money with two decimals.
+    void gradeComUnidades()
+    {
+        perfil(1, u"SU-12"_s, 6, 4, 0.8);
+        QVERIFY(db::executar(db::ConexaoBanco::banco(), u"UPDATE perfil SET peso = 12.5"_s));
+        frmPerfis f;
+        f.Alternar();
+        const QAbstractItemModel* m = f.modelo();
+        QStringList legendas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            legendas << m->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(legendas.contains(u"Grama (kg/m)"_s), qPrintable(legendas.join(u'|')));
+        QVERIFY(legendas.contains(u"Medida da barra (m)"_s));
+        const int preco = int(legendas.indexOf(u"Preço por Metro (R$/m)"_s));
+        QVERIFY(preco > 0);
+        QCOMPARE(m->data(m->index(0, preco)).toString(), u"12,50"_s);
     }
 
     void pesoDaBarra_data()

@@ -244,11 +244,11 @@ private Q_SLOTS:
         caixa(f, u"txtNomeEmpresa"_s)->setText(u"Vidraçaria D'Oeste"_s);
         caixa(f, u"txtEndereco"_s)->setText(u"Rua 1"_s);
         caixa(f, u"txtCidade"_s)->setText(u"Campinas"_s);
-        caixa(f, u"txtTelefone"_s)->setText(u"19 3333-0000"_s);
         QVERIFY(!f.Gravar());
-        QCOMPARE(dialogos_->textos(), QStringList{u"Preencha corretamente o Fax."_s});
+        QCOMPARE(dialogos_->textos(), QStringList{u"Preencha corretamente o Telefone."_s});
         QCOMPARE(apoio::contar(u"configurações"_s), 0);
 
+        caixa(f, u"txtTelefone"_s)->setText(u"19 3333-0000"_s);
         caixa(f, u"txtFax"_s)->setText(u"19 3333-0001"_s);
         dialogos_->responderArquivo(arquivo);
         QVERIFY(QMetaObject::invokeMethod(f.findChild<QObject*>(u"cmdPic"_s), "click"));

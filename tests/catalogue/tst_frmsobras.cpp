@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(apoio::contar(u"sobras"_s), 0);
     }
 
-    // The grid lists the captions, yes/no as check marks, decimal commas.
+    // The grid lists the captions with units, yes/no as check marks, decimal commas.
     void gradeLegivel()
     {
         perfil(1, u"S-20"_s, u"SOL"_s);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         for (int c = 0; c < m->columnCount(); ++c)
             cabecalhos << m->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(cabecalhos,
-                 (QStringList{u"Código"_s, u"Perfil"_s, u"Medida"_s, u"Qtde"_s, u"Usar"_s}));
+                 (QStringList{u"Código"_s, u"Perfil"_s, u"Medida (m)"_s, u"Qtde"_s, u"Usar"_s}));
         QCOMPARE(m->data(m->index(0, 2)).toString(), u"2,5"_s);
         QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
         QVERIFY(m->data(m->index(0, 4)).toString().isEmpty());
