@@ -777,7 +777,9 @@ void Rodada::calcular()
     const qint64 calculada = atual_;
     botao->click();
     if (o_->isVisible()) {
-        diferenca(u"a obra não foi calculada"_s);
+        // A job the engine refuses (a glass of negative area ...) says why.
+        if (dlg_->mensagens.isEmpty())
+            diferenca(u"a obra não foi calculada e nada foi dito"_s);
         return;
     }
     const QString obra =

@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/orcamentos.h"
 #include "oficina.h"
+#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
@@ -21,11 +22,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -916,6 +919,50 @@ private Q_SLOTS:
             dialogos_->textos(),
             QStringList{u"Grave o orçamento antes de incluir perfis ou acessórios adicionais."_s});
         QCOMPARE(contar(u"SELECT COUNT(*) FROM sobras2"_s), 0);
+    }
+
+    // The list of the last calculation prints the additional bars and
+    // accessories of the quote after its items.
+    void relatorioDosAdicionais()
+    {
+        venda(1);
+        QVERIFY(oficina::inserir(b(), u"sobras2"_s,
+                                 {{u"perfil sobras2"_s, u"P1"_s},
+                                  {u"medida sobras2"_s, 6},
+                                  {u"qtde sobras2"_s, 2},
+                                  {u"codigo venda"_s, 1},
+                                  {u"usado"_s, -1}}));
+        QVERIFY(oficina::inserir(b(), u"Ace2"_s,
+                                 {{u"perfil Ace2"_s, u"A1"_s},
+                                  {u"medida Ace2"_s, 0},
+                                  {u"qtde Ace2"_s, 3},
+                                  {u"codigo venda"_s, 1},
+                                  {u"Usado"_s, 0}}));
+        {
+            Orcamentos o;
+            o.show();
+            achar<QPushButton>(&o, u"cmdCalcular"_s)->click();
+            QVERIFY2(!o.isVisible(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        }
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(u"REL16.pdf"_s);
+        relatorio::Relatorio r;
+        QString erro;
+        const bool ok =
+            r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/REL16.rpt"), &erro) &&
+            r.executar(b(), {}, &erro) && r.exportarPdf(pdf, &erro);
+        QVERIFY2(ok, qPrintable(erro));
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(p.waitForFinished(60000));
+        // The PDF may carry the typographic ligatures of the font.
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput())
+                                  .replace(QChar(0xFB01), u"fi"_s)
+                                  .simplified();
+        for (const QString& s :
+             {u"Item 1"_s, u"JAN - JANELA DE CORRER"_s, u"Perfis e Acessórios Adicionais"_s,
+              u"Perfil P1 6,000 2 Sim"_s, u"Acessório A1 3 Não"_s, u"Itens calculados: 1"_s})
+            QVERIFY2(texto.contains(s), qPrintable(u"falta \""_s + s + u"\" em: "_s + texto));
     }
 
     // Enter in the measure box keeps the measure just typed and saves.
