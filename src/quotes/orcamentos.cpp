@@ -1222,6 +1222,11 @@ void Orcamentos::Alternar()
     const bool grade = fraGrid_->isHidden();
     fraCampos_->setVisible(!grade);
     fraGrid_->setVisible(grade);
+    // The keyboard follows the view shown (never a hidden control).
+    if (grade)
+        DBGrid3_->setFocus();
+    else
+        focar(cboCliente_);
     const qint64 n = vendaAtual();
     consultar(consulta_);
     const int i = int(vendas_.indexOf(n));

@@ -638,6 +638,9 @@ private Q_SLOTS:
         QCOMPARE(texto(&o, u"txtNumVenda"_s), QString::number(escolhida));
         QCOMPARE(texto(&o, u"txtObra"_s), u"Obra "_s + QString::number(escolhida));
         QVERIFY(o.GravarVenda());
+        // Back to the fields, the keyboard is on a control the user sees.
+        o.Alternar();
+        QVERIFY(o.focusWidget() && o.focusWidget()->isVisible());
         for (qint64 n : {1, 2, 3})
             QCOMPARE(
                 db::escalar(b(), u"SELECT obra FROM vendas WHERE \"sequencia vendas\" = ?"_s, {n})
