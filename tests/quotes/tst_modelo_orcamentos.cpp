@@ -1118,6 +1118,8 @@ bool Rodada::executar(int n)
             (this->*(a->f))();
         else
             linhaAdicional(qstrcmp(a->nome, "acessorio") == 0);
+        // What the event loop would do between two clicks: closed dialogs go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         log_ << QString::number(i + 1) + u". "_s + acao_;
         int perguntas = 0;
         for (const ui::MensagemRegistrada& m : std::as_const(dlg_->mensagens))
@@ -1177,5 +1179,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstModeloOrcamentos)
+int main(int argc, char** argv)
+{
+    // The long run (make soak) takes longer than Qt Test's five minutes per
+    // function; CTest's own timeout still holds.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "7200000");
+    QApplication app(argc, argv);
+    TstModeloOrcamentos t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_modelo_orcamentos.moc"
