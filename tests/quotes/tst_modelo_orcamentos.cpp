@@ -861,7 +861,8 @@ QString Rodada::conferirBanco() const
     for (const bool ace : {false, true}) {
         const QString t = ace ? u"Ace2"_s : u"sobras2"_s;
         q = db::consultar(b(), u"SELECT \"codigo venda\", \"perfil "_s + t + u"\", \"medida "_s +
-                                   t + u"\", \"qtde "_s + t + u"\", usado FROM \""_s + t +
+                                   t + u"\", \"qtde "_s + t + u"\", \""_s +
+                                   (ace ? u"Usado"_s : u"usado"_s) + u"\" FROM \""_s + t +
                                    u"\" ORDER BY \"Sequencia "_s + t + u"\""_s);
         while (q.next()) {
             const qint64 n = q.value(0).toLongLong();
