@@ -22,6 +22,7 @@ constexpr Dependente kDependentes[] = {
     {u"itens vendas calculo", u"codigo venda"},
     {u"itens variavel", u"codigo venda"},
     {u"sobras2", u"codigo venda"},
+    {u"Ace2", u"codigo venda"},
     {u"RelPropostaArmazena", u"Venda"},
     {u"gastos", u"numerovenda"},
     {u"ObsDosgastos", u"venda"},

@@ -316,6 +316,43 @@ QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& 
 
 // -------------------------------------------------------------- save
 
+namespace {
+
+// Writes one item of quote `numero` and its variables; the caller holds the
+// transaction. Returns the item number, -1 with *erro.
+qint64 gravarItem(QSqlDatabase banco, qint64 numero, const ItemGravacao& ig, QString* erro)
+{
+    const QVariantHash v = valoresItem(ig.item, numero);
+    bool existe = false;
+    if (ig.item.sequencia > 0) {
+        existe = !escalar(banco,
+                          u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
+                              id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
+                              u" = ?"_s,
+                          {ig.item.sequencia, numero})
+                      .isNull();
+    }
+    qint64 item = 0;
+    if (existe) {
+        item = ig.item.sequencia;
+        if (!atualizar(banco, u"itens vendas calculo"_s, v,
+                       id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
+                           u" = ?"_s,
+                       {item, numero}, erro))
+            return -1;
+    } else {
+        item = inserirComChave(banco, u"itens vendas calculo"_s, u"sequencia item venda"_s,
+                               qMax<qint64>(1, proximoItem(banco)), v, erro);
+        if (item < 0)
+            return -1;
+    }
+    if (ig.variaveis && !gravarVariaveis(banco, numero, item, *ig.variaveis, erro))
+        return -1;
+    return item;
+}
+
+} // namespace
+
 bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g, ResultadoGravacao* resultado,
                  QString* erro)
 {
@@ -345,39 +382,23 @@ bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g, ResultadoGravacao* 
             return false;
     }
 
-    qint64 item = 0;
-    if (g.item) {
-        const QVariantHash v = valoresItem(*g.item, numero);
-        bool existe = false;
-        if (g.item->sequencia > 0) {
-            existe = !escalar(banco,
-                              u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
-                                  id(u"sequencia item venda") + u" = ? AND "_s +
-                                  id(u"codigo venda") + u" = ?"_s,
-                              {g.item->sequencia, numero})
-                          .isNull();
-        }
-        if (existe) {
-            item = g.item->sequencia;
-            if (!atualizar(banco, u"itens vendas calculo"_s, v,
-                           id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
-                               u" = ?"_s,
-                           {item, numero}, erro))
-                return false;
-        } else {
-            item = inserirComChave(banco, u"itens vendas calculo"_s, u"sequencia item venda"_s,
-                                   qMax<qint64>(1, proximoItem(banco)), v, erro);
-            if (item < 0)
-                return false;
-        }
-        if (g.variaveis && !gravarVariaveis(banco, numero, item, *g.variaveis, erro))
+    QList<ItemGravacao> itens;
+    if (g.item)
+        itens << ItemGravacao{*g.item, g.variaveis};
+    itens << g.itens;
+    QList<qint64> gravados;
+    for (const ItemGravacao& ig : std::as_const(itens)) {
+        const qint64 item = gravarItem(banco, numero, ig, erro);
+        if (item < 0)
             return false;
+        gravados << item;
     }
     if (!t.confirmar(erro))
         return false;
     if (resultado) {
         resultado->numero = numero;
-        resultado->item = item;
+        resultado->item = gravados.isEmpty() ? 0 : gravados.last();
+        resultado->itens = gravados;
     }
     return true;
 }
@@ -434,11 +455,11 @@ QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo
 QList<ClienteLista> listarClientes(QSqlDatabase banco)
 {
     QList<ClienteLista> r;
-    QSqlQuery q = consultar(banco, u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente"}) +
-                                       u" FROM "_s + id(u"clientes") + u" ORDER BY "_s +
-                                       id(u"sequencia cliente"));
+    QSqlQuery q = consultar(
+        banco, u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente", u"empresa cliente"}) +
+                   u" FROM "_s + id(u"clientes") + u" ORDER BY "_s + id(u"sequencia cliente"));
     while (q.next())
-        r << ClienteLista{q.value(0).toLongLong(), q.value(1).toString()};
+        r << ClienteLista{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
     return r;
 }
 
@@ -604,6 +625,78 @@ bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia, QString* e
 {
     return executar(banco,
                     u"DELETE FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"Sequencia sobras2") +
+                        u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
+                    {sequencia, venda}, erro);
+}
+
+// ------------------------------------------------ additional accessories
+
+QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda)
+{
+    QList<AcessorioAdicional> r;
+    QSqlQuery q = consultar(
+        banco,
+        u"SELECT "_s + colunas({u"Sequencia Ace2", u"perfil Ace2", u"qtde Ace2", u"Usado"}) +
+            u" FROM "_s + id(u"Ace2") + u" WHERE "_s + id(u"codigo venda") + u" = ? ORDER BY "_s +
+            id(u"Sequencia Ace2"),
+        {venda});
+    while (q.next())
+        r << AcessorioAdicional{q.value(0).toLongLong(), q.value(1).toString(),
+                                q.value(2).toDouble(), q.value(3).toInt() != 0};
+    return r;
+}
+
+bool acessorioExiste(QSqlDatabase banco, const QString& codigo)
+{
+    return !escalar(banco,
+                    u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
+                        u" = ?"_s,
+                    {codigo})
+                .isNull();
+}
+
+qint64 incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
+                        QString* erro)
+{
+    Transacao t(banco);
+    if (!t.ativa()) {
+        definir(erro, u"Não foi possível iniciar a transação."_s);
+        return -1;
+    }
+    QSqlQuery q = consultar(
+        banco,
+        u"INSERT INTO "_s + id(u"Ace2") + u" ("_s +
+            colunas({u"perfil Ace2", u"medida Ace2", u"qtde Ace2", u"codigo venda", u"Usado"}) +
+            u") VALUES (?, 0, ?, ?, ?)"_s,
+        {a.acessorio, a.qtde, venda, a.comprar ? -1 : 0}, erro);
+    if (!q.isActive())
+        return -1;
+    qint64 chave = q.lastInsertId().toLongLong();
+    if (chave <= 0) {
+        chave = escalar(banco,
+                        u"SELECT MAX("_s + id(u"Sequencia Ace2") + u") FROM "_s + id(u"Ace2") +
+                            u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
+                        {venda})
+                    .toLongLong();
+    }
+    if (!t.confirmar(erro))
+        return -1;
+    return chave;
+}
+
+bool alterarAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a, QString* erro)
+{
+    return executar(banco,
+                    u"UPDATE "_s + id(u"Ace2") + u" SET "_s + id(u"perfil Ace2") + u" = ?, "_s +
+                        id(u"qtde Ace2") + u" = ?, "_s + id(u"Usado") + u" = ? WHERE "_s +
+                        id(u"Sequencia Ace2") + u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
+                    {a.acessorio, a.qtde, a.comprar ? -1 : 0, a.sequencia, venda}, erro);
+}
+
+bool excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia, QString* erro)
+{
+    return executar(banco,
+                    u"DELETE FROM "_s + id(u"Ace2") + u" WHERE "_s + id(u"Sequencia Ace2") +
                         u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
                     {sequencia, venda}, erro);
 }

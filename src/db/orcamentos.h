@@ -1,7 +1,8 @@
 #pragma once
 // The quote store: everything the quote window reads and writes (quote
 // headers in `vendas`, items in `itens vendas calculo`, item variables in
-// `itens variavel`, the additional bars in `sobras2`) and the lists it offers
+// `itens variavel`, the additional bars in `sobras2` and accessories in
+// `Ace2`) and the lists it offers
 // (customers, finishes, glass, products). Headless: no widget includes.
 //
 // Every value is a bound parameter. A save is one transaction that allocates
@@ -69,6 +70,12 @@ struct VariaveisPendentes {
     QList<VariavelItem> linhas;
 };
 
+// One item to write with its variables.
+struct ItemGravacao {
+    ItemVenda item; // sequencia 0 or less: a new item (its number is allocated here)
+    std::optional<VariaveisPendentes> variaveis;
+};
+
 // What one save of the quote window writes.
 struct GravacaoVenda {
     bool nova = false; // insert a new quote (its number is allocated here)
@@ -78,11 +85,14 @@ struct GravacaoVenda {
     std::optional<ItemVenda> item;
     // Its variables; nullopt leaves the stored ones alone.
     std::optional<VariaveisPendentes> variaveis;
+    // Further items, written after `item`, in this order.
+    QList<ItemGravacao> itens;
 };
 
 struct ResultadoGravacao {
-    qint64 numero = 0; // the sale number stored
-    qint64 item = 0;   // the item number stored (0 when no item)
+    qint64 numero = 0;   // the sale number stored
+    qint64 item = 0;     // the item number stored last (0 when no item)
+    QList<qint64> itens; // the item numbers stored, in the order written
 };
 
 enum class ListaVendas { Ativas, Armazenadas };
@@ -131,6 +141,7 @@ QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo
 struct ClienteLista {
     qint64 codigo = 0;
     QString nome;
+    QString empresa; // empresa cliente (empty when none)
 };
 QList<ClienteLista> listarClientes(QSqlDatabase banco);
 
@@ -178,5 +189,26 @@ qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
                                 QString* erro = nullptr);
 [[nodiscard]] bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia,
                                 QString* erro = nullptr);
+
+// ------------------------------------------ additional accessories (Ace2)
+// `perfil Ace2` holds the accessory code (`alcan`), `qtde Ace2` the quantity
+// and `Usado` -1 when it is to be bought; `medida Ace2` is written 0.
+struct AcessorioAdicional {
+    qint64 sequencia = 0;
+    QString acessorio;
+    double qtde = 0;
+    bool comprar = false;
+};
+QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda);
+// Whether an accessory code is in the catalogue (`alcan`).
+bool acessorioExiste(QSqlDatabase banco, const QString& codigo);
+// Inserts an accessory line; returns its key, -1 with *erro.
+qint64 incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
+                        QString* erro = nullptr);
+// Changes / deletes the line of that key only when it belongs to `venda`.
+[[nodiscard]] bool alterarAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
+                                    QString* erro = nullptr);
+[[nodiscard]] bool excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia,
+                                    QString* erro = nullptr);
 
 } // namespace db

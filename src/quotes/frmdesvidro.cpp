@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -198,6 +199,15 @@ bool FrmDesVidro::eventFilter(QObject* alvo, QEvent* evento)
     // Measures are kept with a decimal point, as the calculation reads them.
     if (alvo == medVar_ && evento->type() == QEvent::FocusOut)
         medVar_->setText(ui::virgulaParaPonto(medVar_->text()));
+    // Enter in the measure box inserts the measure typed, then saves.
+    if (alvo == medVar_ && evento->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(evento)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (medVar_->text().trimmed().isEmpty() || inserir())
+                salvar();
+            return true;
+        }
+    }
     return QDialog::eventFilter(alvo, evento);
 }
 
@@ -208,20 +218,26 @@ void FrmDesVidro::aviso(const QString& texto, const QString& titulo)
 
 void FrmDesVidro::inserirMedida()
 {
+    inserir();
+}
+
+bool FrmDesVidro::inserir()
+{
     const int linha = grade_->currentRow();
     if (linhasVariaveis() <= 0 || linha < 0 || linha >= linhasVariaveis())
-        return;
+        return true; // nothing to insert into
     const QString medida = ui::virgulaParaPonto(medVar_->text().trimmed());
     if (medida.isEmpty() || !ehMedidaNumerica(medida)) {
         aviso(u"Preencha corretamente a medida da variável."_s, u"Inclusão"_s);
         medVar_->setFocus();
-        return;
+        return false;
     }
     grade_->item(linha, CMedida)->setText(medida);
     entradas_[linha].formula = medida;
     cbovar_->setEditText(u" "_s);
     txtdesVar_->clear();
     medVar_->clear();
+    return true;
 }
 
 void FrmDesVidro::salvar()

@@ -51,6 +51,9 @@ protected:
 
 private:
     void selecionarLinha(int linha);
+    // Puts the measure typed into the current row; false (with the
+    // message) when it is not a number.
+    bool inserir();
     int linhasVariaveis() const;
     void aviso(const QString& texto, const QString& titulo);
 

@@ -20,9 +20,24 @@ QVariant ModeloItens::data(const QModelIndex& indice, int papel) const
         return {};
     if (papel == Qt::DisplayRole || papel == Qt::EditRole)
         return texto(indice.row(), indice.column());
-    if (papel == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (papel == Qt::TextAlignmentRole) {
+        const int c = indice.column();
+        const bool numero = c == Largura || c == Altura || c == Qtde || c == A || c == B;
+        return QVariant::fromValue(
+            Qt::Alignment((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
     return {};
+}
+
+QVariant ModeloItens::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole || secao < 0 ||
+        secao >= NumColunas)
+        return QAbstractTableModel::headerData(secao, orientacao, papel);
+    static const char16_t* const titulos[NumColunas] = {
+        u"",          u"Produto",     u"L - Larg (m)", u"H - Alt (m)", u"Qtde", u"Larg 2 (m)",
+        u"Alt 2 (m)", u"Localização", u"Ferragem",     u"Vidro",       u"Item", u"Descrição"};
+    return QString::fromUtf16(titulos[secao]);
 }
 
 void ModeloItens::limpar()

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -67,12 +68,16 @@ QDate lerData(const QString& texto)
     return {};
 }
 
+// The stored name of a customer entry of cboCliente.
+constexpr int kPapelNome = Qt::UserRole + 1;
+
 QString codigoCliente(qint64 codigo, const QString& nome)
 {
     return QStringLiteral("%1").arg(codigo, 5, 10, QChar(u'0')) + u" - "_s + nome;
 }
 
-// Texts of the grid columns for an item.
+// Texts of the grid columns for an item: lengths in metres with three
+// decimals.
 QStringList linhaItem(const db::ItemVenda& i)
 {
     return {QString(),
@@ -80,8 +85,8 @@ QStringList linhaItem(const db::ItemVenda& i)
             ui::medidaBr(i.largura),
             ui::medidaBr(i.altura),
             QString::number(i.qtde),
-            ui::numeroBrLivre(i.bandeira1),
-            ui::numeroBrLivre(i.bandeira2),
+            ui::medidaBr(i.bandeira1),
+            ui::medidaBr(i.bandeira2),
             i.localizacao,
             i.cm,
             i.vidro,
@@ -98,11 +103,10 @@ std::optional<double> medida(const QString& texto)
     return v;
 }
 
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai, bool plano = true)
+QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
-    b->setFlat(plano);
     b->setAutoDefault(false);
     return b;
 }
@@ -130,6 +134,12 @@ Orcamentos::~Orcamentos()
 {
     if (dialogo_)
         delete dialogo_.data();
+    // The children outlive this part of the object while QWidget deletes
+    // them (a focus leaving them, a model reset): their signals must not
+    // reach the slots of a window already half destroyed.
+    const QList<QObject*> filhos = findChildren<QObject*>();
+    for (QObject* f : filhos)
+        QObject::disconnect(f, nullptr, this, nullptr);
 }
 
 FrmDesVidro* Orcamentos::dialogoVariaveis() const
@@ -151,6 +161,7 @@ void Orcamentos::montarTela()
     fraCampos_->setObjectName(u"fraCampos"_s);
     fraCampos_->addTab(montarDados(), u"    Dados da Obra"_s);
     fraCampos_->addTab(montarProdutos(), u"Escolher Produtos para Calcular"_s);
+    fraCampos_->addTab(montarBarras(), u"Perfis e Acessórios Adicionais"_s);
     raiz->addWidget(fraCampos_);
 
     fraGrid_ = new QFrame(this);
@@ -165,10 +176,16 @@ void Orcamentos::montarTela()
     lg->addWidget(DBGrid3_);
     fraGrid_->hide();
     raiz->addWidget(fraGrid_);
-    connect(DBGrid3_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < vendas_.size())
-            atual_ = i.row();
-    });
+    // A row chosen by mouse or keyboard is the current quote, shown in the
+    // (hidden) fields so that every command acts on the row the user sees.
+    connect(DBGrid3_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (preenchendoGrade_ || !i.isValid() || i.row() >= vendas_.size() ||
+                    i.row() == atual_)
+                    return;
+                atual_ = i.row();
+                MostrarVenda();
+            });
 
     // Ctrl+C outside text fields (a text box keeps Ctrl+C for copying).
     auto* calcular = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), this);
@@ -272,10 +289,9 @@ QWidget* Orcamentos::montarDados()
     txtData_->installEventFilter(this);
     for (QLineEdit* e : {txtData_, txtnvenda_, txtObra_, txtPorcent_, txtReais_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterado_ = true; });
-    connect(cboCliente_, &QComboBox::editTextChanged, this, [this] {
-        if (cboCliente_->hasFocus())
-            alterado_ = true;
-    });
+    // Typed or picked by the user (not the text a reload puts there).
+    connect(cboCliente_->lineEdit(), &QLineEdit::textEdited, this, [this] { alterado_ = true; });
+    connect(cboCliente_, &QComboBox::activated, this, [this] { alterado_ = true; });
     connect(CBOCor_, &QComboBox::activated, this, [this] { alterado_ = true; });
     connect(OptPorcent_, &QRadioButton::clicked, this, [this] { alterado_ = true; });
     connect(cboArmazenar_, &QComboBox::activated, this, &Orcamentos::escolherLista);
@@ -373,13 +389,11 @@ QWidget* Orcamentos::montarProdutos()
     grdPro_ = new QTableView(aba);
     grdPro_->setObjectName(u"grdPro"_s);
     grdPro_->setModel(itens_);
-    grdPro_->horizontalHeader()->hide();
     grdPro_->verticalHeader()->hide();
     grdPro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPro_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPro_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Widths in twips / 15.
-    const int larguras[] = {0, 120, 56, 56, 56, 56, 56, 112, 63, 109, 0, 200};
+    const int larguras[] = {0, 90, 80, 80, 50, 80, 80, 112, 70, 109, 0, 200};
     for (int i = 0; i < ModeloItens::NumColunas; ++i)
         grdPro_->setColumnWidth(i, larguras[i]);
     grdPro_->setColumnHidden(ModeloItens::Vazia, true);
@@ -403,7 +417,6 @@ QWidget* Orcamentos::montarProdutos()
     baixo->addWidget(bar_, 1);
     baixo->addWidget(BarL_, 1);
     raiz->addLayout(baixo);
-    raiz->addWidget(montarBarras());
 
     // Enter walks the item fields in this order.
     for (QWidget* w : std::initializer_list<QWidget*>{cboDescricao_, cboProduto_, txtLargura_,
@@ -429,7 +442,13 @@ QWidget* Orcamentos::montarProdutos()
     connect(cmdAlterar_, &QPushButton::clicked, this, &Orcamentos::AlterarItem);
     connect(cmdExcluir2_, &QPushButton::clicked, this, &Orcamentos::ExcluirItem);
     connect(cmdCalcular_, &QPushButton::clicked, this, &Orcamentos::Calcular);
-    connect(grdPro_, &QTableView::clicked, this, &Orcamentos::linhaEscolhida);
+    connect(grdPro_, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { linhaEscolhida(i, true); });
+    connect(grdPro_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (!escolhendoItem_)
+                    linhaEscolhida(i, false);
+            });
     return aba;
 }
 
@@ -451,7 +470,7 @@ QWidget* Orcamentos::montarBarras()
     chkBAR_ = new QCheckBox(u"Comprar"_s, fraBarras_);
     chkBAR_->setObjectName(u"chkBAR"_s);
     lb->addWidget(new QLabel(u"Perfil"_s, fraBarras_), 0, 0);
-    lb->addWidget(new QLabel(u"Tamanho"_s, fraBarras_), 0, 1);
+    lb->addWidget(new QLabel(u"Tamanho (m)"_s, fraBarras_), 0, 1);
     lb->addWidget(new QLabel(u"Qtde"_s, fraBarras_), 0, 2);
     lb->addWidget(txtBar_, 1, 0);
     lb->addWidget(txtTamBar_, 1, 1);
@@ -465,8 +484,10 @@ QWidget* Orcamentos::montarBarras()
     lb->addWidget(exc, 2, 2);
     grdBar_ = new QTableWidget(1, 6, fraBarras_);
     grdBar_->setObjectName(u"grdBar"_s);
-    grdBar_->horizontalHeader()->hide();
+    grdBar_->setHorizontalHeaderLabels(
+        {QString(), u"Perfil"_s, u"Tamanho (m)"_s, u"Qtde"_s, u"Comprar"_s, QString()});
     grdBar_->verticalHeader()->hide();
+    grdBar_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdBar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBar_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdBar_->setColumnHidden(0, true);
@@ -474,22 +495,9 @@ QWidget* Orcamentos::montarBarras()
     lb->addWidget(grdBar_, 3, 0, 1, 4);
     linha->addWidget(fraBarras_);
 
-    fraAce2_ = new QFrame(painel);
-    fraAce2_->setObjectName(u"Ace2"_s);
-    auto* la = new QVBoxLayout(fraAce2_);
-    la->addWidget(new QLabel(u"Acessórios Adicionais"_s, fraAce2_));
-    for (const auto& [nome, texto] :
-         {std::pair{u"cmdIncAce"_s, u"Incluir"_s}, std::pair{u"cmdAltAce2"_s, u"Alterar"_s},
-          std::pair{u"cmdExcAce"_s, u"Excluir"_s}}) {
-        auto* b = botao(nome, texto, fraAce2_);
-        connect(b, &QPushButton::clicked, this,
-                [] { ui::dialogos().mensagem(u"Projeto em andamento, Não funcionando..."_s); });
-        la->addWidget(b);
-    }
-    linha->addWidget(fraAce2_);
+    linha->addWidget(montarAcessorios(painel));
     raiz->addLayout(linha);
-    // Both panels are hidden in this version; stored bars still count.
-    painel->hide();
+    raiz->addStretch();
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtBar_, txtTamBar_, txtQtdBar_})
         w->installEventFilter(this);
@@ -498,16 +506,69 @@ QWidget* Orcamentos::montarBarras()
     connect(inc, &QPushButton::clicked, this, &Orcamentos::incluirBarra);
     connect(alt, &QPushButton::clicked, this, &Orcamentos::alterarBarra);
     connect(exc, &QPushButton::clicked, this, &Orcamentos::excluirBarra);
-    connect(grdBar_, &QTableWidget::cellClicked, this, [this](int r, int) {
+    connect(grdBar_, &QTableWidget::currentCellChanged, this, [this](int r) {
         limparBarra();
         if (r < 0 || r >= barras_.size())
             return;
-        txtBar_->setText(grdBar_->item(r, 1)->text());
-        txtTamBar_->setText(grdBar_->item(r, 2)->text());
-        txtQtdBar_->setText(grdBar_->item(r, 3)->text());
-        chkBAR_->setChecked(grdBar_->item(r, 4)->text() == u"X"_s);
+        const db::BarraAdicional& b = barras_.at(r);
+        txtBar_->setText(b.perfil);
+        txtTamBar_->setText(ui::numeroBrLivre(b.medida));
+        txtQtdBar_->setText(ui::numeroBrLivre(b.qtde));
+        chkBAR_->setChecked(b.comprar);
     });
     return painel;
+}
+
+QWidget* Orcamentos::montarAcessorios(QWidget* pai)
+{
+    fraAce2_ = new QFrame(pai);
+    fraAce2_->setObjectName(u"Ace2"_s);
+    auto* la = new QGridLayout(fraAce2_);
+    la->addWidget(new QLabel(u"Acessórios Adicionais"_s, fraAce2_), 0, 0, 1, 3);
+    txtAce_ = caixa(u"txtAce"_s, fraAce2_);
+    txtQtdAce_ = caixa(u"txtQtdAce"_s, fraAce2_);
+    chkAce_ = new QCheckBox(u"Comprar"_s, fraAce2_);
+    chkAce_->setObjectName(u"chkAce"_s);
+    la->addWidget(new QLabel(u"Acessório"_s, fraAce2_), 1, 0);
+    la->addWidget(new QLabel(u"Qtde"_s, fraAce2_), 1, 1);
+    la->addWidget(txtAce_, 2, 0);
+    la->addWidget(txtQtdAce_, 2, 1);
+    la->addWidget(chkAce_, 2, 2);
+    auto* inc = botao(u"cmdIncAce"_s, u"Incluir"_s, fraAce2_);
+    auto* alt = botao(u"cmdAltAce2"_s, u"Alterar"_s, fraAce2_);
+    auto* exc = botao(u"cmdExcAce"_s, u"Excluir"_s, fraAce2_);
+    la->addWidget(inc, 3, 0);
+    la->addWidget(alt, 3, 1);
+    la->addWidget(exc, 3, 2);
+    grdAce_ = new QTableWidget(1, 5, fraAce2_);
+    grdAce_->setObjectName(u"grdAce"_s);
+    grdAce_->setHorizontalHeaderLabels(
+        {QString(), u"Acessório"_s, u"Qtde"_s, u"Comprar"_s, QString()});
+    grdAce_->verticalHeader()->hide();
+    grdAce_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAce_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdAce_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdAce_->setColumnHidden(0, true);
+    grdAce_->setColumnHidden(4, true);
+    la->addWidget(grdAce_, 4, 0, 1, 3);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAce_, txtQtdAce_})
+        w->installEventFilter(this);
+    connect(txtAce_, &QLineEdit::editingFinished, this,
+            [this] { txtAce_->setText(txtAce_->text().toUpper()); });
+    connect(inc, &QPushButton::clicked, this, &Orcamentos::incluirAcessorio);
+    connect(alt, &QPushButton::clicked, this, &Orcamentos::alterarAcessorio);
+    connect(exc, &QPushButton::clicked, this, &Orcamentos::excluirAcessorio);
+    connect(grdAce_, &QTableWidget::currentCellChanged, this, [this](int r) {
+        limparAcessorio();
+        if (r < 0 || r >= acessorios_.size())
+            return;
+        const db::AcessorioAdicional& a = acessorios_.at(r);
+        txtAce_->setText(a.acessorio);
+        txtQtdAce_->setText(ui::numeroBrLivre(a.qtde));
+        chkAce_->setChecked(a.comprar);
+    });
+    return fraAce2_;
 }
 
 // ------------------------------------------------------ load, activation
@@ -549,8 +610,15 @@ void Orcamentos::CarregarClientes()
     const QString texto = cboCliente_->currentText();
     const QSignalBlocker b(cboCliente_);
     cboCliente_->clear();
-    for (const db::ClienteLista& c : db::listarClientes(banco()))
-        cboCliente_->addItem(codigoCliente(c.codigo, c.nome));
+    // The company beside the contact; the entry carries the code and the name.
+    for (const db::ClienteLista& c : db::listarClientes(banco())) {
+        QString texto = codigoCliente(c.codigo, c.nome);
+        const QString empresa = c.empresa.trimmed();
+        if (!empresa.isEmpty() && empresa.compare(c.nome.trimmed(), Qt::CaseInsensitive) != 0)
+            texto += u" ("_s + empresa + u')';
+        cboCliente_->addItem(texto, c.codigo);
+        cboCliente_->setItemData(cboCliente_->count() - 1, c.nome, kPapelNome);
+    }
     cboCliente_->addItem(u" "_s);
     cboCliente_->setEditText(texto);
 }
@@ -607,7 +675,7 @@ void Orcamentos::ativar()
     CarregarClientes();
     carregarListas();
     // What is typed and not saved stays on screen.
-    if (!inclusaoPendente_ && !pendente_ && !alterado_ && !vendas_.isEmpty()) {
+    if (!inclusaoPendente_ && pendentes_.isEmpty() && !alterado_ && !vendas_.isEmpty()) {
         const qint64 n = vendaAtual();
         consultar(consulta_);
         const int i = int(vendas_.indexOf(n));
@@ -637,10 +705,10 @@ void Orcamentos::consultar(Consulta c)
     }
     atual_ = vendas_.isEmpty() ? -1 : 0;
     if (!fraGrid_->isHidden()) {
+        const QScopedValueRollback guarda(preenchendoGrade_, true);
         modeloGrade_->clear();
-        modeloGrade_->setHorizontalHeaderLabels({u"sequencia vendas"_s, u"data venda"_s,
-                                                 u"nome cliente"_s, u"obra"_s, u"txtnvenda"_s,
-                                                 u"Vidro"_s});
+        modeloGrade_->setHorizontalHeaderLabels(
+            {u"Pedido"_s, u"Data"_s, u"Cliente"_s, u"Obra"_s, u"N. Venda"_s, u"Vidro"_s});
         for (const db::CabecalhoVenda& v : db::cabecalhosVendas(banco(), vendas_)) {
             QList<QStandardItem*> l;
             for (const QString& t : {QString::number(v.numero), v.data.toString(kFormatoData),
@@ -664,7 +732,8 @@ void Orcamentos::LimparOrcamento()
 void Orcamentos::MostrarVenda()
 {
     LimparOrcamento();
-    pendente_.reset();
+    pendentes_.clear();
+    emEdicao_.reset();
     alterado_ = false;
     const qint64 n = vendaAtual();
     const auto v = n > 0 ? db::lerVenda(banco(), n) : std::nullopt;
@@ -672,8 +741,17 @@ void Orcamentos::MostrarVenda()
         txtNumVenda_->setText(QString::number(v->numero));
         txtData_->setText(v->data.isValid() ? v->data.toString(kFormatoData) : QString());
         {
+            // The entry of the list when it is that customer under the same name.
+            QString texto = codigoCliente(v->cliente, v->nomeCliente);
+            for (int i = 0; i < cboCliente_->count(); ++i) {
+                if (cboCliente_->itemData(i).toLongLong() == v->cliente && v->cliente > 0 &&
+                    cboCliente_->itemData(i, kPapelNome).toString() == v->nomeCliente) {
+                    texto = cboCliente_->itemText(i);
+                    break;
+                }
+            }
             const QSignalBlocker b(cboCliente_);
-            cboCliente_->setEditText(codigoCliente(v->cliente, v->nomeCliente));
+            cboCliente_->setEditText(texto);
         }
         txtObra_->setText(v->obra);
         txtnvenda_->setText(QString::number(v->nvenda));
@@ -695,13 +773,16 @@ void Orcamentos::MostrarVenda()
     }
     CarregarItens();
     carregarBarras();
-    if (!fraGrid_->isHidden() && atual_ >= 0)
+    carregarAcessorios();
+    if (!fraGrid_->isHidden() && atual_ >= 0) {
+        const QScopedValueRollback guarda(preenchendoGrade_, true);
         DBGrid3_->selectRow(atual_);
+    }
 }
 
 void Orcamentos::MostrarVenda2(qint64 vendaEscolhida)
 {
-    if (inclusaoPendente_)
+    if (inclusaoPendente_ || !confirmarAlteracoes())
         return;
     umaVenda_ = vendaEscolhida;
     consultar(Consulta::Uma);
@@ -711,16 +792,70 @@ void Orcamentos::MostrarVenda2(qint64 vendaEscolhida)
 void Orcamentos::CarregarItens()
 {
     ui::CursorEspera();
-    itens_->limpar();
-    // The items of the quote on screen: a new quote has none stored.
-    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
-    if (n > 0) {
-        const QList<db::ItemVenda> lista = db::itensDaVenda(banco(), n);
-        for (auto it = lista.crbegin(); it != lista.crend(); ++it)
-            itens_->definirLinha(itens_->inserirNoTopo(), linhaItem(*it));
-    }
+    mostrarItens();
     CarregarProdutos();
     ui::CursorNormal();
+}
+
+void Orcamentos::mostrarItens()
+{
+    const QScopedValueRollback guarda(escolhendoItem_, true);
+    itens_->limpar();
+    // The items of the quote on screen (a new quote has none stored), each
+    // as its pending change shows it, and the new pending items on top.
+    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
+    QList<db::ItemVenda> lista;
+    if (n > 0)
+        lista = db::itensDaVenda(banco(), n);
+    for (db::ItemVenda& i : lista) {
+        for (const ItemPendente& p : std::as_const(pendentes_))
+            if (p.item.sequencia == i.sequencia)
+                i = p.item;
+    }
+    for (auto it = lista.crbegin(); it != lista.crend(); ++it)
+        itens_->definirLinha(itens_->inserirNoTopo(), linhaItem(*it));
+    for (const ItemPendente& p : std::as_const(pendentes_))
+        if (p.item.sequencia <= 0)
+            itens_->definirLinha(itens_->inserirNoTopo(), linhaItem(p.item));
+}
+
+void Orcamentos::guardarPendente(const ItemPendente& p)
+{
+    for (ItemPendente& x : pendentes_) {
+        if (x.item.sequencia == p.item.sequencia) {
+            x = p;
+            return;
+        }
+    }
+    pendentes_ << p;
+}
+
+void Orcamentos::focar(QWidget* w)
+{
+    for (int i = 0; i < fraCampos_->count(); ++i) {
+        if (fraCampos_->widget(i)->isAncestorOf(w)) {
+            fraCampos_->setCurrentIndex(i);
+            break;
+        }
+    }
+    w->setFocus();
+}
+
+bool Orcamentos::confirmarAlteracoes()
+{
+    if (inclusaoPendente_ || atual_ < 0 || (!alterado_ && pendentes_.isEmpty()))
+        return true;
+    switch (ui::dialogos().mensagem(u"Deseja gravar as alterações?"_s, ui::Icone::Pergunta,
+                                    u"Orçamentos"_s, ui::Botoes::SimNaoCancelar)) {
+    case ui::Resposta::Sim:
+        return GravarVenda();
+    case ui::Resposta::Nao:
+        alterado_ = false;
+        pendentes_.clear();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Orcamentos::carregarBarras()
@@ -736,12 +871,37 @@ void Orcamentos::carregarBarras()
         const db::BarraAdicional& b = barras_.at(r);
         const QString v[] = {QString(),
                              b.perfil,
-                             ui::numeroBrLivre(b.medida),
-                             QString::number(qint64(std::trunc(b.qtde))),
+                             ui::medidaBr(b.medida),
+                             ui::numeroBrLivre(b.qtde),
                              b.comprar ? u"X"_s : QString(),
                              QString::number(b.sequencia)};
-        for (int c = 0; c < 6; ++c)
-            grdBar_->setItem(r, c, new QTableWidgetItem(v[c]));
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(v[c]);
+            if (c == 2 || c == 3)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdBar_->setItem(r, c, item);
+        }
+    }
+}
+
+void Orcamentos::carregarAcessorios()
+{
+    acessorios_.clear();
+    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
+    if (n > 0)
+        acessorios_ = db::acessoriosDaVenda(banco(), n);
+    grdAce_->clearContents();
+    grdAce_->setRowCount(int(acessorios_.size()) + 1);
+    for (int r = 0; r < acessorios_.size(); ++r) {
+        const db::AcessorioAdicional& a = acessorios_.at(r);
+        const QString v[] = {QString(), a.acessorio, ui::numeroBrLivre(a.qtde),
+                             a.comprar ? u"X"_s : QString(), QString::number(a.sequencia)};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(v[c]);
+            if (c == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdAce_->setItem(r, c, item);
+        }
     }
 }
 
@@ -760,12 +920,15 @@ void Orcamentos::Incluir()
         aviso(u"Para incluir outro registro, grave a inclusão pendente."_s, u"Inclusão"_s);
         return;
     }
+    if (!confirmarAlteracoes())
+        return;
     ui::CursorEspera();
     if (atual_ >= 0)
         chaveAnterior_ = QString::number(vendaAtual());
     cboArmazenar_->setEnabled(false);
     LimparOrcamento();
-    pendente_.reset();
+    pendentes_.clear();
+    emEdicao_.reset();
     // A proposal: the save allocates the number it stores.
     txtNumVenda_->setText(QString::number(db::proximaVenda(banco())));
     itens_->limpar();
@@ -773,6 +936,9 @@ void Orcamentos::Incluir()
     barrasDigitadas_.clear();
     grdBar_->clearContents();
     grdBar_->setRowCount(1);
+    acessorios_.clear();
+    grdAce_->clearContents();
+    grdAce_->setRowCount(1);
     inclusaoPendente_ = true;
     alterado_ = false;
     {
@@ -798,19 +964,19 @@ bool Orcamentos::GravarVenda()
     const QString titulo = u"Gravação"_s;
     if (!dataValida()) {
         aviso(u"Preencha corretamente a Data."_s, titulo);
-        txtData_->setFocus();
+        focar(txtData_);
         return false;
     }
     if (cboCliente_->currentText().trimmed().isEmpty()) {
         aviso(u"Preencha corretamente o Cliente."_s, titulo);
-        cboCliente_->setFocus();
+        focar(cboCliente_);
         return false;
     }
     if (txtnvenda_->text().trimmed().isEmpty())
         txtnvenda_->setText(u"0"_s);
     if (txtObra_->text().trimmed().isEmpty()) {
         aviso(u"Preencha corretamente a Obra."_s, titulo);
-        txtObra_->setFocus();
+        focar(txtObra_);
         return false;
     }
     QLineEdit* maoObra = OptReais_->isChecked()     ? txtReais_
@@ -822,7 +988,7 @@ bool Orcamentos::GravarVenda()
         valorMaoObra = medida(maoObra->text().trimmed().isEmpty() ? u"0"_s : maoObra->text());
         if (!valorMaoObra) {
             aviso(u"Preencha corretamente a Mão de Obra."_s, titulo);
-            maoObra->setFocus();
+            focar(maoObra);
             return false;
         }
     }
@@ -844,7 +1010,11 @@ bool Orcamentos::GravarVenda()
     static const QRegularExpression reCliente(u"^\\s*(\\d{1,9}) - (.*)$"_s,
                                               QRegularExpression::DotMatchesEverythingOption);
     const QString cliente = cboCliente_->currentText();
-    if (const auto m = reCliente.match(cliente); m.hasMatch()) {
+    if (const int i = cboCliente_->findText(cliente);
+        i >= 0 && cboCliente_->itemData(i).isValid()) {
+        c.cliente = cboCliente_->itemData(i).toLongLong();
+        c.nomeCliente = cboCliente_->itemData(i, kPapelNome).toString();
+    } else if (const auto m = reCliente.match(cliente); m.hasMatch()) {
         c.cliente = m.captured(1).toLongLong();
         c.nomeCliente = m.captured(2);
     } else {
@@ -870,10 +1040,10 @@ bool Orcamentos::GravarVenda()
         const QList<db::Acabamento> acabamentos = db::listarAcabamentos(banco());
         c.pintura = acabamentos.isEmpty() ? std::nullopt : std::optional(acabamentos.first().seq);
     }
-    // The pending item is written only into the quote it was typed for.
-    if (pendente_ && QString::number(pendente_->venda) == txtNumVenda_->text().trimmed()) {
-        g.item = pendente_->item;
-        g.variaveis = pendente_->variaveis;
+    // The pending items are written only into the quote they were typed for.
+    for (const ItemPendente& p : std::as_const(pendentes_)) {
+        if (QString::number(p.venda) == txtNumVenda_->text().trimmed())
+            g.itens << db::ItemGravacao{p.item, p.variaveis};
     }
 
     db::ResultadoGravacao r;
@@ -889,7 +1059,7 @@ bool Orcamentos::GravarVenda()
 
     const bool eraInclusao = inclusaoPendente_;
     inclusaoPendente_ = false;
-    pendente_.reset();
+    pendentes_.clear();
     Consulta c2 = consulta_;
     if (eraInclusao && c2 == Consulta::Uma)
         c2 = Consulta::Ativas;
@@ -914,11 +1084,15 @@ bool Orcamentos::GravarVenda()
 
 void Orcamentos::Cancelar()
 {
-    if (!inclusaoPendente_)
+    if (!inclusaoPendente_) {
+        // The edits typed since the quote was shown are undone.
+        if (atual_ >= 0 && fraGrid_->isHidden())
+            MostrarVenda();
         return;
+    }
     inclusaoPendente_ = false;
     LimparOrcamento();
-    pendente_.reset();
+    pendentes_.clear();
     consultar(consulta_);
     const int i = int(vendas_.indexOf(chaveAnterior_.toLongLong()));
     atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
@@ -947,6 +1121,8 @@ void Orcamentos::Excluir()
                 ui::dialogos().mensagem(
                     u"Não foi possível excluir o orçamento. Nada foi excluído.\n"_s + erro,
                     ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
+        } else {
+            return; // the quote stays on screen as it is
         }
     }
     consultar(cboArmazenar_->currentIndex() == 0 ? Consulta::Ativas : Consulta::Armazenadas);
@@ -972,7 +1148,10 @@ void Orcamentos::mover(int destino)
         itens_->limpar();
         return;
     }
-    atual_ = qBound(0, destino, int(vendas_.size()) - 1);
+    const int alvo = qBound(0, destino, int(vendas_.size()) - 1);
+    if (!confirmarAlteracoes())
+        return;
+    atual_ = alvo;
     MostrarVenda();
 }
 
@@ -1012,6 +1191,8 @@ void Orcamentos::Pesquisar()
         chaveAnterior_ = QString::number(vendaAtual());
         const int i = int(vendas_.indexOf(n));
         if (i >= 0) {
+            if (!confirmarAlteracoes())
+                return;
             atual_ = i;
             MostrarVenda();
         } else {
@@ -1021,7 +1202,6 @@ void Orcamentos::Pesquisar()
         return;
     }
     const QList<db::CabecalhoVenda> achadas = db::localizarVendas(banco(), texto);
-    MostrarVenda();
     if (achadas.isEmpty())
         return; // the search window closes itself when nothing matches
     auto* janela = new frmlocalizar(achadas, window());
@@ -1037,9 +1217,16 @@ void Orcamentos::Alternar()
         aviso(u"Para alternar o modo de exibição, grave a inclusão pendente."_s, u"Alternar"_s);
         return;
     }
+    if (!confirmarAlteracoes())
+        return;
     const bool grade = fraGrid_->isHidden();
     fraCampos_->setVisible(!grade);
     fraGrid_->setVisible(grade);
+    // The keyboard follows the view shown (never a hidden control).
+    if (grade)
+        DBGrid3_->setFocus();
+    else
+        focar(cboCliente_);
     const qint64 n = vendaAtual();
     consultar(consulta_);
     const int i = int(vendas_.indexOf(n));
@@ -1052,6 +1239,11 @@ void Orcamentos::escolherLista(int indice)
 {
     if (inclusaoPendente_)
         return;
+    if (!confirmarAlteracoes()) {
+        const QSignalBlocker b(cboArmazenar_);
+        cboArmazenar_->setCurrentIndex(consulta_ == Consulta::Armazenadas ? 1 : 0);
+        return;
+    }
     if (indice == 1) {
         cmdArmazenar_->setText(u"Desarmazenar"_s);
         consultar(Consulta::Armazenadas);
@@ -1063,9 +1255,10 @@ void Orcamentos::escolherLista(int indice)
     }
     if (vendas_.isEmpty()) {
         LimparOrcamento();
-        pendente_.reset();
+        pendentes_.clear();
         itens_->limpar();
         carregarBarras();
+        carregarAcessorios();
         return;
     }
     MostrarVenda();
@@ -1295,8 +1488,9 @@ void Orcamentos::ConferirItem(int modo)
 
     db::ItemVenda item;
     int linha = 0;
+    const QScopedValueRollback guarda(escolhendoItem_, true);
     if (modo == 1) {
-        item.sequencia = db::proximoItem(banco()); // provisional: the save allocates
+        item.sequencia = --provisorio_; // provisional: the save allocates
         linha = itens_->inserirNoTopo();
         grdPro_->setCurrentIndex(itens_->index(linha, ModeloItens::Produto));
         cmdIncluir_->setDefault(false);
@@ -1317,13 +1511,8 @@ void Orcamentos::ConferirItem(int modo)
     const QString d = descricao.trimmed();
     item.arr = (d.isEmpty() || d == u"0"_s) ? produto->descricao : descricao;
     item.arr = item.arr.left(49);
-    QStringList textos = linhaItem(item);
-    textos[ModeloItens::Largura] = txtLargura_->text();
-    textos[ModeloItens::Altura] = txtAltura_->text();
-    textos[ModeloItens::A] = txtA_->text();
-    textos[ModeloItens::B] = txtB_->text();
-    itens_->definirLinha(linha, textos);
-    pendente_ = ItemPendente{item.venda, item, std::nullopt};
+    itens_->definirLinha(linha, linhaItem(item));
+    emEdicao_ = ItemPendente{item.venda, item, std::nullopt};
 
     cboProduto_->setFocus();
     for (QLineEdit* e : {txtLargura_, txtAltura_, txtQtde_, txtA_, txtB_, txtLocalizacao_})
@@ -1333,16 +1522,29 @@ void Orcamentos::ConferirItem(int modo)
 
 void Orcamentos::abrirVariaveis()
 {
-    if (!pendente_)
+    if (!emEdicao_)
         return;
-    const qint64 venda = pendente_->venda;
-    const qint64 item = pendente_->item.sequencia;
-    const QString produto = pendente_->item.produto;
+    const qint64 venda = emEdicao_->venda;
+    const qint64 item = emEdicao_->item.sequencia;
+    const QString produto = emEdicao_->item.produto;
     QString produtoArmazenado;
-    QList<db::VariavelItem> linhas = db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
+    QList<db::VariavelItem> linhas;
+    if (item > 0)
+        linhas = db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
     db::VariaveisPendentes vp;
     vp.produto = produto;
-    if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
+    // An item typed again before its save starts from the measures typed
+    // (stored or replacing, as that pending entry was).
+    const ItemPendente* anterior = nullptr;
+    for (const ItemPendente& p : std::as_const(pendentes_)) {
+        if (p.item.sequencia == item && p.variaveis &&
+            p.variaveis->produto.compare(produto, Qt::CaseInsensitive) == 0)
+            anterior = &p;
+    }
+    if (anterior) {
+        linhas = anterior->variaveis->linhas;
+        vp.armazenadas = anterior->variaveis->armazenadas;
+    } else if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
         vp.armazenadas = false;
         linhas = db::variaveisDoItemDoProduto(banco(), produto);
     } else {
@@ -1352,11 +1554,13 @@ void Orcamentos::abrirVariaveis()
     if (prep.entradas.isEmpty()) {
         // Nothing to ask: the rows go as they are and the quote is saved.
         vp.linhas = prep.todas;
-        pendente_->variaveis = vp;
+        emEdicao_->variaveis = vp;
+        guardarPendente(*emEdicao_);
+        emEdicao_.reset();
         GravarVenda();
         return;
     }
-    pendente_->variaveis = vp; // completed when the dialog is accepted
+    emEdicao_->variaveis = vp; // completed when the dialog is accepted
     dialogo_ = new FrmDesVidro(produto, std::move(prep), window());
     dialogo_->setAttribute(Qt::WA_DeleteOnClose);
     dialogo_->setWindowModality(Qt::ApplicationModal);
@@ -1367,17 +1571,20 @@ void Orcamentos::abrirVariaveis()
 void Orcamentos::aoFecharVariaveis(int resultado)
 {
     FrmDesVidro* d = dialogo_;
-    if (resultado == QDialog::Accepted && d && pendente_ && pendente_->variaveis) {
-        pendente_->variaveis->linhas = d->linhas();
+    if (resultado == QDialog::Accepted && d && emEdicao_ && emEdicao_->variaveis) {
+        emEdicao_->variaveis->linhas = d->linhas();
+        guardarPendente(*emEdicao_);
+        emEdicao_.reset();
         GravarVenda();
         return;
     }
-    // Cancelled: nothing stored changes; the item typed is dropped.
-    pendente_.reset();
-    MostrarVenda();
+    // Cancelled: nothing stored changes; only the item of this dialog is
+    // dropped (the header typed and the other pending items stay).
+    emEdicao_.reset();
+    mostrarItens();
 }
 
-void Orcamentos::linhaEscolhida(const QModelIndex& indice)
+void Orcamentos::linhaEscolhida(const QModelIndex& indice, bool focar)
 {
     const int r = indice.row();
     if (!indice.isValid() || itens_->ehLinhaVazia(r))
@@ -1401,7 +1608,8 @@ void Orcamentos::linhaEscolhida(const QModelIndex& indice)
     }
     const QSignalBlocker b(cboDescricao_);
     cboDescricao_->setEditText(descricao);
-    cboProduto_->setFocus();
+    if (focar)
+        cboProduto_->setFocus();
 }
 
 void Orcamentos::ExcluirItem()
@@ -1414,18 +1622,20 @@ void Orcamentos::ExcluirItem()
     const ui::Resposta resp =
         ui::dialogos().mensagem(u"Confirma exclusão do Produto '"_s + codigo + u"' ?"_s,
                                 ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao);
-    if (resp == ui::Resposta::Sim) {
-        const qint64 item = itens_->texto(r, ModeloItens::Item).toLongLong();
-        QString erro;
-        if (!inclusaoPendente_ && vendaAtual() > 0 &&
-            !db::excluirItem(banco(), vendaAtual(), item, &erro))
-            ui::dialogos().mensagem(u"Não foi possível excluir o produto.\n"_s + erro,
-                                    ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
-        pendente_.reset();
-        itens_->removerLinha(r);
+    if (resp != ui::Resposta::Sim)
+        return;
+    const qint64 item = itens_->texto(r, ModeloItens::Item).toLongLong();
+    QString erro;
+    if (item > 0 && !inclusaoPendente_ && vendaAtual() > 0 &&
+        !db::excluirItem(banco(), vendaAtual(), item, &erro)) {
+        ui::dialogos().mensagem(u"Não foi possível excluir o produto.\n"_s + erro, ui::Icone::Erro,
+                                u"Exclusão"_s, ui::Botoes::Ok);
+        return;
     }
-    if (!inclusaoPendente_)
-        MostrarVenda();
+    // Only this item goes: the header typed and the other pending items stay.
+    pendentes_.removeIf([item](const ItemPendente& p) { return p.item.sequencia == item; });
+    const QScopedValueRollback guarda(escolhendoItem_, true);
+    itens_->removerLinha(r);
 }
 
 // ---------------------------------------------------- additional bars
@@ -1460,8 +1670,9 @@ bool Orcamentos::validarBarra(db::BarraAdicional* b)
         txtTamBar_->setFocus();
         return false;
     }
+    // Whole bars only: the purchase list counts them.
     const auto qtd = medida(txtQtdBar_->text());
-    if (!qtd || *qtd <= 0) {
+    if (!qtd || *qtd <= 0 || *qtd != std::trunc(*qtd)) {
         aviso(u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s, titulo);
         txtQtdBar_->setFocus();
         return false;
@@ -1473,11 +1684,21 @@ bool Orcamentos::validarBarra(db::BarraAdicional* b)
     return true;
 }
 
+bool Orcamentos::podeIncluirAdicional()
+{
+    if (inclusaoPendente_) {
+        aviso(u"Grave o orçamento antes de incluir perfis ou acessórios adicionais."_s,
+              u"Inclusão"_s);
+        return false;
+    }
+    return vendaAtual() > 0;
+}
+
 void Orcamentos::incluirBarra()
 {
-    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
-    if (venda <= 0)
+    if (!podeIncluirAdicional())
         return;
+    const qint64 venda = vendaAtual();
     db::BarraAdicional b;
     if (!validarBarra(&b))
         return;
@@ -1494,9 +1715,9 @@ void Orcamentos::incluirBarra()
 void Orcamentos::alterarBarra()
 {
     const int r = grdBar_->currentRow();
-    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
-    if (venda <= 0 || r < 0 || r >= barras_.size())
+    if (!podeIncluirAdicional() || r < 0 || r >= barras_.size())
         return;
+    const qint64 venda = vendaAtual();
     db::BarraAdicional b;
     if (!validarBarra(&b))
         return;
@@ -1529,6 +1750,96 @@ void Orcamentos::excluirBarra()
     carregarBarras();
 }
 
+// ------------------------------------------------ additional accessories
+
+void Orcamentos::limparAcessorio()
+{
+    txtAce_->clear();
+    txtQtdAce_->clear();
+    chkAce_->setChecked(false);
+}
+
+bool Orcamentos::validarAcessorio(db::AcessorioAdicional* a)
+{
+    const QString titulo = u"Inclusão"_s;
+    const QString codigo = txtAce_->text().trimmed().toUpper();
+    if (codigo.isEmpty()) {
+        aviso(u"Preencha corretamente o campo Acessório."_s, titulo);
+        txtAce_->setFocus();
+        return false;
+    }
+    if (!db::acessorioExiste(banco(), codigo)) {
+        aviso(u"O Acessório '"_s + codigo + u"' não foi encontrado no Cadastro de Acessórios."_s,
+              titulo);
+        txtAce_->setFocus();
+        return false;
+    }
+    const auto qtd = medida(txtQtdAce_->text());
+    if (!qtd || *qtd <= 0) {
+        aviso(u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s, titulo);
+        txtQtdAce_->setFocus();
+        return false;
+    }
+    a->acessorio = codigo;
+    a->qtde = *qtd;
+    a->comprar = chkAce_->isChecked();
+    return true;
+}
+
+void Orcamentos::incluirAcessorio()
+{
+    if (!podeIncluirAdicional())
+        return;
+    db::AcessorioAdicional a;
+    if (!validarAcessorio(&a))
+        return;
+    QString erro;
+    if (db::incluirAcessorio(banco(), vendaAtual(), a, &erro) < 0) {
+        ui::dialogos().mensagem(u"Não foi possível incluir o acessório.\n"_s + erro,
+                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
+        return;
+    }
+    limparAcessorio();
+    carregarAcessorios();
+}
+
+void Orcamentos::alterarAcessorio()
+{
+    const int r = grdAce_->currentRow();
+    if (!podeIncluirAdicional() || r < 0 || r >= acessorios_.size())
+        return;
+    db::AcessorioAdicional a;
+    if (!validarAcessorio(&a))
+        return;
+    a.sequencia = acessorios_.at(r).sequencia;
+    QString erro;
+    if (!db::alterarAcessorio(banco(), vendaAtual(), a, &erro)) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o acessório.\n"_s + erro,
+                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
+        return;
+    }
+    limparAcessorio();
+    carregarAcessorios();
+}
+
+void Orcamentos::excluirAcessorio()
+{
+    const int r = grdAce_->currentRow();
+    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
+    if (venda <= 0 || r < 0 || r >= acessorios_.size())
+        return;
+    if (ui::dialogos().mensagem(
+            u"Confirma exclusão do Acessório '"_s + acessorios_.at(r).acessorio + u"' ?"_s,
+            ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return;
+    QString erro;
+    if (!db::excluirAcessorio(banco(), venda, acessorios_.at(r).sequencia, &erro))
+        ui::dialogos().mensagem(u"Não foi possível excluir o acessório.\n"_s + erro,
+                                ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
+    limparAcessorio();
+    carregarAcessorios();
+}
+
 // ----------------------------------------------------------- calculate
 
 void Orcamentos::Calcular()
@@ -1536,26 +1847,30 @@ void Orcamentos::Calcular()
     if (calculando_)
         return;
     const QString salve = u"Salve o registro antes de Calcular."_s;
-    // The engine calculates what is stored: a new quote must be saved first.
+    // The engine calculates what is stored: a new quote must be saved first,
+    // and edits typed since the quote was shown are saved or dropped first.
     if (inclusaoPendente_) {
         aviso(salve, u"Gravação"_s);
         return;
     }
+    const bool tinhaEdicoes = alterado_ || !pendentes_.isEmpty();
+    if (!confirmarAlteracoes())
+        return;
+    if (tinhaEdicoes)
+        MostrarVenda(); // saved or dropped: the stored quote is what is priced
     if (!dataValida()) {
         aviso(salve, u"Gravação"_s);
-        fraCampos_->setCurrentIndex(0);
-        txtData_->setFocus();
+        focar(txtData_);
         return;
     }
-    calc::PedidoCalculo pedido;
-    pedido.numeroVenda = txtNumVenda_->text().trimmed().toLongLong();
-    pedido.chaveVenda = vendaAtual();
-    pedido.cliente = cboCliente_->currentText();
-    pedido.obra = txtObra_->text();
-    pedido.nvenda = txtnvenda_->text();
-    pedido.cor = CBOCor_->currentText();
-    pedido.porcent = txtPorcent_->text();
-    pedido.reais = txtReais_->text();
+    QString erroPedido;
+    std::optional<calc::PedidoCalculo> lido =
+        calc::pedidoDaVenda(banco(), vendaAtual(), &erroPedido);
+    if (!lido) {
+        aviso(salve, u"Gravação"_s);
+        return;
+    }
+    calc::PedidoCalculo pedido = *lido;
     pedido.barrasDigitadas = barrasDigitadas_;
 
     calculando_ = true;
@@ -1590,9 +1905,8 @@ void Orcamentos::Calcular()
     if (!r.sucesso) {
         bar_->hide();
         if (!r.campoFoco.isEmpty()) {
-            fraCampos_->setCurrentIndex(0);
             if (auto* w = findChild<QWidget*>(r.campoFoco))
-                w->setFocus();
+                focar(w);
         }
         return;
     }
@@ -1634,6 +1948,10 @@ void Orcamentos::closeEvent(QCloseEvent* evento)
         aviso(
             u"Existe uma inclusão pendente. Grave o registro ou cancele a operação antes de fechar."_s,
             u"Fechar"_s);
+        evento->ignore();
+        return;
+    }
+    if (!confirmarAlteracoes()) {
         evento->ignore();
         return;
     }

@@ -7,10 +7,12 @@
 // the quote store (db/orcamentos.h) and the calculation (calc/calculo.h).
 //
 // Numbers are allocated by the save: the sale number shown for a new quote
-// and the item number of a new item are provisional until the save stores
-// them. The pending item (the last item added or changed) belongs to the
-// quote on screen: it is dropped when another quote is shown, on Cancelar,
-// when its variables dialog is cancelled and after a committed save.
+// is provisional until the save stores it; a new item carries a negative
+// provisional number until then. The pending items (added or changed and
+// not stored yet, every one shown in the grid) belong to the quote on
+// screen and are all written by the next save, in one transaction. Leaving
+// a quote with pending items or typed header edits asks whether to save
+// them; a cancelled variables dialog drops only the item it was opened for.
 
 #include "calc/calculo.h"
 #include "db/orcamentos.h"
@@ -49,7 +51,7 @@ public:
 
     bool inclusaoPendente() const { return inclusaoPendente_; }
     bool calculando() const { return calculando_; }
-    bool temItemPendente() const { return pendente_.has_value(); }
+    bool temItemPendente() const { return !pendentes_.isEmpty() || emEdicao_.has_value(); }
     // The sale number of the quote shown (0 when none).
     qint64 vendaAtual() const;
     ModeloItens* modeloItens() const { return itens_; }
@@ -92,6 +94,18 @@ private:
         std::optional<db::VariaveisPendentes> variaveis;
     };
 
+    // Unsaved edits of the quote on screen: asks "Deseja gravar as
+    // alterações?". True when the caller may leave the quote (saved, none,
+    // or dropped on Não); false on Cancelar or a failed save.
+    bool confirmarAlteracoes();
+    // Shows the tab that holds `w` and gives it the focus.
+    void focar(QWidget* w);
+    // The item grid: the stored items of the quote on screen with the
+    // pending ones over them (new ones on top).
+    void mostrarItens();
+    // Keeps `p` as pending (replacing the pending entry of the same item).
+    void guardarPendente(const ItemPendente& p);
+
     void montarTela();
     QWidget* montarDados();
     QWidget* montarProdutos();
@@ -114,7 +128,9 @@ private:
     void aoFecharVariaveis(int resultado);
     void produtoDigitado(const QString& texto);
     void descricaoEscolhida(const QString& texto);
-    void linhaEscolhida(const QModelIndex& indice);
+    // A row of the item grid chosen: its item goes to the fields (the focus
+    // to the product box when `focar`; a row walked by keyboard keeps it).
+    void linhaEscolhida(const QModelIndex& indice, bool focar = true);
     void mostrarProduto(const std::optional<db::ProdutoLista>& p);
     void formatarMedida(QLineEdit* caixa);
     void formatarQtde();
@@ -123,6 +139,14 @@ private:
     void excluirBarra();
     bool validarBarra(db::BarraAdicional* b);
     void limparBarra();
+    bool podeIncluirAdicional();
+    QWidget* montarAcessorios(QWidget* pai);
+    void carregarAcessorios();
+    void incluirAcessorio();
+    void alterarAcessorio();
+    void excluirAcessorio();
+    bool validarAcessorio(db::AcessorioAdicional* a);
+    void limparAcessorio();
     void aposCalculo();
     bool dataValida() const;
     QFrame* fraGrid_ = nullptr;
@@ -138,9 +162,14 @@ private:
     bool alterado_ = false; // header typed since it was shown
     bool ativacaoConectada_ = false;
     QString chaveAnterior_;
-    std::optional<ItemPendente> pendente_;
+    QList<ItemPendente> pendentes_;        // in the order they were typed
+    std::optional<ItemPendente> emEdicao_; // the item of the open variables dialog
+    qint64 provisorio_ = 0;                // last provisional number of a new item
+    bool preenchendoGrade_ = false;
+    bool escolhendoItem_ = false;
     QList<calc::BarraDigitada> barrasDigitadas_;
     QList<db::BarraAdicional> barras_;
+    QList<db::AcessorioAdicional> acessorios_;
 
     QTabWidget* fraCampos_ = nullptr;
     QLineEdit* txtNumVenda_ = nullptr;
@@ -185,6 +214,10 @@ private:
     QCheckBox* chkBAR_ = nullptr;
     QTableWidget* grdBar_ = nullptr;
     QFrame* fraAce2_ = nullptr;
+    QLineEdit* txtAce_ = nullptr;
+    QLineEdit* txtQtdAce_ = nullptr;
+    QCheckBox* chkAce_ = nullptr;
+    QTableWidget* grdAce_ = nullptr;
 
     QTableView* DBGrid3_ = nullptr;
     QStandardItemModel* modeloGrade_ = nullptr;

@@ -160,7 +160,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(achar<QLineEdit>(orc, u"txtData"_s)->text(),
              QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     auto* cliente = achar<QComboBox>(orc, u"cboCliente"_s);
-    const int iCliente = cliente->findText(u"00012 - Maria"_s);
+    const int iCliente = cliente->findText(u"00012 - Maria"_s, Qt::MatchStartsWith);
     QVERIFY(iCliente >= 0);
     cliente->setCurrentIndex(iCliente);
     QTest::keyClicks(achar<QLineEdit>(orc, u"txtObra"_s), u"Casa d'Teste"_s);

@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/orcamentos.h"
 #include "oficina.h"
+#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
@@ -17,14 +18,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -165,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(o.vendaAtual(), 5);
         QCOMPARE(texto(&o, u"txtNumVenda"_s), u"5"_s);
         QCOMPARE(texto(&o, u"txtData"_s), u"01/12/2026"_s);
-        QCOMPARE(texto(&o, u"cboCliente"_s), u"00012 - Maria"_s);
+        QCOMPARE(texto(&o, u"cboCliente"_s), u"00012 - Maria (Casa)"_s);
         QCOMPARE(texto(&o, u"CBOCor"_s), u"1 - Natural - - - Anodizado"_s);
         QCOMPARE(texto(&o, u"txtPorcent"_s), u"10,00"_s);
         QVERIFY(achar<QRadioButton>(&o, u"OptPorcent"_s)->isChecked());
@@ -587,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(obra->text(), u"Obra 1 B"_s);
         auto* cliente = achar<QComboBox>(o, u"cboCliente"_s);
         QVERIFY(cliente->findText(u"00013 - Rui"_s) >= 0);
-        QCOMPARE(cliente->currentText(), u"00012 - Maria"_s);
+        QCOMPARE(cliente->currentText(), u"00012 - Maria (Casa)"_s);
         // A new quote with a customer typed by hand.
         o->Incluir();
         cliente->setEditText(u"Fulano"_s);
@@ -601,6 +605,387 @@ private Q_SLOTS:
         area.setActiveSubWindow(outra);
         area.setActiveSubWindow(subOrc);
         QCOMPARE(obra->text(), u"Mudou"_s);
+    }
+
+    // The grid view: a row reached by keyboard is the current quote, as a
+    // click makes it, and a save there writes the row shown.
+    void gradeComTeclado_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::addColumn<qint64>("escolhida");
+        QTest::newRow("seta acima") << int(Qt::Key_Up) << 0 << qint64(2);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << qint64(1);
+        QTest::newRow("PgUp") << int(Qt::Key_PageUp) << 0 << qint64(1);
+    }
+    void gradeComTeclado()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        QFETCH(qint64, escolhida);
+        venda(1);
+        venda(2);
+        venda(3);
+        Orcamentos o;
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o.Alternar();
+        auto* grade = achar<QTableView>(&o, u"DBGrid3"_s);
+        QCOMPARE(o.vendaAtual(), 3);
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        QCOMPARE(o.vendaAtual(), escolhida);
+        QCOMPARE(texto(&o, u"txtNumVenda"_s), QString::number(escolhida));
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Obra "_s + QString::number(escolhida));
+        QVERIFY(o.GravarVenda());
+        // Back to the fields, the keyboard is on a control the user sees.
+        o.Alternar();
+        QVERIFY(o.focusWidget() && o.focusWidget()->isVisible());
+        for (qint64 n : {1, 2, 3})
+            QCOMPARE(
+                db::escalar(b(), u"SELECT obra FROM vendas WHERE \"sequencia vendas\" = ?"_s, {n})
+                    .toString(),
+                u"Obra "_s + QString::number(n));
+    }
+
+    // Cancelling the variables dialog of a new quote keeps the new quote on
+    // screen: the save stores what was typed, never another quote's header.
+    void cancelarVariaveisNaInclusao()
+    {
+        venda(1);
+        Orcamentos o;
+        o.Incluir();
+        cabecalho(o, u"Ana"_s, u"Obra nova"_s);
+        item(o, u"POR"_s, u"1"_s, u"2"_s, u"1"_s);
+        QVERIFY(o.dialogoVariaveis());
+        achar<QPushButton>(o.dialogoVariaveis(), u"Command4"_s)->click();
+        QVERIFY(o.inclusaoPendente());
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Obra nova"_s);
+        QCOMPARE(texto(&o, u"cboCliente"_s), u"Ana"_s);
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 0);
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(db::escalar(b(), u"SELECT \"nome cliente\" || '|' || obra FROM vendas WHERE "
+                                  u"\"sequencia vendas\" = 2"_s)
+                     .toString(),
+                 u"Ana|Obra nova"_s);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
+    }
+
+    // Items added while the save is refused all wait for the next save,
+    // which stores every one of them.
+    void itensPendentesGravadosJuntos()
+    {
+        Orcamentos o;
+        o.Incluir();
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Casa"_s);
+        achar<QTabWidget>(&o, u"fraCampos"_s)->setCurrentIndex(1);
+        item(o, u"JAN"_s, u"1,2"_s, u"2,1"_s, u"1"_s);
+        item(o, u"JAN"_s, u"0,8"_s, u"1"_s, u"2"_s);
+        QCOMPARE(dialogos_->textos(), QStringList(2, u"Preencha corretamente o Cliente."_s));
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 2);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 0);
+        achar<QComboBox>(&o, u"cboCliente"_s)->setEditText(u"Ana"_s);
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1 "
+                        u"AND \"largura produto\" IN (1.2, 0.8)"_s),
+                 2);
+        QCOMPARE(o.modeloItens()->quantidadeItens(), 2);
+        QVERIFY(!o.temItemPendente());
+    }
+
+    // A refused save shows the header tab with the field at fault.
+    void recusaMostraOCampo()
+    {
+        venda(1);
+        Orcamentos o;
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(u" "_s);
+        auto* abas = achar<QTabWidget>(&o, u"fraCampos"_s);
+        abas->setCurrentIndex(1);
+        item(o, u"JAN"_s, u"1"_s, u"1"_s, u"1"_s);
+        QCOMPARE(dialogos_->textos(), QStringList{u"Preencha corretamente a Obra."_s});
+        QCOMPARE(abas->currentIndex(), 0);
+        QCOMPARE(o.focusWidget(), achar<QLineEdit>(&o, u"txtObra"_s));
+        QVERIFY(o.focusWidget()->isVisible());
+    }
+
+    // Leaving a quote with unsaved edits asks: Sim saves, Não drops,
+    // Cancelar stays with the edits. Calculating asks the same, and prices
+    // only what is stored.
+    void edicoesAoSair_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("gravada");
+        QTest::addColumn<QString>("tela");
+        for (const QString& acao : {u"Anterior"_s, u"Calcular"_s, u"fechar"_s}) {
+            QTest::addRow("%s Sim", qPrintable(acao))
+                << acao << int(ui::Resposta::Sim) << u"Nova"_s << u"Nova"_s;
+            QTest::addRow("%s Não", qPrintable(acao))
+                << acao << int(ui::Resposta::Nao) << u"Obra 2"_s << u"Obra 1"_s;
+            QTest::addRow("%s Cancelar", qPrintable(acao))
+                << acao << int(ui::Resposta::Cancelar) << u"Obra 2"_s << u"Nova"_s;
+        }
+    }
+    void edicoesAoSair()
+    {
+        QFETCH(QString, acao);
+        QFETCH(int, resposta);
+        QFETCH(QString, gravada);
+        QFETCH(QString, tela);
+        venda(1);
+        venda(2);
+        Orcamentos o;
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        auto* obra = achar<QLineEdit>(&o, u"txtObra"_s);
+        obra->selectAll();
+        QTest::keyClicks(obra, u"Nova"_s);
+        dialogos_->responder({ui::Resposta(resposta)});
+        if (acao == u"Anterior"_s)
+            o.Anterior();
+        else if (acao == u"Calcular"_s)
+            achar<QPushButton>(&o, u"cmdCalcular"_s)->click();
+        else
+            o.close();
+        QCOMPARE(dialogos_->textos().value(0), u"Deseja gravar as alterações?"_s);
+        QCOMPARE(dialogos_->mensagens.first().botoes, ui::Botoes::SimNaoCancelar);
+        QCOMPARE(db::escalar(b(), u"SELECT obra FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .toString(),
+                 gravada);
+        const bool cancelou = resposta == int(ui::Resposta::Cancelar);
+        QCOMPARE(o.isVisible(), cancelou || acao == u"Anterior"_s);
+        if (o.isVisible())
+            QCOMPARE(obra->text(), acao == u"Anterior"_s && !cancelou ? u"Obra 1"_s : tela);
+        if (acao == u"Calcular"_s) {
+            // The job priced is the quote stored, never edits left unsaved.
+            QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), cancelou ? 0 : 1);
+            if (!cancelou)
+                QCOMPARE(
+                    db::escalar(b(), u"SELECT \"RelObra\" FROM \"configurações\""_s).toString(),
+                    gravada);
+        }
+    }
+
+    // A refusal or a removal of one item keeps everything else typed.
+    void recusasMantemODigitado_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<int>("itens");
+        QTest::newRow("excluir item") << u"excluir item"_s << int(ui::Resposta::Sim) << 0;
+        QTest::newRow("não excluir item") << u"excluir item"_s << int(ui::Resposta::Nao) << 1;
+        QTest::newRow("não excluir a venda") << u"excluir venda"_s << int(ui::Resposta::Nao) << 1;
+    }
+    void recusasMantemODigitado()
+    {
+        QFETCH(QString, acao);
+        QFETCH(int, resposta);
+        QFETCH(int, itens);
+        venda(1);
+        venda(2);
+        Orcamentos o;
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Nova"_s);
+        dialogos_->responder({ui::Resposta(resposta)});
+        if (acao == u"excluir item"_s) {
+            achar<QTableView>(&o, u"grdPro"_s)->setCurrentIndex(o.modeloItens()->index(0, 1));
+            achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Nova"_s);
+            achar<QPushButton>(&o, u"cmdExcluir2"_s)->click();
+        } else {
+            o.Excluir();
+        }
+        QCOMPARE(o.vendaAtual(), 2);
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Nova"_s);
+        QCOMPARE(o.modeloItens()->quantidadeItens(), itens);
+        QCOMPARE(
+            contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s),
+            itens);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM vendas"_s), 2);
+    }
+
+    // Readable grids: captions, lengths in metres with three decimals; the
+    // customer list shows the company; the commands are buttons.
+    void apresentacao()
+    {
+        venda(1);
+        Orcamentos o;
+        auto* grade = achar<QTableView>(&o, u"grdPro"_s);
+        QVERIFY(!grade->horizontalHeader()->isHidden());
+        QCOMPARE(o.modeloItens()->headerData(ModeloItens::Largura, Qt::Horizontal).toString(),
+                 u"L - Larg (m)"_s);
+        QCOMPARE(o.modeloItens()->texto(0, ModeloItens::Largura), u"1,500"_s);
+        QCOMPARE(o.modeloItens()->texto(0, ModeloItens::A), u"0,000"_s);
+        auto* cliente = achar<QComboBox>(&o, u"cboCliente"_s);
+        QCOMPARE(cliente->itemText(0), u"00012 - Maria (Casa)"_s);
+        QCOMPARE(cliente->currentText(), u"00012 - Maria (Casa)"_s);
+        // The list entry stores the customer's code and name.
+        achar<QLineEdit>(&o, u"txtObra"_s)->setText(u"Outra"_s);
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(
+            db::escalar(b(), u"SELECT \"cliente vendas\" || '|' || \"nome cliente\" FROM vendas"_s)
+                .toString(),
+            u"12|Maria"_s);
+        for (const QString& nome :
+             {u"cmdIncluir"_s, u"cmdCalcular"_s, u"Command6"_s, u"cmdIncBar"_s})
+            QVERIFY2(!achar<QPushButton>(&o, nome)->isFlat(), qPrintable(nome));
+    }
+
+    // Additional bars and accessories: a tab of the window, numbers checked,
+    // each change stored at once; a quote's delete takes them along.
+    void adicionais_data()
+    {
+        QTest::addColumn<QString>("painel");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("tamanho");
+        QTest::addColumn<QString>("qtde");
+        QTest::addColumn<QString>("mensagem");
+        const QString tamanho =
+            u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor que 9,000."_s;
+        const QString qtde =
+            u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s;
+        QTest::newRow("barra") << u"barra"_s << u"p1"_s << u"9"_s << u"2"_s << QString();
+        QTest::newRow("barra longa") << u"barra"_s << u"P1"_s << u"9,001"_s << u"2"_s << tamanho;
+        QTest::newRow("barra zero") << u"barra"_s << u"P1"_s << u"0"_s << u"2"_s << tamanho;
+        QTest::newRow("barras negativas") << u"barra"_s << u"P1"_s << u"6"_s << u"-2"_s << qtde;
+        QTest::newRow("meia barra") << u"barra"_s << u"P1"_s << u"6"_s << u"1,5"_s << qtde;
+        QTest::newRow("perfil desconhecido")
+            << u"barra"_s << u"PX"_s << u"6"_s << u"1"_s
+            << u"O Perfil 'PX' não  foi encontrado no Cadastro de Perfis."_s;
+        QTest::newRow("acessório") << u"ace"_s << u"a1"_s << QString() << u"2,5"_s << QString();
+        QTest::newRow("acessório zero") << u"ace"_s << u"A1"_s << QString() << u"0"_s << qtde;
+        QTest::newRow("acessório desconhecido")
+            << u"ace"_s << u"ZZ"_s << QString() << u"1"_s
+            << u"O Acessório 'ZZ' não foi encontrado no Cadastro de Acessórios."_s;
+    }
+    void adicionais()
+    {
+        QFETCH(QString, painel);
+        QFETCH(QString, codigo);
+        QFETCH(QString, tamanho);
+        QFETCH(QString, qtde);
+        QFETCH(QString, mensagem);
+        const bool barra = painel == u"barra"_s;
+        venda(1);
+        Orcamentos o;
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        auto* abas = achar<QTabWidget>(&o, u"fraCampos"_s);
+        abas->setCurrentIndex(2);
+        QVERIFY(achar<QWidget>(&o, barra ? u"fraBarras"_s : u"Ace2"_s)->isVisible());
+        achar<QLineEdit>(&o, barra ? u"txtBar"_s : u"txtAce"_s)->setText(codigo);
+        if (barra)
+            achar<QLineEdit>(&o, u"txtTamBar"_s)->setText(tamanho);
+        achar<QLineEdit>(&o, barra ? u"txtQtdBar"_s : u"txtQtdAce"_s)->setText(qtde);
+        achar<QCheckBox>(&o, barra ? u"chkBAR"_s : u"chkAce"_s)->setChecked(true);
+        achar<QPushButton>(&o, barra ? u"cmdIncBar"_s : u"cmdIncAce"_s)->click();
+        const QString tabela = barra ? u"sobras2"_s : u"Ace2"_s;
+        QCOMPARE(dialogos_->textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \""_s + tabela + u"\""_s),
+                 mensagem.isEmpty() ? 1 : 0);
+        if (!mensagem.isEmpty())
+            return;
+        auto* grade = achar<QTableWidget>(&o, barra ? u"grdBar"_s : u"grdAce"_s);
+        QCOMPARE(grade->item(0, 1)->text(), codigo.toUpper());
+        QCOMPARE(grade->item(0, 2)->text(), barra ? u"9,000"_s : u"2,5"_s);
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \""_s + tabela +
+                            u"\" WHERE \"codigo venda\" = 1 AND "
+                            u"\"perfil "_s +
+                            tabela + u"\" = ? AND \"qtde "_s + tabela + u"\" = ? AND "_s +
+                            (barra ? u"usado"_s : u"\"Usado\""_s) + u" = -1"_s,
+                        {codigo.toUpper(), barra ? 2.0 : 2.5}),
+                 1);
+        // Change: the row chosen, its quantity typed again.
+        grade->setCurrentCell(0, 1);
+        achar<QLineEdit>(&o, barra ? u"txtQtdBar"_s : u"txtQtdAce"_s)->setText(u"3"_s);
+        achar<QPushButton>(&o, barra ? u"cmdAltBar"_s : u"cmdAltAce2"_s)->click();
+        QCOMPARE(contar(u"SELECT SUM(\"qtde "_s + tabela + u"\") FROM \""_s + tabela + u"\""_s), 3);
+        // Delete asks; the quote's delete takes the rest along.
+        grade->setCurrentCell(0, 1);
+        dialogos_->responder({ui::Resposta::Nao});
+        achar<QPushButton>(&o, barra ? u"cmdExcBar"_s : u"cmdExcAce"_s)->click();
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \""_s + tabela + u"\""_s), 1);
+        o.Excluir();
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM \""_s + tabela + u"\""_s), 0);
+    }
+
+    // A new quote is saved before its additional lines.
+    void adicionaisNaInclusao()
+    {
+        Orcamentos o;
+        o.Incluir();
+        achar<QLineEdit>(&o, u"txtBar"_s)->setText(u"P1"_s);
+        achar<QLineEdit>(&o, u"txtTamBar"_s)->setText(u"6"_s);
+        achar<QLineEdit>(&o, u"txtQtdBar"_s)->setText(u"1"_s);
+        achar<QPushButton>(&o, u"cmdIncBar"_s)->click();
+        QCOMPARE(
+            dialogos_->textos(),
+            QStringList{u"Grave o orçamento antes de incluir perfis ou acessórios adicionais."_s});
+        QCOMPARE(contar(u"SELECT COUNT(*) FROM sobras2"_s), 0);
+    }
+
+    // The list of the last calculation prints the additional bars and
+    // accessories of the quote after its items.
+    void relatorioDosAdicionais()
+    {
+        venda(1);
+        QVERIFY(oficina::inserir(b(), u"sobras2"_s,
+                                 {{u"perfil sobras2"_s, u"P1"_s},
+                                  {u"medida sobras2"_s, 6},
+                                  {u"qtde sobras2"_s, 2},
+                                  {u"codigo venda"_s, 1},
+                                  {u"usado"_s, -1}}));
+        QVERIFY(oficina::inserir(b(), u"Ace2"_s,
+                                 {{u"perfil Ace2"_s, u"A1"_s},
+                                  {u"medida Ace2"_s, 0},
+                                  {u"qtde Ace2"_s, 3},
+                                  {u"codigo venda"_s, 1},
+                                  {u"Usado"_s, 0}}));
+        {
+            Orcamentos o;
+            o.show();
+            achar<QPushButton>(&o, u"cmdCalcular"_s)->click();
+            QVERIFY2(!o.isVisible(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        }
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(u"REL16.pdf"_s);
+        relatorio::Relatorio r;
+        QString erro;
+        const bool ok =
+            r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/REL16.rpt"), &erro) &&
+            r.executar(b(), {}, &erro) && r.exportarPdf(pdf, &erro);
+        QVERIFY2(ok, qPrintable(erro));
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(p.waitForFinished(60000));
+        // The PDF may carry the typographic ligatures of the font.
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput())
+                                  .replace(QChar(0xFB01), u"fi"_s)
+                                  .simplified();
+        for (const QString& s :
+             {u"Item 1"_s, u"JAN - JANELA DE CORRER"_s, u"Perfis e Acessórios Adicionais"_s,
+              u"Perfil P1 6,000 2 Sim"_s, u"Acessório A1 3 Não"_s, u"Itens calculados: 1"_s})
+            QVERIFY2(texto.contains(s), qPrintable(u"falta \""_s + s + u"\" em: "_s + texto));
+    }
+
+    // Enter in the measure box keeps the measure just typed and saves.
+    void enterNaMedida()
+    {
+        db::VariavelItem l;
+        l.variavel = u"E"_s;
+        l.ligacao = u" "_s;
+        l.formula = u"E"_s;
+        orcamento::FrmDesVidro d(u"POR"_s, orcamento::prepararVariaveis({l}));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        achar<QTableWidget>(&d, u"DBGrid1"_s)->setCurrentCell(0, 1);
+        auto* medida = achar<QLineEdit>(&d, u"medVar"_s);
+        medida->selectAll();
+        QTest::keyClicks(medida, u"0,3"_s);
+        QTest::keyClick(medida, Qt::Key_Return);
+        QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.linhas().first().formula, u"0.3"_s);
     }
 
     void prepararVariaveis()
