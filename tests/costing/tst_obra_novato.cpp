@@ -260,6 +260,30 @@ void TestObraNovato::custosEPropostaConferemAMao()
     QCOMPARE(j.findChild<QLabel*>(u"lblMargemNecessaria"_s)->text(),
              u"Margem necessária: 142,55 % (preço R$ 1116,21)"_s);
 
+    // That margin goes back to the quote in one click and the job is
+    // calculated again: 3 x 372,07 = 1116,21; profit 1116,21 - 476,20 -
+    // 540,00 = 100,01, with the labour typed before kept.
+    j.findChild<QPushButton*>(u"cmdUsarMargem"_s)->click();
+    QCOMPARE(texto(&j, u"txtPorcent"_s), u"142,55"_s);
+    j.findChild<QPushButton*>(u"cmdAplicarMargem"_s)->click();
+    QVERIFY2(dialogos_.mensagens.isEmpty(), qPrintable(dialogos_.textos().join(u'\n')));
+    QCOMPARE(
+        db::escalar(banco_->banco(),
+                    u"SELECT \"mao obra porcent\" FROM vendas WHERE \"sequencia vendas\" = 1"_s)
+            .toDouble(),
+        142.55);
+    QCOMPARE(texto(&j, u"m2obra"_s), u"150,00"_s);
+    QCOMPARE(texto(&j, u"txtPrcTotObr"_s), u"1116,21"_s);
+    QCOMPARE(texto(&j, u"txtRSMaoObra"_s), u"100,01"_s);
+    QVERIFY(!j.findChild<QLabel*>(u"lblLucro"_s)->isVisibleTo(&j));
+    QCOMPARE(
+        db::escalar(banco_->banco(), u"SELECT SUM(\"valor total\") FROM reltotal"_s).toDouble(),
+        1116.21);
+    // Back to 30 % for the proposal below.
+    j.findChild<QLineEdit*>(u"txtPorcent"_s)->setText(u"30"_s);
+    j.findChild<QPushButton*>(u"cmdAplicarMargem"_s)->click();
+    QCOMPARE(texto(&j, u"txtPrcTotObr"_s), u"598,26"_s);
+
     // The proposal: one line per item with its unit and total price, the
     // customer's own record, and a total equal to the sum of the lines.
     QVERIFY(db::executar(banco_->banco(),
