@@ -106,6 +106,7 @@ void registrarJanelasDoPrograma()
             mdiPrincipal* m = mdiPrincipal::instancia();
             return m ? m->menuRelatorios() : nullptr;
         },
+        [](const QString& arquivo, const QVariantHash& p) { AbrirRelatorio(arquivo, p); },
     });
     registrarJanela(QStringLiteral("frmcustodetalhe"),
                     [](QWidget* pai) -> QWidget* { return new custos::frmcustodetalhe(pai); });

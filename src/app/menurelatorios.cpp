@@ -113,6 +113,21 @@ const QList<EntradaRelatorio>& catalogoRelatorios()
     return c;
 }
 
+bool relatorioDaObra(const QString& arquivo)
+{
+    for (const char16_t* outro :
+         {u"REL4.rpt", u"REL13.rpt", u"REL18.rpt", u"REL15.rpt", u"REL1.rpt", u"REL14.rpt"})
+        if (arquivo.compare(QStringView(outro), Qt::CaseInsensitive) == 0)
+            return false;
+    for (const char16_t* proposta : {u"rel37.rpt", u"rel38.rpt"})
+        if (arquivo.compare(QStringView(proposta), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const EntradaRelatorio& e : catalogoRelatorios())
+        if (!e.arquivo.isEmpty() && e.arquivo.compare(arquivo, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void preencherMenuRelatorios(QMenu* menu, std::function<void(const QString&)> abrir)
 {
     if (!abrir)

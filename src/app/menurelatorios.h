@@ -27,6 +27,13 @@ struct EntradaRelatorio {
 // The report menu in order.
 const QList<EntradaRelatorio>& catalogoRelatorios();
 
+// True when the report file `arquivo` (case ignored) prints the last
+// calculated job: every report of the menu except the catalogue listings
+// (customers, quotes, products, profiles, accessories) and the loose bar
+// orders, plus the proposal's "rel37.rpt" and "rel38.rpt". A report file the
+// program does not know of is not one.
+bool relatorioDaObra(const QString& arquivo);
+
 // Fills `menu` with the catalogue. A report entry calls `abrir` with its file
 // name (AbrirRelatorio when `abrir` is empty); a window entry opens its window
 // through AbrirJanela and stays disabled while that window is not available.

@@ -1,8 +1,10 @@
 #include "app/relatorios.h"
 
 #include "app/janelas.h"
+#include "app/menurelatorios.h"
 #include "app/modkorvald.h"
 #include "db/conexao.h"
+#include "db/custos.h"
 #include "platform/files/ini.h"
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
@@ -124,6 +126,7 @@ void frmRelatorios::limpar()
 {
     relatorio_.reset();
     arquivo_.clear();
+    nomePdf_.clear();
     preview_->updatePreview();
     atualizarEstado();
 }
@@ -150,9 +153,12 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
             ui::Icone::Erro, u"Erro"_s);
         return false;
     }
+    // "nomepdf" names the PDF; it is no parameter of the data sources.
+    QVariantHash fontes = parametros;
+    const QString nomePdf = fontes.take(u"nomepdf"_s).toString();
     auto r = std::make_unique<relatorio::Relatorio>();
     QString erro;
-    const bool ok = r->carregar(caminho, &erro) && executar(*r, parametros, &erro);
+    const bool ok = r->carregar(caminho, &erro) && executar(*r, fontes, &erro);
     if (fecharDepois_) {
         fecharDepois_ = false;
         limpar();
@@ -167,10 +173,13 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     }
     relatorio_ = std::move(r);
     arquivo_ = arquivo;
+    nomePdf_ = nomePdf.isEmpty() ? QString() : relatorio::nomeArquivoSugerido(nomePdf);
     setWindowTitle(u"Relatório"_s);
     impressora_.setFullPage(true);
     impressora_.setPageLayout(relatorio_->layoutPagina());
-    impressora_.setDocName(relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo));
+    impressora_.setDocName(nomePdf_.isEmpty()
+                               ? relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo)
+                               : nomePdf_);
     preview_->updatePreview();
     preview_->setCurrentPage(1);
     atualizarEstado();
@@ -240,6 +249,8 @@ QString frmRelatorios::nomeSugerido() const
 {
     if (!relatorio_)
         return {};
+    if (!nomePdf_.isEmpty())
+        return nomePdf_ + u".pdf"_s;
     return relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo) + u".pdf"_s;
 }
 
@@ -371,6 +382,13 @@ frmRelatorios* janelaRelatorios()
 
 void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
 {
+    // A report of the last calculated job has nothing to print before the
+    // first calculation: say so instead of printing an empty page.
+    if (relatorioDaObra(arquivo) && db::ultimaVendaCalculada(db::ConexaoBanco::banco()).isEmpty()) {
+        ui::dialogos().mensagem(QString::fromUtf16(kNenhumaObraCalculada), ui::Icone::Informacao,
+                                u"Impressão"_s, ui::Botoes::Ok);
+        return;
+    }
     ui::dialogos().cursorEspera();
     if (!janelaDisponivel(u"frmRelatorios"_s))
         registrarJanela(

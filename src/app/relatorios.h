@@ -30,7 +30,8 @@ public:
     // suporte." (error icon, title "Erro") and leaves the window empty; an
     // error of the report file or its data sources is shown with its own
     // text (error icon, title "Erro"). True when the report is shown.
-    // `parametros` go to the report's data sources. The sources run in a
+    // `parametros` go to the report's data sources, except "nomepdf": the
+    // file name offered for the PDF instead of the title's. The sources run in a
     // thread of their own; while they run the window shows "Cancelar"
     // (`cmdCancelarRelatorio`), which stops them.
     // A call while another report of this window is running is refused.
@@ -44,8 +45,8 @@ public:
     // True while the data sources of a report are running.
     bool executando() const { return cancelamento_ != nullptr; }
     // The file name offered by "Exportar para PDF" and "Imprimir" (to a
-    // file): the report's title, without the characters a file name cannot
-    // hold, and ".pdf".
+    // file): the "nomepdf" the report was opened with, or the report's
+    // title, without the characters a file name cannot hold, and ".pdf".
     QString nomeSugerido() const;
 
 public slots:
@@ -74,6 +75,7 @@ private:
 
     std::unique_ptr<relatorio::Relatorio> relatorio_;
     QString arquivo_;
+    QString nomePdf_;
     QPrinter impressora_;
     QPrintPreviewWidget* preview_ = nullptr;
     QLabel* lblPagina_ = nullptr;
@@ -91,8 +93,14 @@ QString pastaRelatorios();
 // The report window when it is loaded; nullptr otherwise.
 frmRelatorios* janelaRelatorios();
 
-// Hourglass; ShowRelatorio on the report window (loaded as a child of the main
-// window when there is one, otherwise as a window of its own); the window
+// Shown instead of a report of the last calculated job when no job is
+// calculated yet.
+inline constexpr char16_t kNenhumaObraCalculada[] = u"Nenhuma obra foi calculada.";
+
+// A report of the last calculated job (relatorioDaObra) while no job is
+// calculated: the message kNenhumaObraCalculada (information, title
+// "Impressão") and nothing else. Otherwise: hourglass; ShowRelatorio on the report window (loaded
+// as a child of the main window when there is one, otherwise as a window of its own); the window
 // gets the focus; default pointer.
 void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros = {});
 

@@ -84,6 +84,59 @@ bool lerAcabamento(Trabalho& t)
     return true;
 }
 
+// Every item names a product of the catalogue, or the job cannot be priced:
+// false after a message naming the first item that does not (its place in
+// the quote, its product and location). Composition lines whose product code
+// is empty belong to no product: some product of the catalogue lost them, so
+// an item's price would come out short; they stop the job too, named by
+// their profile, glass or accessory. An item must never drop out of the
+// job's price silently.
+bool itensComProduto(const Trabalho& t)
+{
+    for (const Produto& p : t.catalogo.produtos) {
+        if (!p.produto.trimmed().isEmpty())
+            continue;
+        QStringList linhas;
+        for (const LinhaPerfil& l : p.perfis)
+            linhas << u"perfil "_s + l.perfil.trimmed();
+        if (!p.vidros.isEmpty())
+            linhas << QString::number(p.vidros.size()) +
+                          (p.vidros.size() == 1 ? u" linha de vidro"_s : u" linhas de vidro"_s);
+        for (const LinhaAcessorio& l : p.acessorios)
+            linhas << u"acessório "_s + l.codigo.trimmed();
+        if (linhas.isEmpty())
+            continue;
+        linhas.removeDuplicates();
+        ui::dialogos().mensagem(
+            u"Não foi possível calcular: o cadastro de produtos tem linhas sem código de produto ("_s +
+                linhas.join(u", "_s) +
+                u"). Elas não pertencem a nenhum produto e o preço de algum item ficaria "
+                u"incompleto. Corrija o cadastro do produto e calcule de novo. Nada foi gravado."_s,
+            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        return false;
+    }
+    for (qsizetype n = 0; n < t.itens.size(); ++n) {
+        const Item& item = t.itens[n];
+        const QString produto = item.produto.trimmed();
+        QString motivo;
+        if (produto.isEmpty())
+            motivo = u"o item não tem produto"_s;
+        else if (!t.catalogo.produto(item.produto))
+            motivo = u"o produto \""_s + produto + u"\" não está cadastrado"_s;
+        else
+            continue;
+        const QString local = item.localizacao.trimmed();
+        ui::dialogos().mensagem(
+            u"Não foi possível calcular o item "_s + QString::number(n + 1) +
+                (produto.isEmpty() ? QString() : u" ("_s + produto + u')') +
+                (local.isEmpty() ? QString() : u", local \""_s + local + u'"') + u": "_s + motivo +
+                u". Corrija o item no orçamento ou o cadastro de produtos e calcule de novo. Nada foi gravado."_s,
+            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        return false;
+    }
+    return true;
+}
+
 // The main calculation over the loaded job (items, lists, bar plan, report
 // copies, per-product totals). False after the message of a stop.
 bool calculoPrincipal(Trabalho& t)
@@ -91,6 +144,8 @@ bool calculoPrincipal(Trabalho& t)
     t.definirProgresso(5);
     t.legenda(u"(Verificando registros)"_s);
     t.avancar(2);
+    if (!itensComProduto(t))
+        return false;
 
     // The sale's variable rows, moved out of the job, by item; let go after
     // the items.

@@ -110,6 +110,18 @@ public:
         return Dinheiro(saturar(dividirPar(num * kEscala, den)));
     }
 
+    // The value num / den (den != 0) rounded to the centavo (two places),
+    // ties to even; 0 when den is 0.
+    static constexpr Dinheiro centavosDeFracao(Int128 num, Int128 den)
+    {
+        if (den == 0)
+            return {};
+        return Dinheiro(saturar(dividirPar(num * 100, den) * (kEscala / 100)));
+    }
+    // This value rounded to the centavo, ties to even (2,0050 -> 2,00;
+    // 2,0150 -> 2,02; 2,0051 -> 2,01).
+    constexpr Dinheiro centavos() const { return centavosDeFracao(u_, kEscala); }
+
     // Reads a number typed with a decimal comma or point ("12,5", "-3.25",
     // " 7 "). Empty or invalid text gives nullopt.
     static std::optional<Dinheiro> deTexto(QStringView texto)

@@ -160,7 +160,6 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
-    const double precoAcabamento = t.cabecalho.precoAcabamento;
     for (qsizetype n = 0; n < produto->perfis.size(); ++n) {
         const LinhaPerfil& linha = produto->perfis[n];
         const auto nomeLinha = [&linha, n]() -> QString {
@@ -232,7 +231,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
             pv.altura = item.altura;
             pv.qtdeItem = item.qtde;
             pv.localizacao = item.localizacao;
-            pv.precoPerfil = pv.totalQuilo * precoAcabamento + p->peso * pv.qtde * pv.medida;
+            // The profile by length only: the finish is charged once, by
+            // weight, in the job's totals (only on the kinds that take one).
+            pv.precoPerfil = p->peso * pv.qtde * pv.medida;
             const auto formulas = [&linha]() -> QString {
                 return linha.medida1 + u" | "_s + linha.qtde;
             };

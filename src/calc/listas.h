@@ -27,7 +27,8 @@ LinhasDoCatalogo linhasDoCatalogo(const Catalogo& catalogo, const Produto& produ
 // Profile cut list of `item` into t.produtosVendas. Stops on a rejected
 // formula, on a divisao perfil that is empty or 0, and on a division code
 // 11111 / 22222 / 33333 whose item cell (bandeira 1 / 2 / 3) is 0.
-// Precondition: t.cabecalho.precoAcabamento holds the finish price.
+// A row's preçoperfil is the profile priced by length (peso x count x
+// length); the finish is not in it (see calc/totais.h).
 // `linhas`, when given, are those of the item's product.
 bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
                     const LinhasDoCatalogo* linhas = nullptr);

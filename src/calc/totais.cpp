@@ -71,6 +71,12 @@ Dinheiro arredondar(Exato x)
 {
     return Dinheiro::deFracao(x.n, x.d);
 }
+// The job's one rounding rule for a figure that is printed: to the centavo,
+// ties to even, once.
+Dinheiro centavos(Exato x)
+{
+    return Dinheiro::centavosDeFracao(x.n, x.d);
+}
 
 Dinheiro D(double v)
 {
@@ -96,7 +102,7 @@ bool barraAComprar(const Cabecalho& cab, const ProdutoVenda& p)
 
 // Sums of the lists of one item.
 struct SomasItem {
-    double pp = 0, kg = 0, vp = 0, vc = 0;
+    double pp = 0, kg = 0, kf = 0, vp = 0, vc = 0;
     Exato ac;
 };
 
@@ -128,13 +134,14 @@ TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& it
     r.VP = D(s.vp);
     r.VC = D(s.vc);
     r.AC = arredondar(s.ac);
+    r.KF = D(s.kf);
+    r.acabamento = arredondar(X(r.KF) * X(o.F));
     const Dinheiro vidro = modo == ModoMargem::Percentual ? r.VC : r.VP;
     if (!r.Q.zero()) {
-        const Exato custo =
-            r.KG.zero() ? X(vidro) + X(r.AC) : X(r.PP) + X(vidro) + X(r.AC) + X(r.KG) * X(o.F);
-        r.U = arredondar(custo / X(r.Q));
+        const Exato custo = X(r.PP) + X(vidro) + X(r.AC) + X(r.acabamento);
+        r.U = centavos(custo / X(r.Q));
     }
-    r.VU = arredondar(X(r.U) + X(r.U) * X(pct) / kCem);
+    r.VU = centavos(X(r.U) + X(r.U) * X(pct) / kCem);
     if (modo == ModoMargem::Percentual) {
         r.MaoObr = r.VU - r.U;
     } else {
@@ -142,10 +149,10 @@ TotaisItem valoresItem(const Cabecalho& cab, const TotaisObra& o, const Item& it
         if (r.MaoObr <= Dinheiro())
             r.MaoObr = {};
     }
-    r.GstTot = r.PP + o.TotPrcAno + r.AC + r.VC;
+    r.GstTot = r.PP + r.acabamento + r.AC + r.VC;
     if (!r.KG.zero() && !r.Q.zero())
         r.pesoUnitario = arredondar(X(r.KG) / X(r.Q));
-    r.valorTotal = arredondar(X(r.Q) * X(r.VU));
+    r.valorTotal = centavos(X(r.Q) * X(r.VU));
     return r;
 }
 
@@ -195,7 +202,7 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
         prcAlu += p.preco.value_or(0);
     }
     o.KF = D(kf);
-    o.TotPrcPer = D(prcPer);
+    o.TotPrcPer = D(prcPer).centavos();
     o.TotKgVen = D(kgVen);
     o.TotKgBarVen = D(kgBar);
     o.TotPrcAlu = D(prcAlu);
@@ -210,19 +217,19 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
         cv += v.custo;
         pv += v.total;
     }
-    o.CV = D(cv);
-    o.PV = D(pv);
+    o.CV = D(cv).centavos();
+    o.PV = D(pv).centavos();
 
     Exato sbrAce;
     for (const QVariantList& l : t.pedidoAcessorios) {
         const PedidoAcessorio p = PedidoAcessorio::deLinha(l);
-        o.TotPrcAce += p.total;
+        o.TotPrcAce += p.total.centavos();
         if (const auto usado = precoDasUnidades(p.qtde, p.precoEmbalagem, p.qtdeEmbalagemVend))
             sbrAce = sbrAce + X(p.total) - X(*usado);
     }
     o.TotPrcSbrAce = arredondar(sbrAce);
 
-    o.TotPrcAno = arredondar(X(o.F) * X(o.KF));
+    o.TotPrcAno = centavos(X(o.F) * X(o.KF));
     o.TotBrtObr = o.TotPrcAno + o.TotPrcPer + o.TotPrcAce + o.CV;
 
     double kgSobras = 0, kgComAcabamento = 0;
@@ -244,10 +251,10 @@ TotaisObra calcularTotaisObra(const Trabalho& t)
 
     switch (modoMargem(cab)) {
     case ModoMargem::Percentual:
-        o.totalmaoobra = arredondar(X(o.TotBrtObr) * X(D(cab.porcent)) / kCem);
+        o.totalmaoobra = centavos(X(o.TotBrtObr) * X(D(cab.porcent)) / kCem);
         break;
     case ModoMargem::PorQuilo: {
-        const Dinheiro v = arredondar(X(o.PV) + X(o.TotKgVen) * X(D(cab.reais)) - X(o.TotBrtObr));
+        const Dinheiro v = centavos(X(o.PV) + X(o.TotKgVen) * X(D(cab.reais)) - X(o.TotBrtObr));
         o.totalmaoobra = v > Dinheiro() ? v : Dinheiro();
         break;
     }
@@ -274,6 +281,8 @@ TotaisItem calcularTotaisItem(const Trabalho& t, const TotaisObra& o, const Item
         if (p.sequencia == item.sequencia && !barraAComprar(t.cabecalho, p)) {
             s.pp += p.precoPerfil;
             s.kg += p.totalQuilo;
+            if (!semAcabamento(p.especie))
+                s.kf += p.totalQuilo;
         }
     for (const VidroVenda& v : t.vidrosVendas)
         if (v.sequencia == item.sequencia) {
@@ -314,6 +323,8 @@ void CalcularTotais(Trabalho& t)
         SomasItem& s = somasDe(p.sequencia);
         s.pp += p.precoPerfil;
         s.kg += p.totalQuilo;
+        if (!semAcabamento(p.especie))
+            s.kf += p.totalQuilo;
     }
     for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
         SomasItem& s = somasDe(v.sequencia);

@@ -5,6 +5,15 @@
 // job's lists is held to four places when read (a column sum is summed first,
 // then held); each value of the tables below is computed exactly from the
 // held values it names and rounded once, ties to even, when it is stored.
+// The money a report or window prints (the job's profile, finish, accessory
+// and glass sums, the labour, an item's unit cost, unit value and line total)
+// is rounded once to the centavo, ties to even, and the totals are sums of
+// those rounded figures: a total equals the sum of the lines printed above it.
+//
+// The finish is charged once, by weight, only on the profile kinds that take
+// one (not SOL/CM, NAT, SOLNAT): in the job as TotPrcAno = F x KF, in an item
+// as F x its own finished kilograms. A cut row's preçoperfil is the profile by
+// length and holds no finish.
 //
 // Margin mode, from the quote's two margin fields:
 //   percent       porcent != 0
@@ -49,12 +58,14 @@ struct TotaisObra {
 // The values of one item.
 struct TotaisItem {
     Dinheiro Q, PP, KG, VP, VC, AC;
-    Dinheiro U;  // unit cost
-    Dinheiro VU; // unit value
+    Dinheiro KF;         // kg of the item's cuts that take the finish
+    Dinheiro acabamento; // F x KF (four places): the item's finish
+    Dinheiro U;          // unit cost: (PP + VC (plain: VP) + AC + acabamento) / Q, to the centavo
+    Dinheiro VU;         // unit value: U + U x pct / 100, to the centavo
     Dinheiro MaoObr;
-    Dinheiro GstTot;
+    Dinheiro GstTot;       // PP + F x KF + AC + VC: the item's own cost
     Dinheiro pesoUnitario; // KG / Q (0 when KG or Q is 0)
-    Dinheiro valorTotal;   // Q x VU
+    Dinheiro valorTotal;   // Q x VU, to the centavo
 };
 
 // The job values from t (cut list, glass, accessory purchase list, leftover

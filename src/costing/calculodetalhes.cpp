@@ -1,5 +1,7 @@
 #include "costing/calculodetalhes.h"
 
+#include "calc/dinheiro.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,7 @@ db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& 
     d.GastoTotalAce = rs(t.totPrcAce);
     d.KgTotalBarras = arredondar(t.totKgBar, 3);
     d.GastoTotalAno = rs(t.totPrcAno);
-    d.KgLiquidoObra = rs(t.totKgBar - t.totSbrAlu);
+    d.KgLiquidoObra = arredondar(t.totKgBar - t.totSbrAlu, 3);
     d.GastoTotalAlu = rs(t.precoPerfis);
     d.M2Caixilharia = rs(t.m2Caixilharia);
     d.gastovidrocusto = t.temVidro ? rs(t.custoVidro) : 0;
@@ -43,6 +45,70 @@ db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& 
     d.RSMaoObra = rs(d.PrcTotObr - d.GastosIcm - d.GastosMateriapPrima - d.totalintermediario);
     d.KgPercaEstoque = 0;
     return d;
+}
+
+namespace {
+
+using calc::Dinheiro;
+using calc::Int128;
+
+// U of one item: its cost / quantity, to the centavo; 0 for a quantity of 0.
+Dinheiro custoUnitario(const db::ItemDoCusto& i)
+{
+    const Dinheiro q = Dinheiro::deDouble(i.qtde);
+    if (q.zero())
+        return {};
+    return Dinheiro::centavosDeFracao(Dinheiro::deDouble(i.custo).unidades(), q.unidades());
+}
+
+// Price of the items with a margin of `centesimos` hundredths of a percent.
+Dinheiro precoCentesimos(const QList<db::ItemDoCusto>& itens, std::int64_t centesimos)
+{
+    Dinheiro total;
+    for (const db::ItemDoCusto& i : itens) {
+        const Dinheiro u = custoUnitario(i);
+        // U x (1 + c / 10000), exact, to the centavo.
+        const Dinheiro vu = Dinheiro::centavosDeFracao(
+            static_cast<Int128>(u.unidades()) * (10000 + centesimos), 10000 * Dinheiro::kEscala);
+        const Dinheiro q = Dinheiro::deDouble(i.qtde);
+        total +=
+            Dinheiro::centavosDeFracao(static_cast<Int128>(q.unidades()) * vu.unidades(),
+                                       static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala);
+    }
+    return total;
+}
+
+} // namespace
+
+double baseDaMargem(const QList<db::ItemDoCusto>& itens)
+{
+    return precoCentesimos(itens, 0).paraDouble();
+}
+
+double precoComMargem(const QList<db::ItemDoCusto>& itens, double porcent)
+{
+    return precoCentesimos(itens, std::llround(porcent * 100)).paraDouble();
+}
+
+std::optional<double> margemParaLucro(const QList<db::ItemDoCusto>& itens, const db::TotaisObra& t,
+                                      const EntradasCusto& e, double lucro)
+{
+    const auto lucroCom = [&](std::int64_t c) {
+        db::TotaisObra x = t;
+        x.totGeralObra = precoCentesimos(itens, c).paraDouble();
+        return calcularDetalhes(x, e).RSMaoObra;
+    };
+    std::int64_t baixo = 1, alto = 100000; // 0,01 % .. 1000 %
+    if (lucroCom(alto) < lucro - 1e-9)
+        return std::nullopt;
+    while (baixo < alto) {
+        const std::int64_t meio = baixo + (alto - baixo) / 2;
+        if (lucroCom(meio) >= lucro - 1e-9)
+            alto = meio;
+        else
+            baixo = meio + 1;
+    }
+    return static_cast<double>(baixo) / 100.0;
 }
 
 } // namespace custos

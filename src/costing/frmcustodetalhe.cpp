@@ -1,5 +1,6 @@
 #include "costing/frmcustodetalhe.h"
 
+#include "calc/calculo.h"
 #include "calc/planocorte.h"
 #include "costing/servicos.h"
 #include "db/conexao.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace custos {
@@ -35,11 +38,30 @@ QSqlDatabase banco()
     return db::ConexaoBanco::banco();
 }
 
-// A number typed in the user's format; empty or not numeric gives 0.
+// A number typed in the user's format; an empty box is 0. Only for boxes
+// already checked by entradasValidas (a refused text never reaches here).
 double numero(const QLineEdit* c)
 {
-    return ui::lerNumeroBr(c->text()).value_or(0.0);
+    return ui::lerNumeroDigitado(c->text()).value_or(0.0);
 }
+
+// The input boxes of the recalculation with the captions the user sees.
+struct CaixaNumero {
+    const char16_t* nome;
+    const char16_t* rotulo;
+};
+constexpr CaixaNumero kEntradas[] = {
+    {u"kgbruto", u"R$ do peso bruto"},
+    {u"kgliquido", u"R$ do peso líquido"},
+    {u"m2obra", u"R$ por M² de caixilhos"},
+    {u"reaisdia", u"R$ por dia"},
+    {u"dia", u"Dias de trabalho"},
+    {u"reaishora", u"R$ por hora"},
+    {u"hora", u"Hs. de trabalho"},
+    {u"gastosoutros", u"Gastos, Luz ou outros"},
+    {u"gastodiversos", u"Gastos Diversos R$"},
+    {u"icm", u"ICM da nota"},
+};
 
 } // namespace
 
@@ -179,47 +201,77 @@ void frmcustodetalhe::montar()
         abas_->addTab(aba, u"Informações de Preços Diversos"_s);
     }
 
-    // Tab 2
+    // Tab 2: what the job costs, what it is sold for, and the profit.
     {
         auto* aba = new QWidget(this);
         auto* g = new QGridLayout(aba);
-        const struct {
+        struct Resultado {
             const char16_t* nome;
             const char16_t* rotulo;
-        } resultados[] = {
-            {u"txtKgTotal", u"Kg Total (em Barras)"},
-            {u"txtkgliquido", u"Kg Líquido da Obra"},
-            {u"M2caiilharia", u"M² de caixilhos"},
-            {u"M2VidroCal", u"M² de Vidros"},
-            {u"Rliquido", u"R$ Alumínio líquido"},
-            {u"txtRSTotalAcessorios", u"R$ Totais de Acessórios"},
-            {u"txtTotalAnodiz", u"R$ Total de Anodização"},
-            {u"Text3", u"R$ Total de Vidro"},
-            {u"txtRSBrutosObra", u"R$ Matéria Prima "},
-            {u"txtdiaHora", u"R$ dias + horas trabalhadas"},
-            {u"txtConfeccao", u"R$ confecção e montagem"},
-            {u"Text1", u"Gastos Outros e diversos"},
-            {u"Text2", u"Gastos Intermediários"},
-            {u"txtPrcTotObr", u"Preço total com vidro"},
-            {u"GastosIcm", u"ICM do total"},
-            {u"txtRSMaoObra", u"Lucro"},
         };
-        int r = 0;
-        for (const auto& c : resultados) {
-            QLineEdit* e = campo(QString::fromUtf16(c.nome), true);
-            e->setMaximumWidth(180);
-            linha(g, r % 8, (r / 8) * 2, QString::fromUtf16(c.rotulo), e);
-            ++r;
-        }
+        auto grupo = [this, aba, &linha](const QString& titulo, const QString& nome,
+                                         std::initializer_list<Resultado> campos) {
+            auto* caixa = new QGroupBox(titulo, aba);
+            caixa->setObjectName(nome);
+            auto* gg = new QGridLayout(caixa);
+            int r = 0;
+            for (const Resultado& c : campos) {
+                QLineEdit* e = campo(QString::fromUtf16(c.nome), true);
+                e->setMaximumWidth(160);
+                e->setAlignment(Qt::AlignRight);
+                linha(gg, r++, 0, QString::fromUtf16(c.rotulo), e);
+            }
+            gg->setColumnStretch(2, 1);
+            return caixa;
+        };
+        g->addWidget(
+            grupo(u"Quantidades"_s, u"fraQuantidades"_s,
+                  {{u"txtKgTotal", u"Kg Total (em Barras)"},
+                   {u"txtkgliquido", u"Kg Líquido da Obra (barras menos sobras guardadas)"},
+                   {u"M2caiilharia", u"M² de caixilhos"},
+                   {u"M2VidroCal", u"M² de Vidros"}}),
+            0, 0);
+        g->addWidget(grupo(u"Custo do material (soma das linhas)"_s, u"fraMaterial"_s,
+                           {{u"Rliquido", u"R$ Alumínio (perfis pelo preço por metro)"},
+                            {u"txtTotalAnodiz", u"R$ Total de Anodização (acabamento por kg)"},
+                            {u"txtRSTotalAcessorios", u"R$ Totais de Acessórios (embalagens)"},
+                            {u"Text3", u"R$ Total de Vidro (preço de custo)"},
+                            {u"txtRSBrutosObra", u"= R$ Matéria Prima"}}),
+                     0, 1);
+        g->addWidget(grupo(u"Custo de mão de obra e despesas (digitados na aba anterior)"_s,
+                           u"fraGastos"_s,
+                           {{u"txtdiaHora", u"R$ dias + horas trabalhadas"},
+                            {u"txtConfeccao", u"R$ confecção e montagem"},
+                            {u"Text1", u"Gastos Outros e diversos"},
+                            {u"Text2", u"= Gastos Intermediários"}}),
+                     1, 0);
+        g->addWidget(grupo(u"Preço e lucro"_s, u"fraPreco"_s,
+                           {{u"txtPrcTotObr", u"Preço total da obra (do orçamento)"},
+                            {u"GastosIcm", u"− ICM do total"},
+                            {u"txtRSMaoObra", u"= Lucro (preço − ICM − matéria prima − gastos)"}}),
+                     1, 1);
         lblLucro_ = new QLabel(u"Não há lucro nesta obra!"_s, aba);
         lblLucro_->setObjectName(u"lblLucro"_s);
         lblLucro_->setStyleSheet(u"color: red; font-weight: bold;"_s);
         lblLucro_->hide();
-        g->addWidget(lblLucro_, 8, 0, 1, 4);
+        g->addWidget(lblLucro_, 2, 0, 1, 2);
+        auto* explicacao = new QLabel(
+            u"O preço vem do orçamento: o custo dos itens mais a margem do orçamento. A mão de "
+            u"obra e as despesas digitadas nesta tela são custos: elas diminuem o lucro, mas não "
+            u"mudam o preço. Para cobrá-las do cliente, aumente a margem abaixo e aplique-a ao "
+            u"orçamento."_s,
+            aba);
+        explicacao->setObjectName(u"lblExplicacao"_s);
+        explicacao->setWordWrap(true);
+        g->addWidget(explicacao, 3, 0, 1, 2);
 
-        auto* margem = new QGroupBox(u"Preço/Quilo"_s, aba);
+        auto* margem = new QGroupBox(u"Margem do orçamento"_s, aba);
         margem->setObjectName(u"fraMargem"_s);
         auto* gm = new QGridLayout(margem);
+        lblBaseMargem_ = new QLabel(margem);
+        lblBaseMargem_->setObjectName(u"lblBaseMargem"_s);
+        lblBaseMargem_->setWordWrap(true);
+        gm->addWidget(lblBaseMargem_, 0, 0, 1, 4);
         optPorcent_ = new QRadioButton(u"+ % sobre Gastos"_s, margem);
         optPorcent_->setObjectName(u"OptPorcent"_s);
         optReais_ = new QRadioButton(margem);
@@ -227,23 +279,49 @@ void frmcustodetalhe::montar()
         optReais_->hide();
         QLineEdit* porcent = campo(u"txtPorcent"_s);
         QLineEdit* reais = campo(u"txtReais"_s);
-        porcent->setMaximumWidth(180);
+        porcent->setMaximumWidth(120);
         reais->hide();
-        gm->addWidget(optPorcent_, 0, 0);
-        gm->addWidget(porcent, 0, 1);
-        gm->addWidget(optReais_, 1, 0);
-        gm->addWidget(reais, 1, 1);
-        g->addWidget(margem, 9, 0, 1, 4);
-        // The margin of the sale, shown only (never stored here).
+        lblPrecoMargem_ = new QLabel(margem);
+        lblPrecoMargem_->setObjectName(u"lblPrecoMargem"_s);
+        auto* aplicar = new QPushButton(u"Aplicar esta margem ao orçamento e recalcular"_s, margem);
+        aplicar->setObjectName(u"cmdAplicarMargem"_s);
+        connect(aplicar, &QPushButton::clicked, this, [this] { (void)AplicarMargem(); });
+        gm->addWidget(optPorcent_, 1, 0);
+        gm->addWidget(porcent, 1, 1);
+        gm->addWidget(lblPrecoMargem_, 1, 2);
+        gm->addWidget(aplicar, 1, 3);
+        gm->addWidget(optReais_, 2, 0);
+        gm->addWidget(reais, 2, 1);
+        auto* rotuloLucro = new QLabel(u"Lucro desejado (R$)"_s, margem);
+        QLineEdit* desejado = campo(u"txtLucroDesejado"_s);
+        desejado->setMaximumWidth(120);
+        rotuloLucro->setBuddy(desejado);
+        lblMargemNecessaria_ = new QLabel(margem);
+        lblMargemNecessaria_->setObjectName(u"lblMargemNecessaria"_s);
+        auto* usar = new QPushButton(u"Usar esta margem"_s, margem);
+        usar->setObjectName(u"cmdUsarMargem"_s);
+        connect(usar, &QPushButton::clicked, this, [this] {
+            if (margemNecessaria_)
+                campos_.value(u"txtPorcent"_s)->setText(ui::dinheiroBr(*margemNecessaria_));
+        });
+        gm->addWidget(rotuloLucro, 3, 0);
+        gm->addWidget(desejado, 3, 1);
+        gm->addWidget(lblMargemNecessaria_, 3, 2);
+        gm->addWidget(usar, 3, 3);
+        gm->setColumnStretch(2, 1);
+        g->addWidget(margem, 4, 0, 1, 2);
+        connect(porcent, &QLineEdit::textChanged, this, &frmcustodetalhe::mostrarMargem);
+        connect(desejado, &QLineEdit::textChanged, this, &frmcustodetalhe::mostrarMargem);
+        // The margin of the sale is shown on focus; a margin typed here goes
+        // to the quote only through cmdAplicarMargem.
         porcent->installEventFilter(this);
         reais->installEventFilter(this);
 
         auto* voltar = new QPushButton(u"Voltar para Tela de Orçamentos"_s, aba);
         voltar->setObjectName(u"CalculaDetalhes"_s);
         connect(voltar, &QPushButton::clicked, this, &frmcustodetalhe::voltarOrcamentos);
-        g->addWidget(voltar, 10, 0, 1, 4);
-        g->setRowStretch(11, 1);
-        g->setColumnStretch(4, 1);
+        g->addWidget(voltar, 5, 0, 1, 2);
+        g->setRowStretch(6, 1);
         abas_->addTab(aba, u"Preços Finais"_s);
     }
 }
@@ -273,6 +351,7 @@ void frmcustodetalhe::Carregar()
     }
     venda_ = d->venda;
     totais_ = d->totais;
+    itens_ = d->itens;
     margemPorcent_ = d->margemPorcent;
     margemReais_ = d->margemReais;
 
@@ -359,9 +438,30 @@ void frmcustodetalhe::restaurarPrompts()
     cboGastos_->setEditText(kPromptGastos);
 }
 
+bool frmcustodetalhe::entradasValidas()
+{
+    for (const CaixaNumero& e : kEntradas) {
+        QLineEdit* c = campos_.value(QString::fromUtf16(e.nome));
+        const QString t = c->text();
+        if (t.trimmed().isEmpty() || ui::lerNumeroDigitado(t))
+            continue;
+        abas_->setCurrentIndex(1);
+        ui::dialogos().mensagem(ui::mensagemNumeroInvalido(QString::fromUtf16(e.rotulo), t),
+                                ui::Icone::Aviso, u"Gravação"_s, ui::Botoes::Ok);
+        c->setFocus();
+        c->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool frmcustodetalhe::Recalcular()
 {
     if (venda_.isEmpty())
+        return false;
+    // A box whose text is not a number stops here: nothing is figured or
+    // stored, the box keeps what was typed.
+    if (!entradasValidas())
         return false;
     ui::dialogos().cursorEspera();
     auto c = [this](const char16_t* n) { return campos_.value(QString::fromUtf16(n)); };
@@ -377,13 +477,15 @@ bool frmcustodetalhe::Recalcular()
     }
     // The job's totals are read afresh: a new calculation of the same sale
     // changes them.
-    if (const auto d = db::carregarCustoObra(banco()); d && d->venda == venda_)
+    if (const auto d = db::carregarCustoObra(banco()); d && d->venda == venda_) {
         totais_ = d->totais;
+        itens_ = d->itens;
+    }
 
     EntradasCusto e;
     for (const char16_t* n :
          {u"reaisdia", u"dia", u"reaishora", u"hora", u"m2obra", u"kgbruto", u"kgliquido"})
-        if (!ui::lerNumeroBr(c(n)->text()))
+        if (c(n)->text().trimmed().isEmpty())
             c(n)->setText(u"0"_s);
     e.reaisdia = numero(c(u"reaisdia"));
     e.dia = numero(c(u"dia"));
@@ -409,7 +511,7 @@ bool frmcustodetalhe::Recalcular()
     c(u"txtRSTotalAcessorios")->setText(ui::dinheiroBr(d.GastoTotalAce));
     c(u"txtKgTotal")->setText(ui::medidaBr(d.KgTotalBarras));
     c(u"txtTotalAnodiz")->setText(ui::dinheiroBr(d.GastoTotalAno));
-    c(u"txtkgliquido")->setText(ui::dinheiroBr(d.KgLiquidoObra));
+    c(u"txtkgliquido")->setText(ui::medidaBr(d.KgLiquidoObra));
     c(u"M2caiilharia")->setText(ui::dinheiroBr(d.M2Caixilharia));
     c(u"txtdiaHora")->setText(ui::dinheiroBr(d.GastosDiasHoras));
     c(u"txtConfeccao")->setText(ui::dinheiroBr(d.Confeccao));
@@ -420,6 +522,8 @@ bool frmcustodetalhe::Recalcular()
     c(u"GastosIcm")->setText(ui::dinheiroBr(d.GastosIcm));
     c(u"txtRSMaoObra")->setText(ui::dinheiroBr(d.RSMaoObra));
     lblLucro_->setVisible(d.RSMaoObra <= 0);
+    entradas_ = e;
+    mostrarMargem();
 
     // R13, R14: the inputs and the figures, in one transaction.
     db::GastosVenda g;
@@ -444,6 +548,78 @@ bool frmcustodetalhe::Recalcular()
     if (ok)
         abas_->setCurrentIndex(2);
     return ok;
+}
+
+void frmcustodetalhe::mostrarMargem()
+{
+    margemNecessaria_.reset();
+    if (venda_.isEmpty()) {
+        lblBaseMargem_->clear();
+        lblPrecoMargem_->clear();
+        lblMargemNecessaria_->clear();
+        return;
+    }
+    lblBaseMargem_->setText(
+        u"A margem se aplica ao custo dos itens (perfis, acabamento, acessórios usados e vidro a "
+        u"preço de custo, por unidade, arredondado ao centavo): R$ "_s +
+        ui::dinheiroBr(baseDaMargem(itens_)) + u"."_s);
+    const QString pct = campos_.value(u"txtPorcent"_s)->text();
+    const auto m = ui::lerNumeroDigitado(pct);
+    if (m && *m > 0)
+        lblPrecoMargem_->setText(u"Preço com esta margem: R$ "_s +
+                                 ui::dinheiroBr(precoComMargem(itens_, *m)));
+    else
+        lblPrecoMargem_->setText(pct.trimmed().isEmpty() || (m && *m == 0) ? QString()
+                                                                           : u"Margem ilegível."_s);
+    const QString desejado = campos_.value(u"txtLucroDesejado"_s)->text();
+    if (desejado.trimmed().isEmpty()) {
+        lblMargemNecessaria_->clear();
+        return;
+    }
+    const auto lucro = ui::lerNumeroDigitado(desejado);
+    if (!lucro) {
+        lblMargemNecessaria_->setText(u"Valor ilegível."_s);
+        return;
+    }
+    margemNecessaria_ = margemParaLucro(itens_, totais_, entradas_, *lucro);
+    lblMargemNecessaria_->setText(
+        margemNecessaria_
+            ? u"Margem necessária: "_s + ui::dinheiroBr(*margemNecessaria_) + u" % (preço R$ "_s +
+                  ui::dinheiroBr(precoComMargem(itens_, *margemNecessaria_)) + u")"_s
+            : u"Nenhuma margem até 1000 % dá esse lucro."_s);
+}
+
+bool frmcustodetalhe::AplicarMargem()
+{
+    if (venda_.isEmpty())
+        return false;
+    QLineEdit* porcent = campos_.value(u"txtPorcent"_s);
+    const auto m = ui::lerNumeroDigitado(porcent->text());
+    if (!m || *m <= 0 || *m > 1000) {
+        ui::dialogos().mensagem(
+            m ? u"Digite uma margem maior que 0 e até 1000 %."_s
+              : ui::mensagemNumeroInvalido(u"+ % sobre Gastos"_s, porcent->text()),
+            ui::Icone::Aviso, u"Cálculo"_s, ui::Botoes::Ok);
+        porcent->setFocus();
+        return false;
+    }
+    const double margem = std::round(*m * 100) / 100;
+    if (!tratar(db::gravarMargemDaVenda(banco(), venda_, margem)))
+        return false;
+    QString erro;
+    const auto pedido = calc::pedidoDaVenda(banco(), venda_.toLongLong(), &erro);
+    if (!pedido) {
+        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Cálculo"_s, ui::Botoes::Ok);
+        return false;
+    }
+    // The calculation shows its own message when it stops.
+    if (!calc::calcularObra(*pedido, {}, banco()).sucesso)
+        return false;
+    Carregar();
+    abas_->setCurrentIndex(2);
+    margemPorcent_ = margem;
+    porcent->setText(ui::dinheiroBr(margem));
+    return true;
 }
 
 bool frmcustodetalhe::tratar(const db::ResultadoEscrita& r)

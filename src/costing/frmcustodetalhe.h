@@ -35,10 +35,18 @@ public Q_SLOTS:
     // recalculates; with no job the window stays empty.
     void Carregar();
     // Command1: the recalculation; stores the inputs and the figures.
-    // False when nothing was stored.
+    // False when nothing was stored. A number box whose text is not a number
+    // (ui::lerNumeroDigitado) is refused with its message, naming the box,
+    // before anything is figured or stored; an empty box counts as 0.
     bool Recalcular();
     void MostrarGastos();
     void CarregarObservacoes();
+    // cmdAplicarMargem: the margin typed in txtPorcent (over 0, up to 1000 %,
+    // kept to two decimals) is stored on the quote and the quote is
+    // calculated again; the window then shows the new job. False, after a
+    // message, when the margin is refused, the write is refused or the
+    // calculation stops.
+    bool AplicarMargem();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -46,6 +54,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    bool entradasValidas();
     void montar();
     QLineEdit* campo(const QString& nome, bool somenteLeitura = false);
     void incluirNotaTrabalhadores();
@@ -58,6 +67,9 @@ private:
     void restaurarPrompts();
     void aoAtivar();
     void voltarOrcamentos();
+    // The base of the margin, the price of the margin typed and the margin
+    // that gives the profit typed in txtLucroDesejado.
+    void mostrarMargem();
 
     QTabWidget* abas_ = nullptr;
     QHash<QString, QLineEdit*> campos_;
@@ -69,6 +81,12 @@ private:
     QLabel* lblPlanoCorte_ = nullptr;
     QRadioButton* optPorcent_ = nullptr;
     QRadioButton* optReais_ = nullptr;
+    QLabel* lblBaseMargem_ = nullptr;
+    QLabel* lblPrecoMargem_ = nullptr;
+    QLabel* lblMargemNecessaria_ = nullptr;
+    std::optional<double> margemNecessaria_;
+    QList<db::ItemDoCusto> itens_;
+    EntradasCusto entradas_;
     QString venda_;
     QString assinatura_;
     db::TotaisObra totais_;

@@ -2,10 +2,14 @@
 
 #include "costing/servicos.h"
 #include "db/conexao.h"
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,26 +74,44 @@ constexpr CampoProposta kCampos[] = {
     {u"Text12", u"Text12", u"Importante", true},
 };
 
-// Required fields, in the order they are checked, with their messages.
+// The fields a printed proposal cannot do without, in screen order, with
+// the names the message lists. Everything else is optional: a workshop may
+// have no delivery term, validity or presentation letter to give.
 constexpr struct {
     const char16_t* campo;
-    const char16_t* mensagem;
+    const char16_t* nome;
 } kObrigatorios[] = {
-    {u"txtCidadeData", u"Preencha corretamente a Cidade/Data."},
-    {u"txtObra", u"Preencha corretamente a Obra."},
-    {u"txtCliente", u"Preencha corretamente o Cliente."},
-    {u"txtTelefone", u"Preencha corretamente o Telefone."},
-    {u"txtQtPecas", u"Preencha corretamente a Qt. Peças."},
-    {u"cboProposta", u"Preencha corretamente a Proposta."},
-    {u"txtObs1", u"Preencha corretamente a Obs1."},
-    {u"txtPrecoVista", u"Preencha corretamente o Preço à Vista."},
-    {u"txtPrazoEntrega", u"Preencha corretamente o Prazo de Entrega."},
-    {u"txtValidadeProposta", u"Preencha corretamente a Validade da Proposta."},
-    {u"txtCondicoes", u"Preencha corretamente as Condições."},
-    {u"txtDescricao", u"Preencha corretamente a Descrição."},
-    {u"txtObs2", u"Preencha corretamente a Obs2."},
-    {u"txtApresentacao", u"Preencha corretamente a Apresentação da Empresa."},
+    {u"txtCidadeData", u"Cidade/Data"},
+    {u"txtCliente", u"Cliente"},
+    {u"txtObra", u"Obra"},
 };
+
+// The setting that prints each item's unit and total price.
+const QString kSecaoProposta = u"PROPOSTA"_s;
+const QString kChavePrecoItem = u"PrecoPorItem"_s;
+
+bool precoPorItem()
+{
+    return arquivos::lerPerfil(arquivos::arquivoConfiguracao(), kSecaoProposta, kChavePrecoItem)
+               .trimmed()
+               .compare(u"Nao"_s, Qt::CaseInsensitive) != 0;
+}
+
+// "Campinas, 13 de dezembro de 2026".
+QString cidadeEData(const QString& cidade)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString data = br.toString(QDate::currentDate(), u"d 'de' MMMM 'de' yyyy"_s);
+    return cidade.isEmpty() ? data : cidade + u", "_s + data;
+}
+
+// The customer's name without the internal code the quote puts before it
+// ("00012 - Maria" -> "Maria").
+QString semCodigo(const QString& cliente)
+{
+    static const QRegularExpression codigo(u"^\\s*\\d+\\s+-\\s+"_s);
+    return QString(cliente).remove(codigo).trimmed();
+}
 
 const QString kPreencha =
     u"Preencha este campo corretamente no 'Menu Relatórios / Apresentação da Empresa'"_s;
@@ -163,6 +186,15 @@ void frmOrcaProp::montar()
     }
     gs->setColumnStretch(1, 1);
     g->addWidget(secao, linha++, 0, 1, 2);
+    chkPrecoItem_ =
+        new QCheckBox(u"Mostrar na proposta o preço unitário e o total de cada item"_s, aba0);
+    chkPrecoItem_->setObjectName(u"chkPrecoItem"_s);
+    chkPrecoItem_->setChecked(precoPorItem());
+    connect(chkPrecoItem_, &QCheckBox::toggled, this, [](bool marcado) {
+        (void)arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), kSecaoProposta,
+                                     kChavePrecoItem, marcado ? u"Sim"_s : u"Nao"_s);
+    });
+    g->addWidget(chkPrecoItem_, linha++, 0, 1, 2);
     auto* salvar = new QPushButton(u"Salvar essa proposta"_s, aba0);
     salvar->setObjectName(u"cmdSalvar"_s);
     connect(salvar, &QPushButton::clicked, this, [this] {
@@ -246,8 +278,27 @@ void frmOrcaProp::CarregarProposta()
         }
     }
     preencherDaObra();
-    definirTexto(u"txtTelefone"_s, u"(0xx  )"_s);
+    // The customer's own phone unless one was typed for this proposal; the
+    // city with today's date when the text has no date yet ("Campinas,").
+    const QString telefone = texto(u"txtTelefone"_s).trimmed();
+    if (telefone.isEmpty() || telefone == u"(0xx  )"_s || telefone == u"(0xx)"_s)
+        definirTexto(u"txtTelefone"_s, obra->telefoneCliente);
+    QString cidade = texto(u"txtCidadeData"_s).trimmed();
+    if (cidade.isEmpty() || cidade.endsWith(u',')) {
+        if (cidade.endsWith(u','))
+            cidade.chop(1);
+        definirTexto(u"txtCidadeData"_s,
+                     cidadeEData(cidade.trimmed().isEmpty() ? obra->cidadeEmpresa : cidade));
+    }
     atualizarCabecalho();
+}
+
+QString frmOrcaProp::nomeArquivoPdf() const
+{
+    QString cliente = texto(u"txtCliente"_s).trimmed();
+    static const QRegularExpression proibidos(u"[\\\\/:*?\"<>|]"_s);
+    cliente.remove(proibidos);
+    return u"Proposta "_s + venda_ + (cliente.isEmpty() ? QString() : u" - "_s + cliente);
 }
 
 void frmOrcaProp::preencherDaObra()
@@ -258,7 +309,8 @@ void frmOrcaProp::preencherDaObra()
     definirTexto(u"Text4"_s, obra->cor);
     definirTexto(u"txtObra"_s, obra->obra);
     definirTexto(u"txtQtPecas"_s, ui::numeroBrLivre(obra->pecas));
-    definirTexto(u"txtCliente"_s, obra->cliente);
+    definirTexto(u"txtCliente"_s,
+                 obra->nomeCliente.isEmpty() ? semCodigo(obra->cliente) : obra->nomeCliente);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     definirTexto(u"txtPrecoVista"_s, u"R$ "_s + br.toString(obra->precoTotal, 'f', 2));
 }
@@ -269,31 +321,39 @@ void frmOrcaProp::atualizarCabecalho()
                            texto(u"txtCliente"_s));
 }
 
-bool frmOrcaProp::validar(bool avisar)
+bool frmOrcaProp::validar(bool avisar, const QString& titulo)
 {
+    QStringList faltam;
+    QWidget* primeiro = nullptr;
     for (const auto& o : kObrigatorios) {
         const QString campo = QString::fromUtf16(o.campo);
         if (!texto(campo).trimmed().isEmpty())
             continue;
-        if (avisar) {
-            trocandoAba_ = true;
-            abas_->setCurrentIndex(campo == u"txtApresentacao"_s ? 1 : 0);
-            trocandoAba_ = false;
-            ui::dialogos().mensagem(QString::fromUtf16(o.mensagem), ui::Icone::Aviso,
-                                    u"Impressão"_s);
-            campos_.value(campo)->setFocus();
-        }
-        return false;
+        faltam << u"- "_s + QString::fromUtf16(o.nome);
+        if (!primeiro)
+            primeiro = campos_.value(campo);
     }
-    return true;
+    if (faltam.isEmpty())
+        return true;
+    if (avisar) {
+        trocandoAba_ = true;
+        abas_->setCurrentIndex(0);
+        trocandoAba_ = false;
+        const QString acao = titulo == u"Impressão"_s ? u"imprimir"_s : u"salvar"_s;
+        ui::dialogos().mensagem(u"Preencha antes de "_s + acao + u" a proposta:\n"_s +
+                                    faltam.join(u'\n'),
+                                ui::Icone::Aviso, titulo);
+        primeiro->setFocus();
+    }
+    return false;
 }
 
 bool frmOrcaProp::Gravar()
 {
-    return gravar(true);
+    return gravar(true, u"Gravação"_s);
 }
 
-bool frmOrcaProp::gravar(bool avisar)
+bool frmOrcaProp::gravar(bool avisar, const QString& titulo)
 {
     if (venda_.isEmpty()) {
         if (avisar)
@@ -301,7 +361,7 @@ bool frmOrcaProp::gravar(bool avisar)
                                     u"Gravação"_s);
         return false;
     }
-    if (!validar(avisar))
+    if (!validar(avisar, titulo))
         return false;
     db::TextosProposta t;
     for (const CampoProposta& c : kCampos) {
@@ -336,13 +396,16 @@ void frmOrcaProp::Imprimir()
     abas_->setCurrentIndex(0);
     trocandoAba_ = false;
     // The printout reads the stored copy: everything on screen is stored first.
-    if (!Gravar())
+    if (!gravar(true, u"Impressão"_s))
         return;
-    abrirRelatorio(u"rel37.rpt"_s);
-    if (ui::dialogos().mensagem(u"Imprimir também a apresentação da empresa?"_s,
+    const bool apresentacao =
+        !texto(u"txtApresentacao"_s).trimmed().isEmpty() &&
+        ui::dialogos().mensagem(u"Imprimir também a apresentação da empresa?"_s,
                                 ui::Icone::Pergunta, u"Impressão"_s,
-                                ui::Botoes::SimNao) == ui::Resposta::Sim)
-        abrirRelatorio(u"rel38.rpt"_s);
+                                ui::Botoes::SimNao) == ui::Resposta::Sim;
+    abrirRelatorio(u"rel37.rpt"_s, {{u"precos"_s, chkPrecoItem_->isChecked() ? 1 : 0},
+                                    {u"apresentacao"_s, apresentacao ? 1 : 0},
+                                    {u"nomepdf"_s, nomeArquivoPdf()}});
 }
 
 void frmOrcaProp::aoTrocarAba(int indice)
@@ -383,7 +446,7 @@ void frmOrcaProp::aoAtivar()
         }
     }
     // A complete proposal is always stored for its sale.
-    (void)gravar(false);
+    (void)gravar(false, u"Gravação"_s);
 }
 
 } // namespace custos

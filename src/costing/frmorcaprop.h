@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -32,19 +33,29 @@ public Q_SLOTS:
     bool Gravar();
     // Fills the fields from the stored proposal (or the template) and the job.
     void CarregarProposta();
-    // cmdImpressao: validate, store, open the proposal report and, when the
-    // user wants it, the company presentation.
+    // cmdImpressao: validate, store, ask whether the company presentation
+    // goes along, and open the proposal report ("rel37.rpt") once, with the
+    // presentation as its last page when wanted. The report's parameters:
+    // precos (chkPrecoItem), apresentacao, and nomepdf, the file name offered
+    // for the PDF ("Proposta <sale> - <customer>", to which ".pdf" is added).
     void Imprimir();
+
+    // The file name offered when the proposal is exported to PDF, without
+    // its extension: "Proposta 12 - João da Silva".
+    QString nomeArquivoPdf() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void montar();
-    // The first blank required field: its message shown and focused; true
-    // when every field is filled. `avisar` false checks silently.
-    bool validar(bool avisar);
-    bool gravar(bool avisar);
+    // Only what the printed proposal cannot do without is required: the
+    // city/date, the job and the customer. Every missing field is listed in
+    // one message (warning, title `titulo`: "Gravação" for a save, "Impressão"
+    // for a print) and the first one gets the focus; true when none is
+    // missing. `avisar` false checks silently.
+    bool validar(bool avisar, const QString& titulo);
+    bool gravar(bool avisar, const QString& titulo);
     void preencherDaObra();
     void aoAtivar();
     void aoTrocarAba(int indice);
@@ -53,6 +64,7 @@ private:
     QTabWidget* abas_ = nullptr;
     QHash<QString, QWidget*> campos_; // objectName -> editor
     QLabel* lblCabecalho_ = nullptr;
+    QCheckBox* chkPrecoItem_ = nullptr;
     QString venda_;
     QString assinatura_;
     bool ativacaoConectada_ = false;

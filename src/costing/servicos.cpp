@@ -25,6 +25,14 @@ void abrirRelatorio(const QString& arquivo)
         atuais().abrirRelatorio(arquivo);
 }
 
+void abrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
+{
+    if (atuais().abrirRelatorioComParametros)
+        atuais().abrirRelatorioComParametros(arquivo, parametros);
+    else
+        abrirRelatorio(arquivo);
+}
+
 QWidget* abrirJanela(const QString& janela)
 {
     return atuais().abrirJanela ? atuais().abrirJanela(janela) : nullptr;

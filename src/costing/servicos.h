@@ -5,6 +5,7 @@
 // nullptr) until set, so the windows also run alone (tests).
 
 #include <QString>
+#include <QVariantHash>
 
 #include <functional>
 
@@ -17,12 +18,18 @@ struct Servicos {
     std::function<void(const QString& arquivo)> abrirRelatorio;
     std::function<QWidget*(const QString& janela)> abrirJanela;
     std::function<QMenu*()> menuRelatorios;
+    // Opens a report with parameters for its data sources; "nomepdf" is the
+    // file name offered for its PDF. When not set, abrirRelatorio is used
+    // and the parameters are lost.
+    std::function<void(const QString& arquivo, const QVariantHash& parametros)>
+        abrirRelatorioComParametros;
 };
 
 void definirServicos(Servicos s);
 const Servicos& servicos();
 
 void abrirRelatorio(const QString& arquivo);
+void abrirRelatorio(const QString& arquivo, const QVariantHash& parametros);
 QWidget* abrirJanela(const QString& janela);
 QMenu* menuRelatorios();
 

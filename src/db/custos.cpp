@@ -140,7 +140,19 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
                 id(u"Altura produto") + u") FROM "_s + id(u"reltotal"),
             {}, 0.0)
             .toDouble();
-    t.precoPerfis = ler(b, soma(u"preçoperfil", u"produtos/vendas"), {}, 0.0).toDouble();
+    // The job's own figures, so that the material lines add up to TotBrtObr
+    // (TotPrcAno + TotPrcPer + TotPrcAce + glass at cost), each to the centavo.
+    t.precoPerfis =
+        ler(b, u"SELECT "_s + id(u"bandeira 3") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s, {},
+            0.0)
+            .toDouble();
+    {
+        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"qtde produto") + u", "_s + id(u"GstTot") +
+                                       u", "_s + id(u"valor total") + u" FROM "_s +
+                                       id(u"reltotal") + u" ORDER BY "_s + id(u"SeqVend"));
+        while (q.next())
+            d.itens.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
+    }
     // A glass of a single blank (or none) means the item has no glass.
     t.temVidro =
         ler(b,
@@ -151,7 +163,7 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     if (t.temVidro) {
         t.gastoVidro = ler(b, soma(u"Total vidro vendas", u"vidros/vendas"), {}, 0.0).toDouble();
         t.m2Vidro = ler(b, soma(u"M2", u"vidros/vendas"), {}, 0.0).toDouble();
-        t.custoVidro = ler(b, soma(u"prccusto", u"vidros/vendas"), {}, 0.0).toDouble();
+        t.custoVidro = t.totBrtObr - t.totPrcAno - t.precoPerfis - t.totPrcAce;
     }
 
     {
@@ -275,6 +287,17 @@ ResultadoEscrita excluirNota(QSqlDatabase b, ListaNotas lista, const QString& ve
                         u"DELETE FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
                             u" = ? AND "_s + id(u"obs") + u" = ?"_s,
                         {venda, texto}, erro);
+    });
+}
+
+ResultadoEscrita gravarMargemDaVenda(QSqlDatabase b, const QString& venda, double porcent)
+{
+    return naVendaAtual(b, venda, [&](QString* erro) {
+        return executar(b,
+                        u"UPDATE "_s + id(u"vendas") + u" SET "_s + id(u"mao obra porcent") +
+                            u" = ?, "_s + id(u"mao obra reais") + u" = 0 WHERE "_s +
+                            id(u"sequencia vendas") + u" = ?"_s,
+                        {porcent, venda.toLongLong()}, erro);
     });
 }
 

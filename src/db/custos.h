@@ -3,6 +3,7 @@
 // the report tables, the sale's inputs (`gastos`), its note lines, and the
 // one transaction that stores a recalculation. Headless; no widget.
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -55,11 +56,19 @@ struct TotaisObra {
     double totGeralObra = 0;
     double totPrcAlu = 0;
     double m2Caixilharia = 0; // Σ qtde × largura × altura over every reltotal row
-    double precoPerfis = 0;   // Σ preçoperfil of the cut list
+    double precoPerfis = 0;   // the profiles by length: TotPrcPer of the job (reltotal)
     bool temVidro = false;    // some item of the sale has a glass
     double gastoVidro = 0;    // Σ total vidro vendas
     double m2Vidro = 0;       // Σ M2
-    double custoVidro = 0;    // Σ prccusto
+    double custoVidro = 0;    // glass at cost: the part of TotBrtObr that is glass
+};
+
+// One item of the job as the calculation priced it (a reltotal row).
+struct ItemDoCusto {
+    double qtde = 0;
+    double custo = 0;      // GstTot: the item's own cost (profiles, finish, accessories used,
+                           // glass at cost), the base its margin applies to
+    double valorTotal = 0; // valor total
 };
 
 // The sale's row of `gastos` (the window's inputs).
@@ -101,6 +110,7 @@ struct DadosCustoObra {
     double pecas = 0;
     double margemPorcent = 0; // vendas.mao obra porcent
     double margemReais = 0;   // vendas.mao obra reais
+    QList<ItemDoCusto> itens; // the job's items, in reltotal order
     QStringList vidros;       // every glass of the price table
     std::optional<PerfilAcessorioEmBarras> acessorioEmBarras;
     std::array<QStringList, 3> notas; // by ListaNotas
@@ -142,6 +152,11 @@ struct DetalhesObra {
     double RSMaoObra = 0;
     double gastovidrocusto = 0;
 };
+
+// Sets the sale's margin on the quote (`mao obra porcent` = porcent,
+// `mao obra reais` = 0), in one transaction. Refused when `venda` is not the
+// last calculated job. The job is not recalculated here.
+ResultadoEscrita gravarMargemDaVenda(QSqlDatabase banco, const QString& venda, double porcent);
 
 // Stores a recalculation in one transaction: the inputs into the sale's
 // `gastos` row (inserted with the job's customer, job name and pieces when

@@ -38,6 +38,22 @@ std::optional<ObraDaProposta> obraDaProposta(QSqlDatabase b)
     o.pecas = q.value(3).toDouble();
     o.precoTotal = q.value(4).toDouble();
     o.cor = q.value(5).toString();
+    QSqlQuery c =
+        consultar(b,
+                  u"SELECT COALESCE(NULLIF(TRIM(k."_s + id(u"nome cliente") + u"), ''), v."_s +
+                      id(u"nome cliente") + u"), k."_s + id(u"telefone cliente") + u" FROM "_s +
+                      id(u"vendas") + u" v LEFT JOIN "_s + id(u"clientes") + u" k ON k."_s +
+                      id(u"sequencia cliente") + u" = v."_s + id(u"cliente vendas") +
+                      u" WHERE v."_s + id(u"sequencia vendas") + u" = ?"_s,
+                  {o.venda.toLongLong()});
+    if (c.next()) {
+        o.nomeCliente = c.value(0).toString().trimmed();
+        o.telefoneCliente = c.value(1).toString().trimmed();
+    }
+    o.cidadeEmpresa =
+        escalar(b, u"SELECT "_s + id(u"cidade empresa") + u" FROM "_s + id(u"configurações"))
+            .toString()
+            .trimmed();
     return o;
 }
 

@@ -28,6 +28,11 @@ struct ObraDaProposta {
     double pecas = 0;      // qtde pc calculada
     double precoTotal = 0; // TotGeralObra
     QString cor;           // cor of the job
+    // From the customer's record (the sale's `cliente vendas`); empty when
+    // the record is gone: the name falls back to the name on the quote.
+    QString nomeCliente;
+    QString telefoneCliente;
+    QString cidadeEmpresa; // `cidade empresa` of the company settings
 };
 
 // The job data of the last calculated job; nullopt when none.

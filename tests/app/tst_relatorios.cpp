@@ -89,6 +89,8 @@ private slots:
     void erroDoArquivoAparece();
     void cancelarFonteDemorada();
     void janelaFilhaDaPrincipal();
+    void semObraCalculada_data();
+    void semObraCalculada();
 
 private:
     void escrever(const QString& nome, const QByteArray& conteudo);
@@ -107,6 +109,8 @@ void TstRelatorios::init()
     arquivos::definirCaminhoBanco(banco_->arquivo());
     programa_ = std::make_unique<QTemporaryDir>();
     arquivos::definirPastaPrograma(programa_->path());
+    // A calculated job, so the job's reports have something to print.
+    QVERIFY(db::inserir(banco_->banco(), u"reltotal"_s, {{u"numvenda"_s, 1}}));
     dialogos_ = ui::DialogosRoteiro();
     escopo_ = std::make_unique<ui::DialogosNoEscopo>(&dialogos_);
 }
@@ -281,6 +285,39 @@ void TstRelatorios::janelaReutilizadaEPaginas()
     QCOMPARE(primeira->arquivoAtual(), u"REL20.RPT"_s);
     QCOMPARE(primeira->paginas(), 1);
     QVERIFY(dialogos_.mensagens.isEmpty());
+    QCOMPARE(dialogos_.esperas, 0);
+}
+
+void TstRelatorios::semObraCalculada_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<bool>("daObra");
+    QTest::newRow("corte") << u"REL60.rpt"_s << true;
+    QTest::newRow("diagrama") << u"REL61.rpt"_s << true;
+    QTest::newRow("proposta") << u"rel37.rpt"_s << true;
+    QTest::newRow("clientes") << u"REL4.rpt"_s << false;
+    QTest::newRow("pedido avulso") << u"REL14.rpt"_s << false;
+}
+
+// Before the first calculation a report of the job says so instead of
+// printing an empty page; the catalogue listings still print.
+void TstRelatorios::semObraCalculada()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(bool, daObra);
+    QVERIFY(db::executar(banco_->banco(), u"DELETE FROM reltotal"_s));
+    escrever(banco_->pasta() + u'/' + arquivo, kRelatorio);
+    app::AbrirRelatorio(arquivo);
+    QCOMPARE(app::relatorioDaObra(arquivo), daObra);
+    if (daObra) {
+        QCOMPARE(dialogos_.textos(), QStringList{u"Nenhuma obra foi calculada."_s});
+        QCOMPARE(dialogos_.mensagens[0].icone, ui::Icone::Informacao);
+        QVERIFY(!app::janelaRelatorios() || app::janelaRelatorios()->arquivoAtual().isEmpty());
+    } else {
+        QVERIFY2(dialogos_.mensagens.isEmpty(), qPrintable(dialogos_.textos().join(u'\n')));
+        QVERIFY(app::janelaRelatorios());
+        QCOMPARE(app::janelaRelatorios()->arquivoAtual(), arquivo);
+    }
     QCOMPARE(dialogos_.esperas, 0);
 }
 

@@ -119,7 +119,8 @@ void TestCalculo::obraCalculadaAMao()
     QCOMPARE(contar(u"produtos/vendas"), 2);
     QCOMPARE(soma(u"produtos/vendas", u"medida vendas", u"\"perfil vendas\" = 'P1'"_s), 0.725);
     QCOMPARE(soma(u"produtos/vendas", u"qtde vendas", u"\"perfil vendas\" = 'P1'"_s), 4.0);
-    QCOMPARE(soma(u"produtos/vendas", u"preçoperfil"), 118.8); // 34,8 + 84
+    // The profile by length only: P1 2,9 m x 2 = 5,8; P2 costs 0 per metre.
+    QCOMPARE(soma(u"produtos/vendas", u"preçoperfil"), 5.8);
     QCOMPARE(soma(u"produtos/vendas", u"barras vendas"), 2.0);
     QCOMPARE(soma(u"produtos/vendas", u"preço"), 30.0); // P1: 6 m x 0,5 kg x 10; P2 NAT: none
     // Glass: 1,4 x 2,0 x 4 pieces at 100 (cost 60); four labels.
@@ -146,23 +147,25 @@ void TestCalculo::obraCalculadaAMao()
     QCOMPARE(valor(u"SELECT \"alu_enviado\" FROM \"impressao\""_s).toString(), u"N"_s);
     QCOMPARE(valor(u"SELECT \"produto2\" FROM \"itens vendas calculo\""_s).toString(), u"JAN"_s);
     QCOMPARE(contar(u"figura"), 1);
-    // Per product: A = Fixo accessories 20; b = Horizontal 34,8 + 110; c = Vertical 84.
+    // Per product: A = Fixo accessories 20; b = Horizontal 5,8 + 110; c = Vertical 0.
     QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 20.0);
-    QCOMPARE(valor(u"SELECT \"B\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 144.8);
-    QCOMPARE(valor(u"SELECT \"C\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 84.0);
+    QCOMPARE(valor(u"SELECT \"B\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 115.8);
+    QCOMPARE(valor(u"SELECT \"C\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 0.0);
     QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'POR'"_s).toDouble(), 0.0);
 
-    // Totals, 10 % over costs. TotBrtObr = finish 20 x 1,45 kg + profiles
-    // 118,8 + accessories 130 + glass cost 672. Unit cost (118,8 + 672 + 122 +
-    // 5,65 x 20) / 2 = 512,9; unit value 564,19; total 1128,38, which replaces
-    // the job's grand total since the labour is positive.
+    // Totals, 10 % over costs. The finish is charged once, on P1's 1,45 kg
+    // only (P2 is NAT): 20 x 1,45 = 29. TotBrtObr = finish 29 + profiles 5,8
+    // + accessories 130 + glass cost 672. Unit cost (5,8 + 672 + 122 + 29) / 2
+    // = 414,40; unit value 455,84; total 911,68, which replaces the job's
+    // grand total since the labour is positive.
     QCOMPARE(contar(u"reltotal"), 1);
-    QCOMPARE(soma(u"reltotal", u"TotBrtObr"), 949.8);
+    QCOMPARE(soma(u"reltotal", u"TotPrcAno"), 29.0);
+    QCOMPARE(soma(u"reltotal", u"TotBrtObr"), 836.8);
     QCOMPARE(soma(u"reltotal", u"precos acessorio"), 122.0);
-    QCOMPARE(soma(u"reltotal", u"valor unitario"), 564.19);
-    QCOMPARE(soma(u"reltotal", u"valor total"), 1128.38);
-    QCOMPARE(soma(u"reltotal", u"MaoObr"), 51.29);
-    QCOMPARE(soma(u"reltotal", u"TotGeralObra"), 1128.38);
+    QCOMPARE(soma(u"reltotal", u"valor unitario"), 455.84);
+    QCOMPARE(soma(u"reltotal", u"valor total"), 911.68);
+    QCOMPARE(soma(u"reltotal", u"MaoObr"), 41.44);
+    QCOMPARE(soma(u"reltotal", u"TotGeralObra"), 911.68);
     QCOMPARE(valor(u"SELECT \"NCliente\" FROM reltotal"_s).toString(), u"00012 - Maria"_s);
     // Costs registered for the sale.
     QCOMPARE(valor(u"SELECT numerovenda FROM venda"_s).toString(), u"1"_s);
@@ -222,7 +225,7 @@ void TestCalculo::barrasAdicionais()
     QCOMPARE(valor(u"SELECT barras FROM pedidoprodutosvendas WHERE perfil = 'P1'"_s).toDouble(),
              4.0);
     // They belong to no item, although item 1 and sale 1 share the number.
-    QCOMPARE(soma(u"reltotal", u"preco aluminio"), 118.8);
+    QCOMPARE(soma(u"reltotal", u"preco aluminio"), 5.8);
 }
 
 void TestCalculo::figurasDosProdutos()
@@ -292,6 +295,17 @@ void TestCalculo::paradaPreservaTrabalhoAnterior_data()
     QTest::newRow("resultado não finito")
         << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^200', \"medida2 vidro\" = '10^200'"_s
         << QString() << u"o resultado não é um número finito (produto JAN, vidro (linha 1)"_s;
+    // An item that cannot be priced stops the job and is named; it never
+    // drops out of the price silently.
+    QTest::newRow("item sem produto")
+        << u"UPDATE \"itens vendas calculo\" SET produto = ''"_s << QString()
+        << u"Não foi possível calcular o item 1, local \"Sala\": o item não tem produto."_s;
+    QTest::newRow("produto fora do cadastro")
+        << u"UPDATE \"itens vendas calculo\" SET produto = 'XPTO'"_s << QString()
+        << u"item 1 (XPTO), local \"Sala\": o produto \"XPTO\" não está cadastrado."_s;
+    QTest::newRow("linhas de perfil sem produto no cadastro")
+        << u"UPDATE \"produtos/perfil\" SET \"produto perfil\" = '' WHERE \"perfil produto\" = 'P2'"_s
+        << QString() << u"o cadastro de produtos tem linhas sem código de produto (perfil P2)"_s;
     QTest::newRow("dinheiro além do limite")
         << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^7', \"medida2 vidro\" = '10^7'"_s
         << QString() << u"um valor em dinheiro passa do limite do sistema (produto JAN"_s;

@@ -150,7 +150,7 @@ void TestCalculoGerado::tabelasDoTrabalhoGerado()
         for (const QString& l : linhas)
             std::fprintf(stderr, "%s\n", qPrintable(l));
     }
-    QCOMPARE(soma, QByteArray("632555bee2d7c3aaa6443c927c8d9d99c56aa5ee1266fddac95ae41467ff7d88"));
+    QCOMPARE(soma, QByteArray("01ed2a0a93cc1ed2dd0a762f7f0c69556f625e5cb8b3fa6f322f207995a8e817"));
 }
 
 QTEST_GUILESS_MAIN(TestCalculoGerado)

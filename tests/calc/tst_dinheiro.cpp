@@ -21,6 +21,7 @@ private slots:
     void operacoes();
     void somaExata();
     void divisaoPorZero();
+    void centavos();
     void deTexto_data();
     void deTexto();
     void texto();
@@ -105,6 +106,17 @@ void TstDinheiro::divisaoPorZero()
     QCOMPARE(Dinheiro::deFracao(1, 0), Dinheiro());
     QCOMPARE(Dinheiro::deFracao(1, 3).unidades(), 3333);
     QCOMPARE(Dinheiro::deFracao(1, 20000).unidades(), 0); // 0.00005: tie to even
+}
+
+// The printed figures' rule: to the centavo, ties to even, from the exact value.
+void TstDinheiro::centavos()
+{
+    QCOMPARE(Dinheiro::deUnidades(20050).centavos().unidades(), 20000);   // 2,005 -> 2,00
+    QCOMPARE(Dinheiro::deUnidades(20150).centavos().unidades(), 20200);   // 2,015 -> 2,02
+    QCOMPARE(Dinheiro::deUnidades(20051).centavos().unidades(), 20100);   // 2,0051 -> 2,01
+    QCOMPARE(Dinheiro::deUnidades(-20150).centavos().unidades(), -20200); // symmetric
+    QCOMPARE(Dinheiro::centavosDeFracao(1, 3).unidades(), 3300);
+    QCOMPARE(Dinheiro::centavosDeFracao(1, 0), Dinheiro());
 }
 
 void TstDinheiro::deTexto_data()

@@ -126,10 +126,12 @@ void TestListas::perfis()
     const ProdutoVenda& p = t.produtosVendas[0];
     QCOMPARE(p.medida, medidaEsperada);
     QCOMPARE(p.qtde, qtdeEsperada);
-    // Weight and price follow the total metres, split or not.
+    // Weight and price follow the total metres, split or not. The price is
+    // the profile by length only (2/m): the finish (20/kg in the header) is
+    // charged once, in the totals.
     const double metros = medidaEsperada * qtdeEsperada;
     QCOMPARE(p.totalQuilo + 1, 0.5 * metros + 1);
-    QCOMPARE(p.precoPerfil + 1, 0.5 * metros * 20 + 2 * metros + 1);
+    QCOMPARE(p.precoPerfil + 1, 2 * metros + 1);
     QVERIFY(p.noCatalogo);
     QCOMPARE(p.sequencia, qint64(7));
     QCOMPARE(p.codigoPerfil, qint64(10));

@@ -146,12 +146,12 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(o.TotSbrAlu.texto(), u"1,0000"_s);
     // 20 x 0.5 + 15 x 0.3 + 15 x 0.2 (unknown kind: the column before) + 12.5 x (0.5 + 0.2)
     QCOMPARE(o.TotSbrAnoAlu.texto(), u"26,2500"_s);
-    QCOMPARE(o.TotPrcSbrAce.texto(), u"5,6500"_s); // (7 - 2.1) + (2 - 1.25)
-    QCOMPARE(o.totalmaoobra.texto(), u"28,0050"_s);
-    QCOMPARE(o.TotGeralObra.texto(), u"352,5050"_s);
-    QCOMPARE(o.percasTotais.texto(), u"11,3908"_s); // 31.9 / 280.05 x 100 = 11.390823...
-    QCOMPARE(o.PorPerAce.texto(), u"62,7778"_s);    // 5.65 / 9 x 100
-    QCOMPARE(o.PorPerAlu.texto(), u"11,6667"_s);    // 26.25 / (160 + 65) x 100
+    QCOMPARE(o.TotPrcSbrAce.texto(), u"5,6500"_s);   // (7 - 2.1) + (2 - 1.25)
+    QCOMPARE(o.totalmaoobra.texto(), u"28,0000"_s);  // 28,005 to the centavo, ties to even
+    QCOMPARE(o.TotGeralObra.texto(), u"352,5000"_s); // 28 + 280.05 + (130 - 85.55)
+    QCOMPARE(o.percasTotais.texto(), u"11,3908"_s);  // 31.9 / 280.05 x 100 = 11.390823...
+    QCOMPARE(o.PorPerAce.texto(), u"62,7778"_s);     // 5.65 / 9 x 100
+    QCOMPARE(o.PorPerAlu.texto(), u"11,6667"_s);     // 26.25 / (160 + 65) x 100
 
     CalcularTotais(t);
     QCOMPARE(t.relTotal.size(), 2);
@@ -164,13 +164,14 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(a[rt::Localizacao].toString(), u"Sala"_s);
     QCOMPARE(v(a, rt::Pesounitario), 2.15); // 4.3 / 2
     QCOMPARE(v(a, rt::pesoTotal), 4.3);
-    // U = (80.5 + 30 + 2.1 + 4.3 x 12.5) / 2 = 83.175; VU = U + 10 % = 91.4925
-    QCOMPARE(v(a, rt::valorUnitario), 91.4925);
-    QCOMPARE(v(a, rt::valorTotal), 182.985);
-    QCOMPARE(v(a, rt::MaoObr), 8.3175);
+    // The finish once, on the TUB kilograms only (the SOLNAT 1.1 kg take none):
+    // U = (80.5 + 30 + 2.1 + 3.2 x 12.5) / 2 = 76.30; VU = 76.30 + 10 % = 83.93
+    QCOMPARE(v(a, rt::valorUnitario), 83.93);
+    QCOMPARE(v(a, rt::valorTotal), 167.86);
+    QCOMPARE(v(a, rt::MaoObr), 7.63); // VU - U as printed
     QCOMPARE(v(a, rt::precosAcessorio), 2.1);
     QCOMPARE(v(a, rt::precoAluminio), 80.5);
-    QCOMPARE(v(a, rt::GstTot), 177.6); // 80.5 + 65 + 2.1 + 30
+    QCOMPARE(v(a, rt::GstTot), 152.6); // 80.5 + 40 + 2.1 + 30: the item's own finish
     QCOMPARE(v(a, rt::qtdePcCalculada), 3.0);
     QCOMPARE(v(a, rt::TotKgBar), 8.0);
     QCOMPARE(v(a, rt::TotPrcAlu), 160.0);
@@ -190,11 +191,12 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(v(b, rt::Pesounitario), 0.0);
     QCOMPARE(v(b, rt::valorUnitario), 62.48); // (55.55 + 1.25) / 1 + 10 %: no aluminium
     QCOMPARE(v(b, rt::MaoObr), 5.68);
-    QCOMPARE(v(b, rt::GstTot), 121.8);
-    // Sum of MaoObr > 0: TotGeralObra becomes the sum of valor total on every row.
+    QCOMPARE(v(b, rt::GstTot), 56.8); // no aluminium, no finish
+    // Sum of MaoObr > 0: TotGeralObra becomes the sum of valor total on every
+    // row, 167.86 + 62.48: the printed lines add up to the total.
     for (const QVariantList& l : std::as_const(t.relTotal)) {
-        QCOMPARE(v(l, rt::TotGeralObra), 245.465);
-        QCOMPARE(v(l, rt::totalmaoobra), 28.005);
+        QCOMPARE(v(l, rt::TotGeralObra), 230.34);
+        QCOMPARE(v(l, rt::totalmaoobra), 28.0);
     }
 }
 
@@ -208,14 +210,15 @@ void TstTotais::modosDeMargem_data()
     QTest::addColumn<double>("totalmaoobra");  // every row, after step 5
     QTest::addColumn<double>("totGeralObra");  // every row, after step 5
     // Plain: U with the glass sale price; labour = glass margin, summed in step 5.
-    QTest::newRow("plain") << 0.0 << 0.0 << true << 93.175 << 20.0 << 44.45 << 324.5;
-    QTest::newRow("plain, no glass margin")
-        << 0.0 << 0.0 << false << 83.175 << 0.0 << 0.0 << 280.05;
-    // Per kg: 130 + 6.3 x 50 - 280.05; TotGeralObra replaced by the sum of valor total.
-    QTest::newRow("per kg") << 0.0 << 50.0 << true << 93.175 << 20.0 << 164.95 << 267.6;
-    QTest::newRow("per kg, not positive") << 0.0 << 10.0 << true << 93.175 << 20.0 << 0.0 << 267.6;
+    // U = (80.5 + 50 + 2.1 + 3.2 x 12.5) / 2 = 86.30 with the glass sale price.
+    QTest::newRow("plain") << 0.0 << 0.0 << true << 86.3 << 20.0 << 44.45 << 324.5;
+    QTest::newRow("plain, no glass margin") << 0.0 << 0.0 << false << 76.3 << 0.0 << 0.0 << 280.05;
+    // Per kg: 130 + 6.3 x 50 - 280.05; TotGeralObra replaced by the sum of
+    // valor total, 2 x 86.30 + 81.25.
+    QTest::newRow("per kg") << 0.0 << 50.0 << true << 86.3 << 20.0 << 164.95 << 253.85;
+    QTest::newRow("per kg, not positive") << 0.0 << 10.0 << true << 86.3 << 20.0 << 0.0 << 253.85;
     QTest::newRow("per kg, no glass margin")
-        << 0.0 << 50.0 << false << 83.175 << 0.0 << 164.95 - 44.45 << 280.05 + 164.95 - 44.45;
+        << 0.0 << 50.0 << false << 76.3 << 0.0 << 164.95 - 44.45 << 280.05 + 164.95 - 44.45;
 }
 
 void TstTotais::modosDeMargem()
@@ -304,7 +307,7 @@ void TstTotais::barrasAComprarNaoSaoDeItem()
     CalcularTotais(t);
     QCOMPARE(v(t.relTotal[0], rt::precoAluminio), 80.5); // not 120.5
     QCOMPARE(v(t.relTotal[0], rt::pesoTotal), 4.3);
-    QCOMPARE(v(t.relTotal[0], rt::valorUnitario), 91.4925);
+    QCOMPARE(v(t.relTotal[0], rt::valorUnitario), 83.93);
     QCOMPARE(v(t.relTotal[0], rt::bandeira3), 120.5); // the job total still has them
 }
 

@@ -4,6 +4,8 @@
 #include "rodarcli.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,11 +62,38 @@ private Q_SLOTS:
         Saida s = rodar({u"calc"_s, u"--db"_s, banco, opcao, u"1"_s});
         QCOMPARE(s.status, 0);
         QVERIFY2(s.out.startsWith(u"Orçamento 1 calculado.\n"_s), qPrintable(s.out));
-        QVERIFY2(s.out.contains(u"Total geral do orçamento: R$ 4.323,28\n"_s), qPrintable(s.out));
+        QVERIFY2(s.out.contains(u"Total geral do orçamento: R$ 4.054,81\n"_s), qPrintable(s.out));
 
         s = rodar({u"calc"_s, u"--db"_s, banco, opcao, u"999"_s});
         QCOMPARE(s.status, 1);
         QVERIFY2(s.err.contains(u"Orçamento 999 não encontrado."_s), qPrintable(s.err));
+    }
+
+    // An item that cannot be priced stops the calculation with its message
+    // and exit status 1: no total is printed.
+    void itemSemProdutoParaOCalculo()
+    {
+        const QString banco = pasta.filePath(u"semproduto.db"_s);
+        QString erro;
+        QVERIFY2(db::criarArquivoBanco(banco, true, &erro), qPrintable(erro));
+        {
+            QSqlDatabase b = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tst_cli"_s);
+            b.setDatabaseName(banco);
+            QVERIFY(b.open());
+            QSqlQuery q(b);
+            QVERIFY(
+                q.exec(u"UPDATE \"itens vendas calculo\" SET produto = '' "
+                       u"WHERE \"sequencia item venda\" = (SELECT MIN(\"sequencia item venda\") "
+                       u"FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 1)"_s));
+            QCOMPARE(q.numRowsAffected(), 1);
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(u"tst_cli"_s);
+        const Saida s = rodar({u"calc"_s, u"--db"_s, banco, u"--orcamento"_s, u"1"_s});
+        QCOMPARE(s.status, 1);
+        QVERIFY2(s.err.contains(u"Não foi possível calcular o item 1"_s), qPrintable(s.err));
+        QVERIFY2(s.err.contains(u"o item não tem produto"_s), qPrintable(s.err));
+        QVERIFY(!s.out.contains(u"Total geral"_s));
     }
 };
 

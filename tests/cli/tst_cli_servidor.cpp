@@ -68,7 +68,7 @@ private Q_SLOTS:
         s = rodar({u"db"_s, u"check"_s, endereco});
         QCOMPARE(s.out, u"Banco de dados completo.\n"_s);
         s = rodar({u"calc"_s, u"--db"_s, endereco, u"--orcamento"_s, u"2"_s});
-        QVERIFY2(s.out.contains(u"Total geral do orçamento: R$ 6.763,65\n"_s), qPrintable(s.err));
+        QVERIFY2(s.out.contains(u"Total geral do orçamento: R$ 5.955,78\n"_s), qPrintable(s.err));
 
         // A database already made is never made again on top of itself.
         s = rodar({u"db"_s, u"create"_s, endereco});

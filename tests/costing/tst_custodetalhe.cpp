@@ -35,6 +35,8 @@ private slots:
     void notasIguaisEPrompt();
     void recusaGravarQuandoOutraObraFoiCalculada();
     void semObraCalculadaNadaGrava();
+    void numeroIlegivelRecusado_data();
+    void numeroIlegivelRecusado();
 
 private:
     void clicar(QWidget* w, const QString& botao)
@@ -68,10 +70,10 @@ void TestCustoDetalhe::cleanup()
 
 void TestCustoDetalhe::figurasDaObra_data()
 {
-    // The example job as the calculation leaves it: TotGeralObra 1128,38,
-    // TotBrtObr 949,80, TotKgBar 9,000, TotSbrAlu 3,33 (net 5,67), frames
-    // 1,5 x 2,1 x 2 = 6,30 m2. With no inputs the profit is 1128,38 - 949,80
-    // = 178,58.
+    // The example job as the calculation leaves it: TotGeralObra 911,68,
+    // TotBrtObr 836,80, TotKgBar 9,000, TotSbrAlu 3,33 (net 5,67), frames
+    // 1,5 x 2,1 x 2 = 6,30 m2. With no inputs the profit is 911,68 - 836,80
+    // = 74,88.
     // inputs: kgbruto kgliquido m2obra reaisdia dia reaishora hora outros diversos icm
     QTest::addColumn<QStringList>("entradas");
     // txtdiaHora txtConfeccao Text1 Text2 GastosIcm txtRSMaoObra
@@ -80,35 +82,46 @@ void TestCustoDetalhe::figurasDaObra_data()
     QTest::addColumn<bool>("avisoPesos");
 
     const QString z = u""_s;
-    // 100 x 2,5 + 20 x 3 = 310; 178,58 - 310 = -131,42.
+    // 100 x 2,5 + 20 x 3 = 310; 74,88 - 310 = -235,12.
     QTest::newRow("dias com vírgula e horas")
         << QStringList{z, z, z, u"100"_s, u"2,5"_s, u"20"_s, u"3"_s, z, z, z}
-        << QStringList{u"310,00"_s, u"0,00"_s, u"0,00"_s, u"310,00"_s, u"0,00"_s, u"-131,42"_s}
+        << QStringList{u"310,00"_s, u"0,00"_s, u"0,00"_s, u"310,00"_s, u"0,00"_s, u"-235,12"_s}
         << true << false;
-    // 6,30 m2 x 10 + 9 kg x 2 = 81; 178,58 - 81 = 97,58.
+    // 6,30 m2 x 10 + 9 kg x 2 = 81; 74,88 - 81 = -6,12.
     QTest::newRow("peso bruto e m²")
         << QStringList{u"2"_s, z, u"10"_s, z, z, z, z, z, z, z}
-        << QStringList{u"0,00"_s, u"81,00"_s, u"0,00"_s, u"81,00"_s, u"0,00"_s, u"97,58"_s} << false
+        << QStringList{u"0,00"_s, u"81,00"_s, u"0,00"_s, u"81,00"_s, u"0,00"_s, u"-6,12"_s} << true
         << false;
-    // (9 - 3,33) x 3 = 17,01; 178,58 - 17,01 = 161,57.
+    // (9 - 3,33) x 3 = 17,01; 74,88 - 17,01 = 57,87.
     QTest::newRow("peso líquido") << QStringList{z, u"3"_s, z, z, z, z, z, z, z, z}
                                   << QStringList{u"0,00"_s,  u"17,01"_s, u"0,00"_s,
-                                                 u"17,01"_s, u"0,00"_s,  u"161,57"_s}
+                                                 u"17,01"_s, u"0,00"_s,  u"57,87"_s}
                                   << false << false;
     // Both: the message, the net field cleared, 9 x 2 = 18 counts.
     QTest::newRow("os dois pesos: só o bruto conta")
         << QStringList{u"2"_s, u"3"_s, z, z, z, z, z, z, z, z}
-        << QStringList{u"0,00"_s, u"18,00"_s, u"0,00"_s, u"18,00"_s, u"0,00"_s, u"160,58"_s}
-        << false << true;
-    // 5 + 7,5 = 12,50; ICM 10 % of 1128,38 = 112,84;
-    // 1128,38 - 112,84 - 949,80 - 12,50 = 53,24.
-    QTest::newRow("ICM e gastos") << QStringList{z, z, z, z, z, z, z, u"5"_s, u"7,5"_s, u"10"_s}
-                                  << QStringList{u"0,00"_s,  u"0,00"_s,   u"12,50"_s,
-                                                 u"12,50"_s, u"112,84"_s, u"53,24"_s}
+        << QStringList{u"0,00"_s, u"18,00"_s, u"0,00"_s, u"18,00"_s, u"0,00"_s, u"56,88"_s} << false
+        << true;
+    // 5 + 7,5 = 12,50; ICM 1 % of 911,68 = 9,12;
+    // 911,68 - 9,12 - 836,80 - 12,50 = 53,26.
+    QTest::newRow("ICM e gastos") << QStringList{z, z, z, z, z, z, z, u"5"_s, u"7,5"_s, u"1"_s}
+                                  << QStringList{u"0,00"_s,  u"0,00"_s, u"12,50"_s,
+                                                 u"12,50"_s, u"9,12"_s, u"53,26"_s}
                                   << false << false;
+    // Thousands typed as a person writes them: 1.500 is fifteen hundred.
+    // 74,88 - 1500 = -1425,12.
+    QTest::newRow("milhar digitado")
+        << QStringList{z, z, z, z, z, z, z, u"1.500"_s, z, z}
+        << QStringList{u"0,00"_s, u"0,00"_s, u"1500,00"_s, u"1500,00"_s, u"0,00"_s, u"-1425,12"_s}
+        << true << false;
+    // 1.000,50 x 2 = 2001; 74,88 - 2001 = -1926,12.
+    QTest::newRow("milhar com centavos")
+        << QStringList{z, z, z, u"1.000,50"_s, u"2"_s, z, z, z, z, z}
+        << QStringList{u"2001,00"_s, u"0,00"_s, u"0,00"_s, u"2001,00"_s, u"0,00"_s, u"-1926,12"_s}
+        << true << false;
     QTest::newRow("lucro exatamente zero")
-        << QStringList{z, z, z, z, z, z, z, u"178,58"_s, z, z}
-        << QStringList{u"0,00"_s, u"0,00"_s, u"178,58"_s, u"178,58"_s, u"0,00"_s, u"0,00"_s} << true
+        << QStringList{z, z, z, z, z, z, z, u"74,88"_s, z, z}
+        << QStringList{u"0,00"_s, u"0,00"_s, u"74,88"_s, u"74,88"_s, u"0,00"_s, u"0,00"_s} << true
         << false;
 }
 
@@ -123,13 +136,13 @@ void TestCustoDetalhe::figurasDaObra()
     QCOMPARE(janela.venda(), u"1"_s);
     QCOMPARE(campo(&janela, u"cliente"_s)->text(), u"00012 - Maria"_s);
     QCOMPARE(campo(&janela, u"txtKgTotal"_s)->text(), u"9,000"_s);
-    QCOMPARE(campo(&janela, u"txtkgliquido"_s)->text(), u"5,67"_s);
+    QCOMPARE(campo(&janela, u"txtkgliquido"_s)->text(), u"5,670"_s);
     QCOMPARE(campo(&janela, u"M2caiilharia"_s)->text(), u"6,30"_s);
-    QCOMPARE(campo(&janela, u"Rliquido"_s)->text(), u"118,80"_s);
+    QCOMPARE(campo(&janela, u"Rliquido"_s)->text(), u"5,80"_s);
     QCOMPARE(campo(&janela, u"Text3"_s)->text(), u"672,00"_s);
     QCOMPARE(campo(&janela, u"M2VidroCal"_s)->text(), u"11,20"_s);
-    QCOMPARE(campo(&janela, u"txtPrcTotObr"_s)->text(), u"1128,38"_s);
-    QCOMPARE(campo(&janela, u"txtRSBrutosObra"_s)->text(), u"949,80"_s);
+    QCOMPARE(campo(&janela, u"txtPrcTotObr"_s)->text(), u"911,68"_s);
+    QCOMPARE(campo(&janela, u"txtRSBrutosObra"_s)->text(), u"836,80"_s);
     QCOMPARE(campo(&janela, u"txtPorcent"_s)->text(), u"10,00"_s);
     dialogos_.limpar();
 
@@ -156,13 +169,50 @@ void TestCustoDetalhe::figurasDaObra()
 
     // Stored: the inputs with a decimal point, and one row of figures.
     QCOMPARE(contar(u"gastos"_s), 1);
-    const double dia = ui::lerNumeroBr(entradas.at(4)).value_or(0);
+    const double dia = ui::lerNumeroDigitado(entradas.at(4)).value_or(0);
     QCOMPARE(valor(u"SELECT dia FROM gastos WHERE numerovenda = '1'"_s).toDouble(), dia);
     QCOMPARE(contar(u"detalhesobra"_s), 1);
     QCOMPARE(valor(u"SELECT \"RSMaoObra\" FROM detalhesobra"_s).toDouble(),
              ui::lerNumeroBr(esperado.last()).value());
     QCOMPARE(valor(u"SELECT \"Confeccao\" FROM detalhesobra"_s).toDouble(),
              ui::lerNumeroBr(esperado.at(1)).value());
+}
+
+void TestCustoDetalhe::numeroIlegivelRecusado_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("rotulo");
+    QTest::newRow("grupo de dois") << u"reaisdia"_s << u"1.50,00"_s << u"R$ por dia"_s;
+    QTest::newRow("letras") << u"gastosoutros"_s << u"mil"_s << u"Gastos, Luz ou outros"_s;
+    QTest::newRow("duas vírgulas") << u"icm"_s << u"1,5,0"_s << u"ICM da nota"_s;
+}
+
+// A text that is not a number is refused with a message naming the box: it
+// is never taken as 0, the box keeps it, and nothing is stored.
+void TestCustoDetalhe::numeroIlegivelRecusado()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, texto);
+    QFETCH(QString, rotulo);
+    apoio::executar(u"UPDATE gastos SET reaisdia = 80, gastosoutros = 5, icm = 2 "
+                    u"WHERE numerovenda = '1'"_s);
+    custos::frmcustodetalhe janela;
+    const QString lucro = campo(&janela, u"txtRSMaoObra"_s)->text();
+    const QVariant detalhes = valor(u"SELECT \"RSMaoObra\" FROM detalhesobra"_s);
+    dialogos_.limpar();
+    digitar(&janela, caixa, texto);
+    clicar(&janela, u"Command1"_s);
+    QCOMPARE(dialogos_.textos(),
+             QStringList{u"O valor \""_s + texto + u"\" em \""_s + rotulo +
+                         u"\" não é um número. Digite, por exemplo, 1.234,56 ou 1234,56."_s});
+    QCOMPARE(dialogos_.mensagens[0].icone, ui::Icone::Aviso);
+    QCOMPARE(campo(&janela, caixa)->text(), texto);
+    QCOMPARE(campo(&janela, u"txtRSMaoObra"_s)->text(), lucro);
+    QCOMPARE(valor(u"SELECT reaisdia FROM gastos WHERE numerovenda = '1'"_s).toDouble(), 80.0);
+    QCOMPARE(valor(u"SELECT gastosoutros FROM gastos WHERE numerovenda = '1'"_s).toDouble(), 5.0);
+    QCOMPARE(valor(u"SELECT icm FROM gastos WHERE numerovenda = '1'"_s).toDouble(), 2.0);
+    QCOMPARE(valor(u"SELECT \"RSMaoObra\" FROM detalhesobra"_s), detalhes);
 }
 
 void TestCustoDetalhe::carregaOsGastosGravadosDaVenda()

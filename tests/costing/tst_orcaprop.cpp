@@ -35,7 +35,7 @@ QString textoDoPdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Fills every required field of the window.
+// Fills the texts of a complete proposal.
 void preencher(custos::frmOrcaProp& j)
 {
     j.definirTexto(u"txtCidadeData"_s, u"Campinas, 12 de dezembro"_s);
@@ -101,13 +101,14 @@ void TestOrcaProp::primeiraPropostaUsaOModeloEAObra()
     QCOMPARE(j.texto(u"txtCidadeData"_s), u"Santos"_s);
     QCOMPARE(j.texto(u"txtCondicoes"_s), u"50% de entrada"_s);
     QCOMPARE(j.texto(u"Text1"_s), u"Sem preço"_s);
-    // The job's own identity, pieces, price and colour.
-    QCOMPARE(j.texto(u"txtCliente"_s), u"00012 - Maria"_s);
+    // The job's own identity, pieces, price and colour; the customer's name
+    // without the internal code and no placeholder phone (no record here).
+    QCOMPARE(j.texto(u"txtCliente"_s), u"Maria"_s);
     QCOMPARE(j.texto(u"txtObra"_s), u"Casa"_s);
     QCOMPARE(j.texto(u"txtQtPecas"_s), u"2"_s);
-    QCOMPARE(j.texto(u"txtPrecoVista"_s), u"R$ 1.128,38"_s);
+    QCOMPARE(j.texto(u"txtPrecoVista"_s), u"R$ 911,68"_s);
     QCOMPARE(j.texto(u"Text4"_s), u"1 - Natural - - - Anodizado"_s);
-    QCOMPARE(j.texto(u"txtTelefone"_s), u"(0xx  )"_s);
+    QCOMPARE(j.texto(u"txtTelefone"_s), u""_s);
     // Empty free texts: the prompt, or a blank for Obs. 2 and 3.
     QCOMPARE(j.texto(u"Text2"_s),
              u"Preencha este campo corretamente no 'Menu Relatórios / Apresentação da Empresa'"_s);
@@ -131,8 +132,8 @@ void TestOrcaProp::gravarUmaLinhaPorVenda()
              u"Obrigado"_s);
     QCOMPARE(valor(u"SELECT obs2 FROM relproposta"_s).toString(), u"Obrigado"_s);
     QCOMPARE(valor(u"SELECT \"Text5\" FROM relproposta"_s).toString(), u" "_s);
-    QCOMPARE(valor(u"SELECT cliente FROM \"RelPropostaArmazena\""_s).toString(),
-             u"00012 - Maria"_s);
+    // The customer as the proposal prints it: without the internal code.
+    QCOMPARE(valor(u"SELECT cliente FROM \"RelPropostaArmazena\""_s).toString(), u"Maria"_s);
 
     // Reopened: the sale's own proposal.
     custos::frmOrcaProp outra;
@@ -141,31 +142,57 @@ void TestOrcaProp::gravarUmaLinhaPorVenda()
 
 void TestOrcaProp::validacao_data()
 {
-    QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<int>("aba");
-    QTest::newRow("cidade") << u"txtCidadeData"_s << u"Preencha corretamente a Cidade/Data."_s << 0;
-    QTest::newRow("telefone só brancos")
-        << u"txtTelefone"_s << u"Preencha corretamente o Telefone."_s << 0;
-    QTest::newRow("condições") << u"txtCondicoes"_s << u"Preencha corretamente as Condições."_s
-                               << 0;
-    QTest::newRow("apresentação") << u"txtApresentacao"_s
-                                  << u"Preencha corretamente a Apresentação da Empresa."_s << 1;
+    QTest::addColumn<QStringList>("campos");
+    QTest::addColumn<bool>("imprimir");
+    QTest::addColumn<QString>("mensagem"); // empty: stored without a word
+    QTest::addColumn<QString>("titulo");
+    // What a workshop may not have is optional.
+    QTest::newRow("textos livres em branco")
+        << QStringList{u"txtTelefone"_s,     u"txtObs1"_s,
+                       u"txtPrazoEntrega"_s, u"txtValidadeProposta"_s,
+                       u"txtCondicoes"_s,    u"txtDescricao"_s,
+                       u"txtObs2"_s,         u"txtApresentacao"_s}
+        << false << QString() << QString();
+    // Everything missing in one message, titled for the button pressed.
+    QTest::newRow("cidade ao salvar")
+        << QStringList{u"txtCidadeData"_s} << false
+        << u"Preencha antes de salvar a proposta:\n- Cidade/Data"_s << u"Gravação"_s;
+    QTest::newRow("cidade, cliente e obra ao imprimir")
+        << QStringList{u"txtObra"_s, u"txtCidadeData"_s, u"txtCliente"_s} << true
+        << u"Preencha antes de imprimir a proposta:\n- Cidade/Data\n- Cliente\n- Obra"_s
+        << u"Impressão"_s;
 }
 
 void TestOrcaProp::validacao()
 {
-    QFETCH(QString, campo);
+    QFETCH(QStringList, campos);
+    QFETCH(bool, imprimir);
     QFETCH(QString, mensagem);
-    QFETCH(int, aba);
+    QFETCH(QString, titulo);
+    QStringList abertos;
+    custos::Servicos s;
+    s.abrirRelatorioComParametros = [&](const QString& arquivo, const QVariantHash&) {
+        abertos << arquivo;
+    };
+    custos::definirServicos(s);
     custos::frmOrcaProp j;
     preencher(j);
-    j.definirTexto(campo, u"   "_s);
-    QVERIFY(!j.Gravar());
+    for (const QString& c : std::as_const(campos))
+        j.definirTexto(c, u"   "_s);
+    if (imprimir)
+        j.findChild<QPushButton*>(u"cmdImpressao"_s)->click();
+    else
+        QCOMPARE(j.Gravar(), mensagem.isEmpty());
+    if (mensagem.isEmpty()) {
+        QVERIFY2(dialogos_.mensagens.isEmpty(), qPrintable(dialogos_.textos().join(u'\n')));
+        QCOMPARE(contar(u"RelPropostaArmazena"_s), 1);
+        return;
+    }
     QCOMPARE(dialogos_.textos(), QStringList{mensagem});
-    QCOMPARE(dialogos_.mensagens.first().titulo, u"Impressão"_s);
+    QCOMPARE(dialogos_.mensagens.first().titulo, titulo);
     QCOMPARE(dialogos_.mensagens.first().icone, ui::Icone::Aviso);
-    QCOMPARE(j.findChild<QTabWidget*>()->currentIndex(), aba);
+    QCOMPARE(j.findChild<QTabWidget*>()->currentIndex(), 0);
+    QVERIFY(abertos.isEmpty());
     QCOMPARE(contar(u"RelPropostaArmazena"_s), 0);
     QCOMPARE(contar(u"relproposta"_s), 0);
 }
@@ -175,15 +202,21 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
     QTemporaryDir saida;
     QStringList abertos;
     QString pdf;
+    int paginas = 0;
+    QVariantHash usados;
     custos::Servicos s;
-    s.abrirRelatorio = [&](const QString& arquivo) {
+    s.abrirRelatorioComParametros = [&](const QString& arquivo, const QVariantHash& p) {
         abertos << arquivo;
+        usados = p;
+        QVariantHash fontes = p;
+        fontes.remove(u"nomepdf"_s);
         relatorio::Relatorio r;
         QString erro;
         pdf = QDir(saida.path()).filePath(arquivo + u".pdf"_s);
         if (!r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/") + arquivo, &erro) ||
-            !r.executar(db::ConexaoBanco::banco(), {}, &erro) || !r.exportarPdf(pdf, &erro))
+            !r.executar(db::ConexaoBanco::banco(), fontes, &erro) || !r.exportarPdf(pdf, &erro))
             qWarning("%s", qPrintable(erro));
+        paginas = r.paginas();
     };
     custos::definirServicos(s);
 
@@ -203,10 +236,18 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
         valor(u"SELECT condicoes FROM \"RelPropostaArmazena\" WHERE \"Venda\" = 1"_s).toString(),
         u"Entrada de 30% e saldo na entrega"_s);
 
-    // Yes also prints the company presentation.
+    QCOMPARE(paginas, 1);
+    QCOMPARE(usados.value(u"nomepdf"_s).toString(), u"Proposta 1 - Maria"_s);
+    // The item line with its price, and a total equal to it.
+    QVERIFY2(texto.contains(u"455,84"_s) && texto.contains(u"911,68"_s), qPrintable(texto));
+    QVERIFY2(!texto.contains(u"0xx"_s) && !texto.contains(u"00012"_s), qPrintable(texto));
+
+    // Yes adds the company presentation as the last page of the same document.
     dialogos_.responder({ui::Resposta::Sim});
     j.findChild<QPushButton*>(u"cmdImpressao"_s)->click();
-    QCOMPARE(abertos.mid(1), (QStringList{u"rel37.rpt"_s, u"rel38.rpt"_s}));
+    QCOMPARE(abertos.mid(1), QStringList{u"rel37.rpt"_s});
+    QCOMPARE(paginas, 2);
+    QVERIFY2(textoDoPdf(pdf).contains(u"Prezados senhores"_s), qPrintable(textoDoPdf(pdf)));
 }
 
 void TestOrcaProp::recusaGravarQuandoOutraObraFoiCalculada()

@@ -303,7 +303,7 @@ bool preencherObra(QString* erro)
           {u"medida vendas"_s, 0.77},
           {u"qtde vendas"_s, 4.0},
           {u"total quilo vendas"_s, 2.618},
-          {u"preçoperfil"_s, 63.371},
+          {u"preçoperfil"_s, 38.5}, // by length; the finish (2,618 kg x 9,5) is not in it
           {u"tmbarra"_s, 6.0},
           {u"Largura"_s, 1.5},
           {u"Altura"_s, 1.2},
@@ -321,7 +321,7 @@ bool preencherObra(QString* erro)
           {u"medida vendas"_s, 1.895},
           {u"qtde vendas"_s, 2.0},
           {u"total quilo vendas"_s, 3.2216},
-          {u"preçoperfil"_s, 77.98},
+          {u"preçoperfil"_s, 47.375},
           {u"tmbarra"_s, 6.0},
           {u"Largura"_s, 0.9},
           {u"Altura"_s, 1.9},
@@ -738,15 +738,21 @@ void TstRelatoriosEnviados::obra_data()
         << QStringList{u"Preencha este campo"_s, u"Transporte:"_s, u"Observações:"_s};
     QTest::newRow("proposta da janela de proposta")
         << u"rel37.rpt"_s << 1
-        << cab + QStringList{u"Campinas, 20 de novembro de 2026"_s,
-                             u"Proposta de: Fornecimento de Esquadrias de Alumínio"_s,
-                             u"Temos o prazer de apresentar nossa proposta."_s,
-                             u"BOX DE BANHEIRO"_s,
-                             u"Preço à vista:"_s,
-                             u"R$ 3.020,50"_s,
-                             u"Pagamentos e condições:"_s,
-                             u"50% no pedido e 50% na entrega"_s}
-        << QStringList{u"Preencha este campo"_s};
+        << QStringList{u"Vidraçaria Horizonte"_s,
+                       u"Fone: (19) 3232-4545"_s,
+                       u"Proposta nº 7"_s,
+                       u"Obra: Edifício Solar"_s,
+                       u"Acabamento: Bronze - Anodizado"_s,
+                       u"Campinas, 20 de novembro de 2026"_s,
+                       u"Construtora Alfa"_s,
+                       u"Fornecimento de Esquadrias de Alumínio"_s,
+                       u"Temos o prazer de apresentar nossa proposta."_s,
+                       u"BOX DE BANHEIRO"_s,
+                       u"Valor total da proposta: R$"_s,
+                       u"3.020,50"_s,
+                       u"Pagamento:"_s,
+                       u"50% no pedido e 50% na entrega"_s}
+        << QStringList{u"Preencha este campo"_s, u"0xx"_s};
     QTest::newRow("pedido avulso: só o pedido escolhido")
         << u"REL14.rpt"_s << 1
         << QStringList{u"Vidraçaria Horizonte"_s,
