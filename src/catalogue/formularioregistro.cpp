@@ -309,7 +309,7 @@ public:
         const QString t = texto();
         if (t.trimmed().isEmpty())
             return QVariant(); // an optional number stays empty
-        const auto n = ui::lerNumeroBr(t);
+        const auto n = ui::lerNumeroDigitado(t);
         if (!n || (opcoes.positivo && *n <= 0))
             return std::nullopt;
         return QVariant(*n);
@@ -366,7 +366,7 @@ public:
         if (tipoNumerico(tipo)) {
             if (t.trimmed().isEmpty())
                 return QVariant();
-            const auto n = ui::lerNumeroBr(t);
+            const auto n = ui::lerNumeroDigitado(t);
             if (!n || (opcoes.positivo && *n <= 0))
                 return std::nullopt;
             return QVariant(*n);
@@ -867,6 +867,17 @@ void FormularioRegistro::Mostrar()
 
 bool FormularioRegistro::validar(bool inclusao)
 {
+    // A box is named by its caption, as the user reads it beside the box.
+    const QList<QLabel*> rotulos = fraCampos_->findChildren<QLabel*>();
+    auto rotuloDe = [&rotulos](const Adaptador* a) {
+        QString legenda = a->opcoes.legenda;
+        for (QLabel* l : rotulos)
+            if (legenda.isEmpty() && l->buddy() == a->controle)
+                legenda = l->text().remove(u'&');
+        if (legenda.isEmpty())
+            legenda = a->coluna;
+        return legenda.remove(u':').trimmed();
+    };
     // Every field that fails is named at once; the focus goes to the first.
     QStringList falhas;
     QPointer<QWidget> primeiro;
@@ -892,8 +903,10 @@ bool FormularioRegistro::validar(bool inclusao)
         else if (auto* e = qobject_cast<QLineEdit*>(x.controle.data()))
             texto = e->text();
         bool valido = !texto.trimmed().isEmpty();
-        if (valido && a && tipoNumerico(a->tipo))
-            valido = ui::lerNumeroBr(texto).has_value();
+        if (valido && a && tipoNumerico(a->tipo) && !ui::lerNumeroDigitado(texto)) {
+            falhar(x.controle, ui::mensagemNumeroInvalido(rotuloDe(a), texto));
+            continue;
+        }
         if (!valido)
             falhar(x.controle, x.mensagem);
     }
@@ -902,7 +915,15 @@ bool FormularioRegistro::validar(bool inclusao)
     for (const auto& a : adaptadores_) {
         if (!a->controle || a->opcoes.somenteLeitura)
             continue;
-        if (!a->ler())
+        if (a->ler())
+            continue;
+        // A number box whose text is no number says so; other refusals
+        // (a zero where only positives go) keep the box's own message.
+        const QString texto = a->texto();
+        if (dynamic_cast<const AdaptadorNumero*>(a.get()) && !texto.trimmed().isEmpty() &&
+            !ui::lerNumeroDigitado(texto))
+            falhar(a->controle, ui::mensagemNumeroInvalido(rotuloDe(a.get()), texto));
+        else
             falhar(a->controle, a->mensagemInvalido());
     }
     if (falhas.isEmpty())
@@ -1095,7 +1116,7 @@ std::optional<QVariant> FormularioRegistro::localizar(const QString& resposta)
 {
     const QString texto = resposta.trimmed();
     db::ResultadoDe<std::optional<QVariant>> r = std::optional<QVariant>();
-    const auto numero = ui::lerNumeroBr(texto);
+    const auto numero = ui::lerNumeroDigitado(texto);
     if (!def_.colunaPesquisaNumero.isEmpty() && numero)
         r = armazem_->localizar(def_.colunaPesquisaNumero, *numero);
     else if (!def_.colunaPesquisaTexto.isEmpty())

@@ -231,10 +231,10 @@ void frmAcessorios::AlteraP()
         ui::CursorNormal();
         return;
     }
-    const auto p = ui::lerNumeroBr(txtAlterar_->text());
+    const auto p = ui::lerNumeroDigitado(txtAlterar_->text());
     if (!p) {
         ui::CursorNormal();
-        avisar(u"Digite um percentual válido."_s, u"Inclusão"_s);
+        avisar(ui::mensagemNumeroInvalido(u"Acrescer em %"_s, txtAlterar_->text()), u"Inclusão"_s);
         txtAlterar_->setFocus();
         return;
     }

@@ -140,12 +140,12 @@ frmPerfis::frmPerfis(QWidget* parent) : FormularioRegistro(definicaoPerfis(), pa
 
 void frmPerfis::atualizarPesoBarra()
 {
-    const auto grama = ui::lerNumeroBr(txtGrama_->text());
+    const auto grama = ui::lerNumeroDigitado(txtGrama_->text());
     if (!grama) {
         lblPeso_->clear();
         return;
     }
-    auto medida = ui::lerNumeroBr(txtmedida_->text());
+    auto medida = ui::lerNumeroDigitado(txtmedida_->text());
     if (!medida || *medida == 0)
         medida = kMedidaPadrao;
     lblPeso_->setText(ui::numeroBrLivre(*grama * *medida));
@@ -223,11 +223,11 @@ bool frmPerfis::Gravar()
         return FormularioRegistro::Gravar();
 
     // "Same length" compares numbers: "6,0" is the stored 6.
-    const double medida = *ui::lerNumeroBr(txtmedida_->text());
+    const double medida = *ui::lerNumeroDigitado(txtmedida_->text());
     for (const db::BarraPerfil& b : *barras) {
         if (b.medida != medida)
             continue;
-        const double qtde = ui::lerNumeroBr(txtQtde_->text()).value_or(0);
+        const double qtde = ui::lerNumeroDigitado(txtQtde_->text()).value_or(0);
         const auto r = ui::dialogos().mensagem(
             u"O Perfil "_s + codigo + u" cuja medida da barra é "_s + ui::numeroBrLivre(medida) +
                 u" tem atualmente "_s + ui::numeroBrLivre(b.qtatual) +

@@ -134,29 +134,36 @@ void frmPrcAluminios::Mostrar()
 void frmPrcAluminios::ZeraTudo()
 {
     for (QLineEdit* c : std::as_const(caixas_))
-        if (!c->isEnabled() && !ui::lerNumeroBr(c->text()))
+        if (!c->isEnabled() && !ui::lerNumeroDigitado(c->text()))
             c->setText(u"0"_s);
 }
 
 bool frmPrcAluminios::Gravar()
 {
-    // A cash price must be a number: a mistyped one is refused, never stored as 0.
-    for (int e = 0; e < 5; ++e) {
-        QLineEdit* c = caixas_.at(qsizetype(e) * 5);
-        if (!ui::lerNumeroBr(c->text())) {
-            ui::dialogos().mensagem(QString::fromUtf16(kEspecies[e].mensagem), ui::Icone::Aviso,
-                                    u"Gravação"_s, ui::Botoes::Ok);
-            c->setFocus();
-            return false;
-        }
+    // A cash price must be a number and any price typed must be one: a
+    // mistyped one is refused, never stored as 0. An empty term price is 0.
+    for (int i = 0; i < caixas_.size(); ++i) {
+        QLineEdit* c = caixas_.at(i);
+        const int especie = i / 5;
+        const int prazo = i % 5;
+        const QString t = c->text();
+        if (ui::lerNumeroDigitado(t) || (prazo > 0 && t.trimmed().isEmpty()))
+            continue;
+        const QString msg = t.trimmed().isEmpty()
+                                ? QString::fromUtf16(kEspecies[especie].mensagem)
+                                : ui::mensagemNumeroInvalido(
+                                      QString::fromUtf16(kEspecies[especie].rotulo) + u" - "_s +
+                                          QString::fromUtf16(kPrazos[prazo]).simplified(),
+                                      t);
+        ui::dialogos().mensagem(msg, ui::Icone::Aviso, u"Gravação"_s, ui::Botoes::Ok);
+        c->setFocus();
+        return false;
     }
     ZeraTudo();
     const QStringList c = colunas();
     QVariantHash v;
-    for (int i = 0; i < c.size(); ++i) {
-        caixas_.at(i)->setText(ui::pontoParaVirgula(caixas_.at(i)->text()));
-        v.insert(c.at(i), *ui::lerNumeroBr(caixas_.at(i)->text()));
-    }
+    for (int i = 0; i < c.size(); ++i)
+        v.insert(c.at(i), ui::lerNumeroDigitado(caixas_.at(i)->text()).value_or(0.0));
     const db::Resultado r = db::gravarLinhaUnica(db::ConexaoBanco::banco(), kAluminio, v);
     if (!r) {
         ui::dialogos().mensagem(u"Não foi possível gravar o registro: "_s + r.mensagem(),
@@ -271,11 +278,13 @@ public:
             const QString t = valor.toString();
             if (t.trimmed().isEmpty()) {
                 novo = 0.0;
-            } else if (const auto n = ui::lerNumeroBr(t)) {
+            } else if (const auto n = ui::lerNumeroDigitado(t)) {
                 novo = *n;
             } else {
-                ui::dialogos().mensagem(u"Digite um número válido."_s, ui::Icone::Aviso, titulo_,
-                                        ui::Botoes::Ok);
+                ui::dialogos().mensagem(
+                    ui::mensagemNumeroInvalido(
+                        headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString(), t),
+                    ui::Icone::Aviso, titulo_, ui::Botoes::Ok);
                 return false;
             }
         }
@@ -308,7 +317,7 @@ private:
         const QString coluna = armazem_->origem().colunaChave;
         QVariant k = t;
         if (numero_.at(int(colunas_.indexOf(coluna)))) {
-            const auto n = ui::lerNumeroBr(t);
+            const auto n = ui::lerNumeroDigitado(t);
             if (!n || *n < 1 || *n != std::floor(*n) || *n > 2e9) {
                 avisar(u"O "_s + nomeChave_ + u" deve ser um número inteiro maior que zero."_s);
                 return std::nullopt;

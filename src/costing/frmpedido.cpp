@@ -248,14 +248,14 @@ void frmPedido::aoSairTamanho()
     const QString t = txttamanho_->text().trimmed();
     if (t.isEmpty())
         return;
-    const auto tamanho = ui::lerNumeroBr(t);
+    const auto tamanho = ui::lerNumeroDigitado(t);
     if (!tamanho) {
-        avisar(u"Preencha corretamente o campo Tamanho com um valor numérico."_s, u"Inclusão"_s);
+        avisar(ui::mensagemNumeroInvalido(u"Tamanho"_s, t), u"Inclusão"_s);
         txttamanho_->setFocus();
         return;
     }
     txtkg_->setText(ui::medidaBr(*tamanho * gramaPerfil_));
-    if (const auto q = ui::lerNumeroBr(txtqtde_->text()))
+    if (const auto q = ui::lerNumeroDigitado(txtqtde_->text()))
         txtKgTotal_->setText(ui::medidaBr(*tamanho * gramaPerfil_ * *q));
 }
 
@@ -604,19 +604,25 @@ std::optional<db::LinhaPedido> frmPedido::linhaDigitada()
     const QString perfil = txtperfil_->text().trimmed();
     const QString qtde = txtqtde_->text().trimmed();
     const QString tam = txttamanho_->text().trimmed();
-    const auto q = ui::lerNumeroBr(qtde);
-    const auto t = ui::lerNumeroBr(tam);
+    const auto q = ui::lerNumeroDigitado(qtde);
+    const auto t = ui::lerNumeroDigitado(tam);
+    // An empty box asks to be filled; a text that is no number is named.
+    auto recusa = [](const QString& rotulo, const QString& texto, const QString& dica) {
+        return texto.isEmpty() ? dica : ui::mensagemNumeroInvalido(rotulo, texto);
+    };
     auto falhar = [](const QString& msg, const QString& titulo, QLineEdit* foco) {
         avisar(msg, titulo);
         foco->setFocus();
         return std::optional<db::LinhaPedido>();
     };
     if (!t)
-        return falhar(u"Preencha corretamente o campo Tamanho com um valor numérico."_s,
+        return falhar(recusa(u"Tamanho"_s, tam,
+                             u"Preencha corretamente o campo Tamanho com um valor numérico."_s),
                       u"Inclusão"_s, txttamanho_);
     if (!q)
-        return falhar(u"Preencha corretamente o campo Qtde com um valor numérico."_s, u"Inclusão"_s,
-                      txtqtde_);
+        return falhar(
+            recusa(u"Qtde"_s, qtde, u"Preencha corretamente o campo Qtde com um valor numérico."_s),
+            u"Inclusão"_s, txtqtde_);
     if (perfil.isEmpty())
         return falhar(u"Preencha um Perfil."_s, {}, txtperfil_);
     if (*q <= 0)

@@ -190,15 +190,18 @@ void FrmDesVidro::selecionarLinha(int linha)
         return;
     cbovar_->setEditText(grade_->item(linha, CVariavel)->text());
     txtdesVar_->setText(grade_->item(linha, CObservacao)->text());
-    medVar_->setText(medida);
+    medVar_->setText(ui::numeroBrLivre(ui::lerNumeroBr(medida).value_or(0)));
     medVar_->setFocus();
 }
 
 bool FrmDesVidro::eventFilter(QObject* alvo, QEvent* evento)
 {
-    // Measures are kept with a decimal point, as the calculation reads them.
-    if (alvo == medVar_ && evento->type() == QEvent::FocusOut)
-        medVar_->setText(ui::virgulaParaPonto(medVar_->text()));
+    // The box shows the measure as a person writes it ("1500", "0,25"); the
+    // line keeps it with a decimal point, as the calculation reads it.
+    if (alvo == medVar_ && evento->type() == QEvent::FocusOut) {
+        if (const auto v = ui::lerNumeroDigitado(medVar_->text()))
+            medVar_->setText(ui::numeroBrLivre(*v));
+    }
     // Enter in the measure box inserts the measure typed, then saves.
     if (alvo == medVar_ && evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(evento)->key();
@@ -226,12 +229,16 @@ bool FrmDesVidro::inserir()
     const int linha = grade_->currentRow();
     if (linhasVariaveis() <= 0 || linha < 0 || linha >= linhasVariaveis())
         return true; // nothing to insert into
-    const QString medida = ui::virgulaParaPonto(medVar_->text().trimmed());
-    if (medida.isEmpty() || !ehMedidaNumerica(medida)) {
-        aviso(u"Preencha corretamente a medida da variável."_s, u"Inclusão"_s);
+    const QString digitado = medVar_->text();
+    const auto valor = ui::lerNumeroDigitado(digitado);
+    if (!valor) {
+        aviso(digitado.trimmed().isEmpty() ? u"Preencha corretamente a medida da variável."_s
+                                           : ui::mensagemNumeroInvalido(u"MEDIDA"_s, digitado),
+              u"Inclusão"_s);
         medVar_->setFocus();
         return false;
     }
+    const QString medida = QString::number(*valor, 'g', 15);
     grade_->item(linha, CMedida)->setText(medida);
     entradas_[linha].formula = medida;
     cbovar_->setEditText(u" "_s);

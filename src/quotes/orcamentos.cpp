@@ -94,13 +94,22 @@ QStringList linhaItem(const db::ItemVenda& i)
             i.arr};
 }
 
-// A number of a measure box ("1,5"); nullopt when it is not one.
+// A number typed in a box ("1,5", "1.500" = 1500); nullopt when it is not one.
 std::optional<double> medida(const QString& texto)
 {
-    const auto v = ui::lerNumeroBr(texto);
+    const auto v = ui::lerNumeroDigitado(texto);
     if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
+}
+
+// What to say about a box that was refused: text that is no number is named
+// as such; an empty box or a number out of range gets the box's own hint.
+QString recusa(const QString& rotulo, const QString& texto, const QString& dica)
+{
+    if (texto.trimmed().isEmpty() || medida(texto))
+        return dica;
+    return ui::mensagemNumeroInvalido(rotulo, texto);
 }
 
 QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
@@ -984,10 +993,11 @@ bool Orcamentos::GravarVenda()
                                                     : nullptr;
     std::optional<double> valorMaoObra;
     if (maoObra) {
-        maoObra->setText(ui::pontoParaVirgula(maoObra->text()));
         valorMaoObra = medida(maoObra->text().trimmed().isEmpty() ? u"0"_s : maoObra->text());
         if (!valorMaoObra) {
-            aviso(u"Preencha corretamente a Mão de Obra."_s, titulo);
+            aviso(recusa(u"Mão de Obra"_s, maoObra->text(),
+                         u"Preencha corretamente a Mão de Obra."_s),
+                  titulo);
             focar(maoObra);
             return false;
         }
@@ -1356,10 +1366,12 @@ void Orcamentos::formatarMedida(QLineEdit* e)
 void Orcamentos::formatarQtde()
 {
     // The leading number (a point allowed, a comma ends it), whole, empty for 0.
-    static const QRegularExpression re(u"^\\s*[+-]?(\\d*\\.?\\d*)"_s);
-    const QString numero = re.match(txtQtde_->text()).captured(1);
-    const qint64 q = qint64(std::trunc(numero.toDouble()));
-    txtQtde_->setText(q == 0 ? QString() : QString::number(q));
+    // A text that is no number stays as typed: including the item refuses it.
+    const auto numero = medida(txtQtde_->text());
+    if (numero) {
+        const qint64 q = qint64(std::trunc(*numero));
+        txtQtde_->setText(q == 0 ? QString() : QString::number(q));
+    }
     QPalette p = txtAjuda_->palette();
     p.setColor(QPalette::Text, Qt::red);
     txtAjuda_->setPalette(p);
@@ -1465,22 +1477,27 @@ void Orcamentos::ConferirItem(int modo)
     }
     const auto qtde = medida(txtQtde_->text());
     if (!qtde) {
-        ui::dialogos().mensagem(u"Preencha corretamente Quantidade."_s, ui::Icone::Aviso);
+        ui::dialogos().mensagem(
+            recusa(u"Quantidade"_s, txtQtde_->text(), u"Preencha corretamente Quantidade."_s),
+            ui::Icone::Aviso);
         txtQtde_->setFocus();
         return;
     }
     // Measures are numbers before anything is stored.
-    const std::pair<QLineEdit*, const char16_t*> medidas[] = {
-        {txtLargura_, u"Preencha corretamente a Largura."},
-        {txtAltura_, u"Preencha corretamente a Altura."},
-        {txtA_, u"Preencha corretamente a Larg 2."},
-        {txtB_, u"Preencha corretamente a Alt 2."}};
+    const std::tuple<QLineEdit*, const char16_t*, const char16_t*> medidas[] = {
+        {txtLargura_, u"Largura", u"Preencha corretamente a Largura."},
+        {txtAltura_, u"Altura", u"Preencha corretamente a Altura."},
+        {txtA_, u"Larg 2", u"Preencha corretamente a Larg 2."},
+        {txtB_, u"Alt 2", u"Preencha corretamente a Alt 2."}};
     double valores[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const auto v = medida(medidas[i].first->text());
+        const auto& [caixaMedida, rotulo, dica] = medidas[i];
+        const auto v = medida(caixaMedida->text());
         if (!v) {
-            ui::dialogos().mensagem(QString::fromUtf16(medidas[i].second), ui::Icone::Aviso);
-            medidas[i].first->setFocus();
+            ui::dialogos().mensagem(
+                recusa(QString::fromUtf16(rotulo), caixaMedida->text(), QString::fromUtf16(dica)),
+                ui::Icone::Aviso);
+            caixaMedida->setFocus();
             return;
         }
         valores[i] = *v;
@@ -1664,16 +1681,19 @@ bool Orcamentos::validarBarra(db::BarraAdicional* b)
     }
     const auto tam = medida(txtTamBar_->text());
     if (!tam || *tam <= 0 || *tam > 9) {
-        aviso(
-            u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor que 9,000."_s,
-            titulo);
+        aviso(recusa(u"Tamanho"_s, txtTamBar_->text(),
+                     u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor "
+                     u"que 9,000."_s),
+              titulo);
         txtTamBar_->setFocus();
         return false;
     }
     // Whole bars only: the purchase list counts them.
     const auto qtd = medida(txtQtdBar_->text());
     if (!qtd || *qtd <= 0 || *qtd != std::trunc(*qtd)) {
-        aviso(u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s, titulo);
+        aviso(recusa(u"Qtde"_s, txtQtdBar_->text(),
+                     u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s),
+              titulo);
         txtQtdBar_->setFocus();
         return false;
     }
@@ -1776,7 +1796,9 @@ bool Orcamentos::validarAcessorio(db::AcessorioAdicional* a)
     }
     const auto qtd = medida(txtQtdAce_->text());
     if (!qtd || *qtd <= 0) {
-        aviso(u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s, titulo);
+        aviso(recusa(u"Qtde"_s, txtQtdAce_->text(),
+                     u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s),
+              titulo);
         txtQtdAce_->setFocus();
         return false;
     }

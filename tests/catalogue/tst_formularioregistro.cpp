@@ -7,6 +7,7 @@
 #include "db/bancoteste.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QGridLayout>
 #include <QImage>
@@ -192,19 +193,43 @@ private Q_SLOTS:
         QCOMPARE(ordem, (QStringList{u"2"_s, u"4"_s, u"3"_s, u"1"_s}));
     }
 
-    // An optional number field may stay blank (stored empty) but not hold text.
+    // A number box reads numbers as a person writes them ("1.500" is 1500);
+    // an optional one may stay blank (stored empty) but not hold text, which
+    // is refused by name with nothing stored.
+    void numeroOpcional_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QVariant>("gravado"); // invalid: refused
+        QTest::newRow("texto") << u"abc"_s << QVariant();
+        QTest::newRow("milhar mal agrupado") << u"1.50,0"_s << QVariant();
+        QTest::newRow("milhar") << u"1.500"_s << QVariant(1500.0);
+        QTest::newRow("milhar e centavos") << u"1.234,56"_s << QVariant(1234.56);
+        QTest::newRow("ponto decimal") << u"0.725"_s << QVariant(0.725);
+        QTest::newRow("em branco") << u" "_s << QVariant(QMetaType(QMetaType::Double));
+    }
     void numeroOpcional()
     {
+        QFETCH(QString, digitado);
+        QFETCH(QVariant, gravado);
         FormFiguras f(RegraChave::Automatica);
         f.Incluir();
         f.txtProduto->setText(u"P"_s);
-        f.txtA2->setText(u"abc"_s);
-        QVERIFY(!f.Gravar());
-        QCOMPARE(dialogos_->textos(), QStringList{u"Digite um número válido."_s});
-        QVERIFY(f.inclusaoPendente());
-        f.txtA2->clear();
+        f.txtA2->setText(digitado);
+        if (!gravado.isValid()) {
+            QVERIFY(!f.Gravar());
+            QCOMPARE(dialogos_->textos(),
+                     QStringList{ui::mensagemNumeroInvalido(u"a2"_s, digitado)});
+            QVERIFY(f.inclusaoPendente());
+            QCOMPARE(f.txtA2->text(), digitado);
+            QCOMPARE(apoio::valor(u"figura"_s, u"a2"_s, u"produto"_s, u"P"_s), QVariant());
+            return;
+        }
         QVERIFY(f.Gravar());
-        QVERIFY(apoio::valor(u"figura"_s, u"a2"_s, u"produto"_s, u"P"_s).isNull());
+        const QVariant v = apoio::valor(u"figura"_s, u"a2"_s, u"produto"_s, u"P"_s);
+        if (gravado.isNull())
+            QVERIFY(v.isNull());
+        else
+            QCOMPARE(v.toDouble(), gravado.toDouble());
     }
 
     // A typed key is stored with the new record; editing never changes it.

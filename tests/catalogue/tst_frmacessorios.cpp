@@ -6,6 +6,7 @@
 #include "catalogue/frmacessorios.h"
 #include "db/bancoteste.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,11 +93,11 @@ private Q_SLOTS:
         QTest::newRow("pç") << u"cboPC"_s << u" "_s
                             << u"Preencha corretamente o campo Pç/Rolo/Emb/Par."_s;
         QTest::newRow("qtd") << u"txtQtd"_s << u"x"_s
-                             << u"Preencha corretamente o campo Qtd final Emb/Rolo."_s;
+                             << ui::mensagemNumeroInvalido(u"Qtd final Emb/Rolo"_s, u"x"_s);
         QTest::newRow("preço") << u"txtPrcCusto"_s << u"2,5a"_s
-                               << u"Preencha corretamente o valor."_s;
+                               << ui::mensagemNumeroInvalido(u"Preço Custo"_s, u"2,5a"_s);
         QTest::newRow("ipi") << u"txtIPI"_s << u"abc"_s
-                             << u"Preencha corretamente o preço de IPI com um valor numérico"_s;
+                             << ui::mensagemNumeroInvalido(u"IPI"_s, u"abc"_s);
     }
     void verificacoes()
     {
@@ -162,8 +163,13 @@ private Q_SLOTS:
                                              u"Suas alterações foram feitas com sucesso."_s};
         QTest::newRow("não") << u"10"_s << ui::Resposta::Nao << 2.0 << QStringList{pergunta};
         QTest::newRow("vazio") << u""_s << ui::Resposta::Sim << 2.0 << QStringList{pergunta};
-        QTest::newRow("letras") << u"dez"_s << ui::Resposta::Sim << 2.0
-                                << QStringList{pergunta, u"Digite um percentual válido."_s};
+        QTest::newRow("milhar") << u"1.000"_s << ui::Resposta::Sim << 22.0
+                                << QStringList{pergunta,
+                                               u"Suas alterações foram feitas com sucesso."_s};
+        for (const QString& t : {u"dez"_s, u"1.0,5"_s})
+            QTest::newRow(qPrintable(u"recusado "_s + t))
+                << t << ui::Resposta::Sim << 2.0
+                << QStringList{pergunta, ui::mensagemNumeroInvalido(u"Acrescer em %"_s, t)};
     }
     void acrescerPrecos()
     {

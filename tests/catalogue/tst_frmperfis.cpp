@@ -86,14 +86,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("perfil") << u"txtPerfil"_s << u" "_s << u"Preencha corretamente o Perfil"_s;
-        QTest::newRow("grama") << u"txtGrama"_s << u"x"_s << u"Preencha corretamente o Grama"_s;
+        QTest::newRow("grama") << u"txtGrama"_s << u"x"_s
+                               << ui::mensagemNumeroInvalido(u"Grama"_s, u"x"_s);
         QTest::newRow("espécie") << u"cboEspecie"_s << u" "_s
                                  << u"Preencha corretamente a Espécie"_s;
         QTest::newRow("medida") << u"txtmedida"_s << u""_s << u"Preencha corretamente a Medida"_s;
         QTest::newRow("qtde") << u"txtQtde"_s << u"dez"_s
-                              << u"Preencha corretamente a Qtde. atual"_s;
+                              << ui::mensagemNumeroInvalido(u"Qtde. Atual"_s, u"dez"_s);
         QTest::newRow("preço com letras")
-            << u"txtprcmtbarra"_s << u"1,2x"_s << u"Preencha corretamente o Preço por Metro."_s;
+            << u"txtprcmtbarra"_s << u"1,2x"_s
+            << ui::mensagemNumeroInvalido(u"Preço por Metro"_s, u"1,2x"_s);
     }
     void verificacoes()
     {

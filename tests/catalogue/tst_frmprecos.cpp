@@ -7,6 +7,7 @@
 #include "catalogue/frmprecos.h"
 #include "db/bancoteste.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -61,21 +62,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("uzin"); // typed cash price of "Uzin"
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("ponto vira vírgula") << u"12.5"_s << QString();
-        QTest::newRow("vazio") << u""_s << u"Preencha corretamente o preço Usinado à vista."_s;
+        QTest::addColumn<bool>("colado"); // pasted: the box keeps its dots
+        QTest::addColumn<double>("gravado");
+        QTest::newRow("ponto vira vírgula") << u"12.5"_s << QString() << false << 12.5;
+        QTest::newRow("colado com milhar") << u"1.212,5"_s << QString() << true << 1212.5;
+        QTest::newRow("vazio") << u""_s << u"Preencha corretamente o preço Usinado à vista."_s
+                               << false << 0.0;
         QTest::newRow("letras") << u"12,5x"_s
-                                << u"Preencha corretamente o preço Usinado à vista."_s;
+                                << ui::mensagemNumeroInvalido(u"Uzin - R$ à vista"_s, u"12,5x"_s)
+                                << false << 0.0;
+        QTest::newRow("colado mal agrupado")
+            << u"1.21,5"_s << ui::mensagemNumeroInvalido(u"Uzin - R$ à vista"_s, u"1.21,5"_s)
+            << true << 0.0;
     }
     void aluminio()
     {
         QFETCH(QString, uzin);
         QFETCH(QString, mensagem);
+        QFETCH(bool, colado);
+        QFETCH(double, gravado);
         frmPrcAluminios f;
         f.show();
         QVERIFY(!caixa(f, u"txtTUB02"_s)->isEnabled());
         for (const char16_t* c : {u"txtTUB01", u"txtSOL01", u"txtSOLN01", u"txtCM01"})
             caixa(f, QString::fromUtf16(c))->setText(u"10"_s);
-        QTest::keyClicks(caixa(f, u"txtUZ01"_s), uzin);
+        if (colado)
+            caixa(f, u"txtUZ01"_s)->setText(uzin);
+        else
+            QTest::keyClicks(caixa(f, u"txtUZ01"_s), uzin);
         const bool gravou = f.Gravar();
         if (!mensagem.isEmpty()) {
             QVERIFY(!gravou);
@@ -86,9 +100,9 @@ private Q_SLOTS:
         }
         // An empty table gets its row; term prices left empty are 0.
         QVERIFY(gravou);
-        QCOMPARE(caixa(f, u"txtUZ01"_s)->text(), u"12,5"_s);
+        QCOMPARE(caixa(f, u"txtUZ01"_s)->text(), colado ? uzin : u"12,5"_s);
         QCOMPARE(apoio::contar(u"precos aluminio"_s), 1);
-        QCOMPARE(preco(u"usinado"_s).toDouble(), 12.5);
+        QCOMPARE(preco(u"usinado"_s).toDouble(), gravado);
         QCOMPARE(preco(u"Cm2_5"_s).toDouble(), 0.0);
         QCOMPARE(caixa(f, u"txtCM05"_s)->text(), u"0"_s);
         caixa(f, u"txtTUB01"_s)->setText(u"11"_s);
@@ -109,7 +123,8 @@ private Q_SLOTS:
         QCOMPARE(m->data(m->index(0, 1)).toString(), u"30,00"_s);
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), u"Preço (R$/m²)"_s);
         QVERIFY(!m->setData(m->index(0, 1), u"3O,5"_s));
-        QCOMPARE(dialogos_->textos(), QStringList{u"Digite um número válido."_s});
+        QCOMPARE(dialogos_->textos(),
+                 QStringList{ui::mensagemNumeroInvalido(u"Preço (R$/m²)"_s, u"3O,5"_s)});
         QCOMPARE(apoio::valor(u"precos vidros"_s, u"Preco"_s, u"vidro"_s, u"Comum 4"_s).toDouble(),
                  30.0);
         QVERIFY(m->setData(m->index(0, 1), u"31,5"_s));

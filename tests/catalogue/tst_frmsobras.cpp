@@ -5,6 +5,7 @@
 #include "catalogue/frmsobras.h"
 #include "db/bancoteste.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -186,7 +187,8 @@ private Q_SLOTS:
             QTest::addRow("%s sem medida", m)
                 << inclusao << u"txtMedida"_s << u""_s << u"Preencha corretamente a Medida."_s;
             QTest::addRow("%s medida não numérica", m)
-                << inclusao << u"txtMedida"_s << u"abc"_s << u"Preencha corretamente a Medida."_s;
+                << inclusao << u"txtMedida"_s << u"abc"_s
+                << ui::mensagemNumeroInvalido(u"Medida"_s, u"abc"_s);
             QTest::addRow("%s sem qtde", m)
                 << inclusao << u"txtQtde"_s << u""_s << u"Preencha corretamente a Qtde."_s;
         }
@@ -238,9 +240,9 @@ private Q_SLOTS:
         QTest::newRow("medida negativa")
             << u"S-20"_s << u"-1"_s << u"1"_s << u"Preencha corretamente a Medida."_s;
         QTest::newRow("qtde nan") << u"S-20"_s << u"1"_s << u"nan"_s
-                                  << u"Preencha corretamente a Qtde."_s;
+                                  << ui::mensagemNumeroInvalido(u"Qtde"_s, u"nan"_s);
         QTest::newRow("medida inf")
-            << u"S-20"_s << u"inf"_s << u"1"_s << u"Preencha corretamente a Medida."_s;
+            << u"S-20"_s << u"inf"_s << u"1"_s << ui::mensagemNumeroInvalido(u"Medida"_s, u"inf"_s);
     }
     void perfilEQuantidadeVerificados()
     {

@@ -6,6 +6,7 @@
 #include "db/bancoteste.h"
 #include "db/pedidos.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,6 +33,8 @@ private slots:
     void numeroAlocadoAoGravarComDuasConexoes();
     void linhaSoEmPedidoGravado();
     void verificacoesDaLinha_data();
+    void numerosComoSeEscrevem();
+    void numerosComoSeEscrevem_data();
     void verificacoesDaLinha();
     void alterarEExcluirSoALinhaEscolhida();
     void excluirPedidoComAsLinhas();
@@ -195,8 +198,15 @@ void TestPedido::verificacoesDaLinha_data()
     QTest::addColumn<QString>("tamanho");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("tamanho não numérico")
-        << u"P1"_s << u"1"_s << u"seis"_s
-        << u"Preencha corretamente o campo Tamanho com um valor numérico."_s;
+        << u"P1"_s << u"1"_s << u"seis"_s << ui::mensagemNumeroInvalido(u"Tamanho"_s, u"seis"_s);
+    QTest::newRow("tamanho vazio") << u"P1"_s << u"1"_s << u""_s
+                                   << u"Preencha corretamente o campo Tamanho com um valor "
+                                      u"numérico."_s;
+    QTest::newRow("quantidade mal agrupada")
+        << u"P1"_s << u"1.50,0"_s << u"6"_s << ui::mensagemNumeroInvalido(u"Qtde"_s, u"1.50,0"_s);
+    // Dots group thousands: "6.000" is six thousand metres, not six.
+    QTest::newRow("tamanho com milhar")
+        << u"P1"_s << u"1"_s << u"6.000"_s << u"O tamanho deve ser menor que 9."_s;
     QTest::newRow("quantidade vazia")
         << u"P1"_s << u""_s << u"6"_s
         << u"Preencha corretamente o campo Qtde com um valor numérico."_s;
@@ -228,6 +238,33 @@ void TestPedido::verificacoesDaLinha()
     incluirLinha(j, perfil, qtde, tamanho);
     QCOMPARE(dialogos_.textos(), QStringList{mensagem});
     QCOMPARE(contar(u"itens pedido"_s), 0);
+}
+
+void TestPedido::numerosComoSeEscrevem_data()
+{
+    QTest::addColumn<QString>("qtde");
+    QTest::addColumn<QString>("tamanho");
+    QTest::addColumn<double>("qtdeGravada");
+    QTest::addColumn<double>("tamanhoGravado");
+    QTest::newRow("milhar") << u"1.500"_s << u"6"_s << 1500.0 << 6.0;
+    QTest::newRow("milhar e vírgula") << u"1.234,5"_s << u"4,5"_s << 1234.5 << 4.5;
+    QTest::newRow("ponto decimal") << u"2"_s << u"0.75"_s << 2.0 << 0.75;
+}
+
+void TestPedido::numerosComoSeEscrevem()
+{
+    QFETCH(QString, qtde);
+    QFETCH(QString, tamanho);
+    QFETCH(double, qtdeGravada);
+    QFETCH(double, tamanhoGravado);
+    custos::frmPedido j;
+    novoPedido(j, u"Cliente"_s);
+    QVERIFY(j.Gravar());
+    dialogos_.limpar();
+    incluirLinha(j, u"P1"_s, qtde, tamanho);
+    QVERIFY2(dialogos_.textos().isEmpty(), qPrintable(dialogos_.textos().join(u" / "_s)));
+    QCOMPARE(valor(u"SELECT quantidade FROM \"itens pedido\""_s).toDouble(), qtdeGravada);
+    QCOMPARE(valor(u"SELECT tamanho FROM \"itens pedido\""_s).toDouble(), tamanhoGravado);
 }
 
 void TestPedido::alterarEExcluirSoALinhaEscolhida()

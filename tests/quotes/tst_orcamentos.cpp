@@ -8,6 +8,7 @@
 #include "oficina.h"
 #include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
 #include "quotes/modeloitens.h"
@@ -262,6 +263,52 @@ private Q_SLOTS:
         QCOMPARE(o.vendaAtual(), 5);
     }
 
+    // The labour box reads numbers as a person writes them; a text that is no
+    // number is refused by name and the quote is not stored.
+    void maoDeObraDigitada_data()
+    {
+        QTest::addColumn<QString>("opcao");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<double>("gravado"); // -1: refused
+        QTest::newRow("reais milhar")
+            << u"OptReais"_s << u"txtReais"_s << u"mao obra reais"_s << u"1.500"_s << 1500.0;
+        QTest::newRow("reais milhar e centavos")
+            << u"OptReais"_s << u"txtReais"_s << u"mao obra reais"_s << u"1.234,56"_s << 1234.56;
+        QTest::newRow("reais recusado")
+            << u"OptReais"_s << u"txtReais"_s << u"mao obra reais"_s << u"1.500,0,0"_s << -1.0;
+        QTest::newRow("porcento recusado")
+            << u"OptPorcent"_s << u"txtPorcent"_s << u"mao obra porcent"_s << u"12%"_s << -1.0;
+    }
+    void maoDeObraDigitada()
+    {
+        QFETCH(QString, opcao);
+        QFETCH(QString, caixa);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(double, gravado);
+        Orcamentos o;
+        o.Incluir();
+        cabecalho(o, u"Maria"_s, u"Casa"_s);
+        achar<QRadioButton>(&o, opcao)->setChecked(true);
+        achar<QLineEdit>(&o, caixa)->setText(digitado);
+        const bool recusado = gravado < 0;
+        QCOMPARE(o.GravarVenda(), !recusado);
+        QSqlQuery q = db::consultar(b(),
+                                    u"SELECT \"mao obra reais\", \"mao obra porcent\" FROM "
+                                    u"vendas WHERE obra = ?"_s,
+                                    {u"Casa"_s});
+        if (recusado) {
+            QVERIFY(!q.next());
+            QCOMPARE(dialogos_->textos(),
+                     QStringList{ui::mensagemNumeroInvalido(u"Mão de Obra"_s, digitado)});
+            return;
+        }
+        QVERIFY(q.next());
+        QCOMPARE(q.value(coluna == u"mao obra reais"_s ? 0 : 1).toDouble(), gravado);
+    }
+
     // The number shown by Incluir is a proposal: another workstation that
     // stores it first makes this save take the next one, items included.
     void numeroAlocadoNaGravacao()
@@ -427,10 +474,15 @@ private Q_SLOTS:
         QTest::newRow("produto inexistente")
             << u"XYZ"_s << u"1"_s << u"1"_s << u"INCOLOR 8"_s
             << u"Produto inválido. Preencha corretamente o Produto"_s;
+        QTest::newRow("quantidade vazia") << u"JAN"_s << u"1"_s << u""_s << u"INCOLOR 8"_s
+                                          << u"Preencha corretamente Quantidade."_s;
         QTest::newRow("quantidade") << u"JAN"_s << u"1"_s << u"x"_s << u"INCOLOR 8"_s
-                                    << u"Preencha corretamente Quantidade."_s;
+                                    << ui::mensagemNumeroInvalido(u"Quantidade"_s, u"x"_s);
         QTest::newRow("largura") << u"JAN"_s << u"1,2,3"_s << u"1"_s << u"INCOLOR 8"_s
-                                 << u"Preencha corretamente a Largura."_s;
+                                 << ui::mensagemNumeroInvalido(u"Largura"_s, u"1,2,3"_s);
+        QTest::newRow("largura milhar mal agrupada")
+            << u"JAN"_s << u"1.50,0"_s << u"1"_s << u"INCOLOR 8"_s
+            << ui::mensagemNumeroInvalido(u"Largura"_s, u"1.50,0"_s);
     }
     void itemConfereCampos()
     {
@@ -1012,15 +1064,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("medida");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<bool>("aceito");
+        QTest::addColumn<QString>("guardada");
         QTest::newRow("zero sem grupo")
             << u" "_s << u"0"_s
             << QStringList{u"Existem valores 0 na MEDIDA da VARIÁVEL ( E ) . Quando a linha não tem fórmula de LIGAÇÃO é Obrigatório o preenchimento da MEDIDA. Preencha corretamente para continuar."_s}
-            << false;
-        QTest::newRow("zero no grupo") << u"L-0,1"_s << u"0"_s << QStringList{} << true;
-        QTest::newRow("texto recusado")
-            << u"L-0,1"_s << u"abc"_s
-            << QStringList{u"Preencha corretamente a medida da variável."_s} << true;
-        QTest::newRow("virgula") << u" "_s << u"0,5"_s << QStringList{} << true;
+            << false << u"0"_s;
+        QTest::newRow("zero no grupo") << u"L-0,1"_s << u"0"_s << QStringList{} << true << u"0"_s;
+        QTest::newRow("vazio recusado")
+            << u"L-0,1"_s << u" "_s << QStringList{u"Preencha corretamente a medida da variável."_s}
+            << true << u"0"_s;
+        // A text that is no number is refused by name and nothing is stored.
+        for (const QString& t : {u"abc"_s, u"1.50,0"_s})
+            QTest::newRow(qPrintable(u"recusado "_s + t))
+                << u"L-0,1"_s << t << QStringList{ui::mensagemNumeroInvalido(u"MEDIDA"_s, t)}
+                << true << u"0"_s;
+        QTest::newRow("virgula") << u" "_s << u"0,5"_s << QStringList{} << true << u"0.5"_s;
+        // Dots group thousands, as everywhere a person types a number.
+        QTest::newRow("milhar") << u" "_s << u"1.500"_s << QStringList{} << true << u"1500"_s;
+        QTest::newRow("milhar e decimais")
+            << u" "_s << u"1.234,5"_s << QStringList{} << true << u"1234.5"_s;
+        QTest::newRow("ponto decimal") << u" "_s << u"0.25"_s << QStringList{} << true << u"0.25"_s;
     }
     void conferenciaDasMedidas()
     {
@@ -1028,6 +1091,7 @@ private Q_SLOTS:
         QFETCH(QString, medida);
         QFETCH(QStringList, mensagens);
         QFETCH(bool, aceito);
+        QFETCH(QString, guardada);
         db::VariavelItem l;
         l.variavel = u"E"_s;
         l.ligacao = ligacao;
@@ -1039,8 +1103,7 @@ private Q_SLOTS:
         achar<QPushButton>(&d, u"Command2"_s)->click();
         QCOMPARE(dialogos_->textos(), mensagens);
         QCOMPARE(d.result() == QDialog::Accepted, aceito);
-        if (medida == u"0,5"_s)
-            QCOMPARE(d.linhas().first().formula, u"0.5"_s);
+        QCOMPARE(d.linhas().first().formula, guardada);
     }
 };
 
