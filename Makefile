@@ -33,6 +33,7 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
 	./build/bench/bench/calc_bench
+	./build/bench/bench/corte_bench
 
 clean:
 	rm -rf build
