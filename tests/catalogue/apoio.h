@@ -6,11 +6,21 @@
 #include "db/dialeto.h"
 #include "db/esquema.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QVariantHash>
 
 namespace apoio {
+
+// The line edit named nome in the window f; a missing control ends the test.
+inline QLineEdit* caixa(QWidget& f, const QString& nome)
+{
+    auto* e = f.findChild<QLineEdit*>(nome);
+    if (!e)
+        qFatal("control %s missing", qPrintable(nome));
+    return e;
+}
 
 // A row as another workstation stores it: a row number left out is the
 // largest + 1, and an automatic key written explicitly moves the engine's

@@ -20,6 +20,7 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using apoio::caixa;
 using cadastro::frmClientes;
 
 class TestFrmClientes : public QObject {
@@ -30,13 +31,6 @@ private:
     std::unique_ptr<ui::DialogosRoteiro> dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
 
-    static QLineEdit* caixa(QWidget& f, const QString& nome)
-    {
-        auto* e = f.findChild<QLineEdit*>(nome);
-        if (!e)
-            qFatal("control %s missing", qPrintable(nome));
-        return e;
-    }
     static QString codigo(QWidget& f) { return caixa(f, u"txtCodigo"_s)->text(); }
     static QString coluna(const QString& campo)
     {

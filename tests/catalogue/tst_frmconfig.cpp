@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using apoio::caixa;
 using cadastro::frmConfig;
 
 class TestFrmConfig : public QObject {
@@ -23,13 +24,6 @@ private:
     std::unique_ptr<ui::DialogosRoteiro> dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
 
-    static QLineEdit* caixa(QWidget& f, const QString& nome)
-    {
-        auto* e = f.findChild<QLineEdit*>(nome);
-        if (!e)
-            qFatal("control %s missing", qPrintable(nome));
-        return e;
-    }
     static QVariant valor(const QString& coluna)
     {
         return db::escalar(db::ConexaoBanco::banco(),

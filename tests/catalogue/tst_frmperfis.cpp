@@ -18,6 +18,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using apoio::caixa;
 using cadastro::frmPerfis;
 
 namespace {
@@ -47,13 +48,6 @@ private:
     std::unique_ptr<ui::DialogosRoteiro> dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
 
-    static QLineEdit* caixa(QWidget& f, const QString& nome)
-    {
-        auto* e = f.findChild<QLineEdit*>(nome);
-        if (!e)
-            qFatal("control %s missing", qPrintable(nome));
-        return e;
-    }
     // Fills the fields of a new profile.
     static void preencher(frmPerfis& f, const QString& codigo, const QString& medida,
                           const QString& qtde, const QString& grama = u"1,5"_s)

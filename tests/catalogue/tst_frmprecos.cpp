@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using apoio::caixa;
 using namespace cadastro;
 
 class TestFrmPrecos : public QObject {
@@ -30,13 +31,6 @@ private:
     std::unique_ptr<ui::DialogosRoteiro> dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
 
-    static QLineEdit* caixa(QWidget& f, const QString& nome)
-    {
-        auto* e = f.findChild<QLineEdit*>(nome);
-        if (!e)
-            qFatal("control %s missing", qPrintable(nome));
-        return e;
-    }
     static QVariant preco(const QString& coluna)
     {
         return db::escalar(db::ConexaoBanco::banco(),

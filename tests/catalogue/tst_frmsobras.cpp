@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using apoio::caixa;
 using cadastro::frmSobras;
 
 namespace {
@@ -66,14 +67,6 @@ private:
     std::unique_ptr<db::BancoTemporario> banco_;
     std::unique_ptr<ui::DialogosRoteiro> dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
-
-    static QLineEdit* caixa(QWidget& f, const QString& nome)
-    {
-        auto* e = f.findChild<QLineEdit*>(nome);
-        if (!e)
-            qFatal("control %s missing", qPrintable(nome));
-        return e;
-    }
 
 private Q_SLOTS:
     void init()
