@@ -26,7 +26,9 @@ function(korvald_tests)
       KORVALD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORVALD_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
     set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
-    add_test(NAME ${_n} COMMAND ${_n})
+    # Without Qt Test's crash handler a crash ends the test at once with the
+    # sanitizer's own report and stack (the handler's stack dump can hang).
+    add_test(NAME ${_n} COMMAND ${_n} -nocrashhandler)
     set_tests_properties(${_n} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
     # tst_modelo_*: the model-based runs of random user actions (label "modelo");
     # KORVALD_MODELO_ACOES sets the number of actions (make soak runs thousands).
@@ -41,7 +43,7 @@ function(korvald_tests)
     if(_banco AND KORVALD_PG_TESTE_DIR)
       add_test(NAME ${_n}_postgresql
                COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/com-postgres.sh ${KORVALD_PG_TESTE_DIR}
-                       $<TARGET_FILE:${_n}>)
+                       $<TARGET_FILE:${_n}> -nocrashhandler)
       set_tests_properties(${_n}_postgresql PROPERTIES
         ENVIRONMENT "${_env}" TIMEOUT 300 SKIP_RETURN_CODE 77
         FIXTURES_REQUIRED postgresql LABELS "${_rotulos}")

@@ -1,6 +1,7 @@
 #include "calc/planocorte.h"
 
 #include "calc/barras.h"
+#include "calc/memoria.h"
 #include "calc/otimizacorte.h"
 #include "calc/trabalho.h"
 #include "db/conexao.h"
@@ -17,9 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <future>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <map>
 #include <memory>
 #include <numeric>
@@ -880,11 +878,9 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         const auto buscar = [dados] {
             Comparacao r{comparacao(*dados), {}};
             *dados = {};
-#ifdef __GLIBC__
             // What the thread let go stays in its own heap; given back to the
             // system, it does not add to the job's memory while it is written.
-            malloc_trim(0);
-#endif
+            devolverMemoriaAoSistema();
             return r;
         };
         try {
@@ -1009,11 +1005,9 @@ void adiantarDiagramaDoCorte(Trabalho& t)
     if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
         return;
     CortePendente& p = *t.cortePendente;
-#ifdef __GLIBC__
     // The thread draws in its own heap: what this one let go is given back
     // to the system first, so that the two do not add up.
-    malloc_trim(0);
-#endif
+    devolverMemoriaAoSistema();
     p.paraDesenhar.set_value(relDaRegra(t, p));
     p.entregue = true;
 }

@@ -1,5 +1,6 @@
 #include "calc/trabalho.h"
 
+#include "calc/memoria.h"
 #include "db/conexao.h"
 #include "db/dialeto.h"
 #include "db/esquema.h"
@@ -9,10 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -382,9 +379,7 @@ QStringList colunasDe(QStringView tabela)
 template <typename Lista> void soltar(Lista& lista)
 {
     lista = {};
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    devolverMemoriaAoSistema();
 }
 
 struct Escritor {
