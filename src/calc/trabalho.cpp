@@ -663,8 +663,15 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                       LinhasPorPosicao{{QString::number(cab.numeroVenda)}}))
         return false;
 
-    // Report fields of the job.
+    // Report fields of the job, in the settings' single row. A new database
+    // has none until the company's data is typed: without it the reports of
+    // the job (the proposal among them) would print no number, customer or job.
     const QString clienteSemCodigo = cab.cliente.mid(8);
+    if (!w.exec(u"INSERT INTO "_s + db::id(u"configurações") + u" ("_s + db::id(u"relnumvenda") +
+                    u") SELECT ? WHERE NOT EXISTS (SELECT 1 FROM "_s + db::id(u"configurações") +
+                    u")"_s,
+                {cab.numeroVenda}))
+        return false;
     if (!w.exec(u"UPDATE "_s + db::id(u"configurações") + u" SET "_s + db::id(u"relnumvenda") +
                     u" = ?, "_s + db::id(u"relcliente") + u" = ?, "_s + db::id(u"RelObra") +
                     u" = ?, "_s + db::id(u"Relped") + u" = ?"_s,

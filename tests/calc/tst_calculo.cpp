@@ -61,6 +61,7 @@ private slots:
 
     void obraCalculadaAMao();
     void segundoCalculoIgual();
+    void bancoSemConfiguracoes();
     void barrasAdicionais();
     void figurasDosProdutos();
     void paradaPreservaTrabalhoAnterior_data();
@@ -171,6 +172,22 @@ void TestCalculo::obraCalculadaAMao()
     QCOMPARE(valor(u"SELECT numerovenda FROM venda"_s).toString(), u"1"_s);
     QCOMPARE(valor(u"SELECT cliente FROM gastos WHERE numerovenda = '1'"_s).toString(),
              u"00012 - Maria"_s);
+}
+
+void TestCalculo::bancoSemConfiguracoes()
+{
+    // A new database has no company data yet: the job is still recorded in
+    // the settings' row, or the proposal prints no number, customer or job.
+    QVERIFY(db::executar(banco_->banco(), u"DELETE FROM \"configurações\""_s));
+    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+    QCOMPARE(contar(u"configurações"), 1);
+    QCOMPARE(valor(u"SELECT \"relcliente\" FROM \"configurações\""_s).toString(), u"Maria"_s);
+    QCOMPARE(valor(u"SELECT \"relnumvenda\" FROM \"configurações\""_s).toInt(), 1);
+    QCOMPARE(valor(u"SELECT \"RelObra\" FROM \"configurações\""_s).toString(), u"Casa"_s);
+    // A second calculation keeps the one row.
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QCOMPARE(contar(u"configurações"), 1);
 }
 
 void TestCalculo::segundoCalculoIgual()

@@ -150,7 +150,7 @@ void TestCalculoGerado::tabelasDoTrabalhoGerado()
         for (const QString& l : linhas)
             std::fprintf(stderr, "%s\n", qPrintable(l));
     }
-    QCOMPARE(soma, QByteArray("01ed2a0a93cc1ed2dd0a762f7f0c69556f625e5cb8b3fa6f322f207995a8e817"));
+    QCOMPARE(soma, QByteArray("240881aadcb0ac057e1eac0c89b2a94d4f2a31d1288119e908ea9a76eed368c1"));
 }
 
 QTEST_GUILESS_MAIN(TestCalculoGerado)
