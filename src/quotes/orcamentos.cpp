@@ -298,6 +298,10 @@ QWidget* Orcamentos::montarDados()
     txtData_->installEventFilter(this);
     for (QLineEdit* e : {txtData_, txtnvenda_, txtObra_, txtPorcent_, txtReais_})
         connect(e, &QLineEdit::textEdited, this, [this] { alterado_ = true; });
+    for (QLineEdit* e : {txtPorcent_, txtReais_})
+        connect(e, &QLineEdit::textEdited, this, [this] { maoObraEditada_ = true; });
+    for (QRadioButton* o : {OptPorcent_, OptReais_})
+        connect(o, &QRadioButton::clicked, this, [this] { maoObraEditada_ = true; });
     // Typed or picked by the user (not the text a reload puts there).
     connect(cboCliente_->lineEdit(), &QLineEdit::textEdited, this, [this] { alterado_ = true; });
     connect(cboCliente_, &QComboBox::activated, this, [this] { alterado_ = true; });
@@ -744,6 +748,7 @@ void Orcamentos::MostrarVenda()
     pendentes_.clear();
     emEdicao_.reset();
     alterado_ = false;
+    maoObraEditada_ = false;
     const qint64 n = vendaAtual();
     const auto v = n > 0 ? db::lerVenda(banco(), n) : std::nullopt;
     if (v) {
@@ -1033,7 +1038,10 @@ bool Orcamentos::GravarVenda()
     }
     c.obra = txtObra_->text();
     c.nvenda = txtnvenda_->text().trimmed().toLongLong();
-    if (maoObra == txtReais_) {
+    if (!g.nova && !maoObraEditada_) {
+        // Not touched here: the stored margin stays, also when another
+        // window changed it after this quote was shown.
+    } else if (maoObra == txtReais_) {
         c.reais = *valorMaoObra;
         c.porcent = 0;
     } else if (maoObra == txtPorcent_) {
@@ -1404,11 +1412,14 @@ bool Orcamentos::eventFilter(QObject* alvo, QEvent* evento)
             }
         }
     } else if (tipo == QEvent::FocusIn) {
-        if (alvo == txtPorcent_)
+        // Entering a margin box picks its kind: a change the save writes.
+        if (alvo == txtPorcent_ && !OptPorcent_->isChecked()) {
             OptPorcent_->setChecked(true);
-        else if (alvo == txtReais_)
+            maoObraEditada_ = true;
+        } else if (alvo == txtReais_ && !OptReais_->isChecked()) {
             OptReais_->setChecked(true);
-        else if (alvo == txtA_ || alvo == txtB_) {
+            maoObraEditada_ = true;
+        } else if (alvo == txtA_ || alvo == txtB_) {
             QPalette p = txtAjuda_->palette();
             p.setColor(QPalette::Text, Qt::red);
             txtAjuda_->setPalette(p);

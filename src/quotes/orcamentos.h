@@ -160,6 +160,10 @@ private:
     bool inclusaoPendente_ = false;
     bool calculando_ = false;
     bool alterado_ = false; // header typed since it was shown
+    // The labour margin typed or its kind picked since the quote was shown;
+    // otherwise a save keeps the stored one (which the cost detail may have
+    // changed meanwhile).
+    bool maoObraEditada_ = false;
     bool ativacaoConectada_ = false;
     QString chaveAnterior_;
     QList<ItemPendente> pendentes_;        // in the order they were typed

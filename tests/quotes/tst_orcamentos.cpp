@@ -659,6 +659,31 @@ private Q_SLOTS:
         QCOMPARE(obra->text(), u"Mudou"_s);
     }
 
+    // A margin stored by another window (the cost detail's "apply this
+    // margin") while this quote has other edits is not written back by its
+    // save; a margin typed here is.
+    void margemDeOutraJanelaFica()
+    {
+        venda(1);
+        Orcamentos o;
+        QCOMPARE(texto(&o, u"txtPorcent"_s), u"10,00"_s);
+        QTest::keyClicks(achar<QLineEdit>(&o, u"txtObra"_s), u" B"_s);
+        QVERIFY(db::executar(b(), u"UPDATE vendas SET \"mao obra porcent\" = 40"_s));
+        QVERIFY(o.GravarVenda());
+        const auto margem = [this] {
+            return db::escalar(b(), u"SELECT \"mao obra porcent\" FROM vendas"_s).toDouble();
+        };
+        QCOMPARE(margem(), 40.0);
+        QCOMPARE(texto(&o, u"txtObra"_s), u"Obra 1 B"_s);
+        QCOMPARE(texto(&o, u"txtPorcent"_s), u"40,00"_s);
+
+        auto* porcent = achar<QLineEdit>(&o, u"txtPorcent"_s);
+        porcent->selectAll();
+        QTest::keyClicks(porcent, u"45"_s);
+        QVERIFY(o.GravarVenda());
+        QCOMPARE(margem(), 45.0);
+    }
+
     // The grid view: a row reached by keyboard is the current quote, as a
     // click makes it, and a save there writes the row shown.
     void gradeComTeclado_data()
