@@ -2,6 +2,7 @@
 
 #include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
+#include "platform/ui/dialogos.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -198,7 +199,13 @@ void Avisos::marcar(bool marcada)
     const QString arquivo = arquivos::arquivoMarcador();
     Marcador m = lerMarcador(arquivo);
     m.marca = marcada ? QStringLiteral("Nao") : QStringLiteral("Iniciar");
-    gravarMarcador(arquivo, m);
+    // The choice holds only when written: otherwise the user is told, or the
+    // tips would come back at the next start-up against what was asked.
+    if (!gravarMarcador(arquivo, m))
+        ui::dialogos().mensagem(QStringLiteral("Não foi possível gravar a escolha em ") +
+                                    QDir::toNativeSeparators(arquivo) + u'.',
+                                ui::Icone::Aviso, QStringLiteral("Mensagem do dia"),
+                                ui::Botoes::Ok);
 }
 
 } // namespace app

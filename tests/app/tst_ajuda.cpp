@@ -296,6 +296,22 @@ private Q_SLOTS:
         app::Avisos outra;
         QVERIFY(outra.findChild<QRadioButton*>(u"Option1"_s)->isChecked());
     }
+
+    // A mark that cannot be written is said, not taken for done.
+    void marcaNaoGravadaAvisa()
+    {
+        escrever(prog(u"mensagem.txt"_s), "um;dois");
+        const QByteArray antes = qgetenv("KORVALD_MARCADOR");
+        qputenv("KORVALD_MARCADOR", prog(u"mensagem.txt/sub/dravone.txt"_s).toLocal8Bit());
+        roteiro.limpar();
+        app::Avisos w;
+        w.show();
+        QTest::mouseClick(w.findChild<QRadioButton*>(u"Option1"_s), Qt::LeftButton);
+        qputenv("KORVALD_MARCADOR", antes);
+        QCOMPARE(roteiro.mensagens.size(), 1);
+        QVERIFY2(roteiro.textos().first().startsWith(u"Não foi possível gravar a escolha"_s),
+                 qPrintable(roteiro.textos().join(u'|')));
+    }
 };
 
 QTEST_MAIN(tst_Ajuda)
