@@ -940,6 +940,7 @@ void Orcamentos::Incluir()
     if (atual_ >= 0)
         chaveAnterior_ = QString::number(vendaAtual());
     cboArmazenar_->setEnabled(false);
+    cmdArmazenar_->setEnabled(false); // a quote not yet stored cannot be filed away
     LimparOrcamento();
     pendentes_.clear();
     emEdicao_.reset();
@@ -1078,6 +1079,7 @@ bool Orcamentos::GravarVenda()
     const bool eraInclusao = inclusaoPendente_;
     inclusaoPendente_ = false;
     pendentes_.clear();
+    cmdArmazenar_->setEnabled(true);
     Consulta c2 = consulta_;
     if (eraInclusao && c2 == Consulta::Uma)
         c2 = Consulta::Ativas;
@@ -1116,6 +1118,7 @@ void Orcamentos::Cancelar()
     atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
     MostrarVenda();
     cboArmazenar_->setEnabled(true);
+    cmdArmazenar_->setEnabled(true);
 }
 
 void Orcamentos::Excluir()

@@ -242,12 +242,15 @@ private Q_SLOTS:
         Orcamentos o;
         o.Incluir();
         QCOMPARE(texto(&o, u"txtNumVenda"_s), u"5"_s); // highest + 1, whichever list
+        // Not stored yet: nothing to file away.
+        QVERIFY(!achar<QPushButton>(&o, u"cmdArmazenar"_s)->isEnabled());
         QCOMPARE(texto(&o, u"txtData"_s), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
         cabecalho(o, cliente, u"Casa"_s);
         achar<QRadioButton>(&o, u"OptPorcent"_s)->setChecked(true);
         achar<QLineEdit>(&o, u"txtPorcent"_s)->setText(u"12.5"_s);
         QVERIFY(o.GravarVenda());
         QVERIFY(!o.inclusaoPendente());
+        QVERIFY(achar<QPushButton>(&o, u"cmdArmazenar"_s)->isEnabled());
         QSqlQuery q = db::consultar(b(), u"SELECT \"cliente vendas\", \"nome cliente\", "
                                          u"\"mao obra porcent\", \"tipo pintura\", "
                                          u"\"ajuda produto\", txtnvenda FROM vendas WHERE "
