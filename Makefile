@@ -2,6 +2,10 @@
 # `make test` builds with sanitizers and runs every test.
 .PHONY: deps run test build bench soak clean
 
+# Tests run side by side, one per core by default (each on its own temporary
+# database, SQLite or PostgreSQL); `make test TEST_JOBS=1` runs them one at a time.
+TEST_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
 deps:
 	bash scripts/install-deps.sh
 
@@ -19,7 +23,7 @@ run: build
 test: deps
 	cmake --preset asan
 	cmake --build --preset asan
-	ctest --preset asan
+	ctest --preset asan --parallel $(TEST_JOBS)
 	bash scripts/fuzz.sh
 
 # The long run of the model-based window tests: thousands of random user
