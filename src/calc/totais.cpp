@@ -290,7 +290,7 @@ TotaisItem calcularTotaisItem(const Trabalho& t, const TotaisObra& o, const Item
             s.vc += v.custo;
         }
     for (const AcessorioVenda& a : t.acessoriosVendas)
-        if (a.sequencia == item.sequencia)
+        if (a.sequencia == item.sequencia && !a.acessorioAComprar)
             somarAcessorio(s, a);
     return valoresItem(t.cabecalho, o, item, s);
 }
@@ -332,7 +332,8 @@ void CalcularTotais(Trabalho& t)
         s.vc += v.custo;
     }
     for (const AcessorioVenda& a : std::as_const(t.acessoriosVendas))
-        somarAcessorio(somasDe(a.sequencia), a);
+        if (!a.acessorioAComprar) // the quote's own: in the job's total only
+            somarAcessorio(somasDe(a.sequencia), a);
 
     Dinheiro somaValorTotal, somaMaoObr;
     const auto dd = [](Dinheiro v) { return QVariant(v.paraDouble()); };

@@ -62,6 +62,9 @@ private slots:
     void obraCalculadaAMao();
     void segundoCalculoIgual();
     void barrasAdicionais();
+    void acessoriosAdicionais_data();
+    void acessoriosAdicionais();
+    void acessorioAdicionalForaDoCadastro();
     void figurasDosProdutos();
     void paradaPreservaTrabalhoAnterior_data();
     void paradaPreservaTrabalhoAnterior();
@@ -226,6 +229,76 @@ void TestCalculo::barrasAdicionais()
              4.0);
     // They belong to no item, although item 1 and sale 1 share the number.
     QCOMPARE(soma(u"reltotal", u"preco aluminio"), 5.8);
+}
+
+void TestCalculo::acessoriosAdicionais_data()
+{
+    QTest::addColumn<int>("usado");
+    QTest::addColumn<int>("venda");
+    QTest::addColumn<double>("qtde");
+    QTest::addColumn<double>("pacotesA1");
+
+    // The item needs 8 units of A1 (packages of 4 at 55): 2 packages. Three
+    // units more to buy make 11: 3 packages, 55 more on the job.
+    QTest::newRow("a comprar") << -1 << 1 << 3.0 << 3.0;
+    QTest::newRow("ja disponivel") << 0 << 1 << 3.0 << 2.0;
+    QTest::newRow("de outra venda") << -1 << 2 << 3.0 << 2.0;
+    QTest::newRow("quantidade zero") << -1 << 1 << 0.0 << 2.0;
+}
+
+void TestCalculo::acessoriosAdicionais()
+{
+    QFETCH(int, usado);
+    QFETCH(int, venda);
+    QFETCH(double, qtde);
+    QFETCH(double, pacotesA1);
+    QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
+                               {{u"perfil Ace2"_s, u"A1"_s},
+                                {u"medida Ace2"_s, 0},
+                                {u"qtde Ace2"_s, qtde},
+                                {u"codigo venda"_s, venda},
+                                {u"Usado"_s, usado}}));
+    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+    QVERIFY(dialogos_.mensagens.isEmpty());
+
+    const double extra = (pacotesA1 - 2) * 55;
+    QCOMPARE(valor(u"SELECT \"qtde embalagem\" FROM pedidoacessoriosvendas "
+                   u"WHERE \"Codigo acessorio vend\" = 'A1'"_s)
+                 .toDouble(),
+             pacotesA1);
+    QCOMPARE(valor(u"SELECT \"Total preco embalagem\" FROM pedidoacessoriosvendas "
+                   u"WHERE \"Codigo acessorio vend\" = 'A1'"_s)
+                 .toDouble(),
+             pacotesA1 * 55);
+    QCOMPARE(soma(u"acessorio/vendas", u"Total preco embalagem"), 130.0 + extra);
+    // The job's accessories and gross cost carry them.
+    QCOMPARE(soma(u"reltotal", u"TotPrcAce"), 130.0 + extra);
+    QCOMPARE(soma(u"reltotal", u"TotBrtObr"), 836.8 + extra);
+    // No item does, although item 1 and sale 1 share the number; nor does
+    // any product's per-product sum.
+    QCOMPARE(soma(u"reltotal", u"precos acessorio"), 122.0);
+    QCOMPARE(soma(u"reltotal", u"valor unitario"), 455.84);
+    QCOMPARE(soma(u"reltotal", u"valor total"), 911.68);
+    QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 20.0);
+    QCOMPARE(valor(u"SELECT \"B\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 115.8);
+}
+
+void TestCalculo::acessorioAdicionalForaDoCadastro()
+{
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList antes = obrateste::instantaneo(banco_->banco());
+    QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
+                               {{u"perfil Ace2"_s, u"ZZ9"_s},
+                                {u"medida Ace2"_s, 0},
+                                {u"qtde Ace2"_s, 2},
+                                {u"codigo venda"_s, 1},
+                                {u"Usado"_s, -1}}));
+    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    QVERIFY2(dialogos_.textos().first().contains(u"ZZ9"_s), qPrintable(dialogos_.textos().first()));
+    // The previous job stays whole.
+    QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
 }
 
 void TestCalculo::figurasDosProdutos()
