@@ -561,7 +561,8 @@ void frmcustodetalhe::mostrarMargem()
     }
     lblBaseMargem_->setText(
         u"A margem se aplica ao custo dos itens (perfis, acabamento, acessórios usados e vidro a "
-        u"preço de custo, por unidade, arredondado ao centavo): R$ "_s +
+        u"preço de custo, por unidade, arredondado ao centavo) e das barras e acessórios "
+        u"adicionais do orçamento: R$ "_s +
         ui::dinheiroBr(baseDaMargem(itens_)) + u"."_s);
     const QString pct = campos_.value(u"txtPorcent"_s)->text();
     const auto m = ui::lerNumeroDigitado(pct);
