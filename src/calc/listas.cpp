@@ -364,9 +364,9 @@ bool AcrescentarAcessoriosAComprar(Trabalho& t)
             continue;
         const Acessorio* a = t.catalogo.acessorio(ad.codigo);
         if (!a) {
-            parar(
-                u"O acessório adicional "_s + ad.codigo +
-                u" deste orçamento não está cadastrado. Cadastre-o ou corrija os acessórios adicionais antes de calcular."_s);
+            parar(u"Não foi possível calcular: o acessório adicional \""_s + ad.codigo +
+                  u"\" deste orçamento não está cadastrado. Corrija os acessórios adicionais do "
+                  u"orçamento ou o cadastro de acessórios e calcule de novo. Nada foi gravado."_s);
             return false;
         }
         if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {

@@ -303,7 +303,8 @@ void TestCalculo::acessorioAdicionalForaDoCadastro()
                                 {u"Usado"_s, -1}}));
     QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
     QCOMPARE(dialogos_.mensagens.size(), 1);
-    QVERIFY2(dialogos_.textos().first().contains(u"ZZ9"_s), qPrintable(dialogos_.textos().first()));
+    QVERIFY2(dialogos_.textos().first().contains(u"acessório adicional \"ZZ9\""_s),
+             qPrintable(dialogos_.textos().first()));
     // The previous job stays whole.
     QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
 }
