@@ -256,7 +256,8 @@ void frmcustodetalhe::montar()
         lblLucro_->hide();
         g->addWidget(lblLucro_, 2, 0, 1, 2);
         auto* explicacao = new QLabel(
-            u"O preço vem do orçamento: o custo dos itens mais a margem do orçamento. A mão de "
+            u"O preço vem do orçamento: o custo dos itens e das barras e acessórios adicionais "
+            u"mais a margem do orçamento. A mão de "
             u"obra e as despesas digitadas nesta tela são custos: elas diminuem o lucro, mas não "
             u"mudam o preço. Para cobrá-las do cliente, aumente a margem abaixo e aplique-a ao "
             u"orçamento."_s,
