@@ -223,6 +223,8 @@ bool calculoPrincipal(Trabalho& t)
         return false;
     t.legenda(u"(Calculando Sobras)"_s);
     AcrescentarBarrasAComprar(t);
+    if (!AcrescentarAcessoriosAComprar(t))
+        return false;
     t.legenda(u"(Otimizando)"_s);
     RemoverPerfisVazios(t);
 

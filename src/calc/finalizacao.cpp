@@ -103,6 +103,8 @@ void TotaisPorProduto(Trabalho& t)
             s.f += p.precoPerfil;
     }
     for (const AcessorioVenda& a : std::as_const(t.acessoriosVendas)) {
+        if (a.acessorioAComprar)
+            continue;
         Somas& s = somasDe(a.produto);
         if (a.tipo == u"Horizontal")
             s.ha += a.totalPrecoEmbalagem;

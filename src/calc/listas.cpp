@@ -357,6 +357,49 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
     return true;
 }
 
+bool AcrescentarAcessoriosAComprar(Trabalho& t)
+{
+    for (const AcessorioAdicional& ad : std::as_const(t.acessoriosAdicionais)) {
+        if (!ad.comprar || !(ad.qtde > 0))
+            continue;
+        const Acessorio* a = t.catalogo.acessorio(ad.codigo);
+        if (!a) {
+            parar(u"Não foi possível calcular: o acessório adicional \""_s + ad.codigo +
+                  u"\" deste orçamento não está cadastrado. Corrija os acessórios adicionais do "
+                  u"orçamento ou o cadastro de acessórios e calcule de novo. Nada foi gravado."_s);
+            return false;
+        }
+        if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {
+            parar(
+                u"O acessório "_s + ad.codigo +
+                u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+            return false;
+        }
+        AcessorioVenda av;
+        av.sequencia = t.cabecalho.numeroVenda;
+        av.acessorioAComprar = true;
+        av.codigo = ad.codigo;
+        av.descricao = a->descricao;
+        av.unidade = a->unidade;
+        av.descricaoUn = a->embalagem;
+        av.qtdeEmbalagemVend = a->qtdeEmbalagem;
+        av.qtdeAcessorio = ad.qtde;
+        av.qtdeEmbalagem = arredondarParaCima(av.qtdeAcessorio / a->qtdeEmbalagem);
+        av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
+        av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
+        const bool finito = std::isfinite(av.qtdeAcessorio) && std::isfinite(av.qtdeEmbalagem);
+        if (!finito || !cabeEmDinheiro(av.precoEmbalagem) ||
+            !cabeEmDinheiro(av.totalPrecoEmbalagem)) {
+            parar(u"O cálculo foi interrompido: "_s + (finito ? kDinheiroDemais : kNaoFinito) +
+                  u" (acessório adicional "_s + ad.codigo + u", quantidade "_s +
+                  ui::numeroBrLivre(ad.qtde) + u")."_s);
+            return false;
+        }
+        t.acessoriosVendas.append(std::move(av));
+    }
+    return true;
+}
+
 qint64 etiquetasDaQuantidade(double qtde)
 {
     if (!(qtde > 0))

@@ -44,6 +44,13 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras);
 bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
                         const LinhasDoCatalogo* linhas = nullptr);
 
+// The quote's accessories to buy (Ace2 rows marked to buy with a quantity
+// above 0), after the items' lists: one row each in t.acessoriosVendas under
+// the sale number, flagged acessorioAComprar, with no product and no kind;
+// packages and prices as for an item's line. A code missing from the
+// catalogue, or with a package size of 0 or empty, stops (message, false).
+bool AcrescentarAcessoriosAComprar(Trabalho& t);
+
 // Number of labels of a glass row of `qtde` pieces: the count rounded up,
 // none for 0 or below (or a count that is not a number).
 qint64 etiquetasDaQuantidade(double qtde);

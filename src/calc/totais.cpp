@@ -290,9 +290,42 @@ TotaisItem calcularTotaisItem(const Trabalho& t, const TotaisObra& o, const Item
             s.vc += v.custo;
         }
     for (const AcessorioVenda& a : t.acessoriosVendas)
-        if (a.sequencia == item.sequencia)
+        if (a.sequencia == item.sequencia && !a.acessorioAComprar)
             somarAcessorio(s, a);
     return valoresItem(t.cabecalho, o, item, s);
+}
+
+TotaisAdicionais calcularTotaisAdicionais(const Trabalho& t, const TotaisObra& o)
+{
+    const Cabecalho& cab = t.cabecalho;
+    // Each is valued as an item of quantity 1 with no glass: the margin of
+    // the quote applies to it as to any item.
+    Item um;
+    um.qtde = 1;
+    TotaisAdicionais r;
+    SomasItem barras;
+    bool haBarras = false;
+    for (const ProdutoVenda& p : t.produtosVendas)
+        if (barraAComprar(cab, p)) {
+            haBarras = true;
+            barras.pp += p.precoPerfil;
+            barras.kg += p.totalQuilo;
+            if (!semAcabamento(p.especie))
+                barras.kf += p.totalQuilo;
+        }
+    if (haBarras)
+        r.barras = valoresItem(cab, o, um, barras);
+    SomasItem acessorios;
+    bool haAcessorios = false;
+    for (const AcessorioVenda& a : t.acessoriosVendas)
+        if (a.acessorioAComprar) {
+            haAcessorios = true;
+            // Bought in whole packages of their own.
+            acessorios.ac = acessorios.ac + X(D(a.totalPrecoEmbalagem));
+        }
+    if (haAcessorios)
+        r.acessorios = valoresItem(cab, o, um, acessorios);
+    return r;
 }
 
 void CalcularTotais(Trabalho& t)
@@ -332,21 +365,16 @@ void CalcularTotais(Trabalho& t)
         s.vc += v.custo;
     }
     for (const AcessorioVenda& a : std::as_const(t.acessoriosVendas))
-        somarAcessorio(somasDe(a.sequencia), a);
+        if (!a.acessorioAComprar) // the quote's own: in the job's total only
+            somarAcessorio(somasDe(a.sequencia), a);
 
     Dinheiro somaValorTotal, somaMaoObr;
     const auto dd = [](Dinheiro v) { return QVariant(v.paraDouble()); };
-    for (const Item& item : t.itens) {
-        const TotaisItem r = valoresItem(cab, o, item, somas.value(item.sequencia));
+    const auto linha = [&](const TotaisItem& r) {
         somaValorTotal += r.valorTotal;
         somaMaoObr += r.MaoObr;
         QVariantList l(reltotal::kColunas);
         l[reltotal::numvenda] = cab.numeroVenda;
-        l[reltotal::produto] = item.produto;
-        l[reltotal::AlturaProduto] = item.altura;
-        l[reltotal::LarguraProduto] = item.largura;
-        l[reltotal::qtdeProduto] = item.qtde;
-        l[reltotal::Localizacao] = item.localizacao;
         l[reltotal::Pesounitario] = dd(r.pesoUnitario);
         l[reltotal::pesoTotal] = dd(r.KG);
         l[reltotal::valorUnitario] = dd(r.VU);
@@ -372,16 +400,45 @@ void CalcularTotais(Trabalho& t)
         l[reltotal::PorPerAlu] = dd(o.PorPerAlu);
         l[reltotal::NCliente] = cab.cliente;
         l[reltotal::NObra] = cab.obra;
-        l[reltotal::SeqVend] = item.sequencia;
         l[reltotal::totpesoliquido] = dd(o.TotKgVen);
-        l[reltotal::bandeira1] = item.bandeira1;
-        l[reltotal::bandeira2] = item.bandeira2;
         l[reltotal::bandeira3] = dd(o.TotPrcPer);
         l[reltotal::cor] = cab.cor;
-        l[reltotal::produto2] = item.produto2;
-        l[reltotal::obs] = item.arr;
         l[reltotal::totvidro] = dd(o.PV);
         l[reltotal::totvidroUni] = dd(r.VP);
+        return l;
+    };
+    for (const Item& item : t.itens) {
+        const TotaisItem r = valoresItem(cab, o, item, somas.value(item.sequencia));
+        QVariantList l = linha(r);
+        l[reltotal::produto] = item.produto;
+        l[reltotal::AlturaProduto] = item.altura;
+        l[reltotal::LarguraProduto] = item.largura;
+        l[reltotal::qtdeProduto] = item.qtde;
+        l[reltotal::Localizacao] = item.localizacao;
+        l[reltotal::SeqVend] = item.sequencia;
+        l[reltotal::bandeira1] = item.bandeira1;
+        l[reltotal::bandeira2] = item.bandeira2;
+        l[reltotal::produto2] = item.produto2;
+        l[reltotal::obs] = item.arr;
+        t.relTotal.append(std::move(l));
+    }
+    const TotaisAdicionais adicionais = calcularTotaisAdicionais(t, o);
+    for (const auto& [valores, descricao] :
+         {std::pair{adicionais.barras, kLinhaBarrasAdicionais},
+          std::pair{adicionais.acessorios, kLinhaAcessoriosAdicionais}}) {
+        if (!valores)
+            continue;
+        QVariantList l = linha(*valores);
+        l[reltotal::produto] = QString();
+        l[reltotal::AlturaProduto] = 0.0;
+        l[reltotal::LarguraProduto] = 0.0;
+        l[reltotal::qtdeProduto] = 1.0;
+        l[reltotal::Localizacao] = QString();
+        l[reltotal::SeqVend] = 0;
+        l[reltotal::bandeira1] = 0.0;
+        l[reltotal::bandeira2] = 0.0;
+        l[reltotal::produto2] = QString();
+        l[reltotal::obs] = descricao.toString();
         t.relTotal.append(std::move(l));
     }
 

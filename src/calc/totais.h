@@ -27,6 +27,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace calc {
 
 enum class ModoMargem { Percentual, PorQuilo, Simples };
@@ -76,14 +78,35 @@ TotaisItem calcularTotaisItem(const Trabalho& t, const TotaisObra& o, const Item
 
 // The item values count the item's cut rows, glass rows and accessory rows;
 // the rows of the quote's bars to buy (sale number as sequence, no product)
-// belong to no item, even when the sale number equals an item key.
-//
+// and of its accessories to buy (acessorioAComprar) belong to no item, even
+// when the sale number equals an item key.
+
+// The quote's additional purchases, each valued as an item of quantity 1
+// without glass, so the quote's margin applies to them as to an item:
+//   barras      PP = Σ preçoperfil of the bars to buy, KF = their kilograms
+//               of a kind that takes the finish (finish F x KF);
+//   acessorios  AC = Σ packages x package price (cost + IPI) of the
+//               accessories to buy, packages rounded up per row.
+// nullopt when the quote has none of that kind.
+struct TotaisAdicionais {
+    std::optional<TotaisItem> barras;
+    std::optional<TotaisItem> acessorios;
+};
+TotaisAdicionais calcularTotaisAdicionais(const Trabalho& t, const TotaisObra& o);
+
+// Texts (column obs) of the reltotal lines of the additional purchases.
+inline constexpr QStringView kLinhaBarrasAdicionais = u"Barras adicionais";
+inline constexpr QStringView kLinhaAcessoriosAdicionais = u"Acessórios adicionais";
+
 // CalcularTotais: t.relTotal rebuilt, one row per item of the quote (item
-// order), in the column order of reltotal; then, in the plain mode, every
-// row's totalmaoobra becomes the sum of the rows' MaoObr; in the other modes,
-// when that sum is positive, every row's TotGeralObra becomes the sum of the
-// rows' valor total. No items: no rows. An item of quantity 0 gets unit
-// values 0 (no division by zero).
+// order), then one row for the additional bars and one for the additional
+// accessories when the quote has them (SeqVend 0, no product, quantity 1,
+// sizes 0, obs kLinha...), in the column order of reltotal; then, in the
+// plain mode, every row's totalmaoobra becomes the sum of the rows' MaoObr;
+// in the other modes, when that sum is positive, every row's TotGeralObra
+// becomes the sum of the rows' valor total, so the job's price is the sum of
+// its lines, the additional ones included. No items: no rows. An item of
+// quantity 0 gets unit values 0 (no division by zero).
 void CalcularTotais(Trabalho& t);
 
 // RegistrarGastos: sets t.gastos from the first reltotal row (customer text,

@@ -336,6 +336,15 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
                                                      num(q.value(2)), simNao(q.value(3))});
     }
     {
+        QSqlQuery q = l.abrir(
+            selecao(u"Ace2", {u"perfil Ace2", u"qtde Ace2", u"Usado"},
+                    u"WHERE "_s + db::id(u"codigo venda") + u" = ? "_s + ordem(u"Sequencia Ace2")),
+            {cab.chaveVenda});
+        while (q.next())
+            t.acessoriosAdicionais.append(
+                AcessorioAdicional{txt(q.value(0)), num(q.value(1)), simNao(q.value(2))});
+    }
+    {
         QSqlQuery q = l.abrir(selecao(u"sobras",
                                       {u"sequencia sobras", u"perfil sobras", u"medida sobra",
                                        u"Qtde sobras", u"Quilos sobras", u"usado"},

@@ -154,6 +154,12 @@ struct BarraAdicional { // sobras2 row of the sale
     bool comprar = false; // usado -1: to be bought; 0: already available
 };
 
+struct AcessorioAdicional { // Ace2 row of the sale
+    QString codigo;         // perfil Ace2: the accessory's alcan
+    double qtde = 0;        // qtde Ace2: units
+    bool comprar = false;   // Usado -1: to be bought; 0: already available
+};
+
 // The header values the quote window supplies.
 struct Cabecalho {
     qint64 numeroVenda = 0;     // txtNumVenda (current quote number)
@@ -216,7 +222,11 @@ struct VidroVenda {       // vidros/vendas (and, with other meanings, etiqueta)
 };
 
 struct AcessorioVenda {   // acessorio/vendas
-    qint64 sequencia = 0; // Sequencia acessorio vend: item key
+    qint64 sequencia = 0; // Sequencia acessorio vend: item key (sale number for
+                          // the quote's accessories to buy)
+    // An accessory to buy of the quote (Ace2): it belongs to no item, even
+    // when the sale number equals some item's key.
+    bool acessorioAComprar = false;
     QString codigo, descricao, unidade, descricaoUn, produto, tipo;
     double qtdeEmbalagemVend = 0; // units per package
     double qtdeAcessorio = 0;     // units needed
@@ -251,8 +261,9 @@ struct Trabalho {
     Cabecalho cabecalho;
     Catalogo catalogo;
     QList<Item> itens;
-    QList<ItemVariavel> itensVariavel;      // taken over (emptied) by the main calculation
-    QList<BarraAdicional> barrasAdicionais; // sobras2 of the sale, stored order
+    QList<ItemVariavel> itensVariavel;              // taken over (emptied) by the main calculation
+    QList<BarraAdicional> barrasAdicionais;         // sobras2 of the sale, stored order
+    QList<AcessorioAdicional> acessoriosAdicionais; // Ace2 of the sale, stored order
     // Leftover stock. At load: the whole table in key order. The bar cutting
     // replaces it (rows it creates have chave 0); the writer replaces the
     // table with this list, giving rows with chave 0 keys after

@@ -256,7 +256,8 @@ void frmcustodetalhe::montar()
         lblLucro_->hide();
         g->addWidget(lblLucro_, 2, 0, 1, 2);
         auto* explicacao = new QLabel(
-            u"O preço vem do orçamento: o custo dos itens mais a margem do orçamento. A mão de "
+            u"O preço vem do orçamento: o custo dos itens e das barras e acessórios adicionais "
+            u"mais a margem do orçamento. A mão de "
             u"obra e as despesas digitadas nesta tela são custos: elas diminuem o lucro, mas não "
             u"mudam o preço. Para cobrá-las do cliente, aumente a margem abaixo e aplique-a ao "
             u"orçamento."_s,
@@ -561,7 +562,8 @@ void frmcustodetalhe::mostrarMargem()
     }
     lblBaseMargem_->setText(
         u"A margem se aplica ao custo dos itens (perfis, acabamento, acessórios usados e vidro a "
-        u"preço de custo, por unidade, arredondado ao centavo): R$ "_s +
+        u"preço de custo, por unidade, arredondado ao centavo) e das barras e acessórios "
+        u"adicionais do orçamento: R$ "_s +
         ui::dinheiroBr(baseDaMargem(itens_)) + u"."_s);
     const QString pct = campos_.value(u"txtPorcent"_s)->text();
     const auto m = ui::lerNumeroDigitado(pct);

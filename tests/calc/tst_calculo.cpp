@@ -63,6 +63,11 @@ private slots:
     void segundoCalculoIgual();
     void bancoSemConfiguracoes();
     void barrasAdicionais();
+    void acessoriosAdicionais_data();
+    void acessoriosAdicionais();
+    void acessorioAdicionalForaDoCadastro();
+    void adicionaisNoPrecoDoCliente_data();
+    void adicionaisNoPrecoDoCliente();
     void figurasDosProdutos();
     void paradaPreservaTrabalhoAnterior_data();
     void paradaPreservaTrabalhoAnterior();
@@ -242,7 +247,163 @@ void TestCalculo::barrasAdicionais()
     QCOMPARE(valor(u"SELECT barras FROM pedidoprodutosvendas WHERE perfil = 'P1'"_s).toDouble(),
              4.0);
     // They belong to no item, although item 1 and sale 1 share the number.
-    QCOMPARE(soma(u"reltotal", u"preco aluminio"), 5.8);
+    QCOMPARE(soma(u"reltotal", u"preco aluminio", u"\"SeqVend\" <> 0"_s), 5.8);
+}
+
+void TestCalculo::acessoriosAdicionais_data()
+{
+    QTest::addColumn<int>("usado");
+    QTest::addColumn<int>("venda");
+    QTest::addColumn<double>("qtde");
+    QTest::addColumn<double>("pacotesA1");
+
+    // The item needs 8 units of A1 (packages of 4 at 55): 2 packages. Three
+    // units more to buy make 11: 3 packages, 55 more on the job.
+    QTest::newRow("a comprar") << -1 << 1 << 3.0 << 3.0;
+    QTest::newRow("ja disponivel") << 0 << 1 << 3.0 << 2.0;
+    QTest::newRow("de outra venda") << -1 << 2 << 3.0 << 2.0;
+    QTest::newRow("quantidade zero") << -1 << 1 << 0.0 << 2.0;
+}
+
+void TestCalculo::acessoriosAdicionais()
+{
+    QFETCH(int, usado);
+    QFETCH(int, venda);
+    QFETCH(double, qtde);
+    QFETCH(double, pacotesA1);
+    QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
+                               {{u"perfil Ace2"_s, u"A1"_s},
+                                {u"medida Ace2"_s, 0},
+                                {u"qtde Ace2"_s, qtde},
+                                {u"codigo venda"_s, venda},
+                                {u"Usado"_s, usado}}));
+    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+    QVERIFY(dialogos_.mensagens.isEmpty());
+
+    const double extra = (pacotesA1 - 2) * 55;
+    QCOMPARE(valor(u"SELECT \"qtde embalagem\" FROM pedidoacessoriosvendas "
+                   u"WHERE \"Codigo acessorio vend\" = 'A1'"_s)
+                 .toDouble(),
+             pacotesA1);
+    QCOMPARE(valor(u"SELECT \"Total preco embalagem\" FROM pedidoacessoriosvendas "
+                   u"WHERE \"Codigo acessorio vend\" = 'A1'"_s)
+                 .toDouble(),
+             pacotesA1 * 55);
+    QCOMPARE(soma(u"acessorio/vendas", u"Total preco embalagem"), 130.0 + extra);
+    // The job's accessories and gross cost carry them.
+    const QString item = u"\"SeqVend\" = 1"_s;
+    QCOMPARE(soma(u"reltotal", u"TotPrcAce", item), 130.0 + extra);
+    QCOMPARE(soma(u"reltotal", u"TotBrtObr", item), 836.8 + extra);
+    // No item does, although item 1 and sale 1 share the number; nor does
+    // any product's per-product sum.
+    QCOMPARE(soma(u"reltotal", u"precos acessorio", item), 122.0);
+    QCOMPARE(soma(u"reltotal", u"valor unitario", item), 455.84);
+    QCOMPARE(soma(u"reltotal", u"valor total", item), 911.68);
+    // A line of their own when there is something to buy: 1 package of 4
+    // for 3 units, 55 + 10 % = 60,50.
+    QCOMPARE(contar(u"reltotal"), extra > 0 ? 2 : 1);
+    QCOMPARE(soma(u"reltotal", u"valor total", u"\"SeqVend\" = 0"_s), extra > 0 ? 60.5 : 0.0);
+    QCOMPARE(valor(u"SELECT \"A\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 20.0);
+    QCOMPARE(valor(u"SELECT \"B\" FROM produtos WHERE produto = 'JAN'"_s).toDouble(), 115.8);
+}
+
+void TestCalculo::acessorioAdicionalForaDoCadastro()
+{
+    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    const QStringList antes = obrateste::instantaneo(banco_->banco());
+    QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
+                               {{u"perfil Ace2"_s, u"ZZ9"_s},
+                                {u"medida Ace2"_s, 0},
+                                {u"qtde Ace2"_s, 2},
+                                {u"codigo venda"_s, 1},
+                                {u"Usado"_s, -1}}));
+    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QCOMPARE(dialogos_.mensagens.size(), 1);
+    QVERIFY2(dialogos_.textos().first().contains(u"acessório adicional \"ZZ9\""_s),
+             qPrintable(dialogos_.textos().first()));
+    // The previous job stays whole.
+    QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
+}
+
+void TestCalculo::adicionaisNoPrecoDoCliente_data()
+{
+    QTest::addColumn<QString>("porcent");
+    QTest::addColumn<QString>("reais");
+    QTest::addColumn<double>("linhaItem");       // valor total of item 1 (2 units)
+    QTest::addColumn<double>("linhaBarras");     // valor total of the bars line
+    QTest::addColumn<double>("linhaAcessorios"); // valor total of the accessories line
+    QTest::addColumn<double>("totGeralObra");
+
+    // Three bars of P1, 6 m, to buy: 0,5 x 6 x 3 = 9 kg; 9 x 10 by length +
+    // 9 x 20 of finish (SOL takes one) = 270,00. Three units of A1 to buy:
+    // 1 package of 4 at 50 + 10 % IPI = 55,00. The item: 414,40 a unit at
+    // glass cost, 638,40 at glass price (see obraCalculadaAMao).
+    // Percent, 10 %: 455,84 x 2 + 297,00 + 60,50: the total is the lines' sum.
+    QTest::newRow("percentual") << u"10,00"_s << u"0,00"_s << 911.68 << 297.0 << 60.5 << 1269.18;
+    // Per kilogram: items at glass price, the purchases at cost; the glass
+    // margin is positive, so the total is the lines' sum again.
+    QTest::newRow("por quilo") << u"0,00"_s << u"5,00"_s << 1276.8 << 270.0 << 55.0 << 1601.8;
+    // Plain: the total is the job's cost with the glass at its price,
+    // 1.161,80 + 1.120 - 672, where the purchases are already counted; the
+    // 8,00 over the lines are A1's and A2's units bought but not used by the
+    // item (11 units of A1 in 3 packages, 6 of A2 in a roll of 10).
+    QTest::newRow("simples") << u"0,00"_s << u"0,00"_s << 1276.8 << 270.0 << 55.0 << 1609.8;
+}
+
+void TestCalculo::adicionaisNoPrecoDoCliente()
+{
+    QFETCH(QString, porcent);
+    QFETCH(QString, reais);
+    QFETCH(double, linhaItem);
+    QFETCH(double, linhaBarras);
+    QFETCH(double, linhaAcessorios);
+    QFETCH(double, totGeralObra);
+    QVERIFY(obrateste::inserir(banco_->banco(), u"sobras2"_s,
+                               {{u"perfil sobras2"_s, u"P1"_s},
+                                {u"medida sobras2"_s, 6.0},
+                                {u"qtde sobras2"_s, 3},
+                                {u"codigo venda"_s, 1},
+                                {u"usado"_s, -1}}));
+    QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
+                               {{u"perfil Ace2"_s, u"A1"_s},
+                                {u"medida Ace2"_s, 0},
+                                {u"qtde Ace2"_s, 3},
+                                {u"codigo venda"_s, 1},
+                                {u"Usado"_s, -1}}));
+    PedidoCalculo p = pedidoExemplo();
+    p.porcent = porcent;
+    p.reais = reais;
+    const ResultadoCalculo r = calcularObra(p);
+    QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+
+    // The job's cost carries both purchases: finish 29 + 180, profiles
+    // 5,80 + 90, accessories 3 x 55 + 20, glass 672.
+    QCOMPARE(valor(u"SELECT MAX(\"TotBrtObr\") FROM reltotal"_s).toDouble(), 1161.8);
+    // One line each, after the item, in no item.
+    QCOMPARE(contar(u"reltotal"), 3);
+    const auto linha = [](const QString& onde) {
+        return valor(u"SELECT \"valor total\" FROM reltotal WHERE "_s + onde).toDouble();
+    };
+    QCOMPARE(linha(u"\"SeqVend\" = 1"_s), linhaItem);
+    QCOMPARE(linha(u"obs = 'Barras adicionais' AND \"SeqVend\" = 0"_s), linhaBarras);
+    QCOMPARE(linha(u"obs = 'Acessórios adicionais' AND \"SeqVend\" = 0"_s), linhaAcessorios);
+    QCOMPARE(valor(u"SELECT COUNT(DISTINCT \"TotGeralObra\") FROM reltotal"_s).toInt(), 1);
+    QCOMPARE(valor(u"SELECT MAX(\"TotGeralObra\") FROM reltotal"_s).toDouble(), totGeralObra);
+    QCOMPARE(r.resumo.totalGeral, totGeralObra);
+    // The purchase lists buy them: 3 + 1 bars of P1, 11 units of A1.
+    QCOMPARE(valor(u"SELECT barras FROM pedidoprodutosvendas WHERE perfil = 'P1'"_s).toDouble(),
+             4.0);
+    QCOMPARE(valor(u"SELECT \"qtde acessorio vend\" FROM pedidoacessoriosvendas "
+                   u"WHERE \"Codigo acessorio vend\" = 'A1'"_s)
+                 .toDouble(),
+             11.0);
+    // The item's own figures do not move; the pieces counted are the item's.
+    QCOMPARE(valor(u"SELECT \"preco aluminio\" FROM reltotal WHERE \"SeqVend\" = 1"_s).toDouble(),
+             5.8);
+    QCOMPARE(valor(u"SELECT MAX(\"qtde pc calculada\") FROM reltotal"_s).toDouble(), 2.0);
+    QCOMPARE(valor(u"SELECT cliente FROM gastos WHERE numerovenda = '1'"_s).toString(),
+             u"00012 - Maria"_s);
 }
 
 void TestCalculo::figurasDosProdutos()

@@ -154,7 +154,7 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(o.PorPerAlu.texto(), u"11,6667"_s);     // 26.25 / (160 + 65) x 100
 
     CalcularTotais(t);
-    QCOMPARE(t.relTotal.size(), 2);
+    QCOMPARE(t.relTotal.size(), 3);
     const QVariantList& a = t.relTotal[0];
     QCOMPARE(a.size(), int(rt::kColunas));
     QCOMPARE(a[rt::numvenda].toLongLong(), 7);
@@ -192,10 +192,25 @@ void TstTotais::obraCalculadaAMao()
     QCOMPARE(v(b, rt::valorUnitario), 62.48); // (55.55 + 1.25) / 1 + 10 %: no aluminium
     QCOMPARE(v(b, rt::MaoObr), 5.68);
     QCOMPARE(v(b, rt::GstTot), 56.8); // no aluminium, no finish
+
+    // The sale's bar to buy, a line of its own after the items: 2 kg of TUB,
+    // 40 by length + 12.5 x 2 of finish = 65.00; + 10 % = 71.50.
+    const QVariantList& barras = t.relTotal[2];
+    QCOMPARE(barras[rt::SeqVend].toLongLong(), 0);
+    QCOMPARE(barras[rt::produto].toString(), QString());
+    QCOMPARE(barras[rt::obs].toString(), kLinhaBarrasAdicionais.toString());
+    QCOMPARE(v(barras, rt::qtdeProduto), 1.0);
+    QCOMPARE(v(barras, rt::precoAluminio), 40.0);
+    QCOMPARE(v(barras, rt::pesoTotal), 2.0);
+    QCOMPARE(v(barras, rt::GstTot), 65.0);
+    QCOMPARE(v(barras, rt::valorUnitario), 71.5);
+    QCOMPARE(v(barras, rt::valorTotal), 71.5);
+    QCOMPARE(v(barras, rt::MaoObr), 6.5);
     // Sum of MaoObr > 0: TotGeralObra becomes the sum of valor total on every
-    // row, 167.86 + 62.48: the printed lines add up to the total.
+    // row, 167.86 + 62.48 + 71.50: the printed lines add up to the total, the
+    // bar bought on top included.
     for (const QVariantList& l : std::as_const(t.relTotal)) {
-        QCOMPARE(v(l, rt::TotGeralObra), 230.34);
+        QCOMPARE(v(l, rt::TotGeralObra), 301.84);
         QCOMPARE(v(l, rt::totalmaoobra), 28.0);
     }
 }
@@ -214,9 +229,9 @@ void TstTotais::modosDeMargem_data()
     QTest::newRow("plain") << 0.0 << 0.0 << true << 86.3 << 20.0 << 44.45 << 324.5;
     QTest::newRow("plain, no glass margin") << 0.0 << 0.0 << false << 76.3 << 0.0 << 0.0 << 280.05;
     // Per kg: 130 + 6.3 x 50 - 280.05; TotGeralObra replaced by the sum of
-    // valor total, 2 x 86.30 + 81.25.
-    QTest::newRow("per kg") << 0.0 << 50.0 << true << 86.3 << 20.0 << 164.95 << 253.85;
-    QTest::newRow("per kg, not positive") << 0.0 << 10.0 << true << 86.3 << 20.0 << 0.0 << 253.85;
+    // valor total, 2 x 86.30 + 81.25 + the bar to buy at cost, 65.00.
+    QTest::newRow("per kg") << 0.0 << 50.0 << true << 86.3 << 20.0 << 164.95 << 318.85;
+    QTest::newRow("per kg, not positive") << 0.0 << 10.0 << true << 86.3 << 20.0 << 0.0 << 318.85;
     QTest::newRow("per kg, no glass margin")
         << 0.0 << 50.0 << false << 76.3 << 0.0 << 164.95 - 44.45 << 280.05 + 164.95 - 44.45;
 }
@@ -235,7 +250,7 @@ void TstTotais::modosDeMargem()
         for (VidroVenda& vv : t.vidrosVendas)
             vv.total = vv.custo;
     CalcularTotais(t);
-    QCOMPARE(t.relTotal.size(), 2);
+    QCOMPARE(t.relTotal.size(), 3); // the two items and the bar to buy
     QCOMPARE(v(t.relTotal[0], rt::valorUnitario), valorUnitario);
     QCOMPARE(v(t.relTotal[0], rt::MaoObr), maoObr);
     for (const QVariantList& l : std::as_const(t.relTotal)) {

@@ -546,6 +546,8 @@ private slots:
     void obra_data();
     void obra();
     void cabecalhoEmTodasAsPaginas();
+    void adicionaisDoOrcamento_data();
+    void adicionaisDoOrcamento();
 
 private:
     void abrirVazio();
@@ -839,6 +841,114 @@ void TstRelatoriosEnviados::cabecalhoEmTodasAsPaginas()
         QVERIFY2(texto.contains(u"Página %1 de 2"_s.arg(p)), qPrintable(texto));
     }
     QCOMPARE(paginasComFigura(saida), (QList<int>{1, 2}));
+}
+
+void TstRelatoriosEnviados::adicionaisDoOrcamento_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QStringList>("emOrdem"); // present, in this order
+    QTest::addColumn<QStringList>("ausentes");
+
+    // The handle bought on top never prints in item 1's group, although its
+    // sequence is item 1's key; the reports per item leave it out.
+    QTest::newRow("montagem: grupo próprio depois dos itens")
+        << u"REL25.rpt"_s
+        << QStringList{u"Item 1"_s, u"ROL-01"_s, u"Acessórios adicionais do orçamento"_s,
+                       u"PUX-09"_s, u"Puxador concha"_s}
+        << QStringList{u"Item 2"_s};
+    QTest::newRow("etiquetas de ferragem: sem local de item")
+        << u"REL6-1.rpt"_s
+        << QStringList{u"ROL-01"_s, u"PUX-09"_s, u"JA2 - Horizontal"_s,
+                       u"Acessório adicional do orçamento"_s} // side by side
+        << QStringList{};
+    QTest::newRow("todas as etiquetas: a última")
+        << u"REL8-1.rpt"_s << QStringList{u"Roldana dupla"_s, u"Puxador concha"_s} << QStringList{};
+    QTest::newRow("preço líquido por item: fora")
+        << u"REL45.rpt"_s
+        << QStringList{u"Total líquido do item 1: R$ 391,77"_s,
+                       u"Total líquido das peças: R$ 689,90"_s}
+        << QStringList{u"PUX-09"_s, u"Puxador"_s};
+    // The price lists and the proposal: the purchases as lines of their own
+    // after the items, without an item number, and a total that is the sum
+    // of the lines: 1.700,50 + 1.320,00 + 60,50 + 297,00 = 3.378,00.
+    QTest::newRow("preços para o cliente")
+        << u"REL22.rpt"_s << QStringList{u"1.700,50"_s,
+                                         u"1.320,00"_s,
+                                         u"Acessórios adicionais"_s,
+                                         u"60,50"_s,
+                                         u"Barras adicionais"_s,
+                                         u"297,00"_s,
+                                         u"2 item(ns) - 3 peça(s)"_s,
+                                         u"Total geral: R$ 3.378,00"_s}
+        << QStringList{u"0,000 x 0,000"_s};
+    QTest::newRow("proposta") << u"rel37.rpt"_s
+                              << QStringList{u"BOX DE BANHEIRO"_s, u"Acessórios adicionais"_s,
+                                             u"60,50"_s,           u"Barras adicionais"_s,
+                                             u"297,00"_s,          u"Valor total da proposta: R$"_s,
+                                             u"3.378,00"_s}
+                              << QStringList{u"Demais materiais"_s};
+    QTest::newRow("desenhos sem preço: só os itens")
+        << u"REL32.rpt"_s << QStringList{u"Item 1 - JA2"_s, u"2 item(ns) - 3 peça(s)"_s}
+        << QStringList{u"adicionais"_s, u"Item 3"_s};
+}
+
+// A job with an accessory and bars bought on top of the items, written as
+// the calculation writes them: the accessory row without a product under
+// the sale number (here equal to item 1's key), one reltotal line each with
+// SeqVend 0.
+void TstRelatoriosEnviados::adicionaisDoOrcamento()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, emOrdem);
+    QFETCH(QStringList, ausentes);
+    banco_.reset();
+    abrirObra();
+    comObra_ = false; // the next test starts from the plain job again
+    QString erro;
+    QVERIFY2(inserir(u"acessorio/vendas"_s,
+                     {{u"Sequencia acessorio vend"_s, 101},
+                      {u"codigo acessorio vend"_s, u"PUX-09"_s},
+                      {u"descricao acessorio"_s, u"Puxador concha"_s},
+                      {u"unidade acessorio vend"_s, u"UN"_s},
+                      {u"produto acessorio vendas"_s, u""_s},
+                      {u"tipo"_s, u""_s},
+                      {u"qtde embalagem vend"_s, 1.0},
+                      {u"qtde acessorio vend"_s, 4.0},
+                      {u"qtde embalagem"_s, 4.0},
+                      {u"preco embalagem"_s, 13.75},
+                      {u"Total preco embalagem"_s, 55.0}},
+                     &erro),
+             qPrintable(erro));
+    for (const auto& [texto, valor] :
+         {std::pair{u"Acessórios adicionais"_s, 60.5}, std::pair{u"Barras adicionais"_s, 297.0}})
+        QVERIFY2(inserir(u"reltotal"_s,
+                         {{u"numvenda"_s, 7},
+                          {u"produto"_s, u""_s},
+                          {u"Largura produto"_s, 0.0},
+                          {u"Altura produto"_s, 0.0},
+                          {u"qtde produto"_s, 1.0},
+                          {u"valor unitario"_s, valor},
+                          {u"valor total"_s, valor},
+                          {u"TotGeralObra"_s, 3378.0},
+                          {u"SeqVend"_s, 0},
+                          {u"obs"_s, texto}},
+                         &erro),
+                 qPrintable(erro));
+    QVERIFY(db::executar(db::ConexaoBanco::banco(),
+                         u"UPDATE reltotal SET \"TotGeralObra\" = 3378"_s, {}, &erro));
+
+    const QString saida = pdf(arquivo);
+    erro = renderizar(banco_->pasta(), arquivo, saida);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    const QString texto = textoPdf(saida);
+    qsizetype de = 0;
+    for (const QString& s : emOrdem) {
+        const qsizetype i = texto.indexOf(s, de);
+        QVERIFY2(i >= 0, qPrintable(u"falta \"" + s + u"\" (em ordem) em:\n" + texto));
+        de = i + s.size();
+    }
+    for (const QString& s : ausentes)
+        QVERIFY2(!texto.contains(s), qPrintable(u"sobra \"" + s + u"\" em:\n" + texto));
 }
 
 QTEST_MAIN(TstRelatoriosEnviados)
