@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
+#include <utility>
 
 namespace calc::corte::exato {
 
@@ -25,7 +27,24 @@ constexpr i64 kMaiorCapacidade = 50000;
 constexpr size_t kMaisTipos = 2000;
 constexpr double kMaisCelulas = 64.0 * 1024 * 1024; // 8 MB of choices
 constexpr double kTolerancia = 1e-6;
+// Patterns of the new bar added per pricing step besides the best.
+constexpr size_t kMaisColunas = 4;
 constexpr double kInfinito = 1e300;
+
+// The end of the engine's work: a deadline, and a flag another thread may set.
+struct Fim {
+    Relogio::time_point prazo;
+    const std::atomic<bool>* parar = nullptr;
+    bool chegou() const
+    {
+        return (parar && parar->load(std::memory_order_relaxed)) || Relogio::now() >= prazo;
+    }
+    // Seconds left (0 once it came).
+    double resta() const
+    {
+        return chegou() ? 0.0 : std::chrono::duration<double>(prazo - Relogio::now()).count();
+    }
+};
 
 // ceil of a bound computed in floating point: a value a hair above a whole
 // number is taken as that number, so that rounding noise never lifts it.
@@ -142,12 +161,33 @@ public:
         return r;
     }
 
+    // Other fills of stock kind k whose best pattern is worth more than
+    // `minimo` (each first reached at its fill, so that their patterns
+    // differ), most valuable first, at most `quantos`.
+    std::vector<i64> outrosFins(size_t k, double minimo, size_t quantos) const
+    {
+        std::vector<i64> r;
+        const i64 desde = janela_ >= 0 ? std::max<i64>(1, cap_[k] - janela_) : 1;
+        for (i64 c = desde; c <= cap_[k]; ++c) {
+            const double v = valor_[static_cast<size_t>(c)];
+            if (c != fim_[k] && v > minimo && v > valor_[static_cast<size_t>(c - 1)] + 1e-9)
+                r.push_back(c);
+        }
+        std::stable_sort(r.begin(), r.end(), [&](i64 a, i64 b) {
+            return valor_[static_cast<size_t>(a)] > valor_[static_cast<size_t>(b)];
+        });
+        if (r.size() > quantos)
+            r.resize(quantos);
+        return r;
+    }
+
     // The pattern behind valores(.., guardar = true) for stock kind k.
-    std::vector<int> padrao(size_t k, size_t tipos) const
+    std::vector<int> padrao(size_t k, size_t tipos) const { return padraoEm(fim_[k], tipos); }
+    // The best pattern of the fill c (valores(.., guardar = true)).
+    std::vector<int> padraoEm(i64 c, size_t tipos) const
     {
         std::vector<int> a(tipos, 0);
         const size_t largura = static_cast<size_t>(C_) + 1;
-        i64 c = fim_[k];
         for (size_t j = partes_.size(); j-- > 0;) {
             const size_t bit = j * largura + static_cast<size_t>(c);
             if (escolhas_[bit / 64] >> (bit % 64) & 1) {
@@ -177,9 +217,9 @@ private:
 
 class Mestre {
 public:
-    Mestre(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
-           Relogio::time_point prazo)
-        : tipos_(tipos), estoque_(estoque), mochila_(tipos, estoque), prazo_(prazo)
+    Mestre(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque, Fim fim,
+           const std::vector<Padrao>& inicio = {})
+        : tipos_(tipos), estoque_(estoque), mochila_(tipos, estoque), fim_(fim)
     {
         n_ = tipos.size();
         resta_.resize(n_);
@@ -205,6 +245,19 @@ public:
             a[i] = static_cast<int>(std::min<i64>(tipos[i].qtde, cap / tipos[i].w));
             acrescentar(nova_, std::move(a));
         }
+        std::set<std::pair<int, std::vector<int>>> vistos;
+        for (const Padrao& p : inicio) {
+            const size_t k = static_cast<size_t>(p.estoque);
+            if (k >= estoque.size() || p.qtde.size() != n_ || (k != nova_ && estoque[k].qtde <= 0))
+                continue;
+            std::vector<int> a(n_, 0);
+            for (size_t i = 0; i < n_; ++i)
+                a[i] = std::clamp(p.qtde[i], 0, tipos[i].qtde);
+            if (std::all_of(a.begin(), a.end(), [](int q) { return q == 0; }) ||
+                !vistos.insert({p.estoque, a}).second)
+                continue;
+            acrescentar(k, std::move(a));
+        }
     }
 
     // Solves the relaxation of what is still to cut, adding patterns until
@@ -217,7 +270,7 @@ public:
     {
         *limite = 0;
         for (int volta = 0; volta < 5000; ++volta) {
-            const double resta = std::chrono::duration<double>(prazo_ - Relogio::now()).count();
+            const double resta = fim_.resta();
             if (resta <= 0)
                 return false;
             lp_.setMaximumWallSeconds(resta);
@@ -247,7 +300,14 @@ public:
                 const double mu = k == nova_ ? 0.0 : std::min(0.0, duais[linhaDoEstoque_[k]]);
                 const double custo = k == nova_ ? 1.0 : 0.0;
                 if (custo - v[k] - mu < -1e-7) {
-                    acrescentar(k, mochila_.padrao(k, n_));
+                    std::vector<int> a = mochila_.padrao(k, n_);
+                    // A few more patterns of the new bar that price out:
+                    // fewer rounds of the relaxation.
+                    if (k == nova_)
+                        for (i64 c : mochila_.outrosFins(k, custo + 1e-7, kMaisColunas))
+                            if (std::vector<int> b = mochila_.padraoEm(c, n_); b != a)
+                                acrescentar(k, std::move(b));
+                    acrescentar(k, std::move(a));
                     novo = true;
                 }
             }
@@ -457,7 +517,7 @@ private:
     const std::vector<Tipo>& tipos_;
     const std::vector<Estoque>& estoque_;
     Mochila mochila_;
-    Relogio::time_point prazo_;
+    Fim fim_;
     size_t n_ = 0;
     size_t nova_ = 0;
     std::vector<int> resta_;
@@ -473,11 +533,11 @@ private:
 // From the converged relaxation of `m`: residual rounding, then the integer
 // program over every pattern made; a plan with fewer than `incumbente` new
 // bars goes into r.
-void tentar(Mestre& m, int incumbente, Relogio::time_point prazo, Resultado& r)
+void tentar(Mestre& m, int incumbente, const Fim& fim, Resultado& r)
 {
     int melhor = incumbente;
     bool semSaida = false; // the rounding cannot beat the incumbent
-    while (!m.completo() && Relogio::now() < prazo) {
+    while (!m.completo() && !fim.chegou()) {
         if (!m.fixar())
             break;
         if (m.completo())
@@ -498,7 +558,7 @@ void tentar(Mestre& m, int incumbente, Relogio::time_point prazo, Resultado& r)
         r.barras = melhor = m.barras();
     }
     // A quarter of what is left: the rest serves the caller's local search.
-    const double resta = std::chrono::duration<double>(prazo - Relogio::now()).count() / 4;
+    const double resta = fim.resta() / 4;
     if (melhor > r.limite && resta > 0.01) {
         int barras = 0;
         std::vector<Padrao> p = m.inteiro(melhor, resta, &barras);
@@ -512,10 +572,12 @@ void tentar(Mestre& m, int incumbente, Relogio::time_point prazo, Resultado& r)
 } // namespace
 
 Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
-                   int incumbente, Relogio::time_point prazo)
+                   int incumbente, Relogio::time_point prazo, const std::vector<Padrao>& inicio,
+                   bool soLimite, const std::atomic<bool>* parar)
 {
     Resultado r;
-    if (tipos.empty() || tipos.size() > kMaisTipos || Relogio::now() >= prazo)
+    const Fim fim{prazo, parar};
+    if (tipos.empty() || tipos.size() > kMaisTipos || fim.chegou())
         return r;
     const auto nova =
         std::find_if(estoque.begin(), estoque.end(), [](const Estoque& e) { return e.qtde < 0; });
@@ -532,25 +594,25 @@ Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& e
         if (Mochila(tipos, estoque).celulas(qtdes) > kMaisCelulas)
             return r;
     }
-    Mestre m(tipos, estoque, prazo);
+    Mestre m(tipos, estoque, fim, inicio);
     i64 limite = 0;
     m.resolver(incumbente, false, &limite);
     r.limite = limite;
-    if (limite >= incumbente)
+    if (limite >= incumbente || soLimite)
         return r;
     if (!m.resolver(incumbente, true, &limite))
         return r;
-    tentar(m, incumbente, prazo, r);
+    tentar(m, incumbente, fim, r);
     // A plan at the bound wastes at most its slack: the search again over
     // the patterns that fill a bar that well.
-    if (r.barras != r.limite && m.tiposDeEstoque() == 1 && m.exata() && Relogio::now() < prazo) {
+    if (r.barras != r.limite && m.tiposDeEstoque() == 1 && m.exata() && !fim.chegou()) {
         const i64 folga = m.folga(r.limite);
-        Mestre justo(tipos, estoque, prazo);
+        Mestre justo(tipos, estoque, fim);
         if (folga >= 0 && folga < justo.capacidadeNova()) {
             justo.janela(folga);
             i64 nada = 0;
             if (justo.resolver(incumbente, true, &nada))
-                tentar(justo, r.plano.empty() ? incumbente : r.barras, prazo, r);
+                tentar(justo, r.plano.empty() ? incumbente : r.barras, fim, r);
         }
     }
     return r;

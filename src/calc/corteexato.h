@@ -10,6 +10,7 @@
 // whole micrometres, pieces and stock with one saw allowance added (see
 // otimizacorte.h). Pure: touches nothing but its arguments.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -50,7 +51,13 @@ struct Resultado {
 // fewer new bars. Every piece must fit a new bar; at most one stock kind has
 // qtde -1. Ends as soon as the bound is met; the deadline bounds the whole
 // call (the bound found so far is still valid when it is reached).
+// `inicio`: patterns the relaxation starts from besides one of each type
+// (the incumbent's, so that its bound is proved in few pricing steps). With
+// `soLimite`, only the bound: no plan is looked for. `parar`, when set (by
+// another thread), ends the call as the deadline does.
 Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
-                   int incumbente, std::chrono::steady_clock::time_point prazo);
+                   int incumbente, std::chrono::steady_clock::time_point prazo,
+                   const std::vector<Padrao>& inicio = {}, bool soLimite = false,
+                   const std::atomic<bool>* parar = nullptr);
 
 } // namespace calc::corte::exato

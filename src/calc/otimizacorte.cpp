@@ -136,18 +136,19 @@ public:
     void definirPrazo(Relogio::time_point prazo)
     {
         prazo_ = prazo;
-        leituras_ = 0;
         venceu_ = Relogio::now() >= prazo_;
     }
 
+    // Read at every call: the callers' steps are long enough (a pass over
+    // the stock lengths) that the clock costs nothing beside them, and short
+    // enough that the budget is kept.
     bool esgotado()
     {
-        // The clock is read every 64 calls: cheap enough for the inner loops.
-        if ((++leituras_ & 63) != 0)
-            return venceu_;
-        venceu_ = Relogio::now() >= prazo_;
+        venceu_ = venceu_ || (parar_ && parar_->load(std::memory_order_relaxed)) ||
+                  Relogio::now() >= prazo_;
         return venceu_;
     }
+    void definirParada(const std::atomic<bool>* parar) { parar_ = parar; }
 
     // Best-fit decreasing. maiorSobra: an empty leftover is chosen largest
     // first (else smallest that fits). Items that fit nowhere go to semLugar.
@@ -240,27 +241,42 @@ public:
     // Moves and swaps between stock lengths that lower the cost (waste and
     // leftovers consumed; a new bar emptied this way is dropped); at most 50
     // passes, within the budget.
+    //
+    // A pair that found nothing finds nothing again until one of the two
+    // changes: from the second pass on, a pair is tried only when one of its
+    // stock lengths changed in the previous pass or in this one (the plan is
+    // the same as trying every pair, in far less time).
     void polir(std::vector<Caixa>& s)
     {
+        std::vector<int> mudou(s.size(), 0); // the pass of the last change
         bool melhorou = true;
-        for (int passe = 0; melhorou && passe < 50 && !esgotado(); ++passe) {
+        for (int passe = 1; melhorou && passe <= 50 && !esgotado(); ++passe) {
             melhorou = false;
             for (size_t a = 0; a < s.size() && !esgotado(); ++a) {
                 if (s[a].itens.empty())
                     continue;
                 for (size_t b = 0; b < s.size(); ++b) {
-                    if (a == b)
+                    if (a == b || (mudou[a] < passe - 1 && mudou[b] < passe - 1))
                         continue;
                     if (moverOuTrocar(s[a], s[b])) {
                         melhorou = true;
+                        mudou[a] = mudou[b] = passe;
                         if (s[a].itens.empty())
                             break;
                     }
                 }
             }
-            s.erase(std::remove_if(s.begin(), s.end(),
-                                   [](const Caixa& c) { return c.nova() && c.itens.empty(); }),
-                    s.end());
+            size_t fica = 0;
+            for (size_t k = 0; k < s.size(); ++k)
+                if (!s[k].nova() || !s[k].itens.empty()) {
+                    if (fica != k) {
+                        s[fica] = std::move(s[k]);
+                        mudou[fica] = mudou[k];
+                    }
+                    ++fica;
+                }
+            s.resize(fica);
+            mudou.resize(fica);
         }
     }
 
@@ -457,7 +473,7 @@ private:
     i64 serra_;
     i64 sucata_;
     Relogio::time_point prazo_ = Relogio::time_point::max();
-    unsigned leituras_ = 0;
+    const std::atomic<bool>* parar_ = nullptr;
     bool venceu_ = false;
 };
 
@@ -566,15 +582,18 @@ struct Exato {
 };
 
 // The exact engine on the pieces `itens` (longest first) and the empty
-// leftovers `sobras`; its plan as stock lengths (the leftovers it does not
-// use among them, empty), or none when it found none with fewer than
-// `incumbente` new bars.
+// leftovers `sobras`, started from the plan `incumbente`; its plan as stock
+// lengths (the leftovers it does not use among them, empty), or none when it
+// found none with fewer new bars than `incumbente` (or, with `soLimite`, did
+// not look for one).
 Exato planoExato(const std::vector<Item>& itens, const std::vector<Caixa>& sobras, i64 capBarra,
-                 double barra, int incumbente, Relogio::time_point prazo)
+                 double barra, const std::vector<Caixa>& incumbente, Relogio::time_point prazo,
+                 bool soLimite, const std::atomic<bool>* parar)
 {
     Exato r;
     std::vector<exato::Tipo> tipos;
     std::vector<std::vector<int>> doTipo; // the pieces of each type
+    std::vector<size_t> tipoDe(itens.size());
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const i64 w = itens[static_cast<size_t>(i)].w;
         if (tipos.empty() || tipos.back().w != w) {
@@ -583,6 +602,7 @@ Exato planoExato(const std::vector<Item>& itens, const std::vector<Caixa>& sobra
         }
         ++tipos.back().qtde;
         doTipo.back().push_back(i);
+        tipoDe[static_cast<size_t>(i)] = tipos.size() - 1;
     }
     std::vector<exato::Estoque> estoque{{capBarra, -1}};
     std::vector<std::vector<int>> doEstoque{{}}; // the leftovers of each kind
@@ -597,7 +617,31 @@ Exato planoExato(const std::vector<Item>& itens, const std::vector<Caixa>& sobra
         ++estoque[it->second].qtde;
         doEstoque[it->second].push_back(b);
     }
-    const exato::Resultado x = exato::resolver(tipos, estoque, incumbente, prazo);
+    // The incumbent's stock lengths as the relaxation's first patterns.
+    std::vector<exato::Padrao> inicio;
+    int barras = 0;
+    for (const Caixa& c : incumbente) {
+        if (c.itens.empty())
+            continue;
+        exato::Padrao p{0, 1, std::vector<int>(tipos.size(), 0)};
+        if (c.nova()) {
+            ++barras;
+        } else if (const auto it = porCap.find(c.cap); it != porCap.end()) {
+            p.estoque = static_cast<int>(it->second);
+        } else {
+            continue;
+        }
+        for (int i : c.itens)
+            ++p.qtde[tipoDe[static_cast<size_t>(i)]];
+        inicio.push_back(std::move(p));
+    }
+    // Only the bound: started from the incumbent's patterns, its proof
+    // takes few pricing steps. Else from the patterns of one type each, as
+    // the rounding and the integer program over the patterns work best.
+    if (!soLimite)
+        inicio.clear();
+    const exato::Resultado x =
+        exato::resolver(tipos, estoque, barras, prazo, inicio, soLimite, parar);
     r.limite = x.limite;
     if (x.plano.empty())
         return r;
@@ -706,6 +750,7 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
     const std::vector<Caixa> sobrasVazias = e.sobras;
     Otimizador o(std::move(e.itens), std::move(e.sobras), e.capBarra, barra, e.serra, sucata,
                  parametros.prazo);
+    o.definirParada(parametros.parar);
 
     // Constructions: keep the cheapest.
     std::vector<int> semLugar;
@@ -732,23 +777,36 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
     if (parametros.prazo != Relogio::time_point::max())
         o.definirPrazo(parametros.prazo > inicio ? inicio + (parametros.prazo - inicio) * 3 / 4
                                                  : parametros.prazo);
-    if (barrasNovas(melhor) > limite && semLugar.empty()) {
-        // The exact engine: its bound, and its plan when it buys fewer bars.
-        Exato x = planoExato(o.itens(), sobrasVazias, e.capBarra, barra,
-                             static_cast<int>(barrasNovas(melhor)), o.prazo());
-        limite = std::max(limite, x.limite);
-        if (!x.plano.empty() && barrasNovas(x.plano) < barrasNovas(melhor))
-            melhor = std::move(x.plano);
-    }
+    constexpr int kFalhasIniciais = 2;
+    constexpr int kFalhasMaximas = 400;
     int falhas = 0;
     int tentativa = 0;
-    constexpr int kFalhasMaximas = 400;
-    while (barrasNovas(melhor) > limite && falhas < kFalhasMaximas && !o.esgotado()) {
-        if (o.reduzir(melhor, tentativa++, sorteio))
-            falhas = 0;
-        else
-            ++falhas;
+    const auto reduzir = [&](int falhasMaximas) {
+        while (barrasNovas(melhor) > limite && falhas < falhasMaximas && !o.esgotado()) {
+            if (o.reduzir(melhor, tentativa++, sorteio))
+                falhas = 0;
+            else
+                ++falhas;
+        }
+    };
+    if (barrasNovas(melhor) > limite && semLugar.empty()) {
+        // Short: a brief local search first; it often reaches the
+        // relaxation's bound, which the engine, started from its plan, then
+        // proves in a few pricing steps.
+        if (parametros.curto)
+            reduzir(kFalhasIniciais);
+        falhas = 0;
+        if (barrasNovas(melhor) > limite) {
+            // The exact engine: its bound, and its plan when it buys fewer bars.
+            Exato x = planoExato(o.itens(), sobrasVazias, e.capBarra, barra, melhor, o.prazo(),
+                                 parametros.curto, parametros.parar);
+            limite = std::max(limite, x.limite);
+            if (!x.plano.empty() && barrasNovas(x.plano) < barrasNovas(melhor))
+                melhor = std::move(x.plano);
+        }
     }
+    if (!parametros.curto)
+        reduzir(kFalhasMaximas);
     o.definirPrazo(parametros.prazo);
     o.polir(melhor);
 

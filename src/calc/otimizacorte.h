@@ -27,6 +27,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 
 namespace calc::corte {
@@ -48,6 +49,14 @@ struct Parametros {
     // Budget of the search for this call; the best plan found is returned
     // when it runs out.
     std::chrono::steady_clock::time_point prazo = std::chrono::steady_clock::time_point::max();
+    // Only the part of the search that ends by its own rules: the
+    // constructions, a short local search and the bound of the relaxation
+    // (most plans meet it there); not the long search of a plan left above
+    // its bound, which runs until a bar is saved or the budget is spent.
+    bool curto = false;
+    // When set (by another thread that needs the plan now), the search ends
+    // as at its deadline.
+    const std::atomic<bool>* parar = nullptr;
 };
 
 // Pieces of one length: `qtde` pieces of `medida` metres. `origem` is the

@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -342,7 +343,8 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
                                    const Catalogo& cat, const ConfiguracaoCorte& c,
                                    Relogio::time_point prazo, double* limite, bool detalhe,
-                                   QString* erro)
+                                   QString* erro, bool curto = false,
+                                   const std::atomic<bool>* parar = nullptr)
 {
     Resultado r;
     r.linhas = linhas;
@@ -386,6 +388,8 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         par.serra = c.serra;
         par.sucata = c.sucata;
         par.prazo = prazo;
+        par.curto = curto;
+        par.parar = parar;
         const corte::Plano plano = corte::otimizar(pedidos, disp, T, par);
         if (!plano.erro.isEmpty()) {
             *erro = plano.erro;
@@ -676,6 +680,7 @@ struct Comparacao {
 
 struct CortePendente {
     std::future<Comparacao> tarefa;
+    std::shared_ptr<std::atomic<bool>> parar = std::make_shared<std::atomic<bool>>(false);
     std::optional<Comparacao> pronto; // made without a thread
     // The report rows for the thread to draw the rule's diagram from, handed
     // over when the writer has let the longer lists go.
@@ -695,7 +700,11 @@ struct CortePendente {
     CortePendente& operator=(const CortePendente&) = delete;
     // Rows never handed over are given up: the thread ends without the
     // diagram, and `tarefa` waits for it.
-    ~CortePendente() { paraDesenhar = {}; }
+    ~CortePendente()
+    {
+        parar->store(true);
+        paraDesenhar = {};
+    }
 };
 
 namespace {
@@ -719,15 +728,21 @@ struct EntradaDaComparacao {
     Catalogo catalogo;
     ConfiguracaoCorte config;
     Relogio::time_point prazo;
+    // Set when the calculation needs the comparison: the longer search of
+    // the profiles left above their bound ends there.
+    std::shared_ptr<std::atomic<bool>> parar;
 };
 
-// The optimised plans of the profiles in order, each profile's search given
-// an equal share of what is left of the budget.
+// The optimised plans of the profiles. First every profile with the search
+// that ends by its own rules (most meet their bound there, in milliseconds);
+// then the profiles left above their bound, in order, each given an equal
+// share of what is left of the budget.
 std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 {
     std::vector<Comparado> r(e.perfis.size());
     const size_t n = e.perfis.size();
-    for (size_t g = 0; g < n; ++g) {
+    const auto buscar = [&](size_t g, Relogio::time_point prazo, bool curto,
+                            const std::atomic<bool>* parar) {
         QList<ProdutoVenda> linhas;
         linhas.reserve(qsizetype(e.perfis[g].pecas.size()));
         for (const PerfilComparado::Peca& p : e.perfis[g].pecas) {
@@ -737,14 +752,10 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
             l.qtde = p.qtde;
             l.tmbarra = p.tmbarra;
         }
-        const QList<Sobra>& est = e.perfis[g].estoque;
-        const auto agora = Relogio::now();
-        const auto parte = agora < e.prazo ? (e.prazo - agora) / static_cast<int>(n - g)
-                                           : Relogio::duration::zero();
-        Comparado& x = r[g];
+        Comparado x;
         QString erro;
-        x.otimo =
-            otimizado(linhas, est, e.catalogo, e.config, agora + parte, &x.limite, false, &erro);
+        x.otimo = otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite,
+                            false, &erro, curto, parar);
         if (!erro.isEmpty())
             qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil << "sem comparação:" << erro;
         if (!x.otimo) {
@@ -752,6 +763,29 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
         } else {
             x.otimo->linhas = {};
             x.otimo->estoque = {};
+        }
+        return x;
+    };
+    std::vector<size_t> acima;
+    for (size_t g = 0; g < n; ++g) {
+        r[g] = buscar(g, e.prazo, true, nullptr);
+        if (r[g].otimo && r[g].otimo->barras > r[g].limite)
+            acima.push_back(g);
+        else
+            e.perfis[g] = {};
+    }
+    for (size_t k = 0; k < acima.size(); ++k) {
+        const size_t g = acima[k];
+        const auto agora = Relogio::now();
+        if (agora >= e.prazo || (e.parar && e.parar->load()))
+            break;
+        const auto parte = (e.prazo - agora) / static_cast<int>(acima.size() - k);
+        Comparado x = buscar(g, agora + parte, false, e.parar.get());
+        // The longer search starts where the short one did: a plan no
+        // better is one that ran out of time sooner.
+        if (x.otimo && x.otimo->barras < r[g].otimo->barras) {
+            x.limite = std::max(x.limite, r[g].limite);
+            r[g] = std::move(x);
         }
         e.perfis[g] = {};
     }
@@ -869,6 +903,7 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         dados->config = c;
         dados->prazo = fim;
         auto pendente = std::make_shared<CortePendente>();
+        dados->parar = pendente->parar;
         pendente->sucata = c.sucata;
         for (const Grupo& g : grupos)
             pendente->perfis.append(std::as_const(pecas)[g.linhas.first()].perfil);
@@ -1005,6 +1040,8 @@ void adiantarDiagramaDoCorte(Trabalho& t)
     if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
         return;
     CortePendente& p = *t.cortePendente;
+    // The diagram is wanted soon: the search ends where it is.
+    p.parar->store(true);
     // The thread draws in its own heap: what this one let go is given back
     // to the system first, so that the two do not add up.
     devolverMemoriaAoSistema();
@@ -1018,6 +1055,7 @@ void concluirPlanoDeCorte(Trabalho& t)
         return;
     CortePendente& p = *t.cortePendente;
     if (!p.concluido) {
+        p.parar->store(true);
         adiantarDiagramaDoCorte(t);
         Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
         if (!c.diagrama)

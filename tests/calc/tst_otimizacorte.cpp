@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 
@@ -107,6 +108,8 @@ private slots:
     void pecaQueNaoCabeFicaDeFora();
     void prazoVencidoDeixaAConstrucao();
     void relaxacaoProvaOOtimo();
+    void buscaCurta_data();
+    void buscaCurta();
     void motorExatoEmInstanciasSorteadas();
     void entradaForaDosLimites_data();
     void entradaForaDosLimites();
@@ -232,6 +235,47 @@ void TstOtimizaCorte::relaxacaoProvaOOtimo()
     QCOMPARE(p.barrasNovas, 4);
     QCOMPARE(p.limiteInferior, 4);
     QVERIFY(p.otimo());
+}
+
+void TstOtimizaCorte::buscaCurta_data()
+{
+    QTest::addColumn<QString>("pecas");
+    QTest::addColumn<QString>("sobras");
+    QTest::addColumn<bool>("parado");
+    QTest::addColumn<int>("barras");
+    QTest::addColumn<int>("limite");
+
+    // The short search (the comparison's first pass) ends at the bound:
+    // the quick one, the relaxation's (10 x 0,26 m: 4 bars, the quick
+    // bounds say 3), or with leftovers.
+    QTest::newRow("limite rápido")
+        << u"0,46x1 0,40x2 0,30x1 0,17x1 0,16x1"_s << QString() << false << 2 << 2;
+    QTest::newRow("limite da relaxação") << u"0,26x10"_s << QString() << false << 4 << 4;
+    QTest::newRow("com sobras") << u"0,62x2 0,3x3"_s << u"0,65x1"_s << false << 2 << 2;
+    // Asked to stop before it starts: the construction (3 bars), a valid
+    // plan above its bound.
+    QTest::newRow("parada pedida")
+        << u"0,46x1 0,40x2 0,30x1 0,17x1 0,16x1"_s << QString() << true << 3 << 2;
+}
+
+void TstOtimizaCorte::buscaCurta()
+{
+    QFETCH(QString, pecas);
+    QFETCH(QString, sobras);
+    QFETCH(bool, parado);
+    QFETCH(int, barras);
+    QFETCH(int, limite);
+    const QList<Pedido> pedidos = ler<Pedido>(pecas);
+    const QList<Estoque> estoque = ler<Estoque>(sobras);
+    const std::atomic<bool> parar{parado};
+    Parametros par = parametros(0.0, 0.0);
+    par.curto = true;
+    par.parar = &parar;
+    const Plano p = otimizar(pedidos, estoque, 1.0, par);
+    QCOMPARE(conferir(p, pedidos, estoque, 1.0, 0.0), QString());
+    QCOMPARE(p.barrasNovas, barras);
+    QCOMPARE(p.limiteInferior, limite);
+    QCOMPARE(p.otimo(), barras == limite);
 }
 
 void TstOtimizaCorte::motorExatoEmInstanciasSorteadas()
