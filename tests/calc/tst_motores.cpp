@@ -53,6 +53,19 @@ QString normal(const db::Coluna& c, const QVariant& v)
     return v.toString();
 }
 
+// What the cutting search found in its time budget (the lower bound and the
+// other plan of the comparison): its figures depend on how far the search
+// got, which a loaded machine changes, not on the engine that stores them.
+bool daBusca(const QString& tabela, const QString& coluna)
+{
+    if (tabela == u"relcorte"_s)
+        return coluna == u"limite inferior"_s;
+    if (tabela == u"resumocorte"_s)
+        return coluna == u"limite inferior"_s || coluna.endsWith(u" outro"_s) ||
+               coluna == u"outro plano"_s;
+    return false;
+}
+
 // Every table of the schema, each row as text, rows sorted.
 QStringList tabelas(const QSqlDatabase& banco)
 {
@@ -67,7 +80,9 @@ QStringList tabelas(const QSqlDatabase& banco)
         while (q.next()) {
             QStringList valores;
             for (int i = 0; i < t.colunas.size(); ++i)
-                valores << normal(t.colunas.at(i), q.value(i));
+                valores << (daBusca(t.nome, t.colunas.at(i).nome)
+                                ? u"<busca>"_s
+                                : normal(t.colunas.at(i), q.value(i)));
             linhas << t.nome + u": "_s + valores.join(u" | "_s);
         }
         linhas.sort();
