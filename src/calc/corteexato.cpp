@@ -27,8 +27,6 @@ constexpr i64 kMaiorCapacidade = 50000;
 constexpr size_t kMaisTipos = 2000;
 constexpr double kMaisCelulas = 64.0 * 1024 * 1024; // 8 MB of choices
 constexpr double kTolerancia = 1e-6;
-// Patterns of the new bar added per pricing step besides the best.
-constexpr size_t kMaisColunas = 4;
 constexpr double kInfinito = 1e300;
 
 // The end of the engine's work: a deadline, and a flag another thread may set.
@@ -161,33 +159,12 @@ public:
         return r;
     }
 
-    // Other fills of stock kind k whose best pattern is worth more than
-    // `minimo` (each first reached at its fill, so that their patterns
-    // differ), most valuable first, at most `quantos`.
-    std::vector<i64> outrosFins(size_t k, double minimo, size_t quantos) const
-    {
-        std::vector<i64> r;
-        const i64 desde = janela_ >= 0 ? std::max<i64>(1, cap_[k] - janela_) : 1;
-        for (i64 c = desde; c <= cap_[k]; ++c) {
-            const double v = valor_[static_cast<size_t>(c)];
-            if (c != fim_[k] && v > minimo && v > valor_[static_cast<size_t>(c - 1)] + 1e-9)
-                r.push_back(c);
-        }
-        std::stable_sort(r.begin(), r.end(), [&](i64 a, i64 b) {
-            return valor_[static_cast<size_t>(a)] > valor_[static_cast<size_t>(b)];
-        });
-        if (r.size() > quantos)
-            r.resize(quantos);
-        return r;
-    }
-
     // The pattern behind valores(.., guardar = true) for stock kind k.
-    std::vector<int> padrao(size_t k, size_t tipos) const { return padraoEm(fim_[k], tipos); }
-    // The best pattern of the fill c (valores(.., guardar = true)).
-    std::vector<int> padraoEm(i64 c, size_t tipos) const
+    std::vector<int> padrao(size_t k, size_t tipos) const
     {
         std::vector<int> a(tipos, 0);
         const size_t largura = static_cast<size_t>(C_) + 1;
+        i64 c = fim_[k];
         for (size_t j = partes_.size(); j-- > 0;) {
             const size_t bit = j * largura + static_cast<size_t>(c);
             if (escolhas_[bit / 64] >> (bit % 64) & 1) {
@@ -300,14 +277,7 @@ public:
                 const double mu = k == nova_ ? 0.0 : std::min(0.0, duais[linhaDoEstoque_[k]]);
                 const double custo = k == nova_ ? 1.0 : 0.0;
                 if (custo - v[k] - mu < -1e-7) {
-                    std::vector<int> a = mochila_.padrao(k, n_);
-                    // A few more patterns of the new bar that price out:
-                    // fewer rounds of the relaxation.
-                    if (k == nova_)
-                        for (i64 c : mochila_.outrosFins(k, custo + 1e-7, kMaisColunas))
-                            if (std::vector<int> b = mochila_.padraoEm(c, n_); b != a)
-                                acrescentar(k, std::move(b));
-                    acrescentar(k, std::move(a));
+                    acrescentar(k, mochila_.padrao(k, n_));
                     novo = true;
                 }
             }
