@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -138,6 +139,35 @@ std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
         return c.valor;
     }
     return d;
+}
+
+// An accessory's sale line for `qtde` units: whole packages, each at cost
+// plus IPI.
+AcessorioVenda acessorioVendido(const Acessorio& a, const QString& codigo, double qtde)
+{
+    AcessorioVenda av;
+    av.codigo = codigo;
+    av.descricao = a.descricao;
+    av.unidade = a.unidade;
+    av.descricaoUn = a.embalagem;
+    av.qtdeEmbalagemVend = a.qtdeEmbalagem;
+    av.qtdeAcessorio = qtde;
+    av.qtdeEmbalagem = arredondarParaCima(qtde / a.qtdeEmbalagem);
+    av.precoEmbalagem = a.precoCusto * a.ipi / 100 + a.precoCusto;
+    av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
+    return av;
+}
+
+// Stops the job on an accessory without a package size (no package count
+// can be made of it).
+bool semEmbalagem(const Acessorio& a, const QString& codigo)
+{
+    if (a.qtdeEmbalagem > 0 && std::isfinite(a.qtdeEmbalagem))
+        return false;
+    parar(
+        u"O acessório "_s + codigo +
+        u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+    return true;
 }
 
 } // namespace
@@ -315,33 +345,17 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
                            << "from unknown code" << linha.codigo;
             break;
         }
-        if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {
-            parar(
-                u"O acessório "_s + linha.codigo +
-                u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+        if (semEmbalagem(*a, linha.codigo))
             return false;
-        }
-        AcessorioVenda av;
-        av.codigo = linha.codigo;
-        av.descricao = a->descricao;
-        av.unidade = a->unidade;
-        av.descricaoUn = a->embalagem;
-        av.qtdeEmbalagemVend = a->qtdeEmbalagem;
-        av.produto = item.produto;
-
         vincular(letras, item);
         const auto u = avaliar(linha.qtde, letras, produto->produto, [&linha]() -> QString {
             return u"acessório "_s + linha.codigo + u", quantidade"_s;
         });
         if (!u)
             return false;
-        av.qtdeAcessorio = *u * item.qtde;
-        if (av.qtdeAcessorio < 0)
-            av.qtdeAcessorio = 0;
-        av.qtdeEmbalagem = arredondarParaCima(av.qtdeAcessorio / a->qtdeEmbalagem);
+        AcessorioVenda av = acessorioVendido(*a, linha.codigo, std::max(*u * item.qtde, 0.0));
+        av.produto = item.produto;
         t.avancar(0.1);
-        av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
-        av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
         const auto nomeLinha = [&linha, n]() -> QString {
             return linhaNumero(u"acessório "_s + linha.codigo, n);
         };
@@ -369,24 +383,11 @@ bool AcrescentarAcessoriosAComprar(Trabalho& t)
                   u"orçamento ou o cadastro de acessórios e calcule de novo. Nada foi gravado."_s);
             return false;
         }
-        if (!(a->qtdeEmbalagem > 0) || !std::isfinite(a->qtdeEmbalagem)) {
-            parar(
-                u"O acessório "_s + ad.codigo +
-                u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+        if (semEmbalagem(*a, ad.codigo))
             return false;
-        }
-        AcessorioVenda av;
+        AcessorioVenda av = acessorioVendido(*a, ad.codigo, ad.qtde);
         av.sequencia = t.cabecalho.numeroVenda;
         av.acessorioAComprar = true;
-        av.codigo = ad.codigo;
-        av.descricao = a->descricao;
-        av.unidade = a->unidade;
-        av.descricaoUn = a->embalagem;
-        av.qtdeEmbalagemVend = a->qtdeEmbalagem;
-        av.qtdeAcessorio = ad.qtde;
-        av.qtdeEmbalagem = arredondarParaCima(av.qtdeAcessorio / a->qtdeEmbalagem);
-        av.precoEmbalagem = a->precoCusto * a->ipi / 100 + a->precoCusto;
-        av.totalPrecoEmbalagem = av.qtdeEmbalagem * av.precoEmbalagem;
         const bool finito = std::isfinite(av.qtdeAcessorio) && std::isfinite(av.qtdeEmbalagem);
         if (!finito || !cabeEmDinheiro(av.precoEmbalagem) ||
             !cabeEmDinheiro(av.totalPrecoEmbalagem)) {
