@@ -4,7 +4,7 @@
 // it in a preview that fills it, with zoom, page navigation, print and PDF
 // export. One window is loaded on first use and reused by every report.
 
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QPrinter>
 #include <QString>

@@ -30,8 +30,8 @@
 #include "costing/frmcustodetalhe.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
+#include "report/relatorio.h"
 
 #include <QDate>
 #include <QLabel>

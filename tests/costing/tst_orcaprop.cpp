@@ -6,8 +6,8 @@
 #include "costing/servicos.h"
 #include "db/bancoteste.h"
 #include "db/proposta.h"
-#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
+#include "report/relatorio.h"
 
 #include <QDir>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 // Contract checked: any input returns (no crash, hang or unbounded growth);
 // a refusal has a message; an accepted file has a page size.
 
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QGuiApplication>
 #include <QString>

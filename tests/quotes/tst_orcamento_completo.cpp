@@ -12,11 +12,11 @@
 #include "db/copia.h"
 #include "db/pastateste.h"
 #include "oficina.h"
-#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/modeloitens.h"
 #include "quotes/orcamentos.h"
+#include "report/relatorio.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,13 +6,13 @@
 #include "db/conexao.h"
 #include "db/orcamentos.h"
 #include "oficina.h"
-#include "platform/report/relatorio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
 #include "quotes/modeloitens.h"
 #include "quotes/orcamentos.h"
+#include "report/relatorio.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "db/conexao.h"
 #include "main/cli/cli.h"
 #include "platform/files/localbanco.h"
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QDir>
 #include <QFileInfo>

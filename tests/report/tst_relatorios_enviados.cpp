@@ -6,7 +6,7 @@
 #include "db/conexao.h"
 #include "db/esquema.h"
 #include "db/pastateste.h"
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QBuffer>
 #include <QDate>

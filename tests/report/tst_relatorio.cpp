@@ -2,7 +2,7 @@
 // field formats, and rendering fixture reports to PDF (checked with poppler).
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
 // Parser of report files (format in docs/report-files.md).
-#include "platform/report/relatorio.h"
+#include "report/relatorio.h"
 
 #include <QDir>
 #include <QFile>

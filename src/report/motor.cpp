@@ -1,8 +1,8 @@
 // Running the data sources, laying the bands out on pages and painting them.
 #include "db/conexao.h"
 #include "db/dialeto.h"
-#include "platform/report/relatorio.h"
 #include "platform/ui/numeros.h"
+#include "report/relatorio.h"
 
 #include <QDateTime>
 #include <QFile>
