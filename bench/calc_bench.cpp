@@ -347,7 +347,8 @@ void BM_floor_sqlite(benchmark::State& state)
 int gerarBanco(const QString& arquivo, int itens)
 {
     QString erro;
-    if (!db::criarArquivoBanco(arquivo, false, &erro) || !db::ConexaoBanco::abrir(arquivo, &erro) ||
+    if (!db::criarArquivoBanco(arquivo, nullptr, &erro) ||
+        !db::ConexaoBanco::abrir(arquivo, &erro) ||
         !obragerada::gerar(db::ConexaoBanco::banco(), itens, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return 1;

@@ -6,6 +6,7 @@
 #include "app/mdiprincipal.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/ini.h"
 #include "platform/files/localbanco.h"
@@ -136,7 +137,7 @@ bool CriarBancoNovo()
                                                   ui::Botoes::SimNao) == ui::Resposta::Sim;
         ui::CursorEspera();
         QString erro;
-        const bool criado = db::criarArquivoBanco(nome, demo, &erro);
+        const bool criado = db::criarArquivoBanco(nome, demo ? &db::preencherDemo : nullptr, &erro);
         ui::CursorNormal();
         if (!criado) {
             ui::dialogos().mensagem(erro, ui::Icone::Erro,
@@ -201,7 +202,7 @@ bool prepararDemo(QString* erro)
     }
     if (!QFileInfo::exists(demo)) {
         QDir().mkpath(QFileInfo(demo).absolutePath());
-        if (!db::criarArquivoBanco(demo, true, erro))
+        if (!db::criarArquivoBanco(demo, &db::preencherDemo, erro))
             return false;
     }
     if (!QFileInfo::exists(ini) &&

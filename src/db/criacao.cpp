@@ -150,7 +150,7 @@ QStringList verificarBanco(const QSqlDatabase& banco)
     return faltas;
 }
 
-bool criarBancoServidor(const QString& endereco, bool demo, QString* erro)
+bool criarBancoServidor(const QString& endereco, Preenchimento preencher, QString* erro)
 {
     const QString nome = u"korvald-criacao-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
@@ -162,7 +162,7 @@ bool criarBancoServidor(const QString& endereco, bool demo, QString* erro)
                     *erro = u"O banco de dados " + enderecoParaMensagem(endereco) +
                             u" já tem tabelas. Use um banco vazio.";
             } else {
-                ok = criarTabelas(banco, erro) && (!demo || preencherDemo(banco, erro)) &&
+                ok = criarTabelas(banco, erro) && (!preencher || preencher(banco, erro)) &&
                      acertarChavesAutomaticas(banco, erro);
             }
         }
@@ -176,10 +176,10 @@ bool bancoSemTabelas(const QSqlDatabase& banco)
     return banco.tables(QSql::Tables).isEmpty();
 }
 
-bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro)
+bool criarArquivoBanco(const QString& arquivo, Preenchimento preencher, QString* erro)
 {
     if (ehEnderecoServidor(arquivo))
-        return criarBancoServidor(arquivo, demo, erro);
+        return criarBancoServidor(arquivo, preencher, erro);
     const QFileInfo fi(arquivo);
     if (fi.exists()) {
         if (erro)
@@ -204,7 +204,7 @@ bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro)
     bool ok = false;
     {
         QSqlDatabase banco = abrirArquivo(arquivo, nome, erro);
-        ok = banco.isValid() && criarTabelas(banco, erro) && (!demo || preencherDemo(banco, erro));
+        ok = banco.isValid() && criarTabelas(banco, erro) && (!preencher || preencher(banco, erro));
     }
     fecharArquivo(nome);
     if (!ok) {

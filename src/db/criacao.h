@@ -23,20 +23,23 @@ bool atualizarEsquema(const QSqlDatabase& banco, QString* erro = nullptr);
 // "Índice ausente: vendas.Venda"). Empty when complete.
 QStringList verificarBanco(const QSqlDatabase& banco);
 
-// Creates a new database file (which must not exist) with every table, the
-// demo data when `demo`, and the shipped report files copied next to it.
-// A server address (postgresql://) goes to criarBancoServidor.
-bool criarArquivoBanco(const QString& arquivo, bool demo, QString* erro = nullptr);
+// What fills a new database once its tables exist, on the same connection
+// (the demonstration workshop, db::preencherDemo); nullptr leaves the
+// database empty.
+using Preenchimento = bool (*)(QSqlDatabase banco, QString* erro);
 
-// Creates every table (and the demo data) on an existing, empty server
-// database; refuses a database that already has tables. The report files are
-// not copied: a server's report folder is a setting of each workstation.
-bool criarBancoServidor(const QString& endereco, bool demo, QString* erro = nullptr);
+// Creates a new database file (which must not exist) with every table, the
+// rows of `preencher` when given, and the shipped report files copied next to
+// it. A server address (postgresql://) goes to criarBancoServidor.
+bool criarArquivoBanco(const QString& arquivo, Preenchimento preencher, QString* erro = nullptr);
+
+// Creates every table (and the rows of `preencher`) on an existing, empty
+// server database; refuses a database that already has tables. The report
+// files are not copied: a server's report folder is a setting of each
+// workstation.
+bool criarBancoServidor(const QString& endereco, Preenchimento preencher, QString* erro = nullptr);
 
 // True when the connection's database has no table at all.
 bool bancoSemTabelas(const QSqlDatabase& banco);
-
-// Fills an empty database with the demonstration workshop.
-bool preencherDemo(QSqlDatabase banco, QString* erro = nullptr);
 
 } // namespace db

@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         banco = dados.filePath(u"produtos.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(banco, false, &erro), qPrintable(erro));
+        QVERIFY2(db::criarArquivoBanco(banco, nullptr, &erro), qPrintable(erro));
         escopo = std::make_unique<ui::DialogosNoEscopo>(&roteiro);
     }
     void init()

@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 #include "db/esquema.h"
 #include "platform/ui/dialogos.h"
 
@@ -117,7 +118,7 @@ void TstMotores::demoCalculadaIgualNosDoisMotores()
     QTemporaryDir pasta;
     const QString arquivo = QDir(pasta.path()).filePath(u"demo.db"_s);
     QString erro;
-    QVERIFY2(db::criarArquivoBanco(arquivo, true, &erro), qPrintable(erro));
+    QVERIFY2(db::criarArquivoBanco(arquivo, &db::preencherDemo, &erro), qPrintable(erro));
     QSqlDatabase local = db::abrirArquivo(arquivo, u"local"_s, &erro);
     QVERIFY2(local.isValid(), qPrintable(erro));
 

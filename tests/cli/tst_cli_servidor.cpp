@@ -4,6 +4,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 #include "db/esquema.h"
 #include "rodarcli.h"
 
@@ -82,7 +83,7 @@ private Q_SLOTS:
         const QString origem = pasta.filePath(u"origem.db"_s);
         const QString volta = pasta.filePath(u"volta.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(origem, true, &erro), qPrintable(erro));
+        QVERIFY2(db::criarArquivoBanco(origem, &db::preencherDemo, &erro), qPrintable(erro));
         // A calculated quote: every working table has rows, pictures included.
         Saida s = rodar({u"calc"_s, u"--db"_s, origem, u"--venda"_s, u"1"_s});
         QVERIFY2(s.status == 0, qPrintable(s.err));

@@ -163,7 +163,7 @@ void TstBanco::abrirRecusaArquivosInvalidos()
         d = QSqlDatabase();
         db::fecharArquivo(u"t"_qs);
     } else {
-        QVERIFY(db::criarArquivoBanco(arq, false));
+        QVERIFY(db::criarArquivoBanco(arq, nullptr));
         QSqlDatabase d = db::abrirArquivo(arq, u"t"_qs);
         QVERIFY(db::executar(d, sql));
         d = QSqlDatabase();
@@ -265,7 +265,7 @@ void TstBanco::atualizaBancoDeVersaoAnterior()
 {
     QTemporaryDir dir;
     const QString arq = dir.filePath(u"velho.db"_qs);
-    QVERIFY(db::criarArquivoBanco(arq, false));
+    QVERIFY(db::criarArquivoBanco(arq, nullptr));
     {
         QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs);
         QVERIFY(db::executar(d, u"DROP TABLE rel"_qs));

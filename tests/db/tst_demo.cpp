@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 
 #include <QDir>
 #include <QImage>
@@ -573,7 +574,7 @@ private slots:
         const QString nome = u"demo-falha"_s;
         QTemporaryDir dir;
         const QString arquivo = dir.filePath(u"falha.db"_s);
-        QVERIFY(db::criarArquivoBanco(arquivo, false));
+        QVERIFY(db::criarArquivoBanco(arquivo, nullptr));
         {
             QSqlDatabase b = db::abrirArquivo(arquivo, nome);
             QVERIFY(b.isOpen());

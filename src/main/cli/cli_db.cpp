@@ -2,6 +2,7 @@
 #include "db/conexao.h"
 #include "db/copia.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 #include "main/cli/cli.h"
 
 #include <QTextStream>
@@ -23,7 +24,8 @@ int cliDb(const QStringList& args)
     }
     if (args.size() >= 2 && args.at(0) == u"create") {
         const QString& arquivo = args.at(1);
-        const bool demo = args.mid(2).contains(QStringLiteral("--demo"));
+        const db::Preenchimento demo =
+            args.mid(2).contains(QStringLiteral("--demo")) ? &db::preencherDemo : nullptr;
         QString erro;
         bool criado = db::criarArquivoBanco(arquivo, demo, &erro);
         for (int i = 0; !criado && i < 3 && pedirSenhaCli(arquivo, erro); ++i)

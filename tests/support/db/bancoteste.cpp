@@ -2,6 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/demo.h"
 
 #include <QDir>
 #include <QUrl>
@@ -66,7 +67,8 @@ QString BancoTemporario::criarOutro(bool demo, QString* erro)
     const QString endereco = enderecoVazio(erro);
     if (endereco.isEmpty())
         return {};
-    return criarArquivoBanco(endereco, demo, erro) ? endereco : QString();
+    return criarArquivoBanco(endereco, demo ? &preencherDemo : nullptr, erro) ? endereco
+                                                                              : QString();
 }
 
 BancoTemporario::~BancoTemporario()
