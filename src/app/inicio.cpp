@@ -6,7 +6,7 @@
 #include "app/mdiprincipal.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "db/demo.h"
+#include "demo/demo.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/ini.h"
 #include "platform/files/localbanco.h"

@@ -5,8 +5,8 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "db/demo.h"
 #include "db/esquema.h"
+#include "demo/demo.h"
 #include "platform/ui/dialogos.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 // korvald-cli run as a user runs it: the usage, the words of its messages,
 // money as the reports print it.
 #include "db/criacao.h"
-#include "db/demo.h"
+#include "demo/demo.h"
 #include "rodarcli.h"
 
 #include <QProcess>

@@ -4,8 +4,8 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "db/demo.h"
 #include "db/esquema.h"
+#include "demo/demo.h"
 #include "rodarcli.h"
 
 #include <QProcess>

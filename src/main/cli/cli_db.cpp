@@ -2,7 +2,7 @@
 #include "db/conexao.h"
 #include "db/copia.h"
 #include "db/criacao.h"
-#include "db/demo.h"
+#include "demo/demo.h"
 #include "main/cli/cli.h"
 
 #include <QTextStream>

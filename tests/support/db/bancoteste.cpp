@@ -2,7 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "db/demo.h"
+#include "demo/demo.h"
 
 #include <QDir>
 #include <QUrl>

@@ -5,10 +5,10 @@
 // no catalogue or quote rows; everything is written in one transaction, so a
 // failure leaves the database as it was. Every value is a bound parameter.
 
-#include "db/demo.h"
+#include "demo/demo.h"
 
 #include "db/conexao.h"
-#include "db/demo_dados.h"
+#include "demo/demo_dados.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "db/demo.h"
+#include "demo/demo.h"
 
 #include <QDir>
 #include <QImage>

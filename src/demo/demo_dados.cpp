@@ -1,4 +1,4 @@
-#include "db/demo_dados.h"
+#include "demo/demo_dados.h"
 
 namespace db::demo {
 
