@@ -3,7 +3,7 @@
 // whose codes quotes use (`marca`, one value for the whole catalogue) and the
 // raise of every cost price by a percentage (AlteraP).
 
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
 class QButtonGroup;
 class QLabel;

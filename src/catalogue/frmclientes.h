@@ -1,7 +1,7 @@
 #pragma once
 // The customer form: one row of `clientes` at a time.
 
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
 class QComboBox;
 class QLineEdit;

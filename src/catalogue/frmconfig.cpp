@@ -1,8 +1,8 @@
 #include "catalogue/frmconfig.h"
 
-#include "catalogue/figuras.h"
 #include "db/conexao.h"
 #include "db/configuracao.h"
+#include "forms/figuras.h"
 #include "platform/ui/dialogos.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 // transaction; the bar length, the stock and the picture stay per row. An
 // edit never moves a row to another code.
 
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
 class QComboBox;
 class QLabel;

@@ -8,7 +8,7 @@
 // first. Every formula field is test-evaluated with the sample values when it
 // loses the focus (calc::TestarFormula); the test never blocks the entry.
 
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
 #include <QHash>
 #include <QPointer>

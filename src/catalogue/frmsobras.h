@@ -2,8 +2,8 @@
 // The leftover-stock form: one row of `sobras` at a time, the picture of the
 // leftover's profile and the stock of leftovers in kilograms by profile kind.
 
-#include "catalogue/formularioregistro.h"
 #include "db/sobras.h"
+#include "forms/formularioregistro.h"
 
 #include <QSqlDatabase>
 

@@ -6,7 +6,7 @@
 // picture is replaced by one chosen in frmDes, and a chosen picture can be
 // made the standard drawing of the code (Renomear).
 
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
 class QLabel;
 class QLineEdit;

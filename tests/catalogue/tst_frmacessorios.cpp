@@ -2,9 +2,9 @@
 // supplier option stored in every row with the codes shown under its caption,
 // and the raise of every price in one transaction.
 
-#include "apoio.h"
 #include "catalogue/frmacessorios.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 

@@ -1,9 +1,9 @@
 // The record-form protocol end to end on the customer form, offscreen, with
 // scripted dialogs and a fresh database per test.
 
-#include "apoio.h"
 #include "catalogue/frmclientes.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 
 #include <QComboBox>

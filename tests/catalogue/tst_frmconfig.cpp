@@ -1,9 +1,9 @@
 // The company settings: what a workshop may lack is optional, telephones
 // are kept whole, and every missing field is named in one message.
 
-#include "apoio.h"
 #include "catalogue/frmconfig.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // length adds bars to that row only, another length adds a row), edits that
 // touch one row, the bar weight, the picture stored with a new row, delete.
 
-#include "apoio.h"
 #include "catalogue/frmperfis.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 

@@ -2,10 +2,10 @@
 // and nothing changes, a save into an empty table creates the row, the grids
 // store each cell and can add rows; the settings row holds the pictures.
 
-#include "apoio.h"
 #include "catalogue/frmconfig.h"
 #include "catalogue/frmprecos.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 

@@ -2,10 +2,10 @@
 // a stored product, the formula test on leaving a field, duplication and
 // delete through the window.
 
-#include "apoio.h"
 #include "catalogue/frmprodutos.h"
 #include "db/bancoteste.h"
 #include "db/produtos.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The leftover-stock form: its fields, checks, search, delete, the profile
 // picture and the kilogram totals by profile kind.
 
-#include "apoio.h"
 #include "catalogue/frmsobras.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 

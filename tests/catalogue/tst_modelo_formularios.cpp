@@ -12,12 +12,12 @@
 // list of seeds to run instead of the fixed ones. A difference fails with
 // the seed, the actions so far and what differs.
 
-#include "apoio.h"
 #include "catalogue/frmacessorios.h"
 #include "catalogue/frmclientes.h"
 #include "catalogue/frmperfis.h"
 #include "catalogue/frmsobras.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 

@@ -2,9 +2,9 @@
 // and leftover forms do not use: a key given by the database, a key typed by
 // the user, a key taken at store time, and number fields that are optional.
 
-#include "apoio.h"
-#include "catalogue/formularioregistro.h"
 #include "db/bancoteste.h"
+#include "forms/apoio.h"
+#include "forms/formularioregistro.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"

@@ -1,4 +1,4 @@
-#include "catalogue/figuras.h"
+#include "forms/figuras.h"
 
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"

@@ -1,7 +1,7 @@
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 
-#include "catalogue/figuras.h"
 #include "db/esquema.h"
+#include "forms/figuras.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
