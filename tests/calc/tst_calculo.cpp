@@ -5,7 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/falhateste.h"
-#include "obra_exemplo.h"
+#include "calc/obra_exemplo.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 

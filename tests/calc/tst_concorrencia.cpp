@@ -6,7 +6,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/copia.h"
-#include "obra_exemplo.h"
+#include "calc/obra_exemplo.h"
 #include "platform/ui/dialogos.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "calc/trabalho.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "obra_exemplo.h"
+#include "calc/obra_exemplo.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"

@@ -11,7 +11,7 @@
 
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "oficina.h"
+#include "quotes/oficina.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"

@@ -1,4 +1,4 @@
-#include "oficina.h"
+#include "quotes/oficina.h"
 
 #include "db/conexao.h"
 

@@ -1,4 +1,4 @@
-#include "obra_exemplo.h"
+#include "calc/obra_exemplo.h"
 
 #include "db/conexao.h"
 

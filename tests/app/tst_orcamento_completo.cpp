@@ -11,10 +11,10 @@
 #include "db/conexao.h"
 #include "db/copia.h"
 #include "db/pastateste.h"
-#include "oficina.h"
 #include "platform/ui/dialogos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/modeloitens.h"
+#include "quotes/oficina.h"
 #include "quotes/orcamentos.h"
 #include "report/relatorio.h"
 
