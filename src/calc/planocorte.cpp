@@ -8,7 +8,6 @@
 #include "db/insercaoemlote.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
-#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <QHash>
@@ -963,9 +962,10 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         if (!erro.isEmpty()) {
             // Input the plan cannot hold: the calculation stops, as on a
             // piece longer than its bar.
-            ui::dialogos().mensagem(u"O perfil "_s + linhas.first().perfil +
-                                        u" não pode ser cortado pelo plano otimizado: "_s + erro,
-                                    ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+            t.mensagens.append({u"O perfil "_s + linhas.first().perfil +
+                                    u" não pode ser cortado pelo plano otimizado: "_s + erro,
+                                Icone::Nenhum,
+                                {}});
             return false;
         }
         if (!p.otimo)
@@ -1090,8 +1090,10 @@ bool CalcularPlanoDeCorte(Trabalho& t, const ConfiguracaoCorte& c)
     return cortar(t, c, false);
 }
 
-bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
+db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
 {
+    QString e;
+    QString* erro = &e;
     const auto substituir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
                                 const auto& lista, auto linha) {
         QStringList cs;
@@ -1120,25 +1122,29 @@ bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro)
                           l.real(b.barrasPerfil);
                           l.real(b.perdaPerfil);
                       }) &&
-           substituir(u"resumocorte",
-                      {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio",
-                       u"sobras usadas", u"limite inferior", u"outro plano", u"barras outro",
-                       u"quilos outro", u"desperdicio outro", u"sobras usadas outro"},
-                      t.resumoCorte, [](db::InsercaoEmLote& l, const ResumoCorte& x) {
-                          l.texto(x.perfil);
-                          l.texto(x.plano);
-                          l.real(x.tmBarra);
-                          l.real(x.barras);
-                          l.real(x.quilos);
-                          l.real(x.desperdicio);
-                          l.real(x.sobrasUsadas);
-                          l.real(x.limite);
-                          l.texto(x.outroPlano);
-                          l.real(x.barrasOutro);
-                          l.real(x.quilosOutro);
-                          l.real(x.desperdicioOutro);
-                          l.real(x.sobrasUsadasOutro);
-                      });
+                   substituir(u"resumocorte",
+                              {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos",
+                               u"desperdicio", u"sobras usadas", u"limite inferior", u"outro plano",
+                               u"barras outro", u"quilos outro", u"desperdicio outro",
+                               u"sobras usadas outro"},
+                              t.resumoCorte,
+                              [](db::InsercaoEmLote& l, const ResumoCorte& x) {
+                                  l.texto(x.perfil);
+                                  l.texto(x.plano);
+                                  l.real(x.tmBarra);
+                                  l.real(x.barras);
+                                  l.real(x.quilos);
+                                  l.real(x.desperdicio);
+                                  l.real(x.sobrasUsadas);
+                                  l.real(x.limite);
+                                  l.texto(x.outroPlano);
+                                  l.real(x.barrasOutro);
+                                  l.real(x.quilosOutro);
+                                  l.real(x.desperdicioOutro);
+                                  l.real(x.sobrasUsadasOutro);
+                              })
+               ? db::Resultado()
+               : db::Resultado::falha(e);
 }
 
 QString textoComparacaoCorte(const ComparacaoCorte& c)
