@@ -25,7 +25,6 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
-#include "platform/ui/dialogos.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -121,17 +120,20 @@ Ambiente& ambiente(int itens)
         falhar("gerar", erro);
     const auto p = calc::pedidoDaVenda(b, 1);
     if (!p)
-        falhar("pedido", u"sem orçamento"_s);
+        falhar("pedido", p.mensagem());
     amb->pedido = *p;
     return *a.emplace(itens, std::move(amb)).first->second;
 }
 
 void calcular(Ambiente& a)
 {
-    ui::DialogosRoteiro d;
-    ui::DialogosNoEscopo escopo(&d);
-    if (!calc::calcularObra(a.pedido, {}, a.banco->banco()).sucesso || !d.mensagens.isEmpty())
-        falhar("calcularObra", d.textos().join(u'\n'));
+    const calc::ResultadoCalculo r = calc::calcularObra(a.pedido, {}, a.banco->banco());
+    if (!r.sucesso || !r.mensagens.isEmpty()) {
+        QStringList textos;
+        for (const calc::Mensagem& m : r.mensagens)
+            textos << m.texto;
+        falhar("calcularObra", textos.join(u'\n'));
+    }
 }
 
 void BM_calc(benchmark::State& state)

@@ -1,7 +1,6 @@
 #include "calc/barras.h"
 
 #include "calc/trabalho.h"
-#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <algorithm>
@@ -421,8 +420,8 @@ bool CalcularBarras(Trabalho& t)
     t.relSobras = std::move(plano.relsobras); // emptied above
     if (plano.interrompidaEm) {
         const ProdutoVenda& p = t.produtosVendas[*plano.interrompidaEm];
-        ui::dialogos().mensagem(mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra),
-                                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+        t.mensagens.append(
+            {mensagemPecaMaiorQueBarra(p.perfil, p.medida, p.tmbarra), Icone::Nenhum, {}});
         return false;
     }
     return true;

@@ -13,7 +13,6 @@
 #include "calc/variaveis.h"
 #include "db/conexao.h"
 #include "db/esquema.h"
-#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <algorithm>
@@ -26,59 +25,53 @@ namespace calc {
 namespace {
 
 const QString kSalveAntes = u"Salve o registro antes de Calcular."_s;
-const QString kTituloGravacao = u"Gravação"_s;
-
-void avisoGravacao(const QString& texto)
+Mensagem avisoGravacao(const QString& texto)
 {
-    ui::dialogos().mensagem(texto, ui::Icone::Aviso, kTituloGravacao, ui::Botoes::Ok);
+    return {texto, Icone::Aviso, QString::fromUtf16(kTituloGravacao)};
 }
 
-// Restores the default pointer when the calculation leaves, by any path.
-struct Ampulheta {
-    Ampulheta() { ui::dialogos().cursorEspera(); }
-    ~Ampulheta() { ui::dialogos().cursorNormal(); }
-    Ampulheta(const Ampulheta&) = delete;
-    Ampulheta& operator=(const Ampulheta&) = delete;
-};
-
-double numeroOuZero(const QString& texto)
+// The customer as the job's report rows name it: "00012 - Maria".
+QString textoCliente(qint64 codigo, const QString& nome)
 {
-    const auto v = ui::lerNumeroBr(texto);
-    return v && std::isfinite(*v) ? *v : 0.0;
+    return QStringLiteral("%1").arg(codigo, 5, 10, QChar(u'0')) + u" - "_s + nome;
 }
 
-// The finish `seq` at the start of the colour text ("2 - Branco - ..."):
-// its leading digits, blanks before them ignored. nullopt when there are none.
-std::optional<qint64> seqDaCor(const QString& cor)
+// The finish as the job's report rows name it: "seq - cor - ral - tipo".
+QString textoCor(const Acabamento& a)
 {
-    const QString s = cor.trimmed();
-    qsizetype n = 0;
-    while (n < s.size() && n < 18 && s.at(n).isDigit())
-        ++n;
-    if (n == 0)
-        return std::nullopt;
-    return s.left(n).toLongLong();
+    return QString::number(a.seq) + u" - "_s + a.cor + u" - "_s + a.ral + u" - "_s + a.tipo;
 }
 
-// Finish of the quote into the header; false after the message when it is
-// blank or missing from the finish prices.
-bool lerAcabamento(Trabalho& t)
+// Labour as the quote window shows it and the calculation has always taken
+// it: two places, halves away from zero; 0 when not a finite number.
+double duasCasas(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const double r = std::round(v * 100) / 100;
+    return std::isfinite(r) && r != 0 ? r : 0.0;
+}
+
+// Finish `seq` of the quote into the header; false after the message when
+// there is none or it is missing from the finish prices.
+bool lerAcabamento(Trabalho& t, std::optional<qint64> seq)
 {
     Cabecalho& c = t.cabecalho;
-    const auto seq = seqDaCor(c.cor);
     if (!seq) {
-        ui::dialogos().mensagem(u"Escolha a cor do alumínio da obra antes de calcular."_s,
-                                ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        t.mensagens.append(
+            {u"Escolha a cor do alumínio da obra antes de calcular."_s, Icone::Aviso, {}});
         return false;
     }
     const auto it = t.catalogo.acabamentos.constFind(*seq);
     if (it == t.catalogo.acabamentos.cend()) {
-        ui::dialogos().mensagem(
-            u"A cor do alumínio \""_s + c.cor.trimmed() +
-                u"\" não está cadastrada nos preços de anodização. Escolha outra cor antes de calcular."_s,
-            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        t.mensagens.append(
+            {u"A cor do alumínio \""_s + QString::number(*seq) +
+                 u"\" não está cadastrada nos preços de anodização. Escolha outra cor antes de calcular."_s,
+             Icone::Aviso,
+             {}});
         return false;
     }
+    c.cor = textoCor(*it);
     c.seqAcabamento = *seq;
     c.precoAcabamento = it->preco;
     return true;
@@ -91,7 +84,7 @@ bool lerAcabamento(Trabalho& t)
 // an item's price would come out short; they stop the job too, named by
 // their profile, glass or accessory. An item must never drop out of the
 // job's price silently.
-bool itensComProduto(const Trabalho& t)
+bool itensComProduto(Trabalho& t)
 {
     for (const Produto& p : t.catalogo.produtos) {
         if (!p.produto.trimmed().isEmpty())
@@ -107,12 +100,13 @@ bool itensComProduto(const Trabalho& t)
         if (linhas.isEmpty())
             continue;
         linhas.removeDuplicates();
-        ui::dialogos().mensagem(
-            u"Não foi possível calcular: o cadastro de produtos tem linhas sem código de produto ("_s +
-                linhas.join(u", "_s) +
-                u"). Elas não pertencem a nenhum produto e o preço de algum item ficaria "
-                u"incompleto. Corrija o cadastro do produto e calcule de novo. Nada foi gravado."_s,
-            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        t.mensagens.append(
+            {u"Não foi possível calcular: o cadastro de produtos tem linhas sem código de produto ("_s +
+                 linhas.join(u", "_s) +
+                 u"). Elas não pertencem a nenhum produto e o preço de algum item ficaria "
+                 u"incompleto. Corrija o cadastro do produto e calcule de novo. Nada foi gravado."_s,
+             Icone::Aviso,
+             {}});
         return false;
     }
     for (qsizetype n = 0; n < t.itens.size(); ++n) {
@@ -126,12 +120,13 @@ bool itensComProduto(const Trabalho& t)
         else
             continue;
         const QString local = item.localizacao.trimmed();
-        ui::dialogos().mensagem(
-            u"Não foi possível calcular o item "_s + QString::number(n + 1) +
-                (produto.isEmpty() ? QString() : u" ("_s + produto + u')') +
-                (local.isEmpty() ? QString() : u", local \""_s + local + u'"') + u": "_s + motivo +
-                u". Corrija o item no orçamento ou o cadastro de produtos e calcule de novo. Nada foi gravado."_s,
-            ui::Icone::Aviso, {}, ui::Botoes::Ok);
+        t.mensagens.append(
+            {u"Não foi possível calcular o item "_s + QString::number(n + 1) +
+                 (produto.isEmpty() ? QString() : u" ("_s + produto + u')') +
+                 (local.isEmpty() ? QString() : u", local \""_s + local + u'"') + u": "_s + motivo +
+                 u". Corrija o item no orçamento ou o cadastro de produtos e calcule de novo. Nada foi gravado."_s,
+             Icone::Aviso,
+             {}});
         return false;
     }
     return true;
@@ -189,13 +184,13 @@ bool calculoPrincipal(Trabalho& t)
         QList<VariavelVenda> saida;
         if (const auto erro =
                 ResolverVariaveisDoItem(item, linhas, letras, saida, &progressoVariaveis)) {
-            mostrarErroFormula(*erro);
+            t.mensagens.append(mensagemDeFormula(*erro));
             return false;
         }
         if (!CalcularVidros(t, item, letras))
             return false;
         if (const auto erro = ConferirVariaveisZeradas(item, linhas, letras, saida)) {
-            mostrarErroFormula(*erro);
+            t.mensagens.append(mensagemDeFormula(*erro));
             return false;
         }
         t.variaveisVenda.append(saida);
@@ -236,7 +231,7 @@ bool calculoPrincipal(Trabalho& t)
 
 // The totals saturate at the fixed-point range instead of overflowing; a
 // saturated or non-finite figure in the rows to be written stops the job.
-bool conferirTotais(const Trabalho& t)
+bool conferirTotais(Trabalho& t)
 {
     const struct {
         const char16_t* tabela;
@@ -253,13 +248,14 @@ bool conferirTotais(const Trabalho& t)
                     continue;
                 const QString coluna =
                     tb && i < tb->colunas.size() ? tb->colunas[i].nome : QString::number(i + 1);
-                ui::dialogos().mensagem(
-                    u"O cálculo foi interrompido: o valor da coluna \""_s + coluna +
-                        u"\" da tabela "_s + QString::fromUtf16(lista.tabela) +
-                        (std::isfinite(v.toDouble())
-                             ? u" passa do limite de valores em dinheiro do sistema."_s
-                             : u" não é um número finito."_s),
-                    ui::Icone::Aviso, {}, ui::Botoes::Ok);
+                t.mensagens.append(
+                    {u"O cálculo foi interrompido: o valor da coluna \""_s + coluna +
+                         u"\" da tabela "_s + QString::fromUtf16(lista.tabela) +
+                         (std::isfinite(v.toDouble())
+                              ? u" passa do limite de valores em dinheiro do sistema."_s
+                              : u" não é um número finito."_s),
+                     Icone::Aviso,
+                     {}});
                 return false;
             }
     }
@@ -314,7 +310,7 @@ ResumoCalculo resumoDoTrabalho(const Trabalho& t)
 
 } // namespace
 
-std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda, QString* erro)
+db::ResultadoDe<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda)
 {
     if (!banco.isValid())
         banco = db::ConexaoBanco::banco();
@@ -327,54 +323,55 @@ std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda, QSt
                           u", "_s + db::id(u"mao obra reais") + u" FROM "_s + db::id(u"vendas") +
                           u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
                       {venda}, &e);
-    if (!q.isActive() || !q.next()) {
-        if (erro)
-            *erro =
-                e.isEmpty() ? u"Orçamento "_s + QString::number(venda) + u" não encontrado."_s : e;
-        return std::nullopt;
-    }
+    if (!q.isActive() || !q.next())
+        return db::Resultado::falha(
+            e.isEmpty() ? u"Orçamento "_s + QString::number(venda) + u" não encontrado."_s : e);
     PedidoCalculo p;
     p.numeroVenda = venda;
     p.chaveVenda = venda;
-    p.cliente = QStringLiteral("%1").arg(q.value(0).toLongLong(), 5, 10, QChar(u'0')) + u" - "_s +
-                q.value(1).toString();
+    p.codigoCliente = q.value(0).toLongLong();
+    p.nomeCliente = q.value(1).toString();
     p.obra = q.value(2).toString();
-    p.nvenda = q.value(3).isNull() ? QString() : q.value(3).toString();
-    p.porcent = ui::numeroBr(q.value(5).toDouble(), 2);
-    p.reais = ui::numeroBr(q.value(6).toDouble(), 2);
-    p.cor = u" "_s;
+    p.numeroPedido = q.value(3).toLongLong();
+    p.maoObraPorcento = duasCasas(q.value(5).toDouble());
+    p.maoObraReais = Dinheiro::deDouble(duasCasas(q.value(6).toDouble()));
     if (!q.value(4).isNull()) {
-        QSqlQuery c = db::consultar(
-            banco,
-            u"SELECT "_s + db::id(u"seq") + u", "_s + db::id(u"cor") + u", "_s + db::id(u"ral") +
-                u", "_s + db::id(u"Anodização/Pintura") + u" FROM "_s +
-                db::id(u"precos anodizacao") + u" WHERE "_s + db::id(u"seq") + u" = ?"_s,
-            {q.value(4)});
+        // A finish that is not in the finish prices is no finish chosen.
+        QSqlQuery c = db::consultar(banco,
+                                    u"SELECT "_s + db::id(u"seq") + u" FROM "_s +
+                                        db::id(u"precos anodizacao") + u" WHERE "_s +
+                                        db::id(u"seq") + u" = ?"_s,
+                                    {q.value(4)});
         if (c.next())
-            p.cor = c.value(0).toString() + u" - "_s + c.value(1).toString() + u" - "_s +
-                    c.value(2).toString() + u" - "_s + c.value(3).toString();
+            p.acabamento = c.value(0).toLongLong();
     }
     return p;
 }
 
-bool VerSobras(const QList<BarraDigitada>& barras)
+QList<BarraPedida> lerBarrasDigitadas(const QList<BarraDigitada>& barras)
 {
-    for (const BarraDigitada& b : barras) {
+    QList<BarraPedida> r;
+    r.reserve(barras.size());
+    for (const BarraDigitada& b : barras)
+        r.append({b.comprar, b.perfil, ui::lerNumeroBr(b.tamanho), ui::lerNumeroBr(b.qtde)});
+    return r;
+}
+
+db::Resultado VerSobras(const QList<BarraPedida>& barras)
+{
+    for (const BarraPedida& b : barras) {
         if (b.perfil.trimmed().isEmpty())
             continue;
-        if (!ui::lerNumeroBr(b.tamanho)) {
-            avisoGravacao(
+        if (!b.tamanho)
+            return db::Resultado::falha(
                 u"Perfil "_s + b.perfil +
                 u" está com a Medida incorreta. Preencha corretamente antes de salvar."_s);
-            return false;
-        }
-        if (!ui::lerNumeroBr(b.qtde)) {
-            avisoGravacao(u"Perfil "_s + b.perfil +
-                          u" está com a Qtde incorreta. Preencha corretamente antes de salvar."_s);
-            return false;
-        }
+        if (!b.qtde)
+            return db::Resultado::falha(
+                u"Perfil "_s + b.perfil +
+                u" está com a Qtde incorreta. Preencha corretamente antes de salvar."_s);
     }
-    return true;
+    return {};
 }
 
 ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso,
@@ -385,24 +382,23 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
         banco = db::ConexaoBanco::banco();
 
     // Header checks of the calculate button.
-    const QString nvenda = pedido.nvenda.trimmed();
-    r.nvenda = (!nvenda.isEmpty() && ui::lerNumeroBr(nvenda)) ? nvenda : u"0"_s;
-    if (pedido.cliente.trimmed().isEmpty()) {
-        avisoGravacao(kSalveAntes);
-        r.campoFoco = u"cboCliente"_s;
+    r.numeroPedido = pedido.numeroPedido;
+    if (!pedido.codigoCliente) {
+        r.mensagens.append(avisoGravacao(kSalveAntes));
+        r.foco = Campo::Cliente;
         return r;
     }
     if (pedido.obra.trimmed().isEmpty()) {
-        avisoGravacao(kSalveAntes);
-        r.campoFoco = u"txtObra"_s;
+        r.mensagens.append(avisoGravacao(kSalveAntes));
+        r.foco = Campo::Obra;
         return r;
     }
-    if (!VerSobras(pedido.barrasDigitadas)) {
-        avisoGravacao(kSalveAntes);
+    if (const db::Resultado barras = VerSobras(pedido.barrasAdicionais); !barras) {
+        r.mensagens.append(avisoGravacao(barras.mensagem()));
+        r.mensagens.append(avisoGravacao(kSalveAntes));
         return r;
     }
 
-    Ampulheta ampulheta;
     // From here to the commit the job holds the database's write lock: no
     // other calculation can change the leftover stock between the reads and
     // the writes. A stop rolls everything back.
@@ -410,12 +406,10 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
     if (!tr.ativa()) {
         if (tr.ocupado()) {
             qCInfo(lcCalc) << "calculation refused, database busy:" << tr.erro();
-            ui::dialogos().mensagem(QString::fromUtf16(kMensagemOcupado), ui::Icone::Aviso, {},
-                                    ui::Botoes::Ok);
+            r.mensagens.append({QString::fromUtf16(kMensagemOcupado), Icone::Aviso, {}});
         } else {
             qCWarning(lcCalc) << "calculation transaction not started:" << tr.erro();
-            ui::dialogos().mensagem(u"Não foi possível iniciar o cálculo da obra."_s,
-                                    ui::Icone::Erro, {}, ui::Botoes::Ok);
+            r.mensagens.append({u"Não foi possível iniciar o cálculo da obra."_s, Icone::Erro, {}});
         }
         return r;
     }
@@ -426,8 +420,7 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
                                            u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
                                        {pedido.chaveVenda}, &erro);
         if (!erro.isEmpty()) {
-            ui::dialogos().mensagem(u"Não foi possível ler o orçamento: "_s + erro, ui::Icone::Erro,
-                                    {}, ui::Botoes::Ok);
+            r.mensagens.append({u"Não foi possível ler o orçamento: "_s + erro, Icone::Erro, {}});
             return r;
         }
         if (n.toLongLong() == 0)
@@ -437,51 +430,58 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
     Cabecalho cab;
     cab.numeroVenda = pedido.numeroVenda;
     cab.chaveVenda = pedido.chaveVenda;
-    cab.cliente = pedido.cliente;
+    cab.cliente = textoCliente(*pedido.codigoCliente, pedido.nomeCliente);
     cab.obra = pedido.obra;
-    cab.nvenda = r.nvenda;
-    cab.cor = pedido.cor;
-    cab.porcent = numeroOuZero(pedido.porcent);
-    cab.reais = numeroOuZero(pedido.reais);
+    cab.nvenda = QString::number(pedido.numeroPedido);
+    cab.cor = u" "_s; // the finish's text once it is found
+    cab.porcent = std::isfinite(pedido.maoObraPorcento) ? pedido.maoObraPorcento : 0.0;
+    cab.reais = pedido.maoObraReais.paraDouble();
 
     Trabalho t;
     t.aoProgredir = progresso;
-    QString erro;
-    if (!carregarTrabalho(banco, cab, t, &erro)) {
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, {}, ui::Botoes::Ok);
-        return r;
+    // Whatever the job said, in order, ahead of what ends it here.
+    const auto parou = [&r, &t] {
+        r.mensagens.append(t.mensagens);
+        return std::move(r);
+    };
+    if (const db::Resultado lido = carregarTrabalho(banco, cab, t); !lido) {
+        t.mensagens.append({lido.mensagem(), Icone::Erro, {}});
+        return parou();
     }
     // produto2 of every item is refreshed from produto (stored by the writer).
     for (Item& i : t.itens)
         i.produto2 = i.produto;
     if (t.itens.isEmpty()) {
-        ui::dialogos().mensagem(u"Não é possível calcular uma obra sem produtos!"_s,
-                                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
-        return r;
+        t.mensagens.append(
+            {u"Não é possível calcular uma obra sem produtos!"_s, Icone::Nenhum, {}});
+        return parou();
     }
-    if (!lerAcabamento(t))
-        return r;
+    if (!lerAcabamento(t, pedido.acabamento))
+        return parou();
     if (!calculoPrincipal(t))
-        return r;
+        return parou();
 
     // Finishing phase after the main calculation.
     t.legenda(u"(Finalizando...)"_s);
     etapasFinais(t);
     if (!conferirTotais(t))
-        return r;
+        return parou();
     if (!GerarEtiquetasVidro(t))
-        return r;
+        return parou();
 
     // Made before the writing, which lets the lists go.
     ResumoCalculo resumo = resumoDoTrabalho(t);
-    bool okg = gravarTrabalho(banco, t, &erro);
-    if (!okg || !tr.confirmar(&erro)) {
+    const db::Resultado gravado = gravarTrabalho(banco, t);
+    QString erro = gravado.mensagem();
+    if (!gravado || !tr.confirmar(&erro)) {
         qCWarning(lcCalc) << "calculation not written:" << erro;
-        ui::dialogos().mensagem(
-            u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,
-            ui::Icone::Erro, {}, ui::Botoes::Ok);
-        return r;
+        t.mensagens.append(
+            {u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,
+             Icone::Erro,
+             {}});
+        return parou();
     }
+    r.mensagens.append(t.mensagens);
     r.resumo = std::move(resumo);
     r.sucesso = true;
     return r;

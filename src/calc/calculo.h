@@ -1,8 +1,13 @@
 #pragma once
 // The one entry point of the calculation: what the quote window's calculate
 // button does (checks, main calculation, finishing phase, glass labels), over
-// the shared connection. Messages go through ui::dialogos(); opening the
-// proposal and cost-detail windows is left to the caller on success.
+// the shared connection. The engine takes the quote's keys and numbers and
+// answers with a result: it shows nothing and sets no pointer; the caller
+// shows the result's messages and, on success, opens what follows.
+
+#include "calc/dinheiro.h"
+#include "calc/mensagem.h"
+#include "db/resultado.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -21,16 +26,33 @@ struct BarraDigitada {
     QString qtde;    // quantity as typed
 };
 
+// One additional bar of the quote window's list with its numbers read:
+// nullopt where the text typed is not a number.
+struct BarraPedida {
+    bool comprar = false;
+    QString perfil;
+    std::optional<double> tamanho;
+    std::optional<double> qtde;
+};
+
+// The window's list with its numbers read (decimal comma).
+QList<BarraPedida> lerBarrasDigitadas(const QList<BarraDigitada>& barras);
+
+// What is calculated: the stored quote's keys and numbers.
 struct PedidoCalculo {
-    qint64 numeroVenda = 0; // txtNumVenda
-    qint64 chaveVenda = 0;  // sequencia vendas of the quote shown (normally the same)
-    QString cliente;        // text of cboCliente ("00012 - Maria")
-    QString obra;           // txtObra
-    QString nvenda;         // txtnvenda as typed
-    QString cor;            // text of CBOCor ("2 - Branco - 9010 - Pintura")
-    QString porcent;        // txtPorcent as typed ("10,00")
-    QString reais;          // txtReais as typed
-    QList<BarraDigitada> barrasDigitadas;
+    qint64 numeroVenda = 0; // the quote's number
+    qint64 chaveVenda = 0;  // sequencia vendas of the quote (normally the same)
+    // The customer's code; nullopt when the quote has none (the calculation
+    // stops on Campo::Cliente).
+    std::optional<qint64> codigoCliente;
+    QString nomeCliente;              // the customer's name as stored on the quote
+    QString obra;                     // the job; blank stops on Campo::Obra
+    qint64 numeroPedido = 0;          // the order number (0: none)
+    std::optional<qint64> acabamento; // seq of the finish (precos anodizacao); nullopt: none chosen
+    double maoObraPorcento = 0;       // labour, % of the job's gross total
+    Dinheiro maoObraReais;            // labour, money per kg of aluminium sold
+    // The quote window's additional bars, checked before the calculation.
+    QList<BarraPedida> barrasAdicionais;
 };
 
 // Progress sink: the bar's value (0..100) and the status caption.
@@ -52,29 +74,34 @@ struct ResumoCalculo {
     double totalGeral = 0;               // TotGeralObra of the first reltotal row (0: none)
 };
 
+// The header field a stop is about, for the window to focus.
+enum class Campo { Nenhum, Cliente, Obra };
+
 struct ResultadoCalculo {
     bool sucesso = false;
     // Set on success.
     ResumoCalculo resumo;
-    // When a header check failed: the objectName of the field to focus
-    // ("cboCliente", "txtObra"), empty otherwise.
-    QString campoFoco;
-    // The txtnvenda value used ("0" when it was blank or not numeric), for
-    // the window to show.
-    QString nvenda;
+    // Everything the calculation has to say, in order: warnings it went past
+    // and, when it stopped, the stop's message(s) last. A stop may have none
+    // (a quote that no longer exists ends silently).
+    Mensagens mensagens;
+    // When a header check stopped the calculation: the field to focus.
+    Campo foco = Campo::Nenhum;
+    // The order number used, for the window to show.
+    qint64 numeroPedido = 0;
 };
 
-// The header of stored quote `venda` as the quote window shows it: customer
-// text "00000 - name", job, order number, colour text "seq - cor - ral -
-// tipo" (" " when the finish is not found), margins with a decimal comma; no
-// additional bars typed. nullopt with *erro when the quote does not exist or
-// cannot be read.
-std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda,
-                                           QString* erro = nullptr);
+// The header of stored quote `venda`: customer code and name, job, order
+// number, finish seq (nullopt when the quote has none or its finish is not in
+// the finish prices), labour as the quote window shows it (two places); no
+// additional bars. Fails when the quote does not exist or cannot be read.
+[[nodiscard]] db::ResultadoDe<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda);
 
-// VerSobras: checks the in-memory list of additional bars; on the first bad
-// entry shows its warning and returns false. An empty list is valid.
-bool VerSobras(const QList<BarraDigitada>& barras);
+// VerSobras: checks the list of additional bars; fails with the warning of
+// the first bad entry (shown with the title kTituloGravacao and the warning
+// icon). An empty list is valid.
+[[nodiscard]] db::Resultado VerSobras(const QList<BarraPedida>& barras);
+inline constexpr char16_t kTituloGravacao[] = u"Gravação";
 
 // How long a calculation waits for another workstation's calculation on the
 // same database before it gives up with kMensagemOcupado.
@@ -87,8 +114,11 @@ inline constexpr char16_t kMensagemOcupado[] =
 // database's write lock (waiting at most `esperaMs`), reads every input and
 // writes every output inside that one transaction. On success every working
 // and report table holds the new job; on any stop (a busy database included)
-// the message has been shown and the database keeps the previous job whole.
-ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& progresso = {},
-                              QSqlDatabase banco = QSqlDatabase(), int esperaMs = kEsperaCalculoMs);
+// the result carries the message and the database keeps the previous job
+// whole.
+[[nodiscard]] ResultadoCalculo calcularObra(const PedidoCalculo& pedido,
+                                            const Progresso& progresso = {},
+                                            QSqlDatabase banco = QSqlDatabase(),
+                                            int esperaMs = kEsperaCalculoMs);
 
 } // namespace calc

@@ -2,7 +2,6 @@
 
 #include "calc/dinheiro.h"
 #include "calc/log.h"
-#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <QSet>
@@ -15,13 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace calc {
 
-void mostrarErroFormula(const ErroFormula& e)
+Mensagem mensagemDeFormula(const ErroFormula& e)
 {
     if (e.tipo == ErroFormula::Tipo::VariavelDeGrupoZerada)
-        ui::dialogos().mensagem(e.mensagem, ui::Icone::Nenhum, {}, ui::Botoes::Ok);
-    else
-        ui::dialogos().mensagem(e.mensagem, ui::Icone::Erro, u"Erro na expressão"_s,
-                                ui::Botoes::Ok);
+        return {e.mensagem, Icone::Nenhum, {}};
+    return {e.mensagem, Icone::Erro, u"Erro na expressão"_s};
 }
 
 namespace {
@@ -39,19 +36,19 @@ template <typename T> QString texto(const T& t)
         return QString(t);
 }
 
-void parar(const QString& texto)
+void parar(Mensagens& avisos, const QString& texto)
 {
-    ui::dialogos().mensagem(texto, ui::Icone::Aviso, {}, ui::Botoes::Ok);
+    avisos.append({texto, Icone::Aviso, {}});
 }
 
 // Evaluates `formula`; on rejection shows the stop message and returns nullopt.
 template <typename Onde>
-std::optional<double> avaliar(const QString& formula, const LetrasFormula& letras,
-                              const QString& produto, const Onde& onde)
+std::optional<double> avaliar(Mensagens& avisos, const QString& formula,
+                              const LetrasFormula& letras, const QString& produto, const Onde& onde)
 {
     const expr::Resultado r = CalcularFormula(formula, letras);
     if (!r.ok()) {
-        mostrarErroFormula(ErroDeFormula(produto, texto(onde), formula, *r.erro));
+        avisos.append(mensagemDeFormula(ErroDeFormula(produto, texto(onde), formula, *r.erro)));
         return std::nullopt;
     }
     return r.valor;
@@ -67,12 +64,13 @@ QString linhaNumero(const QString& oque, qsizetype indice)
 
 // Stops (message, false) unless every figure is a finite number.
 template <typename Linha, typename Formula>
-bool finitos(std::initializer_list<double> valores, const QString& produto, const Linha& linha,
-             const Formula& formula)
+bool finitos(Mensagens& avisos, std::initializer_list<double> valores, const QString& produto,
+             const Linha& linha, const Formula& formula)
 {
     for (double v : valores)
         if (!std::isfinite(v)) {
-            parar(mensagemResultadoInvalido(kNaoFinito, produto, texto(linha), texto(formula)));
+            parar(avisos,
+                  mensagemResultadoInvalido(kNaoFinito, produto, texto(linha), texto(formula)));
             return false;
         }
     return true;
@@ -80,13 +78,13 @@ bool finitos(std::initializer_list<double> valores, const QString& produto, cons
 
 // Stops (message, false) unless every money figure fits the fixed-point range.
 template <typename Linha, typename Formula>
-bool dinheiros(std::initializer_list<double> valores, const QString& produto, const Linha& linha,
-               const Formula& formula)
+bool dinheiros(Mensagens& avisos, std::initializer_list<double> valores, const QString& produto,
+               const Linha& linha, const Formula& formula)
 {
     for (double v : valores)
         if (!cabeEmDinheiro(v)) {
-            parar(mensagemResultadoInvalido(std::isfinite(v) ? kDinheiroDemais : kNaoFinito,
-                                            produto, texto(linha), texto(formula)));
+            parar(avisos, mensagemResultadoInvalido(std::isfinite(v) ? kDinheiroDemais : kNaoFinito,
+                                                    produto, texto(linha), texto(formula)));
             return false;
         }
     return true;
@@ -107,15 +105,16 @@ double arredondarParaCima(double x)
 // The divisor of a profile line: the stored number, or the item cell A, B or C
 // for the codes 11111, 22222, 33333. nullopt (after the message) when it is
 // empty or 0.
-std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
+std::optional<double> divisorDaLinha(Mensagens& avisos, const LinhaPerfil& linha, const Item& item)
 {
     const auto onde = [&linha]() -> QString {
         return u"O perfil "_s + linha.perfil + u" do produto "_s + linha.produto;
     };
     if (!linha.divisao || *linha.divisao == 0 || !std::isfinite(*linha.divisao)) {
         parar(
+            avisos,
             onde() +
-            u" está com a divisão vazia ou zerada. Corrija o cadastro do produto antes de calcular."_s);
+                u" está com a divisão vazia ou zerada. Corrija o cadastro do produto antes de calcular."_s);
         return std::nullopt;
     }
     const double d = *linha.divisao;
@@ -131,9 +130,9 @@ std::optional<double> divisorDaLinha(const LinhaPerfil& linha, const Item& item)
         if (d != c.codigo)
             continue;
         if (c.valor == 0 || !std::isfinite(c.valor)) {
-            parar(onde() + u" é dividido pela medida "_s + QString::fromUtf16(c.nome) +
-                  u" do item, que está zerada. Preencha a medida "_s + QString::fromUtf16(c.nome) +
-                  u" do item antes de calcular."_s);
+            parar(avisos, onde() + u" é dividido pela medida "_s + QString::fromUtf16(c.nome) +
+                              u" do item, que está zerada. Preencha a medida "_s +
+                              QString::fromUtf16(c.nome) + u" do item antes de calcular."_s);
             return std::nullopt;
         }
         return c.valor;
@@ -160,13 +159,14 @@ AcessorioVenda acessorioVendido(const Acessorio& a, const QString& codigo, doubl
 
 // Stops the job on an accessory without a package size (no package count
 // can be made of it).
-bool semEmbalagem(const Acessorio& a, const QString& codigo)
+bool semEmbalagem(Mensagens& avisos, const Acessorio& a, const QString& codigo)
 {
     if (a.qtdeEmbalagem > 0 && std::isfinite(a.qtdeEmbalagem))
         return false;
     parar(
+        avisos,
         u"O acessório "_s + codigo +
-        u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
+            u" está com a quantidade por embalagem vazia ou zerada. Corrija o cadastro do acessório antes de calcular."_s);
     return true;
 }
 
@@ -187,6 +187,7 @@ LinhasDoCatalogo linhasDoCatalogo(const Catalogo& catalogo, const Produto& produ
 bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
                     const LinhasDoCatalogo* linhas)
 {
+    Mensagens& avisos = t.mensagens;
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
@@ -202,27 +203,29 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
 
         // Length.
         vincular(letras, item);
-        const auto v = avaliar(linha.medida1, letras, produto->produto, [&linha]() -> QString {
-            return u"perfil "_s + linha.perfil + u", comprimento"_s;
-        });
+        const auto v =
+            avaliar(avisos, linha.medida1, letras, produto->produto, [&linha]() -> QString {
+                return u"perfil "_s + linha.perfil + u", comprimento"_s;
+            });
         if (!v)
             return false;
         // A discount larger than the length gives 0; a length formula that
         // is itself negative makes no sense and stops.
         if (*v < 0) {
-            parar(mensagemResultadoInvalido(
-                u"a peça de perfil tem comprimento negativo ("_s + ui::numeroBrLivre(*v) + u')',
-                produto->produto, nomeLinha() + u", comprimento"_s, linha.medida1));
+            parar(avisos, mensagemResultadoInvalido(
+                              u"a peça de perfil tem comprimento negativo ("_s +
+                                  ui::numeroBrLivre(*v) + u')',
+                              produto->produto, nomeLinha() + u", comprimento"_s, linha.medida1));
             return false;
         }
-        const auto divisor = divisorDaLinha(linha, item);
+        const auto divisor = divisorDaLinha(avisos, linha, item);
         if (!divisor)
             return false;
         pv.medida = (*v - linha.medida2) / *divisor;
         if (pv.medida < 0)
             pv.medida = 0;
         if (!finitos(
-                {pv.medida}, produto->produto,
+                avisos, {pv.medida}, produto->produto,
                 [&nomeLinha]() -> QString { return nomeLinha() + u", comprimento"_s; },
                 linha.medida1))
             return false;
@@ -230,7 +233,7 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
 
         // Count.
         vincular(letras, item);
-        const auto q = avaliar(linha.qtde, letras, produto->produto, [&linha]() -> QString {
+        const auto q = avaliar(avisos, linha.qtde, letras, produto->produto, [&linha]() -> QString {
             return u"perfil "_s + linha.perfil + u", quantidade"_s;
         });
         if (!q)
@@ -238,7 +241,7 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
         pv.qtde = *q * item.qtde;
         pv.grau = linha.grau;
         if (!finitos(
-                {pv.qtde}, produto->produto,
+                avisos, {pv.qtde}, produto->produto,
                 [&nomeLinha]() -> QString { return nomeLinha() + u", quantidade"_s; }, linha.qtde))
             return false;
 
@@ -267,9 +270,9 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
             const auto formulas = [&linha]() -> QString {
                 return linha.medida1 + u" | "_s + linha.qtde;
             };
-            if (!finitos({pv.medida, pv.qtde, pv.totalQuilo}, produto->produto, nomeLinha,
+            if (!finitos(avisos, {pv.medida, pv.qtde, pv.totalQuilo}, produto->produto, nomeLinha,
                          formulas) ||
-                !dinheiros({pv.precoPerfil}, produto->produto, nomeLinha, formulas))
+                !dinheiros(avisos, {pv.precoPerfil}, produto->produto, nomeLinha, formulas))
                 return false;
         }
         pv.produto = linha.produto;
@@ -280,19 +283,22 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
 
 bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
 {
+    Mensagens& avisos = t.mensagens;
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
     const PrecoVidro* preco = t.catalogo.precoVidro(item.vidro);
     for (qsizetype n = 0; n < produto->vidros.size(); ++n) {
         const LinhaVidro& linha = produto->vidros[n];
-        const auto w = avaliar(linha.medida1, letras, produto->produto, u"vidro, largura"_s);
+        const auto w =
+            avaliar(avisos, linha.medida1, letras, produto->produto, u"vidro, largura"_s);
         if (!w)
             return false;
-        const auto h = avaliar(linha.medida2, letras, produto->produto, u"vidro, altura"_s);
+        const auto h = avaliar(avisos, linha.medida2, letras, produto->produto, u"vidro, altura"_s);
         if (!h)
             return false;
-        const auto q0 = avaliar(linha.qtde, letras, produto->produto, u"vidro, quantidade"_s);
+        const auto q0 =
+            avaliar(avisos, linha.qtde, letras, produto->produto, u"vidro, quantidade"_s);
         if (!q0)
             return false;
         VidroVenda v;
@@ -311,15 +317,15 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
         const auto formulas = [&linha]() -> QString {
             return linha.medida1 + u" × "_s + linha.medida2 + u" × "_s + linha.qtde;
         };
-        if (!finitos({v.qtde, v.m2}, produto->produto, nomeLinha, formulas))
+        if (!finitos(avisos, {v.qtde, v.m2}, produto->produto, nomeLinha, formulas))
             return false;
         if (v.m2 < 0) {
-            parar(mensagemResultadoInvalido(u"o vidro tem área negativa ("_s +
-                                                ui::numeroBrLivre(v.m2) + u" m²)"_s,
-                                            produto->produto, nomeLinha(), formulas()));
+            parar(avisos, mensagemResultadoInvalido(u"o vidro tem área negativa ("_s +
+                                                        ui::numeroBrLivre(v.m2) + u" m²)"_s,
+                                                    produto->produto, nomeLinha(), formulas()));
             return false;
         }
-        if (!dinheiros({v.total, v.custo}, produto->produto, nomeLinha, formulas))
+        if (!dinheiros(avisos, {v.total, v.custo}, produto->produto, nomeLinha, formulas))
             return false;
         t.vidrosVendas.append(std::move(v));
     }
@@ -329,6 +335,7 @@ bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras)
 bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
                         const LinhasDoCatalogo* linhas)
 {
+    Mensagens& avisos = t.mensagens;
     const Produto* produto = t.catalogo.produto(item.produto);
     if (!produto)
         return true;
@@ -336,19 +343,20 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
         const LinhaAcessorio& linha = produto->acessorios[n];
         const Acessorio* a = linhas ? linhas->acessorios[n] : t.catalogo.acessorio(linha.codigo);
         if (!a) {
-            ui::dialogos().mensagem(
-                u"o acessório "_s + linha.codigo +
-                    u" não está cadastrado. Cadastre-o antes de calcular o produto "_s +
-                    item.produto,
-                ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+            // A warning: the calculation goes on.
+            avisos.append({u"o acessório "_s + linha.codigo +
+                               u" não está cadastrado. Cadastre-o antes de calcular o produto "_s +
+                               item.produto,
+                           Icone::Nenhum,
+                           {}});
             qCInfo(lcCalc) << "skipped: accessory lines of item" << item.sequencia
                            << "from unknown code" << linha.codigo;
             break;
         }
-        if (semEmbalagem(*a, linha.codigo))
+        if (semEmbalagem(avisos, *a, linha.codigo))
             return false;
         vincular(letras, item);
-        const auto u = avaliar(linha.qtde, letras, produto->produto, [&linha]() -> QString {
+        const auto u = avaliar(avisos, linha.qtde, letras, produto->produto, [&linha]() -> QString {
             return u"acessório "_s + linha.codigo + u", quantidade"_s;
         });
         if (!u)
@@ -359,10 +367,10 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
         const auto nomeLinha = [&linha, n]() -> QString {
             return linhaNumero(u"acessório "_s + linha.codigo, n);
         };
-        if (!finitos({av.qtdeAcessorio, av.qtdeEmbalagem}, produto->produto, nomeLinha,
+        if (!finitos(avisos, {av.qtdeAcessorio, av.qtdeEmbalagem}, produto->produto, nomeLinha,
                      linha.qtde) ||
-            !dinheiros({av.precoEmbalagem, av.totalPrecoEmbalagem}, produto->produto, nomeLinha,
-                       linha.qtde))
+            !dinheiros(avisos, {av.precoEmbalagem, av.totalPrecoEmbalagem}, produto->produto,
+                       nomeLinha, linha.qtde))
             return false;
         av.sequencia = item.sequencia;
         av.tipo = linha.tipo;
@@ -373,17 +381,20 @@ bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,
 
 bool AcrescentarAcessoriosAComprar(Trabalho& t)
 {
+    Mensagens& avisos = t.mensagens;
     for (const AcessorioAdicional& ad : std::as_const(t.acessoriosAdicionais)) {
         if (!ad.comprar || !(ad.qtde > 0))
             continue;
         const Acessorio* a = t.catalogo.acessorio(ad.codigo);
         if (!a) {
-            parar(u"Não foi possível calcular: o acessório adicional \""_s + ad.codigo +
-                  u"\" deste orçamento não está cadastrado. Corrija os acessórios adicionais do "
-                  u"orçamento ou o cadastro de acessórios e calcule de novo. Nada foi gravado."_s);
+            parar(
+                avisos,
+                u"Não foi possível calcular: o acessório adicional \""_s + ad.codigo +
+                    u"\" deste orçamento não está cadastrado. Corrija os acessórios adicionais do "
+                    u"orçamento ou o cadastro de acessórios e calcule de novo. Nada foi gravado."_s);
             return false;
         }
-        if (semEmbalagem(*a, ad.codigo))
+        if (semEmbalagem(avisos, *a, ad.codigo))
             return false;
         AcessorioVenda av = acessorioVendido(*a, ad.codigo, ad.qtde);
         av.sequencia = t.cabecalho.numeroVenda;
@@ -391,9 +402,10 @@ bool AcrescentarAcessoriosAComprar(Trabalho& t)
         const bool finito = std::isfinite(av.qtdeAcessorio) && std::isfinite(av.qtdeEmbalagem);
         if (!finito || !cabeEmDinheiro(av.precoEmbalagem) ||
             !cabeEmDinheiro(av.totalPrecoEmbalagem)) {
-            parar(u"O cálculo foi interrompido: "_s + (finito ? kDinheiroDemais : kNaoFinito) +
-                  u" (acessório adicional "_s + ad.codigo + u", quantidade "_s +
-                  ui::numeroBrLivre(ad.qtde) + u")."_s);
+            parar(avisos, u"O cálculo foi interrompido: "_s +
+                              (finito ? kDinheiroDemais : kNaoFinito) +
+                              u" (acessório adicional "_s + ad.codigo + u", quantidade "_s +
+                              ui::numeroBrLivre(ad.qtde) + u")."_s);
             return false;
         }
         t.acessoriosVendas.append(std::move(av));
@@ -413,6 +425,7 @@ qint64 etiquetasDaQuantidade(double qtde)
 
 bool GerarEtiquetasVidro(Trabalho& t)
 {
+    Mensagens& avisos = t.mensagens;
     QHash<qint64, const Item*> itens;
     for (const Item& i : std::as_const(t.itens))
         itens.insert(i.sequencia, &i);
@@ -432,9 +445,10 @@ bool GerarEtiquetasVidro(Trabalho& t)
         const qint64 n = etiquetasDaQuantidade(v.qtde);
         if (n > kMaximoEtiquetas) {
             parar(
+                avisos,
                 u"A quantidade de vidros ("_s + ui::numeroBrLivre(v.qtde) + u") do produto "_s +
-                v.produto +
-                u" é grande demais para gerar etiquetas. Corrija a quantidade antes de calcular."_s);
+                    v.produto +
+                    u" é grande demais para gerar etiquetas. Corrija a quantidade antes de calcular."_s);
             return false;
         }
         VidroVenda e = v;

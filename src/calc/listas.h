@@ -3,17 +3,17 @@
 // (CalcularVidros), accessories (CalcularAcessorios) — and the glass labels
 // of the job (GerarEtiquetasVidro), over the in-memory job.
 //
-// Each list step appends to its list of `t` and returns true, or shows the
-// message of a clean stop through ui::dialogos() and returns false: the
-// calculation then ends without writing anything.
+// Each list step appends to its list of `t` and returns true, or appends the
+// message of a clean stop to t.mensagens and returns false: the calculation
+// then ends without writing anything.
 
 #include "calc/formulas.h"
 #include "calc/trabalho.h"
 
 namespace calc {
 
-// Shows the message of a formula stop (rejected formula or zero check).
-void mostrarErroFormula(const ErroFormula& e);
+// The message of a formula stop (rejected formula or zero check).
+Mensagem mensagemDeFormula(const ErroFormula& e);
 
 // The catalogue entries of one product's composition lines (null where the
 // code is not in the catalogue), looked up once for all the items of a job
@@ -38,7 +38,7 @@ bool CalcularPerfis(Trabalho& t, const Item& item, LetrasFormula& letras,
 bool CalcularVidros(Trabalho& t, const Item& item, const LetrasFormula& letras);
 
 // Accessory list of `item` into t.acessoriosVendas. A code missing from the
-// catalogue shows its message and skips the item's remaining lines (the
+// catalogue appends its warning and skips the item's remaining lines (the
 // calculation goes on). Stops on a rejected formula and on a package size
 // (quantidade final emb/rolo) of 0, empty or below 0.
 bool CalcularAcessorios(Trabalho& t, const Item& item, LetrasFormula& letras,

@@ -1,3 +1,11 @@
+// The optimised cutting of one profile (see otimizacorte.h): the local search
+// over the stock lengths (Otimizador), the lower bounds, the hand-over to the
+// exact engine of corteexato.h and the entry points. Kept as one file
+// although it is a little over 800 lines: every part works on the same
+// private units (whole micrometres), pieces, stock boxes, cost and random
+// source of the anonymous namespace below, and the search reads top to
+// bottom; split, all of that would become an internal header shared by files
+// that only make sense together.
 #include "calc/otimizacorte.h"
 
 #include "calc/corteexato.h"

@@ -19,6 +19,8 @@
 // waste of the plan used and of the other plan (resumocorte), and one row per
 // stock length cut for the cutting diagram (relcorte).
 
+#include "db/resultado.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -100,7 +102,7 @@ void concluirPlanoDeCorte(Trabalho& t);
 
 // Replaces relcorte and resumocorte with t.diagramaCorte and t.resumoCorte;
 // runs inside the calculation's transaction (gravarTrabalho).
-bool gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t, QString* erro);
+[[nodiscard]] db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t);
 
 // Totals of the last calculated job for the quote window / cost detail: new
 // bars, weight and waste of the plan used and of the other plan, summed over

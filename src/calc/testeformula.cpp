@@ -109,19 +109,19 @@ std::optional<MensagemTeste> MensagemDoTeste(const TesteFormula& teste)
                                  ui::numeroBrLivre(teste.valor) +
                                  u". O número tem que ser Inteiro. Tente acoplar o código "
                                  u"'(INT(***)+1)' na fórmula. obs. 'Int' significa 'Inteiro'"_s,
-                             ui::Icone::Nenhum,
+                             Icone::Nenhum,
                              {}};
     case S::ErroSintaxe:
         return MensagemTeste{u"Erro na fórmula. Sintaxe na expressão , verifique a colocação dos "
                              u"parênteses '( )' !"_s,
-                             ui::Icone::Erro, u"Erro na expressão"_s};
+                             Icone::Erro, u"Erro na expressão"_s};
     case S::ChamadaInvalida:
-        return MensagemTeste{u"Fórmula errada. Verifique-a novamente!"_s, ui::Icone::Erro,
+        return MensagemTeste{u"Fórmula errada. Verifique-a novamente!"_s, Icone::Erro,
                              u"Erro na expressão"_s};
     case S::OutroErro: {
         const expr::Erro e = teste.erro.value_or(expr::Erro{});
         return MensagemTeste{
-            QString::number(e.numero) + u" - \n"_s + e.descricao, ui::Icone::Nenhum, {}};
+            QString::number(e.numero) + u" - \n"_s + e.descricao, Icone::Nenhum, {}};
     }
     }
     return std::nullopt;

@@ -10,8 +10,8 @@
 // a syntax reason, and a formula that stops the calculation fails the test.
 
 #include "calc/formulas.h"
+#include "calc/mensagem.h"
 #include "platform/expr/avaliador.h"
-#include "platform/ui/dialogos.h"
 
 #include <QString>
 
@@ -65,11 +65,7 @@ LetrasFormula LetrasDoTeste(CampoTeste campo, const AmostrasTeste& amostras);
 TesteFormula TestarFormula(CampoTeste campo, const QString& texto, const AmostrasTeste& amostras);
 
 // The message a test outcome shows; nullopt for NaoTestada and Ok.
-struct MensagemTeste {
-    QString texto;
-    ui::Icone icone = ui::Icone::Nenhum;
-    QString titulo; // empty: the program's name
-};
+using MensagemTeste = Mensagem;
 std::optional<MensagemTeste> MensagemDoTeste(const TesteFormula& teste);
 
 } // namespace calc

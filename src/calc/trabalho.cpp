@@ -139,7 +139,9 @@ QString ordem(QStringView coluna)
 
 } // namespace
 
-bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro)
+namespace {
+
+bool carregar(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro)
 {
     t.cabecalho = cab;
     Catalogo& c = t.catalogo;
@@ -359,6 +361,16 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
     return l.ok;
 }
 
+} // namespace
+
+db::Resultado carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t)
+{
+    QString erro;
+    if (!carregar(banco, cab, t, &erro))
+        return db::Resultado::falha(erro);
+    return {};
+}
+
 // ------------------------------------------------------------------ writing
 
 namespace {
@@ -443,9 +455,7 @@ struct Escritor {
     }
 };
 
-} // namespace
-
-bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
+bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
 {
     Escritor w{banco, erro};
     const Cabecalho& cab = t.cabecalho;
@@ -763,7 +773,20 @@ bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro)
     }
     concluirPlanoDeCorte(t);
     t.relSobras = {};
-    return gravarPlanoCorte(banco, t, erro);
+    const db::Resultado r = gravarPlanoCorte(banco, t);
+    if (!r && erro)
+        *erro = r.mensagem();
+    return r.ok();
+}
+
+} // namespace
+
+db::Resultado gravarTrabalho(const QSqlDatabase& banco, Trabalho& t)
+{
+    QString erro;
+    if (!gravar(banco, t, &erro))
+        return db::Resultado::falha(erro);
+    return {};
 }
 
 } // namespace calc

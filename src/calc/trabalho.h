@@ -16,10 +16,13 @@
 //   i.e. key order, unless a comment says otherwise); output lists are written
 //   in list order, so list order is the stored order of the new job.
 // - Progress and the status caption go through Trabalho::avancar / legenda;
-//   messages through ui::dialogos().
+//   messages are appended to Trabalho::mensagens, in order, for the caller
+//   to show: a step that stops appends its message and returns false.
 
-#include "calc/barras.h"     // PrecosAluminio, Sobra, LinhaRelSobras
+#include "calc/barras.h" // PrecosAluminio, Sobra, LinhaRelSobras
+#include "calc/mensagem.h"
 #include "calc/planocorte.h" // BarraDiagrama, ResumoCorte
+#include "db/resultado.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -297,12 +300,17 @@ struct Trabalho {
     void definirProgresso(double valor);
     void avancar(double passo);
     void legenda(const QString& texto);
+
+    // -- what the job has to say, in order: warnings it went past and, last,
+    // the message of a stop
+    Mensagens mensagens;
 };
 
 // Reads the catalogue and the rows of sale `cab.chaveVenda` into `t`
-// (t.cabecalho := cab). Returns false with a Portuguese message in *erro when a
-// table cannot be read.
-bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro);
+// (t.cabecalho := cab). Fails with a Portuguese message when a table cannot
+// be read.
+[[nodiscard]] db::Resultado carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab,
+                                             Trabalho& t);
 
 // Writes the job inside the caller's transaction (calcularObra's, which also
 // covered the reads): empties and refills variavel venda,
@@ -311,11 +319,11 @@ bool carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho&
 // pedidoacessoriosvendas, pedidoprodutosvendas, reltotal, sobras, venda;
 // updates produto2 of the items, the report fields of configurações, the
 // columns A, b, c of produtos, the impressao flags and the sale's gastos row.
-// On failure *erro holds the driver's text and the caller rolls back.
+// On failure the message holds the driver's text and the caller rolls back.
 // The cutting diagram and comparison are written last: a second thread may
 // still be making them (concluirPlanoDeCorte waits for it). The long lists are
 // let go as soon as they are written (the job's memory at its peak).
-bool gravarTrabalho(const QSqlDatabase& banco, Trabalho& t, QString* erro);
+[[nodiscard]] db::Resultado gravarTrabalho(const QSqlDatabase& banco, Trabalho& t);
 
 } // namespace calc
 

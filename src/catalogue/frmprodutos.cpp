@@ -1579,7 +1579,8 @@ void frmProdutos::testarFormula(QLineEdit* campo)
         break;
     }
     if (const std::optional<calc::MensagemTeste> m = calc::MensagemDoTeste(t))
-        ui::dialogos().mensagem(m->texto, m->icone, m->titulo, ui::Botoes::Ok);
+        ui::dialogos().mensagem(m->texto, static_cast<ui::Icone>(m->icone), m->titulo,
+                                ui::Botoes::Ok);
     testando_ = false;
 }
 

@@ -608,14 +608,19 @@ bool frmcustodetalhe::AplicarMargem()
     const double margem = std::round(*m * 100) / 100;
     if (!tratar(db::gravarMargemDaVenda(banco(), venda_, margem)))
         return false;
-    QString erro;
-    const auto pedido = calc::pedidoDaVenda(banco(), venda_.toLongLong(), &erro);
+    const auto pedido = calc::pedidoDaVenda(banco(), venda_.toLongLong());
     if (!pedido) {
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Cálculo"_s, ui::Botoes::Ok);
+        ui::dialogos().mensagem(pedido.mensagem(), ui::Icone::Erro, u"Cálculo"_s, ui::Botoes::Ok);
         return false;
     }
-    // The calculation shows its own message when it stops.
-    if (!calc::calcularObra(*pedido, {}, banco()).sucesso)
+    ui::dialogos().cursorEspera();
+    const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco());
+    ui::dialogos().cursorNormal();
+    // What the calculation had to say: warnings it went past, or why it
+    // stopped.
+    for (const calc::Mensagem& m : r.mensagens)
+        ui::dialogos().mensagem(m.texto, static_cast<ui::Icone>(m.icone), m.titulo, ui::Botoes::Ok);
+    if (!r.sucesso)
         return false;
     Carregar();
     abas_->setCurrentIndex(2);

@@ -1008,8 +1008,11 @@ bool Orcamentos::GravarVenda()
             return false;
         }
     }
-    if (!calc::VerSobras(barrasDigitadas_))
+    if (const db::Resultado barras = calc::VerSobras(calc::lerBarrasDigitadas(barrasDigitadas_));
+        !barras) {
+        aviso(barras.mensagem(), QString::fromUtf16(calc::kTituloGravacao));
         return false;
+    }
 
     ui::CursorEspera();
     db::GravacaoVenda g;
@@ -1899,15 +1902,13 @@ void Orcamentos::Calcular()
         focar(txtData_);
         return;
     }
-    QString erroPedido;
-    std::optional<calc::PedidoCalculo> lido =
-        calc::pedidoDaVenda(banco(), vendaAtual(), &erroPedido);
+    db::ResultadoDe<calc::PedidoCalculo> lido = calc::pedidoDaVenda(banco(), vendaAtual());
     if (!lido) {
         aviso(salve, u"Gravação"_s);
         return;
     }
-    calc::PedidoCalculo pedido = *lido;
-    pedido.barrasDigitadas = barrasDigitadas_;
+    calc::PedidoCalculo pedido = std::move(lido.valor());
+    pedido.barrasAdicionais = calc::lerBarrasDigitadas(barrasDigitadas_);
 
     calculando_ = true;
     setEnabled(false);
@@ -1933,15 +1934,26 @@ void Orcamentos::Calcular()
         relogio.restart();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    ui::dialogos().cursorEspera();
     const calc::ResultadoCalculo r = calc::calcularObra(pedido, progresso);
+    ui::dialogos().cursorNormal();
     calculando_ = false;
     setEnabled(true);
-    if (txtnvenda_->text().trimmed() != r.nvenda)
-        txtnvenda_->setText(r.nvenda);
+    const QString nvenda = QString::number(r.numeroPedido);
+    if (txtnvenda_->text().trimmed() != nvenda)
+        txtnvenda_->setText(nvenda);
+    // What the calculation had to say, as it says it: warnings it went past,
+    // then why it stopped.
+    for (const calc::Mensagem& m : r.mensagens)
+        ui::dialogos().mensagem(m.texto, static_cast<ui::Icone>(m.icone), m.titulo, ui::Botoes::Ok);
     if (!r.sucesso) {
         bar_->hide();
-        if (!r.campoFoco.isEmpty()) {
-            if (auto* w = findChild<QWidget*>(r.campoFoco))
+        // The header field the stop is about.
+        const char16_t* campo = r.foco == calc::Campo::Cliente ? u"cboCliente"
+                                : r.foco == calc::Campo::Obra  ? u"txtObra"
+                                                               : nullptr;
+        if (campo) {
+            if (auto* w = findChild<QWidget*>(QString::fromUtf16(campo)))
                 focar(w);
         }
         return;

@@ -352,13 +352,12 @@ void TstBarras::pecaMaiorQueBarraPara()
     t.produtosVendas = {peca(u"P2"_s, 1.0, 1, 6.0, 2, u"TUB"_s), peca(u"P1"_s, 6.5, 1, 6.0),
                         peca(u"P1"_s, 1.0, 1)};
     QVERIFY(!CalcularBarras(t));
-    QCOMPARE(roteiro.mensagens.size(), 1);
-    const ui::MensagemRegistrada& m = roteiro.mensagens[0];
+    QCOMPARE(t.mensagens.size(), 1);
+    const Mensagem& m = t.mensagens[0];
     QCOMPARE(m.texto,
              u"O perfil P1 não pode ser calculado! O tamanho da peça a ser cortada de medida "
              u"'6,5' é maior que a barra cadastrada de medida '6'."_s);
-    QCOMPARE(m.icone, ui::Icone::Nenhum);
-    QCOMPARE(m.botoes, ui::Botoes::Ok);
+    QCOMPARE(m.icone, Icone::Nenhum);
     QVERIFY(m.titulo.isEmpty());
     QCOMPARE(t.produtosVendas[0].barras, 1.0);
     QVERIFY(!t.produtosVendas[1].barras);
@@ -376,7 +375,7 @@ void TstBarras::pecaDoTamanhoDaBarraComRuidoBinario()
     t.catalogo = catalogo();
     t.produtosVendas = {peca(u"P1"_s, 8.002 - 2.002, 2, 6.0)};
     QVERIFY(CalcularBarras(t));
-    QVERIFY(roteiro.mensagens.isEmpty());
+    QVERIFY(t.mensagens.isEmpty());
     QCOMPARE(t.produtosVendas[0].barras, 2.0);
     QCOMPARE(t.relSobras.size(), 1);
     QCOMPARE(vagas(t.relSobras[0]), u"- - | - - | - - | -"_s);
@@ -437,7 +436,7 @@ void TstBarras::preparacaoDoEstoque()
     QVERIFY(!t.sobras[2].usado);
     QVERIFY(t.relSobras.isEmpty());
     QCOMPARE(t.progresso, 10.2);
-    QVERIFY(roteiro.mensagens.isEmpty());
+    QVERIFY(t.mensagens.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstBarras)

@@ -17,21 +17,13 @@
 using namespace Qt::StringLiterals;
 using namespace calc;
 
+Q_DECLARE_METATYPE(calc::Campo)
+Q_DECLARE_METATYPE(calc::Icone)
+
 namespace {
 
-PedidoCalculo pedidoExemplo()
-{
-    PedidoCalculo p;
-    p.numeroVenda = 1;
-    p.chaveVenda = 1;
-    p.cliente = u"00012 - Maria"_s;
-    p.obra = u"Casa"_s;
-    p.nvenda = u""_s;
-    p.cor = u"1 - Natural - - - Anodizado"_s;
-    p.porcent = u"10,00"_s;
-    p.reais = u"0,00"_s;
-    return p;
-}
+using obrateste::calcularMostrando;
+using obrateste::pedidoExemplo;
 
 QVariant valor(const QString& sql, const QVariantList& params = {})
 {
@@ -77,6 +69,8 @@ private slots:
     void obraSemItens();
     void pedidoDaVendaMontaOCabecalho();
     void progressoNuncaPassaDeCem();
+    void motorNaoMostraNada_data();
+    void motorNaoMostraNada();
 
 private:
     std::unique_ptr<db::BancoTemporario> banco_;
@@ -115,10 +109,10 @@ void TestCalculo::obraCalculadaAMao()
                                 {u"Quilos sobras"_s, 2.5},
                                 {u"usado"_s, 0}}));
 
-    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    const ResultadoCalculo r = calcularMostrando(pedidoExemplo());
     QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
     QVERIFY(dialogos_.mensagens.isEmpty());
-    QCOMPARE(r.nvenda, u"0"_s);
+    QCOMPARE(r.numeroPedido, 0);
     QCOMPARE(dialogos_.esperas, 0);
 
     // Cut list: P1 (L-0,05)/2 x 2 per unit; P2 H x 1 per unit; quantity 2.
@@ -184,22 +178,22 @@ void TestCalculo::bancoSemConfiguracoes()
     // A new database has no company data yet: the job is still recorded in
     // the settings' row, or the proposal prints no number, customer or job.
     QVERIFY(db::executar(banco_->banco(), u"DELETE FROM \"configurações\""_s));
-    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    const ResultadoCalculo r = calcularMostrando(pedidoExemplo());
     QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
     QCOMPARE(contar(u"configurações"), 1);
     QCOMPARE(valor(u"SELECT \"relcliente\" FROM \"configurações\""_s).toString(), u"Maria"_s);
     QCOMPARE(valor(u"SELECT \"relnumvenda\" FROM \"configurações\""_s).toInt(), 1);
     QCOMPARE(valor(u"SELECT \"RelObra\" FROM \"configurações\""_s).toString(), u"Casa"_s);
     // A second calculation keeps the one row.
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     QCOMPARE(contar(u"configurações"), 1);
 }
 
 void TestCalculo::segundoCalculoIgual()
 {
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     const QStringList primeira = obrateste::instantaneo(banco_->banco());
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     const QStringList segunda = obrateste::instantaneo(banco_->banco());
     QCOMPARE(segunda.size(), primeira.size());
     for (qsizetype i = 0; i < primeira.size(); ++i) {
@@ -233,7 +227,7 @@ void TestCalculo::barrasAdicionais()
                                 {u"qtde sobras2"_s, 5},
                                 {u"codigo venda"_s, 2},
                                 {u"usado"_s, -1}}));
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
 
     // P2: 2 pieces of 2,1; the available 3 m bar gives one (remainder 0,895),
     // one new bar gives the other.
@@ -277,7 +271,7 @@ void TestCalculo::acessoriosAdicionais()
                                 {u"qtde Ace2"_s, qtde},
                                 {u"codigo venda"_s, venda},
                                 {u"Usado"_s, usado}}));
-    const ResultadoCalculo r = calcularObra(pedidoExemplo());
+    const ResultadoCalculo r = calcularMostrando(pedidoExemplo());
     QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
     QVERIFY(dialogos_.mensagens.isEmpty());
 
@@ -310,7 +304,7 @@ void TestCalculo::acessoriosAdicionais()
 
 void TestCalculo::acessorioAdicionalForaDoCadastro()
 {
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     const QStringList antes = obrateste::instantaneo(banco_->banco());
     QVERIFY(obrateste::inserir(banco_->banco(), u"Ace2"_s,
                                {{u"perfil Ace2"_s, u"ZZ9"_s},
@@ -318,7 +312,7 @@ void TestCalculo::acessorioAdicionalForaDoCadastro()
                                 {u"qtde Ace2"_s, 2},
                                 {u"codigo venda"_s, 1},
                                 {u"Usado"_s, -1}}));
-    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(!calcularMostrando(pedidoExemplo()).sucesso);
     QCOMPARE(dialogos_.mensagens.size(), 1);
     QVERIFY2(dialogos_.textos().first().contains(u"acessório adicional \"ZZ9\""_s),
              qPrintable(dialogos_.textos().first()));
@@ -328,8 +322,8 @@ void TestCalculo::acessorioAdicionalForaDoCadastro()
 
 void TestCalculo::adicionaisNoPrecoDoCliente_data()
 {
-    QTest::addColumn<QString>("porcent");
-    QTest::addColumn<QString>("reais");
+    QTest::addColumn<double>("porcent");
+    QTest::addColumn<double>("reais");
     QTest::addColumn<double>("linhaItem");       // valor total of item 1 (2 units)
     QTest::addColumn<double>("linhaBarras");     // valor total of the bars line
     QTest::addColumn<double>("linhaAcessorios"); // valor total of the accessories line
@@ -340,21 +334,21 @@ void TestCalculo::adicionaisNoPrecoDoCliente_data()
     // 1 package of 4 at 50 + 10 % IPI = 55,00. The item: 414,40 a unit at
     // glass cost, 638,40 at glass price (see obraCalculadaAMao).
     // Percent, 10 %: 455,84 x 2 + 297,00 + 60,50: the total is the lines' sum.
-    QTest::newRow("percentual") << u"10,00"_s << u"0,00"_s << 911.68 << 297.0 << 60.5 << 1269.18;
+    QTest::newRow("percentual") << 10.0 << 0.0 << 911.68 << 297.0 << 60.5 << 1269.18;
     // Per kilogram: items at glass price, the purchases at cost; the glass
     // margin is positive, so the total is the lines' sum again.
-    QTest::newRow("por quilo") << u"0,00"_s << u"5,00"_s << 1276.8 << 270.0 << 55.0 << 1601.8;
+    QTest::newRow("por quilo") << 0.0 << 5.0 << 1276.8 << 270.0 << 55.0 << 1601.8;
     // Plain: the total is the job's cost with the glass at its price,
     // 1.161,80 + 1.120 - 672, where the purchases are already counted; the
     // 8,00 over the lines are A1's and A2's units bought but not used by the
     // item (11 units of A1 in 3 packages, 6 of A2 in a roll of 10).
-    QTest::newRow("simples") << u"0,00"_s << u"0,00"_s << 1276.8 << 270.0 << 55.0 << 1609.8;
+    QTest::newRow("simples") << 0.0 << 0.0 << 1276.8 << 270.0 << 55.0 << 1609.8;
 }
 
 void TestCalculo::adicionaisNoPrecoDoCliente()
 {
-    QFETCH(QString, porcent);
-    QFETCH(QString, reais);
+    QFETCH(double, porcent);
+    QFETCH(double, reais);
     QFETCH(double, linhaItem);
     QFETCH(double, linhaBarras);
     QFETCH(double, linhaAcessorios);
@@ -372,9 +366,9 @@ void TestCalculo::adicionaisNoPrecoDoCliente()
                                 {u"codigo venda"_s, 1},
                                 {u"Usado"_s, -1}}));
     PedidoCalculo p = pedidoExemplo();
-    p.porcent = porcent;
-    p.reais = reais;
-    const ResultadoCalculo r = calcularObra(p);
+    p.maoObraPorcento = porcent;
+    p.maoObraReais = Dinheiro::deDouble(reais);
+    const ResultadoCalculo r = calcularMostrando(p);
     QVERIFY2(r.sucesso, qPrintable(dialogos_.textos().join(u'\n')));
 
     // The job's cost carries both purchases: finish 29 + 180, profiles
@@ -428,7 +422,7 @@ void TestCalculo::figurasDosProdutos()
                                     {u"qtde produto"_s, 1},
                                     {u"vidro"_s, u"INCOLOR 6"_s}}));
     }
-    const bool ok = calcularObra(pedidoExemplo()).sucesso;
+    const bool ok = calcularMostrando(pedidoExemplo()).sucesso;
     arquivos::definirPastaPrograma({});
     QVERIFY(ok);
     QCOMPARE(contar(u"figura"), 2);
@@ -441,61 +435,59 @@ void TestCalculo::figurasDosProdutos()
 void TestCalculo::paradaPreservaTrabalhoAnterior_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("cor");
+    QTest::addColumn<int>("acabamento"); // seq of the finish; 0: none chosen
     QTest::addColumn<QString>("trecho");
 
     const QString semMudanca = u"SELECT 1"_s;
     QTest::newRow("fórmula rejeitada")
         << u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = 'L-' WHERE \"perfil produto\" = 'P2'"_s
-        << QString() << u"L-"_s;
-    QTest::newRow("divisão zero") << u"UPDATE \"produtos/perfil\" SET \"divisao perfil\" = 0"_s
-                                  << QString() << u"divisão"_s;
+        << 1 << u"L-"_s;
+    QTest::newRow("divisão zero") << u"UPDATE \"produtos/perfil\" SET \"divisao perfil\" = 0"_s << 1
+                                  << u"divisão"_s;
     QTest::newRow("embalagem vazia")
-        << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << QString()
-        << u"embalagem"_s;
+        << u"UPDATE acessorios SET \"quantidade final emb/rolo\" = NULL"_s << 1 << u"embalagem"_s;
     QTest::newRow("falha ao gravar")
-        << u"falha: INSERT reltotal"_s << QString() << u"Não foi possível gravar o cálculo"_s;
-    QTest::newRow("cor em branco") << semMudanca << u" "_s << u"cor do alumínio"_s;
-    QTest::newRow("cor sem preço")
-        << semMudanca << u"9 - Preto - - - Pintura"_s << u"não está cadastrada"_s;
+        << u"falha: INSERT reltotal"_s << 1 << u"Não foi possível gravar o cálculo"_s;
+    QTest::newRow("cor em branco") << semMudanca << 0 << u"cor do alumínio"_s;
+    QTest::newRow("cor sem preço") << semMudanca << 9 << u"não está cadastrada"_s;
     // A partial cutting plan is never stored.
     QTest::newRow("peça maior que a barra")
-        << u"UPDATE \"produtos/perfil\" SET tmbarra = 1 WHERE \"perfil produto\" = 'P2'"_s
-        << QString() << u"O perfil P2 não pode ser calculado!"_s;
+        << u"UPDATE \"produtos/perfil\" SET tmbarra = 1 WHERE \"perfil produto\" = 'P2'"_s << 1
+        << u"O perfil P2 não pode ser calculado!"_s;
     // Results that make no sense stop, naming product, line and formula.
     QTest::newRow("vidro de área negativa")
-        << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '0,2-L'"_s << QString()
+        << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '0,2-L'"_s << 1
         << u"m²) (produto JAN, vidro (linha 1), fórmula \"0,2-L × "_s;
     QTest::newRow("comprimento negativo")
         << u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = '1-H' WHERE \"perfil produto\" = 'P2'"_s
-        << QString()
+        << 1
         << u"comprimento negativo (-1,1) (produto JAN, perfil P2 (linha 2), comprimento, fórmula \"1-H\")"_s;
     QTest::newRow("resultado não finito")
         << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^200', \"medida2 vidro\" = '10^200'"_s
-        << QString() << u"o resultado não é um número finito (produto JAN, vidro (linha 1)"_s;
+        << 1 << u"o resultado não é um número finito (produto JAN, vidro (linha 1)"_s;
     // An item that cannot be priced stops the job and is named; it never
     // drops out of the price silently.
     QTest::newRow("item sem produto")
-        << u"UPDATE \"itens vendas calculo\" SET produto = ''"_s << QString()
+        << u"UPDATE \"itens vendas calculo\" SET produto = ''"_s << 1
         << u"Não foi possível calcular o item 1, local \"Sala\": o item não tem produto."_s;
     QTest::newRow("produto fora do cadastro")
-        << u"UPDATE \"itens vendas calculo\" SET produto = 'XPTO'"_s << QString()
+        << u"UPDATE \"itens vendas calculo\" SET produto = 'XPTO'"_s << 1
         << u"item 1 (XPTO), local \"Sala\": o produto \"XPTO\" não está cadastrado."_s;
     QTest::newRow("linhas de perfil sem produto no cadastro")
         << u"UPDATE \"produtos/perfil\" SET \"produto perfil\" = '' WHERE \"perfil produto\" = 'P2'"_s
-        << QString() << u"o cadastro de produtos tem linhas sem código de produto (perfil P2)"_s;
+        << 1 << u"o cadastro de produtos tem linhas sem código de produto (perfil P2)"_s;
     QTest::newRow("dinheiro além do limite")
         << u"UPDATE \"produtos/vidros\" SET \"medida1 vidro\" = '10^7', \"medida2 vidro\" = '10^7'"_s
-        << QString() << u"um valor em dinheiro passa do limite do sistema (produto JAN"_s;
+        << 1 << u"um valor em dinheiro passa do limite do sistema (produto JAN"_s;
 }
 
 void TestCalculo::paradaPreservaTrabalhoAnterior()
 {
     QFETCH(QString, sql);
-    QFETCH(QString, cor);
+    QFETCH(int, acabamento);
     QFETCH(QString, trecho);
 
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     const QStringList antes = obrateste::instantaneo(banco_->banco());
 
     // "falha: MOMENTO tabela" makes that write fail ("disco cheio").
@@ -506,10 +498,9 @@ void TestCalculo::paradaPreservaTrabalhoAnterior()
         QVERIFY(db::executar(banco_->banco(), sql));
     }
     PedidoCalculo p = pedidoExemplo();
-    if (!cor.isNull())
-        p.cor = cor;
+    p.acabamento = acabamento ? std::optional<qint64>(acabamento) : std::nullopt;
     dialogos_.limpar();
-    const ResultadoCalculo r = calcularObra(p);
+    const ResultadoCalculo r = calcularMostrando(p);
     QVERIFY(!r.sucesso);
     QCOMPARE(dialogos_.mensagens.size(), 1);
     QVERIFY2(dialogos_.mensagens[0].texto.contains(trecho),
@@ -524,7 +515,7 @@ void TestCalculo::formulaLongaNaMensagem()
     const QString formula = u"L+"_s.repeated(150) + u'*';
     QVERIFY(db::executar(banco_->banco(),
                          u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = ?"_s, {formula}));
-    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(!calcularMostrando(pedidoExemplo()).sucesso);
     QCOMPARE(dialogos_.mensagens.size(), 1);
     const QString texto = dialogos_.mensagens[0].texto;
     QVERIFY2(texto.contains(u'"' + formula.left(200) + u"...\""_s), qPrintable(texto));
@@ -533,56 +524,57 @@ void TestCalculo::formulaLongaNaMensagem()
 
 void TestCalculo::verificacoesDoCabecalho_data()
 {
-    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<bool>("semCliente");
     QTest::addColumn<QString>("obra");
     QTest::addColumn<QString>("medidaBarra");
     QTest::addColumn<QStringList>("mensagens");
-    QTest::addColumn<QString>("foco");
+    QTest::addColumn<Campo>("foco");
 
     const QString salve = u"Salve o registro antes de Calcular."_s;
     QTest::newRow("cliente em branco")
-        << u"  "_s << u"Casa"_s << u"1"_s << QStringList{salve} << u"cboCliente"_s;
+        << true << u"Casa"_s << u"1"_s << QStringList{salve} << Campo::Cliente;
     QTest::newRow("obra em branco")
-        << u"00012 - Maria"_s << u""_s << u"1"_s << QStringList{salve} << u"txtObra"_s;
+        << false << u""_s << u"1"_s << QStringList{salve} << Campo::Obra;
     QTest::newRow("barra adicional inválida")
-        << u"00012 - Maria"_s << u"Casa"_s << u"abc"_s
+        << false << u"Casa"_s << u"abc"_s
         << QStringList{u"Perfil P1 está com a Medida incorreta. Preencha corretamente antes de salvar."_s,
                        salve}
-        << QString();
+        << Campo::Nenhum;
 }
 
 void TestCalculo::verificacoesDoCabecalho()
 {
-    QFETCH(QString, cliente);
+    QFETCH(bool, semCliente);
     QFETCH(QString, obra);
     QFETCH(QString, medidaBarra);
     QFETCH(QStringList, mensagens);
-    QFETCH(QString, foco);
+    QFETCH(Campo, foco);
 
     const QStringList antes = obrateste::instantaneo(banco_->banco());
     PedidoCalculo p = pedidoExemplo();
-    p.cliente = cliente;
+    if (semCliente)
+        p.codigoCliente.reset();
     p.obra = obra;
-    p.barrasDigitadas = {BarraDigitada{true, u"P1"_s, medidaBarra, u"2"_s},
-                         BarraDigitada{false, u" "_s, u"x"_s, u"x"_s}};
-    const ResultadoCalculo r = calcularObra(p);
+    p.barrasAdicionais = lerBarrasDigitadas({BarraDigitada{true, u"P1"_s, medidaBarra, u"2"_s},
+                                             BarraDigitada{false, u" "_s, u"x"_s, u"x"_s}});
+    const ResultadoCalculo r = calcularMostrando(p);
     QVERIFY(!r.sucesso);
     QCOMPARE(dialogos_.textos(), mensagens);
     for (const ui::MensagemRegistrada& m : std::as_const(dialogos_.mensagens)) {
         QCOMPARE(m.icone, ui::Icone::Aviso);
         QCOMPARE(m.titulo, u"Gravação"_s);
     }
-    QCOMPARE(r.campoFoco, foco);
+    QCOMPARE(r.foco, foco);
     QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
 }
 
 void TestCalculo::obraSemItens()
 {
-    QVERIFY(calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(calcularMostrando(pedidoExemplo()).sucesso);
     const QStringList antes = obrateste::instantaneo(banco_->banco());
     QVERIFY(db::executar(banco_->banco(), u"DELETE FROM \"itens vendas calculo\""_s));
     dialogos_.limpar();
-    QVERIFY(!calcularObra(pedidoExemplo()).sucesso);
+    QVERIFY(!calcularMostrando(pedidoExemplo()).sucesso);
     QCOMPARE(dialogos_.textos(), QStringList{u"Não é possível calcular uma obra sem produtos!"_s});
     QCOMPARE(dialogos_.mensagens[0].icone, ui::Icone::Nenhum);
     QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
@@ -591,7 +583,7 @@ void TestCalculo::obraSemItens()
     dialogos_.limpar();
     PedidoCalculo p = pedidoExemplo();
     p.chaveVenda = p.numeroVenda = 99;
-    QVERIFY(!calcularObra(p).sucesso);
+    QVERIFY(!calcularMostrando(p).sucesso);
     QVERIFY(dialogos_.mensagens.isEmpty());
 }
 
@@ -599,23 +591,31 @@ void TestCalculo::pedidoDaVendaMontaOCabecalho()
 {
     const auto p = pedidoDaVenda(banco_->banco(), 1);
     QVERIFY(p);
-    QCOMPARE(p->cliente, u"00012 - Maria"_s);
+    QCOMPARE(p->codigoCliente, std::optional<qint64>(12));
+    QCOMPARE(p->nomeCliente, u"Maria"_s);
     QCOMPARE(p->obra, u"Casa"_s);
-    QCOMPARE(p->nvenda, u"0"_s);
-    QCOMPARE(p->cor, u"1 - Natural - - - Anodizado"_s);
-    QCOMPARE(p->porcent, u"10,00"_s);
-    QVERIFY(calcularObra(*p).sucesso);
+    QCOMPARE(p->numeroPedido, 0);
+    QCOMPARE(p->acabamento, std::optional<qint64>(1));
+    QCOMPARE(p->maoObraPorcento, 10.0);
+    QVERIFY(p->maoObraReais.zero());
+    const ResultadoCalculo r = calcularMostrando(*p);
+    QVERIFY(r.sucesso);
+    // The job's rows name the customer and the finish as the quote window
+    // shows them.
+    QCOMPARE(valor(u"SELECT \"NCliente\" FROM reltotal LIMIT 1"_s).toString(), u"00012 - Maria"_s);
+    QCOMPARE(valor(u"SELECT cor FROM reltotal LIMIT 1"_s).toString(),
+             u"1 - Natural - - - Anodizado"_s);
 
-    QString erro;
-    QVERIFY(!pedidoDaVenda(banco_->banco(), 42, &erro));
-    QVERIFY(erro.contains(u"42"_s));
+    const auto falta = pedidoDaVenda(banco_->banco(), 42);
+    QVERIFY(!falta);
+    QVERIFY(falta.mensagem().contains(u"42"_s));
 }
 
 void TestCalculo::progressoNuncaPassaDeCem()
 {
     QList<double> valores;
     QStringList legendas;
-    const auto r = calcularObra(pedidoExemplo(), [&](double v, const QString& l) {
+    const auto r = calcularMostrando(pedidoExemplo(), [&](double v, const QString& l) {
         valores << v;
         if (legendas.isEmpty() || legendas.last() != l)
             legendas << l;
@@ -627,6 +627,92 @@ void TestCalculo::progressoNuncaPassaDeCem()
     QCOMPARE(valores.last(), 100.0);
     QVERIFY(legendas.contains(u"(Calculando Barras)"_s));
     QVERIFY(legendas.contains(u"(Finalizando...)"_s));
+}
+
+void TestCalculo::motorNaoMostraNada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("sucesso");
+    // The last message: its text (a part of it), icon and title.
+    QTest::addColumn<QString>("trecho");
+    QTest::addColumn<Icone>("icone");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("mensagens");
+    QTest::addColumn<Campo>("foco");
+
+    const QString salve = u"Salve o registro antes de Calcular."_s;
+    const QString gravacao = u"Gravação"_s;
+    QTest::newRow("sem cliente") << u"cliente"_s << false << salve << Icone::Aviso << gravacao << 1
+                                 << Campo::Cliente;
+    QTest::newRow("sem obra") << u"obra"_s << false << salve << Icone::Aviso << gravacao << 1
+                              << Campo::Obra;
+    QTest::newRow("barra adicional ilegível")
+        << u"barra"_s << false << salve << Icone::Aviso << gravacao << 2 << Campo::Nenhum;
+    QTest::newRow("sem cor") << u"cor"_s << false << u"Escolha a cor do alumínio"_s << Icone::Aviso
+                             << QString() << 1 << Campo::Nenhum;
+    QTest::newRow("fórmula rejeitada") << u"formula"_s << false << u"L-"_s << Icone::Erro
+                                       << u"Erro na expressão"_s << 1 << Campo::Nenhum;
+    QTest::newRow("sem produtos") << u"itens"_s << false << u"obra sem produtos"_s << Icone::Nenhum
+                                  << QString() << 1 << Campo::Nenhum;
+    // A warning the calculation goes past comes back with the job.
+    QTest::newRow("acessório fora do cadastro")
+        << u"acessorio"_s << true << u"o acessório XX não está cadastrado"_s << Icone::Nenhum
+        << QString() << 1 << Campo::Nenhum;
+}
+
+void TestCalculo::motorNaoMostraNada()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, sucesso);
+    QFETCH(QString, trecho);
+    QFETCH(Icone, icone);
+    QFETCH(QString, titulo);
+    QFETCH(int, mensagens);
+    QFETCH(Campo, foco);
+
+    // The engine's icons are the dialog service's, in the same order.
+    static_assert(int(Icone::Nenhum) == int(ui::Icone::Nenhum) &&
+                  int(Icone::Informacao) == int(ui::Icone::Informacao) &&
+                  int(Icone::Aviso) == int(ui::Icone::Aviso) &&
+                  int(Icone::Pergunta) == int(ui::Icone::Pergunta) &&
+                  int(Icone::Erro) == int(ui::Icone::Erro));
+
+    PedidoCalculo p = pedidoExemplo();
+    if (caso == u"cliente")
+        p.codigoCliente.reset();
+    else if (caso == u"obra")
+        p.obra = u"  "_s;
+    else if (caso == u"barra")
+        p.barrasAdicionais = lerBarrasDigitadas({BarraDigitada{true, u"P1"_s, u"x"_s, u"1"_s}});
+    else if (caso == u"cor")
+        p.acabamento.reset();
+    else if (caso == u"formula")
+        QVERIFY(db::executar(banco_->banco(),
+                             u"UPDATE \"produtos/perfil\" SET \"medida1 perfil\" = 'L-'"_s));
+    else if (caso == u"itens")
+        QVERIFY(db::executar(banco_->banco(), u"DELETE FROM \"itens vendas calculo\""_s));
+    else if (caso == u"acessorio")
+        QVERIFY(db::executar(
+            banco_->banco(),
+            u"UPDATE \"produtos/acessorio\" SET \"descricao acessorio\" = 'XX' WHERE \"descricao acessorio\" = 'A2'"_s));
+
+    // A double that counts the pointer changes too.
+    struct Contador : ui::DialogosRoteiro {
+        int cursores = 0;
+        void cursorEspera() override { ++cursores; }
+        void cursorNormal() override { ++cursores; }
+    } contador;
+    ui::DialogosNoEscopo escopo(&contador);
+    const ResultadoCalculo r = calcularObra(p);
+    QCOMPARE(r.sucesso, sucesso);
+    QVERIFY2(contador.mensagens.isEmpty(), qPrintable(contador.textos().join(u'\n')));
+    QCOMPARE(contador.cursores, 0);
+    QCOMPARE(r.mensagens.size(), mensagens);
+    const Mensagem& ultima = r.mensagens.last();
+    QVERIFY2(ultima.texto.contains(trecho, Qt::CaseInsensitive), qPrintable(ultima.texto));
+    QCOMPARE(ultima.icone, icone);
+    QCOMPARE(ultima.titulo, titulo);
+    QCOMPARE(r.foco, foco);
 }
 
 QTEST_GUILESS_MAIN(TestCalculo)

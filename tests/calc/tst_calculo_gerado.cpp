@@ -124,12 +124,14 @@ void TestCalculoGerado::tabelasDoTrabalhoGerado()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     QString erro;
     QVERIFY2(obragerada::gerar(banco.banco(), 300, &erro), qPrintable(erro));
-    const auto pedido = calc::pedidoDaVenda(banco.banco(), 1, &erro);
-    QVERIFY2(pedido, qPrintable(erro));
+    const auto pedido = calc::pedidoDaVenda(banco.banco(), 1);
+    QVERIFY2(pedido, qPrintable(pedido.mensagem()));
 
     ui::DialogosRoteiro d;
     ui::DialogosNoEscopo escopo(&d);
-    QVERIFY(calc::calcularObra(*pedido, {}, banco.banco()).sucesso);
+    const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco.banco());
+    QVERIFY(r.sucesso);
+    QVERIFY(r.mensagens.isEmpty());
     QVERIFY2(d.mensagens.isEmpty(), qPrintable(d.textos().join(u'\n')));
 
     const QStringList linhas = tabelasCanonicas(banco.banco());

@@ -24,15 +24,7 @@ constexpr int kEsperaCurta = 100; // ms: the second station's wait in the tests
 
 PedidoCalculo pedido(qint64 venda)
 {
-    PedidoCalculo p;
-    p.numeroVenda = venda;
-    p.chaveVenda = venda;
-    p.cliente = venda == 1 ? u"00012 - Maria"_s : u"00013 - João"_s;
-    p.obra = venda == 1 ? u"Casa"_s : u"Loja"_s;
-    p.cor = u"1 - Natural - - - Anodizado"_s;
-    p.porcent = u"10,00"_s;
-    p.reais = u"0,00"_s;
-    return p;
+    return obrateste::pedidoExemplo(venda);
 }
 
 // Quote 2 (a wider window of the same product) and confirmed leftover stock
@@ -108,7 +100,7 @@ void TestConcorrencia::cleanup()
 
 void TestConcorrencia::segundaEstacaoEsperaEDesiste()
 {
-    QVERIFY(calcularObra(pedido(1)).sucesso);
+    QVERIFY(obrateste::calcularMostrando(pedido(1)).sucesso);
     const QStringList antes = obrateste::instantaneo(banco_->banco());
 
     // Another station is in the middle of its calculation.
@@ -118,7 +110,7 @@ void TestConcorrencia::segundaEstacaoEsperaEDesiste()
     QVERIFY(trava->ativa());
 
     dialogos_.limpar();
-    const ResultadoCalculo r = calcularObra(pedido(2), {}, {}, kEsperaCurta);
+    const ResultadoCalculo r = obrateste::calcularMostrando(pedido(2), {}, {}, kEsperaCurta);
     QVERIFY(!r.sucesso);
     QCOMPARE(dialogos_.textos(),
              QStringList{u"Outra estação está calculando. Tente novamente em instantes."_s});
@@ -127,7 +119,7 @@ void TestConcorrencia::segundaEstacaoEsperaEDesiste()
     QCOMPARE(obrateste::instantaneo(banco_->banco()), antes);
 
     // Once the other station is done, the calculation goes through.
-    QVERIFY(calcularObra(pedido(2), {}, {}, kEsperaCurta).sucesso);
+    QVERIFY(obrateste::calcularMostrando(pedido(2), {}, {}, kEsperaCurta).sucesso);
     outra = QSqlDatabase();
 }
 
@@ -142,8 +134,8 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
     {
         QSqlDatabase b = db::abrirArquivo(copia, kCopia);
         QVERIFY(b.isValid());
-        QVERIFY(calcularObra(pedido(1), {}, b).sucesso);
-        QVERIFY(calcularObra(pedido(2), {}, b).sucesso);
+        QVERIFY(obrateste::calcularMostrando(pedido(1), {}, b).sucesso);
+        QVERIFY(obrateste::calcularMostrando(pedido(2), {}, b).sucesso);
     }
     QStringList serial;
     {
@@ -163,16 +155,16 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
         if (tentou)
             return;
         tentou = true;
-        segundaNoMeio = calcularObra(pedido(2), {}, estacao2, kEsperaCurta).sucesso;
+        segundaNoMeio = obrateste::calcularMostrando(pedido(2), {}, estacao2, kEsperaCurta).sucesso;
     };
-    QVERIFY(calcularObra(pedido(1), progresso, {}, kEsperaCurta).sucesso);
+    QVERIFY(obrateste::calcularMostrando(pedido(1), progresso, {}, kEsperaCurta).sucesso);
     QVERIFY(tentou);
     QVERIFY2(!segundaNoMeio, "a second calculation ran inside the first one");
     QCOMPARE(dialogos_.textos(),
              QStringList{u"Outra estação está calculando. Tente novamente em instantes."_s});
 
     // Station 2 tries again and lands after station 1.
-    QVERIFY(calcularObra(pedido(2), {}, estacao2, kEsperaCurta).sucesso);
+    QVERIFY(obrateste::calcularMostrando(pedido(2), {}, estacao2, kEsperaCurta).sucesso);
     estacao2 = QSqlDatabase();
     QCOMPARE(obrateste::instantaneo(banco_->banco()), serial);
 }
@@ -181,7 +173,7 @@ void TestConcorrencia::resumoDoProprioTrabalho()
 {
     // Each job's summary agrees with the tables that job wrote.
     for (qint64 venda : {1, 2}) {
-        const ResultadoCalculo r = calcularObra(pedido(venda));
+        const ResultadoCalculo r = obrateste::calcularMostrando(pedido(venda));
         QVERIFY(r.sucesso);
         const QSqlDatabase b = banco_->banco();
         const auto valor = [&](const QString& sql) { return db::escalar(b, sql).toDouble(); };

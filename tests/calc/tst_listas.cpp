@@ -121,7 +121,7 @@ void TestListas::perfis()
     item.bandeira3 = 4;
     LetrasFormula letras;
     QVERIFY(CalcularPerfis(t, item, letras));
-    QVERIFY(d.mensagens.isEmpty());
+    QVERIFY(t.mensagens.isEmpty());
     QCOMPARE(t.produtosVendas.size(), 1);
     const ProdutoVenda& p = t.produtosVendas[0];
     QCOMPARE(p.medida, medidaEsperada);
@@ -171,9 +171,9 @@ void TestListas::perfisParamComMensagem()
         LinhaPerfil{u"JAN"_s, u"P1"_s, medida1, 0, divisao, u"1"_s, u"Vertical"_s, 6, u" "_s});
     LetrasFormula letras;
     QVERIFY(!CalcularPerfis(t, itemBase(), letras));
-    QCOMPARE(d.mensagens.size(), 1);
-    QVERIFY2(d.mensagens[0].texto.contains(trecho), qPrintable(d.mensagens[0].texto));
-    QVERIFY(d.mensagens[0].texto.contains(u"JAN"_s));
+    QCOMPARE(t.mensagens.size(), 1);
+    QVERIFY2(t.mensagens[0].texto.contains(trecho), qPrintable(t.mensagens[0].texto));
+    QVERIFY(t.mensagens[0].texto.contains(u"JAN"_s));
 }
 
 void TestListas::perfilForaDoCatalogo()
@@ -270,12 +270,12 @@ void TestListas::acessorioAusentePulaORestoDoItem()
     item.produto = u"JAN"_s;
     QVERIFY(CalcularAcessorios(t, item, letras));
     QCOMPARE(t.acessoriosVendas.size(), 1);
-    QCOMPARE(d.mensagens.size(), 1);
+    QCOMPARE(t.mensagens.size(), 1);
     QCOMPARE(
-        d.mensagens[0].texto,
+        t.mensagens[0].texto,
         u"o acessório FORMULA1 não está cadastrado. Cadastre-o antes de calcular o produto JAN"_s);
-    QCOMPARE(d.mensagens[0].icone, ui::Icone::Nenhum);
-    QVERIFY(d.mensagens[0].titulo.isEmpty());
+    QCOMPARE(t.mensagens[0].icone, Icone::Nenhum);
+    QVERIFY(t.mensagens[0].titulo.isEmpty());
 }
 
 void TestListas::embalagemZeradaPara()
@@ -287,8 +287,8 @@ void TestListas::embalagemZeradaPara()
     jan(t).acessorios.append(LinhaAcessorio{u"JAN"_s, u"A1"_s, u"1"_s, u"Fixo"_s});
     LetrasFormula letras;
     QVERIFY(!CalcularAcessorios(t, itemBase(), letras));
-    QCOMPARE(d.mensagens.size(), 1);
-    QVERIFY(d.mensagens[0].texto.contains(u"quantidade por embalagem"_s));
+    QCOMPARE(t.mensagens.size(), 1);
+    QVERIFY(t.mensagens[0].texto.contains(u"quantidade por embalagem"_s));
 }
 
 void TestListas::etiquetas_data()

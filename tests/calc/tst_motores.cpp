@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
+#include "calc/obra_exemplo.h"
 #include "demo/demo.h"
 #include "platform/ui/dialogos.h"
 
@@ -94,8 +95,12 @@ QStringList tabelas(const QSqlDatabase& banco)
 
 bool calcular(const QSqlDatabase& banco, qint64 venda, QString* erro)
 {
-    const auto pedido = calc::pedidoDaVenda(banco, venda, erro);
-    return pedido && calc::calcularObra(*pedido, {}, banco).sucesso;
+    const auto pedido = calc::pedidoDaVenda(banco, venda);
+    if (!pedido) {
+        *erro = pedido.mensagem();
+        return false;
+    }
+    return obrateste::calcularMostrando(*pedido, {}, banco).sucesso;
 }
 
 } // namespace

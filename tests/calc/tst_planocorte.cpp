@@ -110,10 +110,10 @@ QStringList tabelas(const Trabalho& t)
     return r;
 }
 
-QStringList textos(const ui::DialogosRoteiro& d)
+QStringList textos(const Mensagens& mensagens)
 {
     QStringList r;
-    for (const ui::MensagemRegistrada& m : d.mensagens)
+    for (const Mensagem& m : mensagens)
         r << m.texto;
     return r;
 }
@@ -259,7 +259,7 @@ void TstPlanoCorte::otimizadoPreencheAsMesmasTabelas()
     QVERIFY(CalcularBarras(regra));
     Trabalho t = trabalho();
     QVERIFY(CalcularPlanoDeCorte(t, config(true)));
-    QVERIFY(dialogos_.mensagens.isEmpty());
+    QVERIFY(t.mensagens.isEmpty());
 
     for (const QString& perfil : {u"P1"_s, u"P2"_s}) {
         QVERIFY(barrasDoPerfil(t, perfil) <= barrasDoPerfil(regra, perfil));
@@ -314,13 +314,13 @@ void TstPlanoCorte::pecaMaiorQueABarraFicaComARegra()
         ui::DialogosNoEscopo escopo(&dialogos_);
         QVERIFY(!CalcularBarras(a));
     }
-    const QStringList mensagensRegra = textos(dialogos_);
+    const QStringList mensagensRegra = textos(a.mensagens);
     dialogos_ = ui::DialogosRoteiro();
     {
         ui::DialogosNoEscopo escopo(&dialogos_);
         QVERIFY(!CalcularPlanoDeCorte(b, config(true)));
     }
-    QCOMPARE(textos(dialogos_), mensagensRegra);
+    QCOMPARE(textos(b.mensagens), mensagensRegra);
     QCOMPARE(mensagensRegra.size(), 1);
     QCOMPARE(tabelas(b), tabelas(a));
 }
@@ -333,16 +333,8 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QTemporaryDir pasta;
     arquivos::definirPastaPrograma(pasta.path());
     const auto calcular = [&] {
-        PedidoCalculo p;
-        p.numeroVenda = 1;
-        p.chaveVenda = 1;
-        p.cliente = u"00012 - Maria"_s;
-        p.obra = u"Casa"_s;
-        p.cor = u"1 - Natural - - - Anodizado"_s;
-        p.porcent = u"10,00"_s;
-        p.reais = u"0,00"_s;
         ui::DialogosNoEscopo escopo(&dialogos_);
-        return calcularObra(p, {}, banco.banco()).sucesso;
+        return obrateste::calcularMostrando(obrateste::pedidoExemplo(), {}, banco.banco()).sucesso;
     };
 
     QCOMPARE(lerConfiguracaoCorte().otimizado, false);
@@ -397,11 +389,11 @@ void TstPlanoCorte::medidaAbaixoDaResolucao()
         ui::DialogosNoEscopo escopo(&dialogos_);
         QVERIFY(!CalcularPlanoDeCorte(a, semSerra));
     }
-    QCOMPARE(dialogos_.mensagens.size(), 1);
-    QVERIFY2(dialogos_.mensagens.first().texto.startsWith(
+    QCOMPARE(a.mensagens.size(), 1);
+    QVERIFY2(a.mensagens.first().texto.startsWith(
                  u"O perfil P2 não pode ser cortado pelo plano otimizado: Peça de medida "
                  "inválida"_s),
-             qPrintable(dialogos_.mensagens.first().texto));
+             qPrintable(a.mensagens.first().texto));
 
     dialogos_ = ui::DialogosRoteiro();
     semSerra.otimizado = false;
@@ -412,7 +404,8 @@ void TstPlanoCorte::medidaAbaixoDaResolucao()
         QVERIFY(CalcularBarras(regra));
         QVERIFY(CalcularPlanoDeCorte(b, semSerra));
     }
-    QVERIFY(dialogos_.mensagens.isEmpty());
+    QVERIFY(regra.mensagens.isEmpty());
+    QVERIFY(b.mensagens.isEmpty());
     QCOMPARE(tabelas(b), tabelas(regra));
     QCOMPARE(b.resumoCorte.size(), 2);
     for (const ResumoCorte& r : std::as_const(b.resumoCorte))

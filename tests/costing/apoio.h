@@ -13,19 +13,12 @@
 
 namespace apoio {
 
-// Calculates quote 1 of the example workshop (customer "00012 - Maria", job
-// "Casa", finish 1, 10 % labour).
+// Calculates quote 1 of the example workshop (customer 12 "Maria", job
+// "Casa", finish 1, 10 % labour); its messages are shown as the quote window
+// shows them.
 inline bool calcularExemplo()
 {
-    calc::PedidoCalculo p;
-    p.numeroVenda = 1;
-    p.chaveVenda = 1;
-    p.cliente = QStringLiteral("00012 - Maria");
-    p.obra = QStringLiteral("Casa");
-    p.cor = QStringLiteral("1 - Natural - - - Anodizado");
-    p.porcent = QStringLiteral("10,00");
-    p.reais = QStringLiteral("0,00");
-    return calc::calcularObra(p).sucesso;
+    return obrateste::calcularMostrando(obrateste::pedidoExemplo()).sucesso;
 }
 
 inline QVariant valor(const QString& sql, const QVariantList& params = {})

@@ -26,6 +26,7 @@
 // materials 160,80 + 59,40 + 40,00 + 216,00 = 476,20; price 3 x 199,42 =
 // 598,26. Labour 3 x 1,20 m² = 3,60 m² x 150 = 540,00; profit 598,26 -
 // 476,20 - 540,00 = -417,94: no profit at 30 %.
+#include "calc/obra_exemplo.h"
 #include "calc/calculo.h"
 #include "costing/frmcustodetalhe.h"
 #include "db/bancoteste.h"
@@ -211,10 +212,10 @@ void TestObraNovato::init()
     QVERIFY(catalogoEOrcamento());
     dialogos_ = ui::DialogosRoteiro();
     escopo_ = std::make_unique<ui::DialogosNoEscopo>(&dialogos_);
-    QString erro;
-    const auto pedido = calc::pedidoDaVenda(banco_->banco(), 1, &erro);
-    QVERIFY2(pedido, qPrintable(erro));
-    QVERIFY2(calc::calcularObra(*pedido).sucesso, qPrintable(dialogos_.textos().join(u'\n')));
+    const auto pedido = calc::pedidoDaVenda(banco_->banco(), 1);
+    QVERIFY2(pedido, qPrintable(pedido.mensagem()));
+    QVERIFY2(obrateste::calcularMostrando(*pedido).sucesso,
+             qPrintable(dialogos_.textos().join(u'\n')));
     dialogos_.limpar();
 }
 

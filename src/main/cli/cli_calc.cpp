@@ -3,7 +3,6 @@
 #include "calc/planocorte.h"
 #include "db/conexao.h"
 #include "main/cli/cli.h"
-#include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <QTextStream>
@@ -11,17 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Messages of a headless calculation go to standard error.
-class DialogosTerminal : public ui::DialogosRoteiro {
-public:
-    ui::Resposta mensagem(const QString& texto, ui::Icone icone, const QString& titulo,
-                          ui::Botoes botoes) override
-    {
-        QTextStream(stderr) << texto << "\n";
-        return ui::DialogosRoteiro::mensagem(texto, icone, titulo, botoes);
-    }
-};
 
 // The summary of the job that landed, from the job's own figures: another
 // workstation may calculate right after the commit.
@@ -76,19 +64,23 @@ int cliCalc(const QStringList& args)
     int status = 1;
     {
         QSqlDatabase banco = db::ConexaoBanco::banco();
-        DialogosTerminal dialogos;
-        ui::DialogosNoEscopo escopo(&dialogos);
-        const auto pedido = calc::pedidoDaVenda(banco, venda, &erro);
+        const auto pedido = calc::pedidoDaVenda(banco, venda);
         if (!pedido) {
-            err << erro << "\n";
+            err << pedido.mensagem() << "\n";
         } else {
+            // The calculation's messages (warnings it went past, or why it
+            // stopped) go to standard error, in order.
             const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco);
+            for (const calc::Mensagem& m : r.mensagens) {
+                err << m.texto << "\n";
+                err.flush();
+            }
             if (r.sucesso) {
                 resumo(r.resumo, venda, out);
                 if (const auto c = calc::lerComparacaoCorte(banco))
                     out << calc::textoComparacaoCorte(*c) << "\n";
                 status = 0;
-            } else if (dialogos.mensagens.isEmpty()) {
+            } else if (r.mensagens.isEmpty()) {
                 err << "O cálculo do orçamento " << venda << " não foi concluído.\n";
             }
         }

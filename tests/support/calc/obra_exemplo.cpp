@@ -1,6 +1,7 @@
 #include "calc/obra_exemplo.h"
 
 #include "db/conexao.h"
+#include "platform/ui/dialogos.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -197,6 +198,29 @@ QStringList instantaneo(QSqlDatabase banco)
         }
     }
     return linhas;
+}
+
+calc::PedidoCalculo pedidoExemplo(qint64 venda)
+{
+    calc::PedidoCalculo p;
+    p.numeroVenda = venda;
+    p.chaveVenda = venda;
+    p.codigoCliente = venda == 2 ? 13 : 12;
+    p.nomeCliente = venda == 2 ? u"João"_s : u"Maria"_s;
+    p.obra = venda == 2 ? u"Loja"_s : u"Casa"_s;
+    p.acabamento = 1;
+    p.maoObraPorcento = 10;
+    return p;
+}
+
+calc::ResultadoCalculo calcularMostrando(const calc::PedidoCalculo& pedido,
+                                         const calc::Progresso& progresso, QSqlDatabase banco,
+                                         int esperaMs)
+{
+    calc::ResultadoCalculo r = calc::calcularObra(pedido, progresso, banco, esperaMs);
+    for (const calc::Mensagem& m : r.mensagens)
+        ui::dialogos().mensagem(m.texto, static_cast<ui::Icone>(m.icone), m.titulo, ui::Botoes::Ok);
+    return r;
 }
 
 } // namespace obrateste

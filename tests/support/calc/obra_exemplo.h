@@ -9,6 +9,8 @@
 // Quote 1: customer 12 "Maria", job "Casa", 10 % labour, one item JAN
 // 1,5 x 2,1, quantity 2.
 
+#include "calc/calculo.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantHash>
@@ -24,5 +26,18 @@ bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valo
 // Every working and report table the calculation writes, as text lines
 // (one per row, stored order; the keys of sobras left out), to compare jobs.
 QStringList instantaneo(QSqlDatabase banco);
+
+// Quote 1 as the calculation takes it (customer 12 "Maria", job "Casa",
+// finish 1, 10 % labour); `venda` 2 is the second quote some tests add
+// (customer 13 "João", job "Loja").
+calc::PedidoCalculo pedidoExemplo(qint64 venda = 1);
+
+// Calculates as the quote window does: the result's messages are then shown,
+// in order, through the dialog service, so that a test reads them off its
+// scripted double as the user sees them.
+calc::ResultadoCalculo calcularMostrando(const calc::PedidoCalculo& pedido,
+                                         const calc::Progresso& progresso = {},
+                                         QSqlDatabase banco = QSqlDatabase(),
+                                         int esperaMs = calc::kEsperaCalculoMs);
 
 } // namespace obrateste

@@ -1,0 +1,380 @@
+// The comparison of the cutting plans under the written rule: while the rule
+// cuts the job's own rows, a second thread searches the optimised plan of
+// each profile from copies, and later draws the rule's diagram from the job's
+// report rows once the writer has let the longer lists go. What that thread
+// let go is given back to the system (devolverMemoriaAoSistema) so that it
+// does not add to the job's memory while it is written.
+#include "calc/barras.h"
+#include "calc/memoria.h"
+#include "calc/planocorte.h"
+#include "calc/planocorte_interno.h"
+#include "calc/trabalho.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace calc {
+
+namespace plano {
+
+// The optimised plan of one profile as the comparison sees it: its figures
+// (no rows, no stock) and the lower bound of its new bars.
+struct Comparado {
+    std::optional<Resultado> otimo;
+    double limite = 0;
+};
+
+// The report rows the rule's diagram is drawn from: the job's own (shared,
+// read only), and the positions of each profile's among them.
+struct RelDaRegra {
+    QList<LinhaRelSobras> rel;
+    std::vector<std::vector<int>> doPerfil;
+    double sucata = 0;
+    // The diagram's list with room for every row, made by the thread that
+    // hands the rows over: its memory is that thread's to give back.
+    QList<BarraDiagrama> linhas;
+};
+
+// The rule's diagram rows of every profile in one list, numbered and drawn;
+// the rows of profile g are [inicio[g], inicio[g + 1]). The profiles' totals
+// are written on them once the comparison is known.
+struct DiagramaDaRegra {
+    QList<BarraDiagrama> linhas;
+    std::vector<qsizetype> inicio;
+};
+
+DiagramaDaRegra desenharRegras(RelDaRegra e)
+{
+    DiagramaDaRegra d;
+    d.linhas = std::move(e.linhas);
+    std::vector<const LinhaRelSobras*> doPerfil;
+    d.inicio.push_back(0);
+    for (const std::vector<int>& posicoes : e.doPerfil) {
+        doPerfil.clear();
+        for (int i : posicoes)
+            doPerfil.push_back(&e.rel[i]);
+        diagramaDaRegra(doPerfil, e.sucata, d.linhas);
+        d.inicio.push_back(d.linhas.size());
+    }
+    BarraDiagrama* b = d.linhas.data();
+    for (size_t g = 0; g + 1 < d.inicio.size(); ++g)
+        desenharDiagrama(b + d.inicio[g], b + d.inicio[g + 1], e.sucata);
+    return d;
+}
+
+// What the second thread gives back: the optimised plans of the comparison
+// and, when the writer handed it the report rows, the rule's diagram.
+struct Comparacao {
+    std::vector<Comparado> outros;
+    std::optional<DiagramaDaRegra> diagrama;
+};
+
+} // namespace plano
+
+using namespace plano;
+
+struct CortePendente {
+    std::future<Comparacao> tarefa;
+    std::shared_ptr<std::atomic<bool>> parar = std::make_shared<std::atomic<bool>>(false);
+    std::optional<Comparacao> pronto; // made without a thread
+    // The report rows for the thread to draw the rule's diagram from, handed
+    // over when the writer has let the longer lists go.
+    std::promise<RelDaRegra> paraDesenhar;
+    bool entregue = false;
+    std::vector<Resultado> regras;             // figures
+    std::vector<std::vector<int>> relDoPerfil; // positions in t.relSobras
+    QStringList perfis;
+    double sucata = 0;
+    // Once concluded (a copy of the job shares this, and reads the same).
+    bool concluido = false;
+    QList<BarraDiagrama> diagrama;
+    QList<ResumoCorte> resumo;
+
+    CortePendente() = default;
+    CortePendente(const CortePendente&) = delete;
+    CortePendente& operator=(const CortePendente&) = delete;
+    // Rows never handed over are given up: the thread ends without the
+    // diagram, and `tarefa` waits for it.
+    ~CortePendente()
+    {
+        parar->store(true);
+        paraDesenhar = {};
+    }
+};
+
+namespace plano {
+
+// What the second thread reads: copies only (the catalogue's are shared
+// read-only with the job's until either side changes).
+// What the comparison's search reads of one profile: the pieces' lengths,
+// counts and bars (the rest of a row does not enter its figures), and the
+// profile's stock.
+struct PerfilComparado {
+    struct Peca {
+        double medida = 0, qtde = 0, tmbarra = 0;
+    };
+    QString perfil;
+    std::vector<Peca> pecas;
+    QList<Sobra> estoque;
+};
+
+struct EntradaDaComparacao {
+    std::vector<PerfilComparado> perfis;
+    Catalogo catalogo;
+    ConfiguracaoCorte config;
+    Relogio::time_point prazo;
+    // Set when the calculation needs the comparison: the longer search of
+    // the profiles left above their bound ends there.
+    std::shared_ptr<std::atomic<bool>> parar;
+};
+
+// The optimised plans of the profiles. First every profile with the search
+// that ends by its own rules (most meet their bound there, in milliseconds);
+// then the profiles left above their bound, in order, each given an equal
+// share of what is left of the budget.
+std::vector<Comparado> comparacao(EntradaDaComparacao& e)
+{
+    std::vector<Comparado> r(e.perfis.size());
+    const size_t n = e.perfis.size();
+    const auto buscar = [&](size_t g, Relogio::time_point prazo, bool curto,
+                            const std::atomic<bool>* parar) {
+        QList<ProdutoVenda> linhas;
+        linhas.reserve(qsizetype(e.perfis[g].pecas.size()));
+        for (const PerfilComparado::Peca& p : e.perfis[g].pecas) {
+            ProdutoVenda& l = linhas.emplace_back();
+            l.perfil = e.perfis[g].perfil;
+            l.medida = p.medida;
+            l.qtde = p.qtde;
+            l.tmbarra = p.tmbarra;
+        }
+        Comparado x;
+        QString erro;
+        x.otimo = otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite,
+                            false, &erro, curto, parar);
+        if (!erro.isEmpty())
+            qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil << "sem comparação:" << erro;
+        if (!x.otimo) {
+            x.limite = 0;
+        } else {
+            x.otimo->linhas = {};
+            x.otimo->estoque = {};
+        }
+        return x;
+    };
+    std::vector<size_t> acima;
+    for (size_t g = 0; g < n; ++g) {
+        r[g] = buscar(g, e.prazo, true, nullptr);
+        if (r[g].otimo && r[g].otimo->barras > r[g].limite)
+            acima.push_back(g);
+        else
+            e.perfis[g] = {};
+    }
+    for (size_t k = 0; k < acima.size(); ++k) {
+        const size_t g = acima[k];
+        const auto agora = Relogio::now();
+        if (agora >= e.prazo || (e.parar && e.parar->load()))
+            break;
+        const auto parte = (e.prazo - agora) / static_cast<int>(acima.size() - k);
+        Comparado x = buscar(g, agora + parte, false, e.parar.get());
+        // The longer search starts where the short one did: a plan no
+        // better is one that ran out of time sooner.
+        if (x.otimo && x.otimo->barras < r[g].otimo->barras) {
+            x.limite = std::max(x.limite, r[g].limite);
+            r[g] = std::move(x);
+        }
+        e.perfis[g] = {};
+    }
+    return r;
+}
+
+// The written rule's plan of each profile, read off the job's own cutting
+// (CalcularBarras cuts each profile alone: a profile's rows, its report rows
+// and its stock come out as pelaRegra would cut them): its figures, and in
+// *rel the positions of its report rows in t.relSobras (the diagram is drawn
+// from them when the job is written, after the longer lists are let go).
+std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>& grupos,
+                                     const QList<Sobra>& estoqueAntes,
+                                     std::vector<std::vector<int>>* rel)
+{
+    std::vector<Resultado> r(grupos.size());
+    rel->assign(grupos.size(), {});
+    QHash<QString, size_t> indice;
+    for (size_t g = 0; g < grupos.size(); ++g)
+        indice.insert(grupos[g].chave, g);
+    // Report rows and leftovers come in runs of one code: the profile is
+    // looked up when the code changes.
+    auto doCodigo = [&indice, codigo = static_cast<const QString*>(nullptr),
+                     grupo = std::optional<size_t>()](const QString& c) mutable {
+        if (!codigo || c != *codigo) {
+            codigo = &c;
+            const auto it = indice.constFind(chaveCodigo(c));
+            grupo = it == indice.cend() ? std::nullopt : std::optional(*it);
+        }
+        return grupo;
+    };
+    const QList<LinhaRelSobras>& relSobras = t.relSobras;
+    for (qsizetype i = 0; i < relSobras.size(); ++i)
+        if (const auto g = doCodigo(relSobras[i].perfil))
+            (*rel)[*g].push_back(static_cast<int>(i));
+    for (const Sobra& s : t.sobras)
+        if (const auto g = doCodigo(s.perfil))
+            r[*g].estoque.append(s);
+    std::vector<const ProdutoVenda*> linhas;
+    std::vector<const LinhaRelSobras*> doPerfil;
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        Resultado& x = r[g];
+        linhas.clear();
+        for (int i : grupos[g].linhas)
+            linhas.push_back(&t.produtosVendas[i]);
+        doPerfil.clear();
+        for (int i : (*rel)[g])
+            doPerfil.push_back(&relSobras[i]);
+        QList<Sobra> antes;
+        for (int j : grupos[g].estoque)
+            antes.append(estoqueAntes[j]);
+        x.sobrasUsadas = sobrasUsadas(doPerfil);
+        figuras(x, linhas, antes, t.catalogo.perfil(linhas.front()->perfil));
+        x.estoque = {};
+    }
+    return r;
+}
+
+bool cortarPelaRegraComparando(Trabalho& t, const ConfiguracaoCorte& c, bool adiar,
+                               QList<ProdutoVenda>& pecas, const QList<Sobra>& estoque,
+                               const std::vector<Grupo>& grupos, Relogio::time_point fim)
+{
+    const Catalogo& cat = t.catalogo;
+    // Under the written rule the optimised plans serve only the
+    // comparison: they are searched on a second thread, from copies,
+    // while the rule cuts the job's own rows.
+    auto dados = std::make_shared<EntradaDaComparacao>();
+    dados->perfis.reserve(grupos.size());
+    for (const Grupo& g : grupos) {
+        PerfilComparado& x = dados->perfis.emplace_back();
+        x.perfil = std::as_const(pecas)[g.linhas.first()].perfil;
+        x.pecas.reserve(g.linhas.size());
+        for (int i : g.linhas) {
+            const ProdutoVenda& p = std::as_const(pecas)[i];
+            x.pecas.push_back({p.medida, p.qtde, p.tmbarra});
+        }
+        for (int j : g.estoque)
+            x.estoque.append(estoque[j]);
+    }
+    dados->catalogo = cat;
+    dados->config = c;
+    dados->prazo = fim;
+    auto pendente = std::make_shared<CortePendente>();
+    dados->parar = pendente->parar;
+    pendente->sucata = c.sucata;
+    for (const Grupo& g : grupos)
+        pendente->perfis.append(std::as_const(pecas)[g.linhas.first()].perfil);
+    // The cutting changes the rows in place, in the same order: the copy
+    // is let go first so that it is not duplicated.
+    pecas = {};
+    const auto buscar = [dados] {
+        Comparacao r{comparacao(*dados), {}};
+        *dados = {};
+        // What the thread let go stays in its own heap; given back to the
+        // system, it does not add to the job's memory while it is written.
+        devolverMemoriaAoSistema();
+        return r;
+    };
+    try {
+        pendente->tarefa = std::async(
+            std::launch::async, [buscar, rel = pendente->paraDesenhar.get_future()]() mutable {
+                Comparacao r = buscar();
+                try {
+                    r.diagrama = desenharRegras(rel.get());
+                } catch (const std::future_error&) {
+                    // given up (the calculation stopped): no diagram
+                }
+                return r;
+            });
+    } catch (const std::system_error&) {
+        pendente->pronto = buscar(); // no thread to be had: made here
+    }
+    // On a stop the search is waited for and dropped with `pendente`.
+    if (!CalcularBarras(t))
+        return false;
+    pendente->regras = regrasDoCorte(t, grupos, estoque, &pendente->relDoPerfil);
+    t.cortePendente = std::move(pendente);
+    if (!adiar)
+        concluirPlanoDeCorte(t);
+    return true;
+}
+
+// The job's report rows for the rule's diagram, with the diagram's list made
+// here with room for every row (this thread's memory, given back with the
+// job). Moves the positions out of `p`.
+RelDaRegra relDaRegra(const Trabalho& t, CortePendente& p)
+{
+    RelDaRegra e{t.relSobras, std::move(p.relDoPerfil), p.sucata, {}};
+    p.relDoPerfil = {};
+    qsizetype linhas = 0;
+    std::vector<const LinhaRelSobras*> doPerfil;
+    for (const std::vector<int>& posicoes : e.doPerfil) {
+        doPerfil.clear();
+        for (int i : posicoes)
+            doPerfil.push_back(&e.rel[i]);
+        linhas += linhasDoDiagrama(doPerfil);
+    }
+    e.linhas.reserve(linhas);
+    return e;
+}
+
+} // namespace plano
+
+void adiantarDiagramaDoCorte(Trabalho& t)
+{
+    if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
+        return;
+    CortePendente& p = *t.cortePendente;
+    // The diagram is wanted soon: the search ends where it is.
+    p.parar->store(true);
+    // The thread draws in its own heap: what this one let go is given back
+    // to the system first, so that the two do not add up.
+    devolverMemoriaAoSistema();
+    p.paraDesenhar.set_value(relDaRegra(t, p));
+    p.entregue = true;
+}
+
+void concluirPlanoDeCorte(Trabalho& t)
+{
+    if (!t.cortePendente)
+        return;
+    CortePendente& p = *t.cortePendente;
+    if (!p.concluido) {
+        p.parar->store(true);
+        adiantarDiagramaDoCorte(t);
+        Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
+        if (!c.diagrama)
+            c.diagrama = desenharRegras(relDaRegra(t, p));
+        DiagramaDaRegra& d = *c.diagrama;
+        BarraDiagrama* linhas = d.linhas.data();
+        for (size_t g = 0; g < p.regras.size(); ++g) {
+            const Resultado& regra = p.regras[g];
+            const Comparado& outro = c.outros[g];
+            p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
+                                   outro.otimo ? &*outro.otimo : nullptr, outro.limite));
+            totaisNoDiagrama(linhas + d.inicio[g], linhas + d.inicio[g + 1], regra.barras,
+                             outro.limite, regra.desperdicio);
+        }
+        p.diagrama = std::move(d.linhas);
+        p.regras = {};
+        p.relDoPerfil = {};
+        p.concluido = true;
+    }
+    t.diagramaCorte = p.diagrama;
+    t.resumoCorte = p.resumo;
+    t.cortePendente.reset();
+}
+
+} // namespace calc
