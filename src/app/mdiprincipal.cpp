@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 namespace app {
 namespace {
@@ -52,6 +54,7 @@ QString texto(const char16_t* t)
 mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     g_instancia = this;
+    ui::definirNavegador(this);
     setObjectName(QStringLiteral("mdiPrincipal"));
     setWindowTitle(QStringLiteral("KORVALD - Sistema de Cálculo para Tempera"));
 
@@ -75,6 +78,8 @@ mdiPrincipal::~mdiPrincipal()
     disconnect(mdi_, nullptr, this, nullptr);
     if (g_instancia == this)
         g_instancia = nullptr;
+    if (ui::navegador() == this)
+        ui::definirNavegador(nullptr);
 }
 
 mdiPrincipal* mdiPrincipal::instancia()
@@ -84,148 +89,173 @@ mdiPrincipal* mdiPrincipal::instancia()
 
 // ---------------------------------------------------------------- menus
 
-QAction* mdiPrincipal::entradaJanela(QMenu* menu, const QString& rotulo, const QString& janela,
-                                     const QString& nomeObjeto)
+namespace {
+
+// The main window's own menus and entries. The windows' entries come from
+// the table of windows; both are ordered in each menu by `posicao`.
+enum class TipoItem { Submenu, EntradaComando, EntradaAcao, Separador };
+struct ItemProprio {
+    const char16_t* menu; // objectName of the menu it goes in; nullptr: the menu bar
+    int posicao;
+    TipoItem tipo;
+    const char16_t* texto = nullptr;
+    const char16_t* nomeObjeto = nullptr;
+    QKeyCombination atalho = {};
+    Comando comando = Comando::Salvar;
+    void (mdiPrincipal::*slot)() = nullptr;
+    const char16_t* nomeEntrada = nullptr; // a submenu's entry in its menu
+};
+
+constexpr auto Submenu = TipoItem::Submenu;
+constexpr auto EntradaComando = TipoItem::EntradaComando;
+constexpr auto EntradaAcao = TipoItem::EntradaAcao;
+constexpr auto Separador = TipoItem::Separador;
+using C = Comando;
+
+// clang-format off
+const ItemProprio kItensMenu[] = {
+    {nullptr, 10, Submenu, u"&Cadastro", u"mnuCadastro"},
+    {nullptr, 20, Submenu, u"&Editar", u"mnuEditar"},
+    {nullptr, 30, Submenu, u"E&xibir", u"mnuExibir"},
+    // 40: "Desenhos Ampliados", an entry of the menu bar itself
+    // &Relatórios: the report entries are added by the report launcher.
+    {nullptr, 50, Submenu, u"&Relatórios", u"mnuRelatorios"},
+    // &Janela: arrangements, then the open child windows.
+    {nullptr, 60, Submenu, u"&Janela", u"mnuJanela"},
+    {nullptr, 70, Submenu, u"&Ajuda", u"mnuAjuda"},
+
+    {u"mnuCadastro", 60, Submenu, u"Pedidos avulsos", u"mnuCadPedidos", {}, C::Salvar, nullptr,
+     u"mnuCadPedidosEntrada"},
+    {u"mnuCadastro", 80, Submenu, u"Preços", u"mnuCadPrecos"},
+
+    {u"mnuEditar", 10, EntradaComando, u"Gravar", u"mnuEdGravar", Qt::CTRL | Qt::Key_S, C::Salvar},
+    {u"mnuEditar", 20, EntradaComando, u"Cancelar", u"mnuEdCancelar", Qt::CTRL | Qt::Key_Z, C::Cancelar},
+    {u"mnuEditar", 30, EntradaComando, u"Incluir", u"mnuEdIncluir", Qt::CTRL | Qt::Key_N, C::Incluir},
+    {u"mnuEditar", 40, EntradaComando, u"Excluir", u"mnuEdExcluir", Qt::CTRL | Qt::Key_D, C::Apagar},
+    {u"mnuEditar", 45, Separador},
+    {u"mnuEditar", 50, EntradaComando, u"Pesquisar", u"mnuEdPesquisar", Qt::CTRL | Qt::Key_L, C::Pesquisar},
+    {u"mnuEditar", 55, Separador},
+    {u"mnuEditar", 60, EntradaComando, u"Primeiro", u"mnuEdPrimeiro", {}, C::Primeiro},
+    {u"mnuEditar", 70, EntradaComando, u"Anterior", u"mnuEdAnterior", Qt::Key_F11, C::Anterior},
+    {u"mnuEditar", 80, EntradaComando, u"Próximo", u"mnuEdProximo", Qt::Key_F12, C::Proximo},
+    {u"mnuEditar", 90, EntradaComando, u"Último", u"mnuEdUltimo", {}, C::Ultimo},
+
+    {u"mnuExibir", 10, EntradaComando, u"Alternar Modo", u"mnuExAlternar", Qt::Key_F8, C::Alternar},
+    {u"mnuExibir", 20, EntradaAcao, u"Barra de Ferramentas", u"mnuExBarraFerramentas", {}, C::Salvar,
+     &mdiPrincipal::AlternarBarraFerramentas},
+    {u"mnuExibir", 30, EntradaAcao, u"Barra de Status", u"mnuExBarraStatus", {}, C::Salvar,
+     &mdiPrincipal::AlternarBarraStatus},
+    {u"mnuExibir", 35, Separador},
+    // 40: "Mais Detalhes para o Último Cálculo"
+    {u"mnuExibir", 45, Separador},
+    // 50: "Editor de Desenhos"
+};
+// clang-format on
+
+bool mesmoMenu(const char16_t* a, const char16_t* b)
 {
-    QAction* a = menu->addAction(rotulo);
+    if (!a || !b)
+        return a == b;
+    return QStringView(a) == QStringView(b);
+}
+
+} // namespace
+
+QAction* mdiPrincipal::entradaJanela(QWidget* alvo, const QString& rotulo, ui::Janela janela,
+                                     const QString& nomeObjeto, Abertura abertura)
+{
+    auto* a = new QAction(rotulo, alvo);
+    alvo->addAction(a);
     a->setObjectName(nomeObjeto);
-    a->setProperty(kPropJanela, janela);
-    connect(a, &QAction::triggered, this, [this, janela] { AbrirJanela(janela); });
+    a->setProperty(kPropJanela, nomeJanela(janela));
+    connect(a, &QAction::triggered, this, [this, janela, abertura] { abrir(janela, abertura); });
     return a;
 }
 
-QAction* mdiPrincipal::entradaComando(QMenu* menu, const QString& rotulo, const QString& comando,
+QAction* mdiPrincipal::entradaComando(QWidget* alvo, const QString& rotulo, Comando comando,
                                       const QString& nomeObjeto)
 {
-    QAction* a = menu->addAction(rotulo);
+    auto* a = new QAction(rotulo, alvo);
+    alvo->addAction(a);
     a->setObjectName(nomeObjeto);
-    a->setProperty(kPropComando, comando);
-    connect(a, &QAction::triggered, this, [this, comando] { Despachar(comando); });
+    a->setProperty(kPropComando, static_cast<int>(comando));
+    connect(a, &QAction::triggered, this, [this, comando] { despachar(comando); });
     acoesComando_.append(a);
     return a;
+}
+
+void mdiPrincipal::montarMenu(const char16_t* menu, QWidget* alvo)
+{
+    struct Item {
+        int posicao;
+        const ItemProprio* proprio;
+        const DefinicaoJanela* janela;
+        const EntradaMenuJanela* entrada;
+    };
+    std::vector<Item> itens;
+    for (const ItemProprio& p : kItensMenu)
+        if (mesmoMenu(p.menu, menu))
+            itens.push_back({p.posicao, &p, nullptr, nullptr});
+    for (const DefinicaoJanela& d : tabelaJanelas())
+        for (const EntradaMenuJanela& e : d.menus)
+            if (mesmoMenu(e.menu, menu))
+                itens.push_back({e.posicao, nullptr, &d, &e});
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const Item& a, const Item& b) { return a.posicao < b.posicao; });
+
+    for (const Item& i : itens) {
+        if (i.janela) {
+            QAction* a = entradaJanela(alvo, texto(i.entrada->texto), i.janela->id,
+                                       texto(i.entrada->nomeObjeto), i.entrada->abertura);
+            if (i.entrada->atalho != QKeyCombination())
+                a->setShortcut(QKeySequence(i.entrada->atalho));
+            continue;
+        }
+        const ItemProprio& p = *i.proprio;
+        switch (p.tipo) {
+        case TipoItem::Submenu: {
+            auto* m = new QMenu(texto(p.texto), alvo);
+            m->setObjectName(texto(p.nomeObjeto));
+            if (p.nomeEntrada)
+                m->menuAction()->setObjectName(texto(p.nomeEntrada));
+            alvo->addAction(m->menuAction());
+            montarMenu(p.nomeObjeto, m);
+            break;
+        }
+        case TipoItem::EntradaComando: {
+            QAction* a = entradaComando(alvo, texto(p.texto), p.comando, texto(p.nomeObjeto));
+            if (p.atalho != QKeyCombination())
+                a->setShortcut(QKeySequence(p.atalho));
+            break;
+        }
+        case TipoItem::EntradaAcao: {
+            auto* a = new QAction(texto(p.texto), alvo);
+            alvo->addAction(a);
+            a->setObjectName(texto(p.nomeObjeto));
+            connect(a, &QAction::triggered, this, p.slot);
+            break;
+        }
+        case TipoItem::Separador: {
+            auto* s = new QAction(alvo);
+            s->setSeparator(true);
+            alvo->addAction(s);
+            break;
+        }
+        }
+    }
 }
 
 void mdiPrincipal::criarMenus()
 {
     QMenuBar* barra = menuBar();
+    montarMenu(nullptr, barra);
 
-    // &Cadastro
-    QMenu* cad = barra->addMenu(QStringLiteral("&Cadastro"));
-    cad->setObjectName(QStringLiteral("mnuCadastro"));
-    entradaJanela(cad, QStringLiteral("Acessórios"), QStringLiteral("frmAcessorios"),
-                  QStringLiteral("mnuCadAcessorios"));
-    entradaJanela(cad, QStringLiteral("Clientes"), QStringLiteral("frmClientes"),
-                  QStringLiteral("mnuCadClientes"))
-        ->setShortcut(QKeySequence(Qt::Key_F4));
-    entradaJanela(cad, QStringLiteral("Configurações"), QStringLiteral("frmConfig"),
-                  QStringLiteral("mnuCadConfig"));
-    entradaJanela(cad, QStringLiteral("Corte"), QStringLiteral("frmCorte"),
-                  QStringLiteral("mnuCadCorte"));
-    entradaJanela(cad, QStringLiteral("Orçamentos"), QStringLiteral("Orcamentos"),
-                  QStringLiteral("mnuCadOrcamentos"))
-        ->setShortcut(QKeySequence(Qt::Key_F5));
-    QMenu* pedidos = cad->addMenu(QStringLiteral("Pedidos avulsos"));
-    pedidos->setObjectName(QStringLiteral("mnuCadPedidos"));
-    pedidos->menuAction()->setObjectName(QStringLiteral("mnuCadPedidosEntrada"));
-    entradaJanela(pedidos, QStringLiteral("Pedido Avulso de barras"), QStringLiteral("frmPedido"),
-                  QStringLiteral("mnuCadPedidoBarras"));
-    entradaJanela(cad, QStringLiteral("Perfis"), QStringLiteral("frmPerfis"),
-                  QStringLiteral("mnuCadPerfis"));
-    QMenu* precos = cad->addMenu(QStringLiteral("Preços"));
-    precos->setObjectName(QStringLiteral("mnuCadPrecos"));
-    entradaJanela(precos, QStringLiteral("Acessórios"), QStringLiteral("frmAcessorios"),
-                  QStringLiteral("mnuPrcAcessorios"));
-    entradaJanela(precos, QStringLiteral("Alumínio"), QStringLiteral("frmPrcAluminios"),
-                  QStringLiteral("mnuPrcAluminio"));
-    entradaJanela(precos, QStringLiteral("Acabamento"), QStringLiteral("frmPrcAnodiz"),
-                  QStringLiteral("mnuPrcAcabamento"));
-    entradaJanela(precos, QStringLiteral("Vidro"), QStringLiteral("frmPrcVidros"),
-                  QStringLiteral("mnuPrcVidro"));
-    entradaJanela(cad, QStringLiteral("Produtos"), QStringLiteral("frmProdutos"),
-                  QStringLiteral("mnuCadProdutos"));
-    entradaJanela(cad, QStringLiteral("Sobras"), QStringLiteral("frmSobras"),
-                  QStringLiteral("mnuCadSobras"));
-
-    // &Editar
-    QMenu* ed = barra->addMenu(QStringLiteral("&Editar"));
-    ed->setObjectName(QStringLiteral("mnuEditar"));
-    entradaComando(ed, QStringLiteral("Gravar"), QStringLiteral("salvar"),
-                   QStringLiteral("mnuEdGravar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    entradaComando(ed, QStringLiteral("Cancelar"), QStringLiteral("cancelar"),
-                   QStringLiteral("mnuEdCancelar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    entradaComando(ed, QStringLiteral("Incluir"), QStringLiteral("incluir"),
-                   QStringLiteral("mnuEdIncluir"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    entradaComando(ed, QStringLiteral("Excluir"), QStringLiteral("apagar"),
-                   QStringLiteral("mnuEdExcluir"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    ed->addSeparator();
-    entradaComando(ed, QStringLiteral("Pesquisar"), QStringLiteral("pesquisar"),
-                   QStringLiteral("mnuEdPesquisar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    ed->addSeparator();
-    entradaComando(ed, QStringLiteral("Primeiro"), QStringLiteral("primeiro"),
-                   QStringLiteral("mnuEdPrimeiro"));
-    entradaComando(ed, QStringLiteral("Anterior"), QStringLiteral("anterior"),
-                   QStringLiteral("mnuEdAnterior"))
-        ->setShortcut(QKeySequence(Qt::Key_F11));
-    entradaComando(ed, QStringLiteral("Próximo"), QStringLiteral("proximo"),
-                   QStringLiteral("mnuEdProximo"))
-        ->setShortcut(QKeySequence(Qt::Key_F12));
-    entradaComando(ed, QStringLiteral("Último"), QStringLiteral("ultimo"),
-                   QStringLiteral("mnuEdUltimo"));
-
-    // E&xibir
-    QMenu* ex = barra->addMenu(QStringLiteral("E&xibir"));
-    ex->setObjectName(QStringLiteral("mnuExibir"));
-    entradaComando(ex, QStringLiteral("Alternar Modo"), QStringLiteral("alternar"),
-                   QStringLiteral("mnuExAlternar"))
-        ->setShortcut(QKeySequence(Qt::Key_F8));
-    QAction* barraFerr = ex->addAction(QStringLiteral("Barra de Ferramentas"));
-    barraFerr->setObjectName(QStringLiteral("mnuExBarraFerramentas"));
-    connect(barraFerr, &QAction::triggered, this, &mdiPrincipal::AlternarBarraFerramentas);
-    QAction* barraStatus = ex->addAction(QStringLiteral("Barra de Status"));
-    barraStatus->setObjectName(QStringLiteral("mnuExBarraStatus"));
-    connect(barraStatus, &QAction::triggered, this, &mdiPrincipal::AlternarBarraStatus);
-    ex->addSeparator();
-    entradaJanela(ex, QStringLiteral("Mais Detalhes para o Último Cálculo"),
-                  QStringLiteral("frmcustodetalhe"), QStringLiteral("mnuExDetalhes"));
-    ex->addSeparator();
-    QAction* editor = ex->addAction(QStringLiteral("Editor de Desenhos"));
-    editor->setObjectName(QStringLiteral("mnuExEditorDesenhos"));
-    editor->setProperty(kPropJanela, QStringLiteral("frmPaint"));
-    connect(editor, &QAction::triggered, this, &mdiPrincipal::AbrirEditorDesenhos);
-
-    // "Desenhos Ampliados": an entry of the menu bar itself.
-    QAction* desAmp = barra->addAction(QStringLiteral("Desenhos Ampliados"));
-    desAmp->setObjectName(QStringLiteral("mnuDesenhosAmpliados"));
-    desAmp->setProperty(kPropJanela, QStringLiteral("FrmDesAmp"));
-    connect(desAmp, &QAction::triggered, this,
-            [this] { AbrirJanela(QStringLiteral("FrmDesAmp")); });
-
-    // &Relatórios: the report entries are added by the report launcher.
-    mnuRelatorios_ = barra->addMenu(QStringLiteral("&Relatórios"));
-    mnuRelatorios_->setObjectName(QStringLiteral("mnuRelatorios"));
+    mnuRelatorios_ = barra->findChild<QMenu*>(QStringLiteral("mnuRelatorios"));
     preencherMenuRelatorios(mnuRelatorios_);
 
-    // &Janela: arrangements, then the open child windows.
-    mnuJanela_ = barra->addMenu(QStringLiteral("&Janela"));
-    mnuJanela_->setObjectName(QStringLiteral("mnuJanela"));
+    mnuJanela_ = barra->findChild<QMenu*>(QStringLiteral("mnuJanela"));
     connect(mnuJanela_, &QMenu::aboutToShow, this, &mdiPrincipal::montarMenuJanela);
     montarMenuJanela();
-
-    // &Ajuda
-    QMenu* aj = barra->addMenu(QStringLiteral("&Ajuda"));
-    aj->setObjectName(QStringLiteral("mnuAjuda"));
-    QAction* online = aj->addAction(QStringLiteral("KORVALD On Line"));
-    online->setObjectName(QStringLiteral("mnuAjOnLine"));
-    online->setShortcut(QKeySequence(Qt::Key_F1));
-    online->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
-    connect(online, &QAction::triggered, this, &mdiPrincipal::AbrirAjuda);
-    entradaJanela(aj, QStringLiteral("Mensagens do Dia"), QStringLiteral("Avisos"),
-                  QStringLiteral("mnuAjMensagens"));
 
     const auto menus = barra->findChildren<QMenu*>();
     for (QMenu* m : menus)
@@ -278,6 +308,108 @@ void mdiPrincipal::montarMenuJanela()
 
 // -------------------------------------------------------------- toolbars
 
+namespace {
+
+// The main window's own toolbar buttons; the windows' buttons come from the
+// table of windows, ordered with these by `posicao`.
+struct BotaoProprio {
+    Barra barra;
+    int posicao;
+    const char16_t* nome;
+    const char16_t* texto;
+    const char16_t* dica;
+    std::optional<Comando> comando = std::nullopt; // routed to the active window
+    void (mdiPrincipal::*slot)() = nullptr;
+    int icone = -1;
+};
+
+// clang-format off
+const BotaoProprio kBotoes[] = {
+    {Barra::Manutencao, 10, u"lvSalvar", u"Salvar o Registro em Aberto", u"Salvar o Registro em Aberto", C::Salvar, nullptr, QStyle::SP_DialogSaveButton},
+    {Barra::Manutencao, 20, u"lvcancelar", u"Cancelar a inclusão", u"Cancelar a inclusão", C::Cancelar, nullptr, QStyle::SP_DialogCancelButton},
+    {Barra::Manutencao, 30, u"lvincluir", u"Incluir novo Registro", u"Incluir novo Registro", C::Incluir, nullptr, QStyle::SP_FileIcon},
+    {Barra::Manutencao, 40, u"lvexcluir", u"Excluir registro Aparente", u"Excluir registro Aparente", C::Apagar, nullptr, QStyle::SP_TrashIcon},
+    {Barra::Manutencao, 50, u"lvlocalizar", u"Localizar Registro", u"Localizar Registro", C::Pesquisar, nullptr, QStyle::SP_FileDialogContentsView},
+    {Barra::Manutencao, 60, u"lvgrade", u"Ver dados em Grade", u"Ver dados em Grade", C::Alternar, nullptr, QStyle::SP_FileDialogDetailedView},
+    {Barra::Manutencao, 70, u"lvprimeiro", u"Primeiro", u"Primeiro", C::Primeiro, nullptr, QStyle::SP_MediaSkipBackward},
+    {Barra::Manutencao, 80, u"lvanterior", u"Anterior", u"Anterior", C::Anterior, nullptr, QStyle::SP_MediaSeekBackward},
+    {Barra::Manutencao, 90, u"lvproximo", u"Proximo", u"Proximo", C::Proximo, nullptr, QStyle::SP_MediaSeekForward},
+    {Barra::Manutencao, 100, u"lvultimo", u"Ultimo", u"Ultimo", C::Ultimo, nullptr, QStyle::SP_MediaSkipForward},
+    // 110: lvie, the browser on its home page
+    {Barra::Manutencao, 120, u"lvcalculadora", u"Calculadora", u"Calculadora", std::nullopt, &mdiPrincipal::AbrirCalculadora, QStyle::SP_ComputerIcon},
+    {Barra::Manutencao, 130, u"lvsair", u"Sair do Sistema", u"Sair do Sistema", std::nullopt, &mdiPrincipal::Sair, QStyle::SP_DialogCloseButton},
+    // the reports menu
+    {Barra::Atalhos, 20, u"btnRelatorios", u"Abrir Relatórios para Impressão", u"Abre relatórios após o Cálculo..."},
+};
+// clang-format on
+
+} // namespace
+
+void mdiPrincipal::montarBarra(Barra qual, QToolBar* barra)
+{
+    struct Item {
+        int posicao;
+        const BotaoProprio* proprio;
+        const DefinicaoJanela* janela;
+        const BotaoJanela* botao;
+    };
+    std::vector<Item> itens;
+    for (const BotaoProprio& b : kBotoes)
+        if (b.barra == qual)
+            itens.push_back({b.posicao, &b, nullptr, nullptr});
+    for (const DefinicaoJanela& d : tabelaJanelas())
+        for (const BotaoJanela& b : d.botoes)
+            if (b.barra == qual)
+                itens.push_back({b.posicao, nullptr, &d, &b});
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const Item& a, const Item& b) { return a.posicao < b.posicao; });
+
+    for (const Item& i : itens) {
+        const QString nome = texto(i.proprio ? i.proprio->nome : i.botao->nomeObjeto);
+        const QString rotulo = texto(i.proprio ? i.proprio->texto : i.botao->texto);
+        const QString dica = texto(i.proprio ? i.proprio->dica : i.botao->dica);
+        const int icone = i.proprio ? i.proprio->icone : i.botao->icone;
+        QAction* a = nullptr;
+        if (qual == Barra::Manutencao) {
+            a = barra->addAction(style()->standardIcon(QStyle::StandardPixmap(icone)), rotulo);
+            a->setObjectName(nome);
+            a->setToolTip(dica);
+            if (auto* w = barra->widgetForAction(a))
+                w->setObjectName(nome + QStringLiteral("Botao"));
+        } else {
+            auto* botao = new QToolButton(barra);
+            botao->setObjectName(nome);
+            botao->setAutoRaise(true);
+            botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            a = new QAction(rotulo, botao);
+            a->setObjectName(nome + QStringLiteral("Acao"));
+            a->setToolTip(dica);
+            botao->setDefaultAction(a);
+            if (i.proprio && !i.proprio->comando && !i.proprio->slot) {
+                botao->setMenu(mnuRelatorios_);
+                botao->setPopupMode(QToolButton::InstantPopup);
+            }
+            barra->addWidget(botao);
+        }
+        if (i.janela) {
+            const ui::Janela janela = i.janela->id;
+            const Abertura abertura = i.botao->abertura;
+            a->setProperty(kPropJanela, nomeJanela(janela));
+            // The site button names the site set in KORVALD.ini.
+            if (abertura == Abertura::Site)
+                a->setToolTip(dicaSite());
+            connect(a, &QAction::triggered, this,
+                    [this, janela, abertura] { abrir(janela, abertura); });
+        } else if (i.proprio->comando) {
+            const Comando comando = *i.proprio->comando;
+            a->setProperty(kPropComando, static_cast<int>(comando));
+            connect(a, &QAction::triggered, this, [this, comando] { despachar(comando); });
+        } else if (i.proprio->slot) {
+            connect(a, &QAction::triggered, this, i.proprio->slot);
+        }
+    }
+}
+
 void mdiPrincipal::criarBarras()
 {
     tbrManutencao_ = addToolBar(QStringLiteral("Manutenção"));
@@ -285,45 +417,7 @@ void mdiPrincipal::criarBarras()
     tbrManutencao_->setMovable(false);
     tbrManutencao_->setIconSize(QSize(24, 24));
     tbrManutencao_->setMinimumHeight(40); // 600 twips
-
-    const struct {
-        const char16_t* nome;
-        const char16_t* dica;
-        const char16_t* comando; // routed through Despachar; nullptr: own action
-        QStyle::StandardPixmap icone;
-    } botoes[] = {
-        {u"lvSalvar", u"Salvar o Registro em Aberto", u"salvar", QStyle::SP_DialogSaveButton},
-        {u"lvcancelar", u"Cancelar a inclusão", u"cancelar", QStyle::SP_DialogCancelButton},
-        {u"lvincluir", u"Incluir novo Registro", u"incluir", QStyle::SP_FileIcon},
-        {u"lvexcluir", u"Excluir registro Aparente", u"apagar", QStyle::SP_TrashIcon},
-        {u"lvlocalizar", u"Localizar Registro", u"pesquisar", QStyle::SP_FileDialogContentsView},
-        {u"lvgrade", u"Ver dados em Grade", u"alternar", QStyle::SP_FileDialogDetailedView},
-        {u"lvprimeiro", u"Primeiro", u"primeiro", QStyle::SP_MediaSkipBackward},
-        {u"lvanterior", u"Anterior", u"anterior", QStyle::SP_MediaSeekBackward},
-        {u"lvproximo", u"Proximo", u"proximo", QStyle::SP_MediaSeekForward},
-        {u"lvultimo", u"Ultimo", u"ultimo", QStyle::SP_MediaSkipForward},
-        {u"lvie", u"Web Site Dravone", nullptr, QStyle::SP_DriveNetIcon},
-        {u"lvcalculadora", u"Calculadora", u"Calculadora", QStyle::SP_ComputerIcon},
-        {u"lvsair", u"Sair do Sistema", nullptr, QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : botoes) {
-        QAction* a = tbrManutencao_->addAction(style()->standardIcon(b.icone), texto(b.dica));
-        a->setObjectName(texto(b.nome));
-        a->setToolTip(texto(b.dica));
-        if (auto* w = tbrManutencao_->widgetForAction(a))
-            w->setObjectName(texto(b.nome) + QStringLiteral("Botao"));
-        if (b.comando) {
-            const QString comando = texto(b.comando);
-            a->setProperty(kPropComando, comando);
-            connect(a, &QAction::triggered, this, [this, comando] { Despachar(comando); });
-        }
-    }
-    QAction* ie = tbrManutencao_->findChild<QAction*>(QStringLiteral("lvie"));
-    ie->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
-    ie->setToolTip(dicaSite()); // names the site set in KORVALD.ini
-    connect(ie, &QAction::triggered, this, &mdiPrincipal::AbrirSite);
-    connect(tbrManutencao_->findChild<QAction*>(QStringLiteral("lvsair")), &QAction::triggered,
-            this, &mdiPrincipal::Sair);
+    montarBarra(Barra::Manutencao, tbrManutencao_);
 
     addToolBarBreak();
     tbrManutencao2_ = addToolBar(QStringLiteral("Atalhos"));
@@ -331,40 +425,7 @@ void mdiPrincipal::criarBarras()
     tbrManutencao2_->setMovable(false);
     tbrManutencao2_->setMinimumHeight(20); // 300 twips
     tbrManutencao2_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-
-    const struct {
-        const char16_t* nome;
-        const char16_t* rotulo;
-        const char16_t* dica;
-        const char16_t* janela; // nullptr: the reports menu
-    } atalhos[] = {
-        {u"btnOrcamento", u"Fazer Orçamento", u"Abre a tela de Orçamento", u"Orcamentos"},
-        {u"btnRelatorios", u"Abrir Relatórios para Impressão", u"Abre relatórios após o Cálculo...",
-         nullptr},
-        {u"btnProposta", u"Proposta",
-         u"Proposta do orçamento - para imprimir entre no menu relatório !", u"frmOrcaProp"},
-        {u"btnDetalhes", u"Mais Detalhes", u"Mais detalhes do último Cálculo...",
-         u"frmcustodetalhe"},
-    };
-    for (const auto& b : atalhos) {
-        auto* botao = new QToolButton(tbrManutencao2_);
-        botao->setObjectName(texto(b.nome));
-        botao->setAutoRaise(true);
-        botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QAction* a = new QAction(texto(b.rotulo), botao);
-        a->setObjectName(texto(b.nome) + QStringLiteral("Acao"));
-        a->setToolTip(texto(b.dica));
-        botao->setDefaultAction(a);
-        if (b.janela) {
-            const QString janela = texto(b.janela);
-            a->setProperty(kPropJanela, janela);
-            connect(a, &QAction::triggered, this, [this, janela] { AbrirJanela(janela); });
-        } else {
-            botao->setMenu(mnuRelatorios_);
-            botao->setPopupMode(QToolButton::InstantPopup);
-        }
-        tbrManutencao2_->addWidget(botao);
-    }
+    montarBarra(Barra::Atalhos, tbrManutencao2_);
 }
 
 void mdiPrincipal::criarStatus()
@@ -445,8 +506,8 @@ void mdiPrincipal::atualizarDisponiveis()
 
 void mdiPrincipal::atualizarComandos()
 {
-    // A record command is offered only when someone answers it: the main
-    // window itself, or the active child window through the routing table.
+    // A record command is offered only when the active child window answers
+    // it.
     const QWidget* ativa = janelaAtiva();
     const QString nome = ativa ? ativa->objectName() : QString();
     const auto acoes = findChildren<QAction*>();
@@ -454,8 +515,8 @@ void mdiPrincipal::atualizarComandos()
         const QVariant comando = a->property(kPropComando);
         if (!comando.isValid())
             continue;
-        const QString c = comando.toString();
-        a->setEnabled(acharRota(c, {}) || (!nome.isEmpty() && acharRota(c, nome)));
+        const auto c = static_cast<Comando>(comando.toInt());
+        a->setEnabled(!nome.isEmpty() && acharOperacao(c, nome));
     }
 }
 
@@ -573,6 +634,13 @@ QWidget* mdiPrincipal::janelaAtiva() const
 
 QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
 {
+    const std::optional<ui::Janela> janela = janelaPeloNome(nome);
+    return janela ? abrirJanela(*janela) : nullptr;
+}
+
+QWidget* mdiPrincipal::abrirJanela(ui::Janela id)
+{
+    const QString nome = nomeJanela(id);
     CursorEspera();
     QMdiSubWindow* sub = subJanela(nome);
     if (sub) {
@@ -580,7 +648,7 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
             sub->showNormal();
         else
             sub->show();
-    } else if (const DefinicaoJanela* def = definicaoJanela(nome)) {
+    } else if (const RegistroJanela* def = registroJanela(id)) {
         QWidget* janela = nullptr;
         QString falha;
         try {
@@ -601,7 +669,7 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
                 janela->setObjectName(nome);
             sub = mdi_->addSubWindow(janela);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            if (def->maximizada)
+            if (definicao(id).maximizada)
                 sub->showMaximized();
             else
                 sub->show();
@@ -617,7 +685,31 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
 
 void mdiPrincipal::Despachar(const QString& comando)
 {
-    app::Despachar(comando, janelaAtiva(), this);
+    if (const std::optional<Comando> c = comandoPeloNome(comando))
+        despachar(*c);
+}
+
+void mdiPrincipal::despachar(Comando comando)
+{
+    app::Despachar(comando, janelaAtiva());
+}
+
+void mdiPrincipal::abrir(ui::Janela janela, Abertura abertura)
+{
+    switch (abertura) {
+    case Abertura::Normal:
+        abrirJanela(janela);
+        break;
+    case Abertura::EditorDesenhos:
+        AbrirEditorDesenhos();
+        break;
+    case Abertura::Ajuda:
+        AbrirAjuda();
+        break;
+    case Abertura::Site:
+        AbrirSite();
+        break;
+    }
 }
 
 void mdiPrincipal::AbrirCalculadora()
@@ -648,7 +740,7 @@ void mdiPrincipal::Sair()
 void mdiPrincipal::AbrirEditorDesenhos()
 {
     definirTamanhoDesenho({10000, 5000});
-    if (QWidget* editor = AbrirJanela(QStringLiteral("frmPaint"))) {
+    if (QWidget* editor = abrirJanela(ui::Janela::Paint)) {
         tbrManutencao_->hide();
         // Closing the editor shows the record toolbar again.
         connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show, Qt::UniqueConnection);
