@@ -93,6 +93,12 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* event) override;
 
 private:
+    // The window an entry opens (its name) and the record command it sends
+    // (a Comando), as properties of the menu entries and toolbar actions.
+    static constexpr const char* kPropJanela = "janela";
+    static constexpr const char* kPropComando = "comando";
+
+    // Menus and toolbars (mdimenus.cpp).
     void criarMenus();
     void criarBarras();
     void criarStatus();
