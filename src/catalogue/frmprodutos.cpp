@@ -1,3 +1,7 @@
+// Longer than the 800 lines a file should have: the product record and its
+// four composition tabs (profiles, accessories, glass, variables), each with
+// its entry boxes, checks and stored lines, and the formula test that works
+// across them. The grids themselves are GradeComposicao (gradecomposicao.cpp).
 #include "catalogue/frmprodutos.h"
 
 #include "calc/testeformula.h"

@@ -1,3 +1,10 @@
+// Longer than the 800 lines a file should have: the quote's header, its
+// pending items and the item editor share one state (the items typed and not
+// stored yet, the item of the open variables dialog, the provisional
+// numbers) that the save writes in one transaction and the calculation
+// reads; the item editor stays here until that state has its own owner. The
+// additional bars and accessories are in paineladicionais.cpp, the list of
+// quotes in listavendas.cpp.
 #include "quotes/orcamentos.h"
 
 #include "db/conexao.h"
