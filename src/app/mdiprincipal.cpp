@@ -33,14 +33,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 namespace app {
 namespace {
 
 mdiPrincipal* g_instancia = nullptr;
-
-const char* const kPropJanela = "janela";
-const char* const kPropComando = "comando";
 
 QString texto(const char16_t* t)
 {
@@ -52,6 +51,7 @@ QString texto(const char16_t* t)
 mdiPrincipal::mdiPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     g_instancia = this;
+    ui::definirNavegador(this);
     setObjectName(QStringLiteral("mdiPrincipal"));
     setWindowTitle(QStringLiteral("KORVALD - Sistema de Cálculo para Tempera"));
 
@@ -75,296 +75,13 @@ mdiPrincipal::~mdiPrincipal()
     disconnect(mdi_, nullptr, this, nullptr);
     if (g_instancia == this)
         g_instancia = nullptr;
+    if (ui::navegador() == this)
+        ui::definirNavegador(nullptr);
 }
 
 mdiPrincipal* mdiPrincipal::instancia()
 {
     return g_instancia;
-}
-
-// ---------------------------------------------------------------- menus
-
-QAction* mdiPrincipal::entradaJanela(QMenu* menu, const QString& rotulo, const QString& janela,
-                                     const QString& nomeObjeto)
-{
-    QAction* a = menu->addAction(rotulo);
-    a->setObjectName(nomeObjeto);
-    a->setProperty(kPropJanela, janela);
-    connect(a, &QAction::triggered, this, [this, janela] { AbrirJanela(janela); });
-    return a;
-}
-
-QAction* mdiPrincipal::entradaComando(QMenu* menu, const QString& rotulo, const QString& comando,
-                                      const QString& nomeObjeto)
-{
-    QAction* a = menu->addAction(rotulo);
-    a->setObjectName(nomeObjeto);
-    a->setProperty(kPropComando, comando);
-    connect(a, &QAction::triggered, this, [this, comando] { Despachar(comando); });
-    acoesComando_.append(a);
-    return a;
-}
-
-void mdiPrincipal::criarMenus()
-{
-    QMenuBar* barra = menuBar();
-
-    // &Cadastro
-    QMenu* cad = barra->addMenu(QStringLiteral("&Cadastro"));
-    cad->setObjectName(QStringLiteral("mnuCadastro"));
-    entradaJanela(cad, QStringLiteral("Acessórios"), QStringLiteral("frmAcessorios"),
-                  QStringLiteral("mnuCadAcessorios"));
-    entradaJanela(cad, QStringLiteral("Clientes"), QStringLiteral("frmClientes"),
-                  QStringLiteral("mnuCadClientes"))
-        ->setShortcut(QKeySequence(Qt::Key_F4));
-    entradaJanela(cad, QStringLiteral("Configurações"), QStringLiteral("frmConfig"),
-                  QStringLiteral("mnuCadConfig"));
-    entradaJanela(cad, QStringLiteral("Corte"), QStringLiteral("frmCorte"),
-                  QStringLiteral("mnuCadCorte"));
-    entradaJanela(cad, QStringLiteral("Orçamentos"), QStringLiteral("Orcamentos"),
-                  QStringLiteral("mnuCadOrcamentos"))
-        ->setShortcut(QKeySequence(Qt::Key_F5));
-    QMenu* pedidos = cad->addMenu(QStringLiteral("Pedidos avulsos"));
-    pedidos->setObjectName(QStringLiteral("mnuCadPedidos"));
-    pedidos->menuAction()->setObjectName(QStringLiteral("mnuCadPedidosEntrada"));
-    entradaJanela(pedidos, QStringLiteral("Pedido Avulso de barras"), QStringLiteral("frmPedido"),
-                  QStringLiteral("mnuCadPedidoBarras"));
-    entradaJanela(cad, QStringLiteral("Perfis"), QStringLiteral("frmPerfis"),
-                  QStringLiteral("mnuCadPerfis"));
-    QMenu* precos = cad->addMenu(QStringLiteral("Preços"));
-    precos->setObjectName(QStringLiteral("mnuCadPrecos"));
-    entradaJanela(precos, QStringLiteral("Acessórios"), QStringLiteral("frmAcessorios"),
-                  QStringLiteral("mnuPrcAcessorios"));
-    entradaJanela(precos, QStringLiteral("Alumínio"), QStringLiteral("frmPrcAluminios"),
-                  QStringLiteral("mnuPrcAluminio"));
-    entradaJanela(precos, QStringLiteral("Acabamento"), QStringLiteral("frmPrcAnodiz"),
-                  QStringLiteral("mnuPrcAcabamento"));
-    entradaJanela(precos, QStringLiteral("Vidro"), QStringLiteral("frmPrcVidros"),
-                  QStringLiteral("mnuPrcVidro"));
-    entradaJanela(cad, QStringLiteral("Produtos"), QStringLiteral("frmProdutos"),
-                  QStringLiteral("mnuCadProdutos"));
-    entradaJanela(cad, QStringLiteral("Sobras"), QStringLiteral("frmSobras"),
-                  QStringLiteral("mnuCadSobras"));
-
-    // &Editar
-    QMenu* ed = barra->addMenu(QStringLiteral("&Editar"));
-    ed->setObjectName(QStringLiteral("mnuEditar"));
-    entradaComando(ed, QStringLiteral("Gravar"), QStringLiteral("salvar"),
-                   QStringLiteral("mnuEdGravar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    entradaComando(ed, QStringLiteral("Cancelar"), QStringLiteral("cancelar"),
-                   QStringLiteral("mnuEdCancelar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    entradaComando(ed, QStringLiteral("Incluir"), QStringLiteral("incluir"),
-                   QStringLiteral("mnuEdIncluir"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    entradaComando(ed, QStringLiteral("Excluir"), QStringLiteral("apagar"),
-                   QStringLiteral("mnuEdExcluir"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    ed->addSeparator();
-    entradaComando(ed, QStringLiteral("Pesquisar"), QStringLiteral("pesquisar"),
-                   QStringLiteral("mnuEdPesquisar"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    ed->addSeparator();
-    entradaComando(ed, QStringLiteral("Primeiro"), QStringLiteral("primeiro"),
-                   QStringLiteral("mnuEdPrimeiro"));
-    entradaComando(ed, QStringLiteral("Anterior"), QStringLiteral("anterior"),
-                   QStringLiteral("mnuEdAnterior"))
-        ->setShortcut(QKeySequence(Qt::Key_F11));
-    entradaComando(ed, QStringLiteral("Próximo"), QStringLiteral("proximo"),
-                   QStringLiteral("mnuEdProximo"))
-        ->setShortcut(QKeySequence(Qt::Key_F12));
-    entradaComando(ed, QStringLiteral("Último"), QStringLiteral("ultimo"),
-                   QStringLiteral("mnuEdUltimo"));
-
-    // E&xibir
-    QMenu* ex = barra->addMenu(QStringLiteral("E&xibir"));
-    ex->setObjectName(QStringLiteral("mnuExibir"));
-    entradaComando(ex, QStringLiteral("Alternar Modo"), QStringLiteral("alternar"),
-                   QStringLiteral("mnuExAlternar"))
-        ->setShortcut(QKeySequence(Qt::Key_F8));
-    QAction* barraFerr = ex->addAction(QStringLiteral("Barra de Ferramentas"));
-    barraFerr->setObjectName(QStringLiteral("mnuExBarraFerramentas"));
-    connect(barraFerr, &QAction::triggered, this, &mdiPrincipal::AlternarBarraFerramentas);
-    QAction* barraStatus = ex->addAction(QStringLiteral("Barra de Status"));
-    barraStatus->setObjectName(QStringLiteral("mnuExBarraStatus"));
-    connect(barraStatus, &QAction::triggered, this, &mdiPrincipal::AlternarBarraStatus);
-    ex->addSeparator();
-    entradaJanela(ex, QStringLiteral("Mais Detalhes para o Último Cálculo"),
-                  QStringLiteral("frmcustodetalhe"), QStringLiteral("mnuExDetalhes"));
-    ex->addSeparator();
-    QAction* editor = ex->addAction(QStringLiteral("Editor de Desenhos"));
-    editor->setObjectName(QStringLiteral("mnuExEditorDesenhos"));
-    editor->setProperty(kPropJanela, QStringLiteral("frmPaint"));
-    connect(editor, &QAction::triggered, this, &mdiPrincipal::AbrirEditorDesenhos);
-
-    // "Desenhos Ampliados": an entry of the menu bar itself.
-    QAction* desAmp = barra->addAction(QStringLiteral("Desenhos Ampliados"));
-    desAmp->setObjectName(QStringLiteral("mnuDesenhosAmpliados"));
-    desAmp->setProperty(kPropJanela, QStringLiteral("FrmDesAmp"));
-    connect(desAmp, &QAction::triggered, this,
-            [this] { AbrirJanela(QStringLiteral("FrmDesAmp")); });
-
-    // &Relatórios: the report entries are added by the report launcher.
-    mnuRelatorios_ = barra->addMenu(QStringLiteral("&Relatórios"));
-    mnuRelatorios_->setObjectName(QStringLiteral("mnuRelatorios"));
-    preencherMenuRelatorios(mnuRelatorios_);
-
-    // &Janela: arrangements, then the open child windows.
-    mnuJanela_ = barra->addMenu(QStringLiteral("&Janela"));
-    mnuJanela_->setObjectName(QStringLiteral("mnuJanela"));
-    connect(mnuJanela_, &QMenu::aboutToShow, this, &mdiPrincipal::montarMenuJanela);
-    montarMenuJanela();
-
-    // &Ajuda
-    QMenu* aj = barra->addMenu(QStringLiteral("&Ajuda"));
-    aj->setObjectName(QStringLiteral("mnuAjuda"));
-    QAction* online = aj->addAction(QStringLiteral("KORVALD On Line"));
-    online->setObjectName(QStringLiteral("mnuAjOnLine"));
-    online->setShortcut(QKeySequence(Qt::Key_F1));
-    online->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
-    connect(online, &QAction::triggered, this, &mdiPrincipal::AbrirAjuda);
-    entradaJanela(aj, QStringLiteral("Mensagens do Dia"), QStringLiteral("Avisos"),
-                  QStringLiteral("mnuAjMensagens"));
-
-    const auto menus = barra->findChildren<QMenu*>();
-    for (QMenu* m : menus)
-        connect(m, &QMenu::aboutToShow, this, &mdiPrincipal::atualizarDisponiveis);
-}
-
-void mdiPrincipal::montarMenuJanela()
-{
-    mnuJanela_->clear();
-    const struct {
-        const char16_t* rotulo;
-        const char16_t* nome;
-        void (mdiPrincipal::*slot)();
-    } arranjos[] = {
-        {u"Cascata", u"mnuJanCascata", &mdiPrincipal::Cascata},
-        {u"Lado a lado Vertical", u"mnuJanVertical", &mdiPrincipal::LadoALadoVertical},
-        {u"Lado a lado Horizontal", u"mnuJanHorizontal", &mdiPrincipal::LadoALadoHorizontal},
-        {u"Organizar ícones", u"mnuJanIcones", &mdiPrincipal::OrganizarIcones},
-    };
-    for (const auto& a : arranjos) {
-        QAction* acao = mnuJanela_->addAction(texto(a.rotulo));
-        acao->setObjectName(texto(a.nome));
-        connect(acao, &QAction::triggered, this, a.slot);
-    }
-    const QList<QMdiSubWindow*> abertas = mdi_->subWindowList();
-    if (abertas.isEmpty())
-        return;
-    mnuJanela_->addSeparator();
-    int n = 0;
-    for (QMdiSubWindow* sub : abertas) {
-        ++n;
-        QString rotulo = sub->windowTitle();
-        if (rotulo.isEmpty() && sub->widget())
-            rotulo = sub->widget()->objectName();
-        QAction* acao = mnuJanela_->addAction(
-            (n < 10 ? QStringLiteral("&") + QString::number(n) : QString::number(n)) + u' ' +
-            rotulo);
-        acao->setCheckable(true);
-        acao->setChecked(sub == mdi_->currentSubWindow());
-        QPointer<QMdiSubWindow> alvo(sub);
-        connect(acao, &QAction::triggered, this, [this, alvo] {
-            if (!alvo)
-                return;
-            if (alvo->isMinimized())
-                alvo->showNormal();
-            mdi_->setActiveSubWindow(alvo);
-        });
-    }
-}
-
-// -------------------------------------------------------------- toolbars
-
-void mdiPrincipal::criarBarras()
-{
-    tbrManutencao_ = addToolBar(QStringLiteral("Manutenção"));
-    tbrManutencao_->setObjectName(QStringLiteral("tbrManutencao"));
-    tbrManutencao_->setMovable(false);
-    tbrManutencao_->setIconSize(QSize(24, 24));
-    tbrManutencao_->setMinimumHeight(40); // 600 twips
-
-    const struct {
-        const char16_t* nome;
-        const char16_t* dica;
-        const char16_t* comando; // routed through Despachar; nullptr: own action
-        QStyle::StandardPixmap icone;
-    } botoes[] = {
-        {u"lvSalvar", u"Salvar o Registro em Aberto", u"salvar", QStyle::SP_DialogSaveButton},
-        {u"lvcancelar", u"Cancelar a inclusão", u"cancelar", QStyle::SP_DialogCancelButton},
-        {u"lvincluir", u"Incluir novo Registro", u"incluir", QStyle::SP_FileIcon},
-        {u"lvexcluir", u"Excluir registro Aparente", u"apagar", QStyle::SP_TrashIcon},
-        {u"lvlocalizar", u"Localizar Registro", u"pesquisar", QStyle::SP_FileDialogContentsView},
-        {u"lvgrade", u"Ver dados em Grade", u"alternar", QStyle::SP_FileDialogDetailedView},
-        {u"lvprimeiro", u"Primeiro", u"primeiro", QStyle::SP_MediaSkipBackward},
-        {u"lvanterior", u"Anterior", u"anterior", QStyle::SP_MediaSeekBackward},
-        {u"lvproximo", u"Proximo", u"proximo", QStyle::SP_MediaSeekForward},
-        {u"lvultimo", u"Ultimo", u"ultimo", QStyle::SP_MediaSkipForward},
-        {u"lvie", u"Web Site Dravone", nullptr, QStyle::SP_DriveNetIcon},
-        {u"lvcalculadora", u"Calculadora", u"Calculadora", QStyle::SP_ComputerIcon},
-        {u"lvsair", u"Sair do Sistema", nullptr, QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : botoes) {
-        QAction* a = tbrManutencao_->addAction(style()->standardIcon(b.icone), texto(b.dica));
-        a->setObjectName(texto(b.nome));
-        a->setToolTip(texto(b.dica));
-        if (auto* w = tbrManutencao_->widgetForAction(a))
-            w->setObjectName(texto(b.nome) + QStringLiteral("Botao"));
-        if (b.comando) {
-            const QString comando = texto(b.comando);
-            a->setProperty(kPropComando, comando);
-            connect(a, &QAction::triggered, this, [this, comando] { Despachar(comando); });
-        }
-    }
-    QAction* ie = tbrManutencao_->findChild<QAction*>(QStringLiteral("lvie"));
-    ie->setProperty(kPropJanela, QStringLiteral("frmBrowser"));
-    ie->setToolTip(dicaSite()); // names the site set in KORVALD.ini
-    connect(ie, &QAction::triggered, this, &mdiPrincipal::AbrirSite);
-    connect(tbrManutencao_->findChild<QAction*>(QStringLiteral("lvsair")), &QAction::triggered,
-            this, &mdiPrincipal::Sair);
-
-    addToolBarBreak();
-    tbrManutencao2_ = addToolBar(QStringLiteral("Atalhos"));
-    tbrManutencao2_->setObjectName(QStringLiteral("tbrManutencao2"));
-    tbrManutencao2_->setMovable(false);
-    tbrManutencao2_->setMinimumHeight(20); // 300 twips
-    tbrManutencao2_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-
-    const struct {
-        const char16_t* nome;
-        const char16_t* rotulo;
-        const char16_t* dica;
-        const char16_t* janela; // nullptr: the reports menu
-    } atalhos[] = {
-        {u"btnOrcamento", u"Fazer Orçamento", u"Abre a tela de Orçamento", u"Orcamentos"},
-        {u"btnRelatorios", u"Abrir Relatórios para Impressão", u"Abre relatórios após o Cálculo...",
-         nullptr},
-        {u"btnProposta", u"Proposta",
-         u"Proposta do orçamento - para imprimir entre no menu relatório !", u"frmOrcaProp"},
-        {u"btnDetalhes", u"Mais Detalhes", u"Mais detalhes do último Cálculo...",
-         u"frmcustodetalhe"},
-    };
-    for (const auto& b : atalhos) {
-        auto* botao = new QToolButton(tbrManutencao2_);
-        botao->setObjectName(texto(b.nome));
-        botao->setAutoRaise(true);
-        botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        QAction* a = new QAction(texto(b.rotulo), botao);
-        a->setObjectName(texto(b.nome) + QStringLiteral("Acao"));
-        a->setToolTip(texto(b.dica));
-        botao->setDefaultAction(a);
-        if (b.janela) {
-            const QString janela = texto(b.janela);
-            a->setProperty(kPropJanela, janela);
-            connect(a, &QAction::triggered, this, [this, janela] { AbrirJanela(janela); });
-        } else {
-            botao->setMenu(mnuRelatorios_);
-            botao->setPopupMode(QToolButton::InstantPopup);
-        }
-        tbrManutencao2_->addWidget(botao);
-    }
 }
 
 void mdiPrincipal::criarStatus()
@@ -445,8 +162,8 @@ void mdiPrincipal::atualizarDisponiveis()
 
 void mdiPrincipal::atualizarComandos()
 {
-    // A record command is offered only when someone answers it: the main
-    // window itself, or the active child window through the routing table.
+    // A record command is offered only when the active child window answers
+    // it.
     const QWidget* ativa = janelaAtiva();
     const QString nome = ativa ? ativa->objectName() : QString();
     const auto acoes = findChildren<QAction*>();
@@ -454,8 +171,8 @@ void mdiPrincipal::atualizarComandos()
         const QVariant comando = a->property(kPropComando);
         if (!comando.isValid())
             continue;
-        const QString c = comando.toString();
-        a->setEnabled(acharRota(c, {}) || (!nome.isEmpty() && acharRota(c, nome)));
+        const auto c = static_cast<Comando>(comando.toInt());
+        a->setEnabled(!nome.isEmpty() && acharOperacao(c, nome));
     }
 }
 
@@ -573,6 +290,13 @@ QWidget* mdiPrincipal::janelaAtiva() const
 
 QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
 {
+    const std::optional<ui::Janela> janela = janelaPeloNome(nome);
+    return janela ? abrirJanela(*janela) : nullptr;
+}
+
+QWidget* mdiPrincipal::abrirJanela(ui::Janela id)
+{
+    const QString nome = nomeJanela(id);
     CursorEspera();
     QMdiSubWindow* sub = subJanela(nome);
     if (sub) {
@@ -580,7 +304,7 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
             sub->showNormal();
         else
             sub->show();
-    } else if (const DefinicaoJanela* def = definicaoJanela(nome)) {
+    } else if (const RegistroJanela* def = registroJanela(id)) {
         QWidget* janela = nullptr;
         QString falha;
         try {
@@ -601,7 +325,7 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
                 janela->setObjectName(nome);
             sub = mdi_->addSubWindow(janela);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            if (def->maximizada)
+            if (definicao(id).maximizada)
                 sub->showMaximized();
             else
                 sub->show();
@@ -617,7 +341,31 @@ QWidget* mdiPrincipal::AbrirJanela(const QString& nome)
 
 void mdiPrincipal::Despachar(const QString& comando)
 {
-    app::Despachar(comando, janelaAtiva(), this);
+    if (const std::optional<Comando> c = comandoPeloNome(comando))
+        despachar(*c);
+}
+
+void mdiPrincipal::despachar(Comando comando)
+{
+    app::Despachar(comando, janelaAtiva());
+}
+
+void mdiPrincipal::abrir(ui::Janela janela, Abertura abertura)
+{
+    switch (abertura) {
+    case Abertura::Normal:
+        abrirJanela(janela);
+        break;
+    case Abertura::EditorDesenhos:
+        AbrirEditorDesenhos();
+        break;
+    case Abertura::Ajuda:
+        AbrirAjuda();
+        break;
+    case Abertura::Site:
+        AbrirSite();
+        break;
+    }
 }
 
 void mdiPrincipal::AbrirCalculadora()
@@ -648,7 +396,7 @@ void mdiPrincipal::Sair()
 void mdiPrincipal::AbrirEditorDesenhos()
 {
     definirTamanhoDesenho({10000, 5000});
-    if (QWidget* editor = AbrirJanela(QStringLiteral("frmPaint"))) {
+    if (QWidget* editor = abrirJanela(ui::Janela::Paint)) {
         tbrManutencao_->hide();
         // Closing the editor shows the record toolbar again.
         connect(editor, &QObject::destroyed, tbrManutencao_, &QWidget::show, Qt::UniqueConnection);

@@ -1,8 +1,12 @@
 #pragma once
 // The main window: the frame of every child window, with the menu bar, the
 // record toolbar tbrManutencao, the second toolbar tbrManutencao2 and the
-// status bar stbStatus. It never touches a record: record commands go by name
-// to the active child window through Despachar.
+// status bar stbStatus, all built from the table of windows (app/janelas.h)
+// and the main window's own entries. It never touches a record: record
+// commands go to the active child window through Despachar.
+
+#include "app/janelas.h"
+#include "platform/ui/janelas.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,7 +22,7 @@ class QToolButton;
 
 namespace app {
 
-class mdiPrincipal : public QMainWindow {
+class mdiPrincipal : public QMainWindow, public ui::Navegador {
     Q_OBJECT
 
 public:
@@ -44,6 +48,12 @@ public:
     // the active application); nullptr when none.
     QWidget* janelaAtiva() const;
 
+    // Opens (or restores) the child window and focuses it. Returns it, or
+    // nullptr when it cannot be made. Failures are ignored.
+    QWidget* abrirJanela(ui::Janela janela) override;
+    // Sends a record command to the active child window.
+    void despachar(Comando comando);
+
     // Enables the entries and buttons of the windows that are registered.
     void atualizarDisponiveis();
     // Enables the record commands (menu entries and toolbar buttons) that the
@@ -51,10 +61,11 @@ public:
     void atualizarComandos();
 
 public Q_SLOTS:
-    // Opens (or restores) the child window `nome` and focuses it. Returns it,
-    // or nullptr when it cannot be made. Failures are ignored.
+    // abrirJanela by the window's name; nullptr for a name the table of
+    // windows does not have.
     QWidget* AbrirJanela(const QString& nome);
-    // Sends a record command to the active child window.
+    // despachar by the command's name ("salvar", ...); an unknown name does
+    // nothing.
     void Despachar(const QString& comando);
     // Starts the system calculator.
     void AbrirCalculadora();
@@ -82,13 +93,23 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* event) override;
 
 private:
+    // The window an entry opens (its name) and the record command it sends
+    // (a Comando), as properties of the menu entries and toolbar actions.
+    static constexpr const char* kPropJanela = "janela";
+    static constexpr const char* kPropComando = "comando";
+
+    // Menus and toolbars (mdimenus.cpp).
     void criarMenus();
     void criarBarras();
     void criarStatus();
-    QAction* entradaJanela(QMenu* menu, const QString& texto, const QString& janela,
-                           const QString& nomeObjeto);
-    QAction* entradaComando(QMenu* menu, const QString& texto, const QString& comando,
+    // Fills the menu bar or the menu named `menu` (and its submenus).
+    void montarMenu(const char16_t* menu, QWidget* alvo);
+    void montarBarra(Barra qual, QToolBar* barra);
+    QAction* entradaJanela(QWidget* alvo, const QString& texto, ui::Janela janela,
+                           const QString& nomeObjeto, Abertura abertura);
+    QAction* entradaComando(QWidget* alvo, const QString& texto, Comando comando,
                             const QString& nomeObjeto);
+    void abrir(ui::Janela janela, Abertura abertura);
     void montarMenuJanela();
     void carregarFundo();
     void atualizarHora();

@@ -390,11 +390,10 @@ void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
         return;
     }
     ui::dialogos().cursorEspera();
-    if (!janelaDisponivel(u"frmRelatorios"_s))
-        registrarJanela(
-            u"frmRelatorios"_s, [](QWidget* pai) { return new frmRelatorios(pai); }, true);
+    if (!janelaDisponivel(ui::Janela::Relatorios))
+        registrarJanela(ui::Janela::Relatorios, definicao(ui::Janela::Relatorios).criar);
     // A child of the main window, loaded once and reused.
-    frmRelatorios* janela = qobject_cast<frmRelatorios*>(AbrirJanela(u"frmRelatorios"_s));
+    frmRelatorios* janela = qobject_cast<frmRelatorios*>(ui::abrirJanela(ui::Janela::Relatorios));
     if (!janela)
         janela = g_janela.data();
     if (!janela) {

@@ -1,11 +1,17 @@
+// Longer than the 800 lines a file should have: the product record and its
+// four composition tabs (profiles, accessories, glass, variables), each with
+// its entry boxes, checks and stored lines, and the formula test that works
+// across them. The grids themselves are GradeComposicao (gradecomposicao.cpp).
 #include "catalogue/frmprodutos.h"
 
 #include "calc/testeformula.h"
 #include "catalogue/desvis.h"
+#include "catalogue/gradecomposicao.h"
 #include "db/conexao.h"
 #include "db/produtos.h"
 #include "platform/files/figuras.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
 #include "platform/ui/widgets/rotinas.h"
 
@@ -77,20 +83,6 @@ QPushButton* botao(QWidget* pai, const char16_t* nome, const QString& texto)
     return b;
 }
 
-QTableWidget* novaGrade(QWidget* pai, const char16_t* nome, const QStringList& colunas)
-{
-    auto* g = new QTableWidget(0, int(colunas.size()), pai);
-    g->setObjectName(QString::fromUtf16(nome));
-    g->setHorizontalHeaderLabels(colunas);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setMinimumHeight(150);
-    return g;
-}
-
 // Every change turns the text to capitals, the caret staying where it was.
 void maiusculas(QLineEdit* e)
 {
@@ -133,17 +125,6 @@ void preencherLista(QComboBox* c, const QStringList& itens)
     else
         c->setCurrentIndex(c->count() - 1);
     c->blockSignals(false);
-}
-
-void celula(QTableWidget* g, int linha, int coluna, const QString& texto)
-{
-    g->setItem(linha, coluna, new QTableWidgetItem(texto));
-}
-
-QString textoCelula(const QTableWidget* g, int linha, int coluna)
-{
-    const QTableWidgetItem* i = g->item(linha, coluna);
-    return i ? i->text() : QString();
 }
 
 // The product variables a formula uses: its capital letters outside function
@@ -386,14 +367,14 @@ void frmProdutos::montarPerfis(QWidget* aba)
     connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirPerfil);
     connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
 
-    grdPer_ = novaGrade(aba, u"grdPer",
-                        {u"Perfil"_s, u"L ou A"_s, u"Descontos (m)"_s, u"Dividido"_s, u"Qtde"_s,
-                         u"Grau do perfil"_s, u"sequencia"_s, u"Tam Barra (m)"_s, u"tipo"_s});
-    grdPer_->hideColumn(6);
+    grdPer_ =
+        new GradeComposicao(u"grdPer"_s,
+                            {u"Perfil"_s, u"L ou A"_s, u"Descontos (m)"_s, u"Dividido"_s, u"Qtde"_s,
+                             u"Grau do perfil"_s, u"sequencia"_s, u"Tam Barra (m)"_s, u"tipo"_s},
+                            6, aba);
     grdPer_->hideColumn(8); // always blank for a profile line
     v->addWidget(grdPer_, 1);
-    connect(grdPer_, &QTableWidget::itemSelectionChanged, this,
-            [this] { linhaPerfilParaCampos(grdPer_->currentRow()); });
+    connect(grdPer_, &GradeComposicao::linhaEscolhida, this, &frmProdutos::linhaPerfilParaCampos);
 
     // Sample values for the test evaluation of the formulas.
     auto* amostras = new QGroupBox(aba);
@@ -479,12 +460,12 @@ void frmProdutos::montarAcessorios(QWidget* aba)
     connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirAcessorio);
     connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
 
-    grdAce_ = novaGrade(aba, u"grdAce",
-                        {u"Acessório"_s, u"Qtde"_s, u"codigo acessorio"_s, u"Posição (HZ/VTC)"_s});
-    grdAce_->hideColumn(2);
+    grdAce_ = new GradeComposicao(
+        u"grdAce"_s, {u"Acessório"_s, u"Qtde"_s, u"codigo acessorio"_s, u"Posição (HZ/VTC)"_s}, 2,
+        aba);
     v->addWidget(grdAce_, 1);
-    connect(grdAce_, &QTableWidget::itemSelectionChanged, this,
-            [this] { linhaAcessorioParaCampos(grdAce_->currentRow()); });
+    connect(grdAce_, &GradeComposicao::linhaEscolhida, this,
+            &frmProdutos::linhaAcessorioParaCampos);
     for (QWidget* w : std::initializer_list<QWidget*>{cboAcessorio_, TxtQtdeAce_})
         w->installEventFilter(this);
 }
@@ -528,14 +509,13 @@ void frmProdutos::montarVidros(QWidget* aba)
     connect(alt, &QPushButton::clicked, this, &frmProdutos::AlterarVidro);
     connect(exc, &QPushButton::clicked, this, &frmProdutos::ExcluirVidro);
 
-    v->addWidget(grdVid_ = novaGrade(aba, u"grdVid",
-                                     {u"L (fórmula)"_s, u"A (fórmula)"_s, u"Qtde"_s,
-                                      u"Obs. para o Vidro"_s, u"codigo vidro"_s}),
-                 1);
-    grdVid_->hideColumn(4);
+    grdVid_ = new GradeComposicao(
+        u"grdVid"_s,
+        {u"L (fórmula)"_s, u"A (fórmula)"_s, u"Qtde"_s, u"Obs. para o Vidro"_s, u"codigo vidro"_s},
+        4, aba);
+    v->addWidget(grdVid_, 1);
     grdVid_->setMinimumHeight(90);
-    connect(grdVid_, &QTableWidget::itemSelectionChanged, this,
-            [this] { linhaVidroParaCampos(grdVid_->currentRow()); });
+    connect(grdVid_, &GradeComposicao::linhaEscolhida, this, &frmProdutos::linhaVidroParaCampos);
 }
 
 void frmProdutos::montarVariaveis(QWidget* aba)
@@ -586,14 +566,14 @@ void frmProdutos::montarVariaveis(QWidget* aba)
     connect(altv, &QPushButton::clicked, this, &frmProdutos::AlterarVariavel);
     connect(excv, &QPushButton::clicked, this, &frmProdutos::ExcluirVariavel);
     connect(ver, &QPushButton::clicked, this, &frmProdutos::VerFigura);
-    Gravari_ = novaGrade(fv, u"Gravari",
-                         {u"Variável"_s, u"Grupo Ligação"_s, u"Observação"_s, u"Mínimo"_s,
-                          u"Máximo"_s, u"Fórmula"_s, u"codigo"_s});
-    Gravari_->hideColumn(6);
+    Gravari_ = new GradeComposicao(u"Gravari"_s,
+                                   {u"Variável"_s, u"Grupo Ligação"_s, u"Observação"_s, u"Mínimo"_s,
+                                    u"Máximo"_s, u"Fórmula"_s, u"codigo"_s},
+                                   6, fv);
     Gravari_->setMinimumHeight(110);
     gv->addWidget(Gravari_, 3, 0, 1, 6);
-    connect(Gravari_, &QTableWidget::itemSelectionChanged, this,
-            [this] { linhaVariavelParaCampos(Gravari_->currentRow()); });
+    connect(Gravari_, &GradeComposicao::linhaEscolhida, this,
+            &frmProdutos::linhaVariavelParaCampos);
     const QString notas[] = {
         u"Observações para se preencher fórmulas dentro dos próprios campos. (os campos maiores "
         u"Vertical) do tipo: (Q*5) ou (L*3)..."_s,
@@ -825,101 +805,46 @@ QString frmProdutos::produtoParaLinhas()
     return codigo;
 }
 
-qint64 frmProdutos::chaveSelecionada(QTableWidget* grade, int coluna) const
-{
-    const int linha = grade->currentRow();
-    if (linha < 0 || linha >= grade->rowCount() || grade->selectedItems().isEmpty())
-        return 0;
-    return textoCelula(grade, linha, coluna).toLongLong();
-}
-
-namespace {
-
-// Refills a grid without the row selection copying anything into the fields.
-void recomecar(QTableWidget* g, int linhas)
-{
-    g->blockSignals(true);
-    g->clearSelection();
-    g->setRowCount(0);
-    g->setRowCount(linhas);
-}
-
-void terminar(QTableWidget* g, int colunaChave, qint64 selecionar)
-{
-    if (selecionar > 0) {
-        for (int r = 0; r < g->rowCount(); ++r)
-            if (textoCelula(g, r, colunaChave).toLongLong() == selecionar)
-                g->selectRow(r);
-    }
-    g->blockSignals(false);
-}
-
-} // namespace
-
 void frmProdutos::preencherPerfis(qint64 selecionar)
 {
-    const QList<db::LinhaPerfilProduto> linhas =
-        db::linhasPerfilDoProduto(banco(), produtoGravado());
-    recomecar(grdPer_, int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r) {
-        const db::LinhaPerfilProduto& l = linhas[r];
-        celula(grdPer_, r, 0, l.perfil);
-        celula(grdPer_, r, 1, l.medida1);
-        celula(grdPer_, r, 2, ui::medidaBr(l.medida2));
-        celula(grdPer_, r, 3, ui::numeroBrLivre(l.divisao));
-        celula(grdPer_, r, 4, l.qtde);
-        celula(grdPer_, r, 5, l.grau);
-        celula(grdPer_, r, 6, QString::number(l.sequencia));
-        celula(grdPer_, r, 7, ui::medidaBr(l.tmbarra));
-        celula(grdPer_, r, 8, l.tipo);
-    }
-    terminar(grdPer_, 6, selecionar);
+    QList<QStringList> linhas;
+    for (const db::LinhaPerfilProduto& l : db::linhasPerfilDoProduto(banco(), produtoGravado()))
+        linhas << QStringList{
+            l.perfil, l.medida1, ui::medidaBr(l.medida2),      ui::numeroBrLivre(l.divisao),
+            l.qtde,   l.grau,    QString::number(l.sequencia), ui::medidaBr(l.tmbarra),
+            l.tipo};
+    grdPer_->preencher(linhas, selecionar);
 }
 
 void frmProdutos::preencherAcessorios(qint64 selecionar)
 {
-    const QList<db::LinhaAcessorioProduto> linhas =
-        db::linhasAcessorioDoProduto(banco(), produtoGravado());
-    recomecar(grdAce_, int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r) {
-        celula(grdAce_, r, 0, linhas[r].acessorio);
-        celula(grdAce_, r, 1, linhas[r].qtde);
-        celula(grdAce_, r, 2, QString::number(linhas[r].codigo));
-        celula(grdAce_, r, 3, linhas[r].tipo);
-    }
-    terminar(grdAce_, 2, selecionar);
+    QList<QStringList> linhas;
+    for (const db::LinhaAcessorioProduto& l :
+         db::linhasAcessorioDoProduto(banco(), produtoGravado()))
+        linhas << QStringList{l.acessorio, l.qtde, QString::number(l.codigo), l.tipo};
+    grdAce_->preencher(linhas, selecionar);
 }
 
 void frmProdutos::preencherVidros(qint64 selecionar)
 {
-    const QList<db::LinhaVidroProduto> linhas = db::linhasVidroDoProduto(banco(), produtoGravado());
-    recomecar(grdVid_, int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r) {
-        celula(grdVid_, r, 0, linhas[r].largura);
-        celula(grdVid_, r, 1, linhas[r].altura);
-        celula(grdVid_, r, 2, linhas[r].qtde);
-        celula(grdVid_, r, 3, linhas[r].tela);
-        celula(grdVid_, r, 4, QString::number(linhas[r].codigo));
-    }
-    terminar(grdVid_, 4, selecionar);
+    QList<QStringList> linhas;
+    for (const db::LinhaVidroProduto& l : db::linhasVidroDoProduto(banco(), produtoGravado()))
+        linhas << QStringList{l.largura, l.altura, l.qtde, l.tela, QString::number(l.codigo)};
+    grdVid_->preencher(linhas, selecionar);
 }
 
 void frmProdutos::preencherVariaveis(bool porNome, qint64 selecionar)
 {
-    const QList<db::VariavelProduto> linhas =
-        db::variaveisDoProduto(banco(), produtoGravado(), porNome);
-    recomecar(Gravari_, int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r) {
-        const db::VariavelProduto& v = linhas[r];
-        celula(Gravari_, r, 0, v.variavel);
-        celula(Gravari_, r, 1, v.ligacao);
-        celula(Gravari_, r, 2, v.observacao);
-        celula(Gravari_, r, 3, ui::numeroBrLivre(v.lminimo));
-        celula(Gravari_, r, 4, ui::numeroBrLivre(v.lmaximo));
-        celula(Gravari_, r, 5, v.formula);
-        celula(Gravari_, r, 6, QString::number(v.codigo));
-    }
-    terminar(Gravari_, 6, selecionar);
+    QList<QStringList> linhas;
+    for (const db::VariavelProduto& v : db::variaveisDoProduto(banco(), produtoGravado(), porNome))
+        linhas << QStringList{v.variavel,
+                              v.ligacao,
+                              v.observacao,
+                              ui::numeroBrLivre(v.lminimo),
+                              ui::numeroBrLivre(v.lmaximo),
+                              v.formula,
+                              QString::number(v.codigo)};
+    Gravari_->preencher(linhas, selecionar);
 }
 
 // ------------------------------------------------------------ rows -> fields
@@ -961,14 +886,14 @@ void frmProdutos::linhaPerfilParaCampos(int linha)
     limparPerfil();
     if (linha < 0 || linha >= grdPer_->rowCount())
         return;
-    cboPerfil_->setEditText(textoCelula(grdPer_, linha, 0));
-    txtLA_->setText(textoCelula(grdPer_, linha, 1));
-    txtDescontos_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 2)));
-    txtDividido_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 3)));
-    txtQtdePer_->setText(textoCelula(grdPer_, linha, 4));
-    const int grau = cboGrau_->findText(textoCelula(grdPer_, linha, 5), Qt::MatchFixedString);
+    cboPerfil_->setEditText(grdPer_->texto(linha, 0));
+    txtLA_->setText(grdPer_->texto(linha, 1));
+    txtDescontos_->setText(ui::virgulaParaPonto(grdPer_->texto(linha, 2)));
+    txtDividido_->setText(ui::virgulaParaPonto(grdPer_->texto(linha, 3)));
+    txtQtdePer_->setText(grdPer_->texto(linha, 4));
+    const int grau = cboGrau_->findText(grdPer_->texto(linha, 5), Qt::MatchFixedString);
     cboGrau_->setCurrentIndex(grau >= 0 ? grau : cboGrau_->findText(u" "_s));
-    txtTamBarra_->setText(ui::virgulaParaPonto(textoCelula(grdPer_, linha, 7)));
+    txtTamBarra_->setText(ui::virgulaParaPonto(grdPer_->texto(linha, 7)));
 }
 
 void frmProdutos::linhaAcessorioParaCampos(int linha)
@@ -976,12 +901,12 @@ void frmProdutos::linhaAcessorioParaCampos(int linha)
     limparAcessorio();
     if (linha < 0 || linha >= grdAce_->rowCount())
         return;
-    cboAcessorio_->setEditText(textoCelula(grdAce_, linha, 0));
-    TxtQtdeAce_->setText(textoCelula(grdAce_, linha, 1));
-    const QString tipo = textoCelula(grdAce_, linha, 3);
+    cboAcessorio_->setEditText(grdAce_->texto(linha, 0));
+    TxtQtdeAce_->setText(grdAce_->texto(linha, 1));
+    const QString tipo = grdAce_->texto(linha, 3);
     optAce1_->setChecked(tipo == u"Horizontal");
     optAce2_->setChecked(tipo == u"Vertical");
-    atualizarDescricaoAcessorio(textoCelula(grdAce_, linha, 0));
+    atualizarDescricaoAcessorio(grdAce_->texto(linha, 0));
 }
 
 void frmProdutos::linhaVidroParaCampos(int linha)
@@ -989,10 +914,10 @@ void frmProdutos::linhaVidroParaCampos(int linha)
     limparVidro();
     if (linha < 0 || linha >= grdVid_->rowCount())
         return;
-    txtL_->setText(textoCelula(grdVid_, linha, 0));
-    txtA_->setText(textoCelula(grdVid_, linha, 1));
-    txtQtdeVid_->setText(textoCelula(grdVid_, linha, 2));
-    cboVidro_->setEditText(textoCelula(grdVid_, linha, 3));
+    txtL_->setText(grdVid_->texto(linha, 0));
+    txtA_->setText(grdVid_->texto(linha, 1));
+    txtQtdeVid_->setText(grdVid_->texto(linha, 2));
+    cboVidro_->setEditText(grdVid_->texto(linha, 3));
 }
 
 void frmProdutos::linhaVariavelParaCampos(int linha)
@@ -1000,12 +925,12 @@ void frmProdutos::linhaVariavelParaCampos(int linha)
     limparVariavel();
     if (linha < 0 || linha >= Gravari_->rowCount())
         return;
-    Variavel_->setEditText(textoCelula(Gravari_, linha, 0));
-    Ligacao_->setText(textoCelula(Gravari_, linha, 1));
-    txtobs_->setText(textoCelula(Gravari_, linha, 2));
-    txtminimo_->setText(textoCelula(Gravari_, linha, 3));
-    txtmaximo_->setText(textoCelula(Gravari_, linha, 4));
-    txtformula_->setText(textoCelula(Gravari_, linha, 5));
+    Variavel_->setEditText(Gravari_->texto(linha, 0));
+    Ligacao_->setText(Gravari_->texto(linha, 1));
+    txtobs_->setText(Gravari_->texto(linha, 2));
+    txtminimo_->setText(Gravari_->texto(linha, 3));
+    txtmaximo_->setText(Gravari_->texto(linha, 4));
+    txtformula_->setText(Gravari_->texto(linha, 5));
 }
 
 void frmProdutos::atualizarPainelPerfil()
@@ -1050,30 +975,23 @@ void frmProdutos::mostrarFalha(const QString& texto, const QString& titulo)
     ui::dialogos().mensagem(texto, ui::Icone::Erro, titulo, ui::Botoes::Ok);
 }
 
-void frmProdutos::oferecerCadastro(const QString& janela, const QString& pergunta, QWidget* foco)
+void frmProdutos::oferecerCadastro(ui::Janela janela, const QString& pergunta, QWidget* foco)
 {
     // The catalogue window of the code, opened by the main window when it
     // has one; a window already open is left open on No.
-    QWidget* principal = window();
-    bool jaAberta = false;
-    if (auto* area = principal ? principal->findChild<QMdiArea*>() : nullptr) {
+    QList<QWidget*> abertas;
+    if (auto* area = window() ? window()->findChild<QMdiArea*>() : nullptr) {
         const auto subs = area->subWindowList();
         for (QMdiSubWindow* s : subs)
-            if (s->widget() && s->widget()->objectName() == janela)
-                jaAberta = true;
+            abertas << s->widget();
     }
-    QPointer<QWidget> aberta;
-    if (principal && principal != this) {
-        QWidget* w = nullptr;
-        if (QMetaObject::invokeMethod(principal, "AbrirJanela", Qt::DirectConnection,
-                                      Q_RETURN_ARG(QWidget*, w), Q_ARG(QString, janela)))
-            aberta = w;
-    }
+    QPointer<QWidget> aberta = window() != this ? ui::abrirJanela(janela) : nullptr;
+    const bool jaAberta = aberta && abertas.contains(aberta.data());
     const ui::Resposta r =
         ui::dialogos().mensagem(pergunta, ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::SimNao);
     if (r == ui::Resposta::Sim) {
-        if (aberta)
-            QMetaObject::invokeMethod(aberta, "Incluir", Qt::DirectConnection);
+        if (auto* registro = qobject_cast<FormularioRegistro*>(aberta.data()))
+            registro->Incluir();
         return;
     }
     if (aberta && !jaAberta) {
@@ -1101,7 +1019,7 @@ void frmProdutos::IncluirPerfil()
         &l);
     if (!c.ok) {
         if (c.desconhecido)
-            oferecerCadastro(u"frmPerfis"_s, c.mensagem, cboPerfil_);
+            oferecerCadastro(ui::Janela::Perfis, c.mensagem, cboPerfil_);
         else
             avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
         return;
@@ -1118,7 +1036,7 @@ void frmProdutos::IncluirPerfil()
 
 void frmProdutos::AlterarPerfil()
 {
-    const qint64 chave = chaveSelecionada(grdPer_, 6);
+    const qint64 chave = grdPer_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
@@ -1132,7 +1050,7 @@ void frmProdutos::AlterarPerfil()
         &l);
     if (!c.ok) {
         if (c.desconhecido)
-            oferecerCadastro(u"frmPerfis"_s, c.mensagem, cboPerfil_);
+            oferecerCadastro(ui::Janela::Perfis, c.mensagem, cboPerfil_);
         else
             avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
         return;
@@ -1151,13 +1069,13 @@ void frmProdutos::AlterarPerfil()
 
 void frmProdutos::ExcluirPerfil()
 {
-    const qint64 chave = chaveSelecionada(grdPer_, 6);
+    const qint64 chave = grdPer_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    const QString perfil = textoCelula(grdPer_, grdPer_->currentRow(), 0);
+    const QString perfil = grdPer_->texto(grdPer_->currentRow(), 0);
     if (ui::dialogos().mensagem(u"Confirma exclusão do Perfil '"_s + perfil + u"' ?"_s,
                                 ui::Icone::Pergunta, u"Exclusão"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
@@ -1193,7 +1111,7 @@ void frmProdutos::IncluirAcessorio()
         banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
     if (!c.ok) {
         if (c.desconhecido)
-            oferecerCadastro(u"frmAcessorios"_s, c.mensagem, cboAcessorio_);
+            oferecerCadastro(ui::Janela::Acessorios, c.mensagem, cboAcessorio_);
         else
             avisarInclusao(c.mensagem, cboAcessorio_);
         return;
@@ -1210,7 +1128,7 @@ void frmProdutos::IncluirAcessorio()
 
 void frmProdutos::AlterarAcessorio()
 {
-    const qint64 chave = chaveSelecionada(grdAce_, 2);
+    const qint64 chave = grdAce_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
@@ -1221,7 +1139,7 @@ void frmProdutos::AlterarAcessorio()
         banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
     if (!c.ok) {
         if (c.desconhecido)
-            oferecerCadastro(u"frmAcessorios"_s, c.mensagem, cboAcessorio_);
+            oferecerCadastro(ui::Janela::Acessorios, c.mensagem, cboAcessorio_);
         else
             avisarInclusao(c.mensagem, cboAcessorio_);
         return;
@@ -1239,13 +1157,13 @@ void frmProdutos::AlterarAcessorio()
 
 void frmProdutos::ExcluirAcessorio()
 {
-    const qint64 chave = chaveSelecionada(grdAce_, 2);
+    const qint64 chave = grdAce_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    const QString texto = textoCelula(grdAce_, grdAce_->currentRow(), 0);
+    const QString texto = grdAce_->texto(grdAce_->currentRow(), 0);
     if (ui::dialogos().mensagem(u"Confirma exclusão do Acessório '"_s + texto + u"' ?"_s,
                                 ui::Icone::Pergunta, u"Exclusão"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
@@ -1284,7 +1202,7 @@ void frmProdutos::IncluirVidro()
 
 void frmProdutos::AlterarVidro()
 {
-    const qint64 chave = chaveSelecionada(grdVid_, 4);
+    const qint64 chave = grdVid_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
@@ -1310,7 +1228,7 @@ void frmProdutos::AlterarVidro()
 
 void frmProdutos::ExcluirVidro()
 {
-    const qint64 chave = chaveSelecionada(grdVid_, 4);
+    const qint64 chave = grdVid_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
@@ -1367,7 +1285,7 @@ void frmProdutos::IncluirVariavel()
 
 void frmProdutos::AlterarVariavel()
 {
-    const qint64 chave = chaveSelecionada(Gravari_, 6);
+    const qint64 chave = Gravari_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();
@@ -1395,7 +1313,7 @@ void frmProdutos::AlterarVariavel()
 
 void frmProdutos::ExcluirVariavel()
 {
-    const qint64 chave = chaveSelecionada(Gravari_, 6);
+    const qint64 chave = Gravari_->chaveSelecionada();
     if (chave == 0)
         return;
     const QString produto = produtoParaLinhas();

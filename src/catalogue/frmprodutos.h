@@ -9,6 +9,7 @@
 // loses the focus (calc::TestarFormula); the test never blocks the entry.
 
 #include "forms/formularioregistro.h"
+#include "platform/ui/janelas.h"
 
 #include <QHash>
 #include <QPointer>
@@ -24,6 +25,8 @@ class QTableWidget;
 class QWidget;
 
 namespace cadastro {
+
+class GradeComposicao;
 
 class frmProdutos : public FormularioRegistro {
     Q_OBJECT
@@ -108,7 +111,7 @@ private:
     void atualizarDescricaoAcessorio(const QString& codigo);
     // The profile / accessory is not in the catalogue: offers its window in
     // insert mode.
-    void oferecerCadastro(const QString& janela, const QString& pergunta, QWidget* foco);
+    void oferecerCadastro(ui::Janela janela, const QString& pergunta, QWidget* foco);
     // Tests the formula of `campo` with the samples and the values typed for
     // the product variables it uses; shows the value (or the error) under the
     // tabs and the message of a failed test.
@@ -117,7 +120,6 @@ private:
     void mostrarCaixasTeste(const QList<QChar>& variaveis);
     void avisarInclusao(const QString& texto, QWidget* foco);
     void mostrarFalha(const QString& texto, const QString& titulo);
-    qint64 chaveSelecionada(QTableWidget* grade, int coluna) const;
 
     QTabWidget* SSTab1_ = nullptr;
     // Produto
@@ -140,7 +142,7 @@ private:
     QComboBox* cboGrau_ = nullptr;
     QLineEdit* txtTamBarra_ = nullptr;
     QPushButton* cmdIncPer_ = nullptr;
-    QTableWidget* grdPer_ = nullptr;
+    GradeComposicao* grdPer_ = nullptr;
     QLineEdit* amostras_[6] = {}; // H1 L1 Q1 A1 B1 C1
     // Acessórios
     QComboBox* cboAcessorio_ = nullptr;
@@ -149,20 +151,20 @@ private:
     QRadioButton* optAce2_ = nullptr;
     QLineEdit* Text4_ = nullptr;
     QPushButton* cmdIncAce_ = nullptr;
-    QTableWidget* grdAce_ = nullptr;
+    GradeComposicao* grdAce_ = nullptr;
     // Vidros and variables
     QLineEdit* txtL_ = nullptr;
     QLineEdit* txtA_ = nullptr;
     QLineEdit* txtQtdeVid_ = nullptr;
     QComboBox* cboVidro_ = nullptr;
-    QTableWidget* grdVid_ = nullptr;
+    GradeComposicao* grdVid_ = nullptr;
     QComboBox* Variavel_ = nullptr;
     QLineEdit* Ligacao_ = nullptr;
     QLineEdit* txtobs_ = nullptr;
     QLineEdit* txtminimo_ = nullptr;
     QLineEdit* txtmaximo_ = nullptr;
     QLineEdit* txtformula_ = nullptr;
-    QTableWidget* Gravari_ = nullptr;
+    GradeComposicao* Gravari_ = nullptr;
 
     QLabel* lblResultadoTeste_ = nullptr;
     QWidget* fraVariaveisTeste_ = nullptr;

@@ -5,6 +5,7 @@
 #include "costing/servicos.h"
 #include "db/conexao.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
 
 #include <QComboBox>
@@ -800,7 +801,7 @@ void frmcustodetalhe::voltarOrcamentos()
         sub->close();
     else
         close();
-    abrirJanela(u"Orcamentos"_s);
+    ui::abrirJanela(ui::Janela::Orcamentos);
 }
 
 } // namespace custos

@@ -33,11 +33,6 @@ void abrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
         abrirRelatorio(arquivo);
 }
 
-QWidget* abrirJanela(const QString& janela)
-{
-    return atuais().abrirJanela ? atuais().abrirJanela(janela) : nullptr;
-}
-
 QMenu* menuRelatorios()
 {
     return atuais().menuRelatorios ? atuais().menuRelatorios() : nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// What the windows of this folder need from the main window, given to them
-// by the program when it registers its windows: opening a report file,
-// opening another window by name, and the Reports menu. Each is a no-op (or
-// nullptr) until set, so the windows also run alone (tests).
+// What the windows of this folder need from the main window's reports,
+// given to them by the program when it registers its windows: opening a
+// report file and the Reports menu. Each is a no-op (or nullptr) until set,
+// so the windows also run alone (tests). Other windows are asked for with
+// ui::abrirJanela.
 
 #include <QString>
 #include <QVariantHash>
@@ -10,13 +11,11 @@
 #include <functional>
 
 class QMenu;
-class QWidget;
 
 namespace custos {
 
 struct Servicos {
     std::function<void(const QString& arquivo)> abrirRelatorio;
-    std::function<QWidget*(const QString& janela)> abrirJanela;
     std::function<QMenu*()> menuRelatorios;
     // Opens a report with parameters for its data sources; "nomepdf" is the
     // file name offered for its PDF. When not set, abrirRelatorio is used
@@ -30,7 +29,6 @@ const Servicos& servicos();
 
 void abrirRelatorio(const QString& arquivo);
 void abrirRelatorio(const QString& arquivo, const QVariantHash& parametros);
-QWidget* abrirJanela(const QString& janela);
 QMenu* menuRelatorios();
 
 } // namespace custos

@@ -1,3 +1,8 @@
+// Longer than the 800 lines a file should have: every drawing tool of the
+// editor is a small class here, unnamed outside this file, made only by
+// criarFerramenta() at its end and sharing the painting helpers at its top;
+// one tool is rarely more than 60 lines, and apart they would need a header
+// of their own to reach the factory.
 #include "drawings/ferramentas.h"
 
 #include "drawings/documento.h"

@@ -1,3 +1,10 @@
+// Longer than the 800 lines a file should have: the quote's header, its
+// pending items and the item editor share one state (the items typed and not
+// stored yet, the item of the open variables dialog, the provisional
+// numbers) that the save writes in one transaction and the calculation
+// reads; the item editor stays here until that state has its own owner. The
+// additional bars and accessories are in paineladicionais.cpp, the list of
+// quotes in listavendas.cpp.
 #include "quotes/orcamentos.h"
 
 #include "db/conexao.h"
@@ -6,9 +13,11 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "platform/ui/widgets/rotinas.h"
+#include "quotes/campos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
 #include "quotes/modeloitens.h"
+#include "quotes/paineladicionais.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,41 +103,6 @@ QStringList linhaItem(const db::ItemVenda& i)
             i.arr};
 }
 
-// A number typed in a box ("1,5", "1.500" = 1500); nullopt when it is not one.
-std::optional<double> medida(const QString& texto)
-{
-    const auto v = ui::lerNumeroDigitado(texto);
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return v;
-}
-
-// What to say about a box that was refused: text that is no number is named
-// as such; an empty box or a number out of range gets the box's own hint.
-QString recusa(const QString& rotulo, const QString& texto, const QString& dica)
-{
-    if (texto.trimmed().isEmpty() || medida(texto))
-        return dica;
-    return ui::mensagemNumeroInvalido(rotulo, texto);
-}
-
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* caixa(const QString& nome, QWidget* pai, int maximo = 0)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0)
-        e->setMaxLength(maximo);
-    return e;
-}
-
 } // namespace
 
 Orcamentos::Orcamentos(QWidget* pai) : QWidget(pai)
@@ -158,7 +132,7 @@ FrmDesVidro* Orcamentos::dialogoVariaveis() const
 
 qint64 Orcamentos::vendaAtual() const
 {
-    return atual_ >= 0 && atual_ < vendas_.size() ? vendas_.at(atual_) : 0;
+    return lista_.vendaAtual();
 }
 
 // ------------------------------------------------------------- layout
@@ -170,7 +144,10 @@ void Orcamentos::montarTela()
     fraCampos_->setObjectName(u"fraCampos"_s);
     fraCampos_->addTab(montarDados(), u"    Dados da Obra"_s);
     fraCampos_->addTab(montarProdutos(), u"Escolher Produtos para Calcular"_s);
-    fraCampos_->addTab(montarBarras(), u"Perfis e Acessórios Adicionais"_s);
+    painel_ = new PainelAdicionais([this] {
+        return PainelAdicionais::VendaNaTela{inclusaoPendente_, vendaAtual()};
+    });
+    fraCampos_->addTab(painel_, u"Perfis e Acessórios Adicionais"_s);
     raiz->addWidget(fraCampos_);
 
     fraGrid_ = new QFrame(this);
@@ -189,10 +166,10 @@ void Orcamentos::montarTela()
     // (hidden) fields so that every command acts on the row the user sees.
     connect(DBGrid3_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
-                if (preenchendoGrade_ || !i.isValid() || i.row() >= vendas_.size() ||
-                    i.row() == atual_)
+                if (preenchendoGrade_ || !i.isValid() || i.row() >= lista_.tamanho() ||
+                    i.row() == lista_.atual())
                     return;
-                atual_ = i.row();
+                lista_.definirAtual(i.row());
                 MostrarVenda();
             });
 
@@ -465,125 +442,6 @@ QWidget* Orcamentos::montarProdutos()
     return aba;
 }
 
-QWidget* Orcamentos::montarBarras()
-{
-    auto* painel = new QFrame;
-    painel->setObjectName(u"fraAdicionais"_s);
-    auto* raiz = new QVBoxLayout(painel);
-    raiz->addWidget(new QLabel(u"As duas tabelas a seguir servem para incluisão de acessórios e "
-                               u"perfis, além dos que já serão calculados neste orçamento."_s,
-                               painel));
-    auto* linha = new QHBoxLayout;
-    fraBarras_ = new QFrame(painel);
-    fraBarras_->setObjectName(u"fraBarras"_s);
-    auto* lb = new QGridLayout(fraBarras_);
-    txtBar_ = caixa(u"txtBar"_s, fraBarras_);
-    txtTamBar_ = caixa(u"txtTamBar"_s, fraBarras_);
-    txtQtdBar_ = caixa(u"txtQtdBar"_s, fraBarras_);
-    chkBAR_ = new QCheckBox(u"Comprar"_s, fraBarras_);
-    chkBAR_->setObjectName(u"chkBAR"_s);
-    lb->addWidget(new QLabel(u"Perfil"_s, fraBarras_), 0, 0);
-    lb->addWidget(new QLabel(u"Tamanho (m)"_s, fraBarras_), 0, 1);
-    lb->addWidget(new QLabel(u"Qtde"_s, fraBarras_), 0, 2);
-    lb->addWidget(txtBar_, 1, 0);
-    lb->addWidget(txtTamBar_, 1, 1);
-    lb->addWidget(txtQtdBar_, 1, 2);
-    lb->addWidget(chkBAR_, 1, 3);
-    auto* inc = botao(u"cmdIncBar"_s, u"Incluir"_s, fraBarras_);
-    auto* alt = botao(u"cmdAltBar"_s, u"Alterar"_s, fraBarras_);
-    auto* exc = botao(u"cmdExcBar"_s, u"Excluir"_s, fraBarras_);
-    lb->addWidget(inc, 2, 0);
-    lb->addWidget(alt, 2, 1);
-    lb->addWidget(exc, 2, 2);
-    grdBar_ = new QTableWidget(1, 6, fraBarras_);
-    grdBar_->setObjectName(u"grdBar"_s);
-    grdBar_->setHorizontalHeaderLabels(
-        {QString(), u"Perfil"_s, u"Tamanho (m)"_s, u"Qtde"_s, u"Comprar"_s, QString()});
-    grdBar_->verticalHeader()->hide();
-    grdBar_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdBar_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdBar_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdBar_->setColumnHidden(0, true);
-    grdBar_->setColumnHidden(5, true);
-    lb->addWidget(grdBar_, 3, 0, 1, 4);
-    linha->addWidget(fraBarras_);
-
-    linha->addWidget(montarAcessorios(painel));
-    raiz->addLayout(linha);
-    raiz->addStretch();
-
-    for (QWidget* w : std::initializer_list<QWidget*>{txtBar_, txtTamBar_, txtQtdBar_})
-        w->installEventFilter(this);
-    connect(txtBar_, &QLineEdit::editingFinished, this,
-            [this] { txtBar_->setText(txtBar_->text().toUpper()); });
-    connect(inc, &QPushButton::clicked, this, &Orcamentos::incluirBarra);
-    connect(alt, &QPushButton::clicked, this, &Orcamentos::alterarBarra);
-    connect(exc, &QPushButton::clicked, this, &Orcamentos::excluirBarra);
-    connect(grdBar_, &QTableWidget::currentCellChanged, this, [this](int r) {
-        limparBarra();
-        if (r < 0 || r >= barras_.size())
-            return;
-        const db::BarraAdicional& b = barras_.at(r);
-        txtBar_->setText(b.perfil);
-        txtTamBar_->setText(ui::numeroBrLivre(b.medida));
-        txtQtdBar_->setText(ui::numeroBrLivre(b.qtde));
-        chkBAR_->setChecked(b.comprar);
-    });
-    return painel;
-}
-
-QWidget* Orcamentos::montarAcessorios(QWidget* pai)
-{
-    fraAce2_ = new QFrame(pai);
-    fraAce2_->setObjectName(u"Ace2"_s);
-    auto* la = new QGridLayout(fraAce2_);
-    la->addWidget(new QLabel(u"Acessórios Adicionais"_s, fraAce2_), 0, 0, 1, 3);
-    txtAce_ = caixa(u"txtAce"_s, fraAce2_);
-    txtQtdAce_ = caixa(u"txtQtdAce"_s, fraAce2_);
-    chkAce_ = new QCheckBox(u"Comprar"_s, fraAce2_);
-    chkAce_->setObjectName(u"chkAce"_s);
-    la->addWidget(new QLabel(u"Acessório"_s, fraAce2_), 1, 0);
-    la->addWidget(new QLabel(u"Qtde"_s, fraAce2_), 1, 1);
-    la->addWidget(txtAce_, 2, 0);
-    la->addWidget(txtQtdAce_, 2, 1);
-    la->addWidget(chkAce_, 2, 2);
-    auto* inc = botao(u"cmdIncAce"_s, u"Incluir"_s, fraAce2_);
-    auto* alt = botao(u"cmdAltAce2"_s, u"Alterar"_s, fraAce2_);
-    auto* exc = botao(u"cmdExcAce"_s, u"Excluir"_s, fraAce2_);
-    la->addWidget(inc, 3, 0);
-    la->addWidget(alt, 3, 1);
-    la->addWidget(exc, 3, 2);
-    grdAce_ = new QTableWidget(1, 5, fraAce2_);
-    grdAce_->setObjectName(u"grdAce"_s);
-    grdAce_->setHorizontalHeaderLabels(
-        {QString(), u"Acessório"_s, u"Qtde"_s, u"Comprar"_s, QString()});
-    grdAce_->verticalHeader()->hide();
-    grdAce_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdAce_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdAce_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdAce_->setColumnHidden(0, true);
-    grdAce_->setColumnHidden(4, true);
-    la->addWidget(grdAce_, 4, 0, 1, 3);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{txtAce_, txtQtdAce_})
-        w->installEventFilter(this);
-    connect(txtAce_, &QLineEdit::editingFinished, this,
-            [this] { txtAce_->setText(txtAce_->text().toUpper()); });
-    connect(inc, &QPushButton::clicked, this, &Orcamentos::incluirAcessorio);
-    connect(alt, &QPushButton::clicked, this, &Orcamentos::alterarAcessorio);
-    connect(exc, &QPushButton::clicked, this, &Orcamentos::excluirAcessorio);
-    connect(grdAce_, &QTableWidget::currentCellChanged, this, [this](int r) {
-        limparAcessorio();
-        if (r < 0 || r >= acessorios_.size())
-            return;
-        const db::AcessorioAdicional& a = acessorios_.at(r);
-        txtAce_->setText(a.acessorio);
-        txtQtdAce_->setText(ui::numeroBrLivre(a.qtde));
-        chkAce_->setChecked(a.comprar);
-    });
-    return fraAce2_;
-}
-
 // ------------------------------------------------------ load, activation
 
 void Orcamentos::carregar()
@@ -593,7 +451,7 @@ void Orcamentos::carregar()
     CarregarClientes();
     CarregarProdutos();
     consultar(Consulta::Ativas);
-    atual_ = int(vendas_.size()) - 1;
+    lista_.definirAtual(int(lista_.tamanho()) - 1);
     cboArmazenar_->setCurrentIndex(0);
     escolherLista(0);
     ui::CursorNormal();
@@ -688,11 +546,11 @@ void Orcamentos::ativar()
     CarregarClientes();
     carregarListas();
     // What is typed and not saved stays on screen.
-    if (!inclusaoPendente_ && pendentes_.isEmpty() && !alterado_ && !vendas_.isEmpty()) {
+    if (!inclusaoPendente_ && pendentes_.isEmpty() && !alterado_ && !lista_.vazia()) {
         const qint64 n = vendaAtual();
-        consultar(consulta_);
-        const int i = int(vendas_.indexOf(n));
-        atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
+        consultar(lista_.consulta());
+        const int i = int(lista_.posicao(n));
+        lista_.definirAtual(i >= 0 ? i : int(lista_.tamanho()) - 1);
         MostrarVenda();
     }
     ui::CursorNormal();
@@ -702,33 +560,10 @@ void Orcamentos::ativar()
 
 void Orcamentos::consultar(Consulta c)
 {
-    consulta_ = c;
-    switch (c) {
-    case Consulta::Ativas:
-        vendas_ = db::listarVendas(banco(), db::ListaVendas::Ativas);
-        break;
-    case Consulta::Armazenadas:
-        vendas_ = db::listarVendas(banco(), db::ListaVendas::Armazenadas);
-        break;
-    case Consulta::Uma:
-        vendas_.clear();
-        if (db::vendaExiste(banco(), umaVenda_))
-            vendas_ << umaVenda_;
-        break;
-    }
-    atual_ = vendas_.isEmpty() ? -1 : 0;
+    lista_.consultar(banco(), c);
     if (!fraGrid_->isHidden()) {
         const QScopedValueRollback guarda(preenchendoGrade_, true);
-        modeloGrade_->clear();
-        modeloGrade_->setHorizontalHeaderLabels(
-            {u"Pedido"_s, u"Data"_s, u"Cliente"_s, u"Obra"_s, u"N. Venda"_s, u"Vidro"_s});
-        for (const db::CabecalhoVenda& v : db::cabecalhosVendas(banco(), vendas_)) {
-            QList<QStandardItem*> l;
-            for (const QString& t : {QString::number(v.numero), v.data.toString(kFormatoData),
-                                     v.nomeCliente, v.obra, QString::number(v.nvenda), v.vidro})
-                l << new QStandardItem(t);
-            modeloGrade_->appendRow(l);
-        }
+        lista_.preencherGrade(banco(), modeloGrade_);
     }
 }
 
@@ -786,11 +621,10 @@ void Orcamentos::MostrarVenda()
         }
     }
     CarregarItens();
-    carregarBarras();
-    carregarAcessorios();
-    if (!fraGrid_->isHidden() && atual_ >= 0) {
+    carregarAdicionais();
+    if (!fraGrid_->isHidden() && lista_.atual() >= 0) {
         const QScopedValueRollback guarda(preenchendoGrade_, true);
-        DBGrid3_->selectRow(atual_);
+        DBGrid3_->selectRow(lista_.atual());
     }
 }
 
@@ -798,7 +632,7 @@ void Orcamentos::MostrarVenda2(qint64 vendaEscolhida)
 {
     if (inclusaoPendente_ || !confirmarAlteracoes())
         return;
-    umaVenda_ = vendaEscolhida;
+    lista_.escolher(vendaEscolhida);
     consultar(Consulta::Uma);
     MostrarVenda();
 }
@@ -857,7 +691,7 @@ void Orcamentos::focar(QWidget* w)
 
 bool Orcamentos::confirmarAlteracoes()
 {
-    if (inclusaoPendente_ || atual_ < 0 || (!alterado_ && pendentes_.isEmpty()))
+    if (inclusaoPendente_ || lista_.atual() < 0 || (!alterado_ && pendentes_.isEmpty()))
         return true;
     switch (ui::dialogos().mensagem(u"Deseja gravar as alterações?"_s, ui::Icone::Pergunta,
                                     u"Orçamentos"_s, ui::Botoes::SimNaoCancelar)) {
@@ -872,51 +706,10 @@ bool Orcamentos::confirmarAlteracoes()
     }
 }
 
-void Orcamentos::carregarBarras()
+void Orcamentos::carregarAdicionais()
 {
     barrasDigitadas_.clear();
-    barras_.clear();
-    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
-    if (n > 0)
-        barras_ = db::barrasDaVenda(banco(), n);
-    grdBar_->clearContents();
-    grdBar_->setRowCount(int(barras_.size()) + 1);
-    for (int r = 0; r < barras_.size(); ++r) {
-        const db::BarraAdicional& b = barras_.at(r);
-        const QString v[] = {QString(),
-                             b.perfil,
-                             ui::medidaBr(b.medida),
-                             ui::numeroBrLivre(b.qtde),
-                             b.comprar ? u"X"_s : QString(),
-                             QString::number(b.sequencia)};
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(v[c]);
-            if (c == 2 || c == 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grdBar_->setItem(r, c, item);
-        }
-    }
-}
-
-void Orcamentos::carregarAcessorios()
-{
-    acessorios_.clear();
-    const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
-    if (n > 0)
-        acessorios_ = db::acessoriosDaVenda(banco(), n);
-    grdAce_->clearContents();
-    grdAce_->setRowCount(int(acessorios_.size()) + 1);
-    for (int r = 0; r < acessorios_.size(); ++r) {
-        const db::AcessorioAdicional& a = acessorios_.at(r);
-        const QString v[] = {QString(), a.acessorio, ui::numeroBrLivre(a.qtde),
-                             a.comprar ? u"X"_s : QString(), QString::number(a.sequencia)};
-        for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(v[c]);
-            if (c == 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grdAce_->setItem(r, c, item);
-        }
-    }
+    painel_->carregar(inclusaoPendente_ ? 0 : vendaAtual());
 }
 
 // ------------------------------------------------------------ commands
@@ -937,7 +730,7 @@ void Orcamentos::Incluir()
     if (!confirmarAlteracoes())
         return;
     ui::CursorEspera();
-    if (atual_ >= 0)
+    if (lista_.atual() >= 0)
         chaveAnterior_ = QString::number(vendaAtual());
     cboArmazenar_->setEnabled(false);
     cmdArmazenar_->setEnabled(false); // a quote not yet stored cannot be filed away
@@ -947,13 +740,8 @@ void Orcamentos::Incluir()
     // A proposal: the save allocates the number it stores.
     txtNumVenda_->setText(QString::number(db::proximaVenda(banco())));
     itens_->limpar();
-    barras_.clear();
     barrasDigitadas_.clear();
-    grdBar_->clearContents();
-    grdBar_->setRowCount(1);
-    acessorios_.clear();
-    grdAce_->clearContents();
-    grdAce_->setRowCount(1);
+    painel_->limpar();
     inclusaoPendente_ = true;
     alterado_ = false;
     {
@@ -974,7 +762,7 @@ bool Orcamentos::dataValida() const
 
 bool Orcamentos::GravarVenda()
 {
-    if (!inclusaoPendente_ && atual_ < 0)
+    if (!inclusaoPendente_ && lista_.atual() < 0)
         return false;
     const QString titulo = u"Gravação"_s;
     if (!dataValida()) {
@@ -1083,20 +871,20 @@ bool Orcamentos::GravarVenda()
     inclusaoPendente_ = false;
     pendentes_.clear();
     cmdArmazenar_->setEnabled(true);
-    Consulta c2 = consulta_;
+    Consulta c2 = lista_.consulta();
     if (eraInclusao && c2 == Consulta::Uma)
         c2 = Consulta::Ativas;
     consultar(c2);
-    int i = int(vendas_.indexOf(r.numero));
+    int i = int(lista_.posicao(r.numero));
     if (i < 0) {
         // A new quote is active: show the active list with it.
         consultar(Consulta::Ativas);
-        i = int(vendas_.indexOf(r.numero));
+        i = int(lista_.posicao(r.numero));
     }
-    atual_ = i;
-    if (eraInclusao || consulta_ == Consulta::Ativas) {
+    lista_.definirAtual(i);
+    if (eraInclusao || lista_.consulta() == Consulta::Ativas) {
         cboArmazenar_->setEnabled(true);
-        if (consulta_ == Consulta::Ativas) {
+        if (lista_.consulta() == Consulta::Ativas) {
             cboArmazenar_->setCurrentIndex(0);
             cmdArmazenar_->setText(u"Armazenar"_s);
         }
@@ -1109,16 +897,16 @@ void Orcamentos::Cancelar()
 {
     if (!inclusaoPendente_) {
         // The edits typed since the quote was shown are undone.
-        if (atual_ >= 0 && fraGrid_->isHidden())
+        if (lista_.atual() >= 0 && fraGrid_->isHidden())
             MostrarVenda();
         return;
     }
     inclusaoPendente_ = false;
     LimparOrcamento();
     pendentes_.clear();
-    consultar(consulta_);
-    const int i = int(vendas_.indexOf(chaveAnterior_.toLongLong()));
-    atual_ = i >= 0 ? i : int(vendas_.size()) - 1;
+    consultar(lista_.consulta());
+    const int i = int(lista_.posicao(chaveAnterior_.toLongLong()));
+    lista_.definirAtual(i >= 0 ? i : int(lista_.tamanho()) - 1);
     MostrarVenda();
     cboArmazenar_->setEnabled(true);
     cmdArmazenar_->setEnabled(true);
@@ -1130,7 +918,7 @@ void Orcamentos::Excluir()
         aviso(u"Para excluir um registro, grave a inclusão pendente."_s, u"Exclusão"_s);
         return;
     }
-    if (atual_ >= 0) {
+    if (lista_.atual() >= 0) {
         const qint64 n = vendaAtual();
         const ui::Resposta resp = ui::dialogos().mensagem(
             u"Deseja realmente excluir a venda código "_s + QString::number(n) + u" da obra "_s +
@@ -1151,7 +939,7 @@ void Orcamentos::Excluir()
     }
     consultar(cboArmazenar_->currentIndex() == 0 ? Consulta::Ativas : Consulta::Armazenadas);
     LimparOrcamento();
-    atual_ = vendas_.isEmpty() ? -1 : 0;
+    lista_.definirAtual(lista_.vazia() ? -1 : 0);
     MostrarVenda();
 }
 
@@ -1167,15 +955,15 @@ void Orcamentos::mover(int destino)
         aviso(u"Para mover o registro, grave a inclusão pendente."_s, u"Movimentação"_s);
         return;
     }
-    if (vendas_.isEmpty()) {
+    if (lista_.vazia()) {
         LimparOrcamento();
         itens_->limpar();
         return;
     }
-    const int alvo = qBound(0, destino, int(vendas_.size()) - 1);
+    const int alvo = qBound(0, destino, int(lista_.tamanho()) - 1);
     if (!confirmarAlteracoes())
         return;
-    atual_ = alvo;
+    lista_.definirAtual(alvo);
     MostrarVenda();
 }
 
@@ -1185,15 +973,15 @@ void Orcamentos::Primeiro()
 }
 void Orcamentos::Anterior()
 {
-    mover(atual_ - 1);
+    mover(lista_.atual() - 1);
 }
 void Orcamentos::Proximo()
 {
-    mover(atual_ + 1);
+    mover(lista_.atual() + 1);
 }
 void Orcamentos::ultimo()
 {
-    mover(int(vendas_.size()) - 1);
+    mover(int(lista_.tamanho()) - 1);
 }
 
 void Orcamentos::Pesquisar()
@@ -1202,7 +990,7 @@ void Orcamentos::Pesquisar()
         aviso(u"Para pesquisar um registro, grave a inclusão pendente."_s, u"Pesquisa"_s);
         return;
     }
-    if (atual_ < 0)
+    if (lista_.atual() < 0)
         return;
     const auto resposta =
         ui::dialogos().entrada(u"Digite o número da venda ou o nome do Cliente:"_s, u"Pesquisa"_s);
@@ -1213,11 +1001,11 @@ void Orcamentos::Pesquisar()
     const qint64 n = texto.toLongLong(&numero);
     if (numero) {
         chaveAnterior_ = QString::number(vendaAtual());
-        const int i = int(vendas_.indexOf(n));
+        const int i = int(lista_.posicao(n));
         if (i >= 0) {
             if (!confirmarAlteracoes())
                 return;
-            atual_ = i;
+            lista_.definirAtual(i);
             MostrarVenda();
         } else {
             ui::dialogos().mensagem(u"Venda não encontrada"_s, ui::Icone::Informacao, u"Pesquisa"_s,
@@ -1252,10 +1040,10 @@ void Orcamentos::Alternar()
     else
         focar(cboCliente_);
     const qint64 n = vendaAtual();
-    consultar(consulta_);
-    const int i = int(vendas_.indexOf(n));
-    atual_ = i >= 0 ? i : atual_;
-    if (atual_ >= 0)
+    consultar(lista_.consulta());
+    const int i = int(lista_.posicao(n));
+    lista_.definirAtual(i >= 0 ? i : lista_.atual());
+    if (lista_.atual() >= 0)
         MostrarVenda();
 }
 
@@ -1265,24 +1053,23 @@ void Orcamentos::escolherLista(int indice)
         return;
     if (!confirmarAlteracoes()) {
         const QSignalBlocker b(cboArmazenar_);
-        cboArmazenar_->setCurrentIndex(consulta_ == Consulta::Armazenadas ? 1 : 0);
+        cboArmazenar_->setCurrentIndex(lista_.consulta() == Consulta::Armazenadas ? 1 : 0);
         return;
     }
     if (indice == 1) {
         cmdArmazenar_->setText(u"Desarmazenar"_s);
         consultar(Consulta::Armazenadas);
-        atual_ = vendas_.isEmpty() ? -1 : 0;
+        lista_.definirAtual(lista_.vazia() ? -1 : 0);
     } else {
         cmdArmazenar_->setText(u"Armazenar"_s);
         consultar(Consulta::Ativas);
-        atual_ = int(vendas_.size()) - 1;
+        lista_.definirAtual(int(lista_.tamanho()) - 1);
     }
-    if (vendas_.isEmpty()) {
+    if (lista_.vazia()) {
         LimparOrcamento();
         pendentes_.clear();
         itens_->limpar();
-        carregarBarras();
-        carregarAcessorios();
+        carregarAdicionais();
         return;
     }
     MostrarVenda();
@@ -1290,7 +1077,7 @@ void Orcamentos::escolherLista(int indice)
 
 void Orcamentos::armazenar()
 {
-    if (inclusaoPendente_ || atual_ < 0)
+    if (inclusaoPendente_ || lista_.atual() < 0)
         return;
     const bool guardar = cmdArmazenar_->text() == u"Armazenar"_s;
     const QString pergunta =
@@ -1408,12 +1195,6 @@ bool Orcamentos::eventFilter(QObject* alvo, QEvent* evento)
                 } else {
                     ordem.at(i + 1)->setFocus();
                 }
-                return true;
-            }
-            const QList<QWidget*> barras = {txtBar_, txtTamBar_, txtQtdBar_, chkBAR_};
-            const int j = int(barras.indexOf(static_cast<QWidget*>(alvo)));
-            if (j >= 0 && j + 1 < barras.size()) {
-                barras.at(j + 1)->setFocus();
                 return true;
             }
         }
@@ -1670,213 +1451,6 @@ void Orcamentos::ExcluirItem()
     pendentes_.removeIf([item](const ItemPendente& p) { return p.item.sequencia == item; });
     const QScopedValueRollback guarda(escolhendoItem_, true);
     itens_->removerLinha(r);
-}
-
-// ---------------------------------------------------- additional bars
-
-void Orcamentos::limparBarra()
-{
-    txtBar_->clear();
-    txtTamBar_->clear();
-    txtQtdBar_->clear();
-    chkBAR_->setChecked(false);
-}
-
-bool Orcamentos::validarBarra(db::BarraAdicional* b)
-{
-    const QString titulo = u"Inclusão"_s;
-    const QString perfil = txtBar_->text().trimmed().toUpper();
-    if (perfil.isEmpty()) {
-        aviso(u"Preencha corretamente o campo Perfil."_s, titulo);
-        txtBar_->setFocus();
-        return false;
-    }
-    if (!db::perfilExiste(banco(), perfil)) {
-        aviso(u"O Perfil '"_s + perfil + u"' não  foi encontrado no Cadastro de Perfis."_s, titulo);
-        txtBar_->setFocus();
-        return false;
-    }
-    const auto tam = medida(txtTamBar_->text());
-    if (!tam || *tam <= 0 || *tam > 9) {
-        aviso(recusa(u"Tamanho"_s, txtTamBar_->text(),
-                     u"Preencha corretamente o campo Tamanho com um valor maior que 0,000 e menor "
-                     u"que 9,000."_s),
-              titulo);
-        txtTamBar_->setFocus();
-        return false;
-    }
-    // Whole bars only: the purchase list counts them.
-    const auto qtd = medida(txtQtdBar_->text());
-    if (!qtd || *qtd <= 0 || *qtd != std::trunc(*qtd)) {
-        aviso(recusa(u"Qtde"_s, txtQtdBar_->text(),
-                     u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s),
-              titulo);
-        txtQtdBar_->setFocus();
-        return false;
-    }
-    b->perfil = perfil;
-    b->medida = *tam;
-    b->qtde = *qtd;
-    b->comprar = chkBAR_->isChecked();
-    return true;
-}
-
-bool Orcamentos::podeIncluirAdicional()
-{
-    if (inclusaoPendente_) {
-        aviso(u"Grave o orçamento antes de incluir perfis ou acessórios adicionais."_s,
-              u"Inclusão"_s);
-        return false;
-    }
-    return vendaAtual() > 0;
-}
-
-void Orcamentos::incluirBarra()
-{
-    if (!podeIncluirAdicional())
-        return;
-    const qint64 venda = vendaAtual();
-    db::BarraAdicional b;
-    if (!validarBarra(&b))
-        return;
-    QString erro;
-    if (db::incluirBarra(banco(), venda, b, &erro) < 0) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
-        return;
-    }
-    limparBarra();
-    carregarBarras();
-}
-
-void Orcamentos::alterarBarra()
-{
-    const int r = grdBar_->currentRow();
-    if (!podeIncluirAdicional() || r < 0 || r >= barras_.size())
-        return;
-    const qint64 venda = vendaAtual();
-    db::BarraAdicional b;
-    if (!validarBarra(&b))
-        return;
-    b.sequencia = barras_.at(r).sequencia;
-    QString erro;
-    if (!db::alterarBarra(banco(), venda, b, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível alterar o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
-        return;
-    }
-    limparBarra();
-    carregarBarras();
-}
-
-void Orcamentos::excluirBarra()
-{
-    const int r = grdBar_->currentRow();
-    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
-    if (venda <= 0 || r < 0 || r >= barras_.size())
-        return;
-    if (ui::dialogos().mensagem(u"Confirma exclusão do Perfil '"_s + barras_.at(r).perfil +
-                                    u"' ?"_s,
-                                ui::Icone::Pergunta, {}, ui::Botoes::SimNao) != ui::Resposta::Sim)
-        return;
-    QString erro;
-    if (!db::excluirBarra(banco(), venda, barras_.at(r).sequencia, &erro))
-        ui::dialogos().mensagem(u"Não foi possível excluir o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Exclusão"_s, ui::Botoes::Ok);
-    limparBarra();
-    carregarBarras();
-}
-
-// ------------------------------------------------ additional accessories
-
-void Orcamentos::limparAcessorio()
-{
-    txtAce_->clear();
-    txtQtdAce_->clear();
-    chkAce_->setChecked(false);
-}
-
-bool Orcamentos::validarAcessorio(db::AcessorioAdicional* a)
-{
-    const QString titulo = u"Inclusão"_s;
-    const QString codigo = txtAce_->text().trimmed().toUpper();
-    if (codigo.isEmpty()) {
-        aviso(u"Preencha corretamente o campo Acessório."_s, titulo);
-        txtAce_->setFocus();
-        return false;
-    }
-    if (!db::acessorioExiste(banco(), codigo)) {
-        aviso(u"O Acessório '"_s + codigo + u"' não foi encontrado no Cadastro de Acessórios."_s,
-              titulo);
-        txtAce_->setFocus();
-        return false;
-    }
-    const auto qtd = medida(txtQtdAce_->text());
-    if (!qtd || *qtd <= 0) {
-        aviso(recusa(u"Qtde"_s, txtQtdAce_->text(),
-                     u"Preencha corretamente o campo Qtde com um valor numérico maior que 0."_s),
-              titulo);
-        txtQtdAce_->setFocus();
-        return false;
-    }
-    a->acessorio = codigo;
-    a->qtde = *qtd;
-    a->comprar = chkAce_->isChecked();
-    return true;
-}
-
-void Orcamentos::incluirAcessorio()
-{
-    if (!podeIncluirAdicional())
-        return;
-    db::AcessorioAdicional a;
-    if (!validarAcessorio(&a))
-        return;
-    QString erro;
-    if (db::incluirAcessorio(banco(), vendaAtual(), a, &erro) < 0) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o acessório.\n"_s + erro,
-                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
-        return;
-    }
-    limparAcessorio();
-    carregarAcessorios();
-}
-
-void Orcamentos::alterarAcessorio()
-{
-    const int r = grdAce_->currentRow();
-    if (!podeIncluirAdicional() || r < 0 || r >= acessorios_.size())
-        return;
-    db::AcessorioAdicional a;
-    if (!validarAcessorio(&a))
-        return;
-    a.sequencia = acessorios_.at(r).sequencia;
-    QString erro;
-    if (!db::alterarAcessorio(banco(), vendaAtual(), a, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível alterar o acessório.\n"_s + erro,
-                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
-        return;
-    }
-    limparAcessorio();
-    carregarAcessorios();
-}
-
-void Orcamentos::excluirAcessorio()
-{
-    const int r = grdAce_->currentRow();
-    const qint64 venda = inclusaoPendente_ ? 0 : vendaAtual();
-    if (venda <= 0 || r < 0 || r >= acessorios_.size())
-        return;
-    if (ui::dialogos().mensagem(
-            u"Confirma exclusão do Acessório '"_s + acessorios_.at(r).acessorio + u"' ?"_s,
-            ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
-        return;
-    QString erro;
-    if (!db::excluirAcessorio(banco(), venda, acessorios_.at(r).sequencia, &erro))
-        ui::dialogos().mensagem(u"Não foi possível excluir o acessório.\n"_s + erro,
-                                ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
-    limparAcessorio();
-    carregarAcessorios();
 }
 
 // ----------------------------------------------------------- calculate

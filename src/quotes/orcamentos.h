@@ -16,6 +16,7 @@
 
 #include "calc/calculo.h"
 #include "db/orcamentos.h"
+#include "quotes/listavendas.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,6 +40,7 @@ namespace orcamento {
 
 class FrmDesVidro;
 class ModeloItens;
+class PainelAdicionais;
 
 class Orcamentos : public QWidget {
     Q_OBJECT
@@ -86,7 +88,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
-    enum class Consulta { Ativas, Armazenadas, Uma };
+    using Consulta = ListaVendas::Consulta;
 
     struct ItemPendente {
         qint64 venda = 0; // the number on screen when it was captured
@@ -109,14 +111,14 @@ private:
     void montarTela();
     QWidget* montarDados();
     QWidget* montarProdutos();
-    QWidget* montarBarras();
     void carregar();
     void ativar();
     void carregarListas();
+    // The additional bars and accessories of the quote on screen.
+    void carregarAdicionais();
     void CarregarClientes();
     void CarregarProdutos();
     void CarregarItens();
-    void carregarBarras();
     void LimparOrcamento();
     void consultar(Consulta c);
     void escolherLista(int indice);
@@ -134,28 +136,12 @@ private:
     void mostrarProduto(const std::optional<db::ProdutoLista>& p);
     void formatarMedida(QLineEdit* caixa);
     void formatarQtde();
-    void incluirBarra();
-    void alterarBarra();
-    void excluirBarra();
-    bool validarBarra(db::BarraAdicional* b);
-    void limparBarra();
-    bool podeIncluirAdicional();
-    QWidget* montarAcessorios(QWidget* pai);
-    void carregarAcessorios();
-    void incluirAcessorio();
-    void alterarAcessorio();
-    void excluirAcessorio();
-    bool validarAcessorio(db::AcessorioAdicional* a);
-    void limparAcessorio();
     void aposCalculo();
     bool dataValida() const;
     QFrame* fraGrid_ = nullptr;
 
     // Data1: the sale numbers of the query in use and the current one.
-    Consulta consulta_ = Consulta::Ativas;
-    qint64 umaVenda_ = 0;
-    QList<qint64> vendas_;
-    int atual_ = -1;
+    ListaVendas lista_;
 
     bool inclusaoPendente_ = false;
     bool calculando_ = false;
@@ -172,8 +158,6 @@ private:
     bool preenchendoGrade_ = false;
     bool escolhendoItem_ = false;
     QList<calc::BarraDigitada> barrasDigitadas_;
-    QList<db::BarraAdicional> barras_;
-    QList<db::AcessorioAdicional> acessorios_;
 
     QTabWidget* fraCampos_ = nullptr;
     QLineEdit* txtNumVenda_ = nullptr;
@@ -211,17 +195,7 @@ private:
     QProgressBar* bar_ = nullptr;
     QLabel* BarL_ = nullptr;
 
-    QFrame* fraBarras_ = nullptr;
-    QLineEdit* txtBar_ = nullptr;
-    QLineEdit* txtTamBar_ = nullptr;
-    QLineEdit* txtQtdBar_ = nullptr;
-    QCheckBox* chkBAR_ = nullptr;
-    QTableWidget* grdBar_ = nullptr;
-    QFrame* fraAce2_ = nullptr;
-    QLineEdit* txtAce_ = nullptr;
-    QLineEdit* txtQtdAce_ = nullptr;
-    QCheckBox* chkAce_ = nullptr;
-    QTableWidget* grdAce_ = nullptr;
+    PainelAdicionais* painel_ = nullptr;
 
     QTableView* DBGrid3_ = nullptr;
     QStandardItemModel* modeloGrade_ = nullptr;

@@ -2,8 +2,11 @@
 // A stand-in child window for the main window's tests: answers every
 // operation the routing table can call and records the calls.
 
+#include "app/janelas.h"
+
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QStringList>
 #include <QWidget>
 
@@ -88,3 +91,38 @@ public:
     }
     QLineEdit* num;
 };
+
+// The operations of the window named `nome` in the table of windows, calling
+// the method of the same name on a stand-in (which is not of the window's
+// class, so the table's own calls would not reach it).
+inline std::vector<app::Operacao> operacoesFalsas(const QString& nome)
+{
+    std::vector<app::Operacao> ops = app::definicao(*app::janelaPeloNome(nome)).operacoes;
+    for (app::Operacao& op : ops) {
+        const QByteArray metodo(op.metodo);
+        op.chamar = [metodo](QWidget* w, std::optional<bool>* retorno) {
+            const QMetaObject* meta = w->metaObject();
+            for (int i = meta->methodCount() - 1; i >= 0; --i) {
+                const QMetaMethod m = meta->method(i);
+                if (m.parameterCount() != 0 || m.name() != metodo)
+                    continue;
+                if (m.returnMetaType() == QMetaType::fromType<bool>()) {
+                    bool r = false;
+                    m.invoke(w, Qt::DirectConnection, Q_RETURN_ARG(bool, r));
+                    *retorno = r;
+                    return true;
+                }
+                return m.invoke(w, Qt::DirectConnection);
+            }
+            return false;
+        };
+    }
+    return ops;
+}
+
+// Registers the stand-in factory `criar` for the window named `nome`, with
+// the operations of the table.
+inline void registrarJanelaFalsa(const QString& nome, app::FabricaJanela criar)
+{
+    app::registrarJanela(nome, std::move(criar), operacoesFalsas(nome));
+}

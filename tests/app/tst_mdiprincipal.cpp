@@ -31,7 +31,7 @@ namespace {
 QPointer<JanelaFalsa> g_ultima;
 void registrarFalsa(const QString& nome)
 {
-    app::registrarJanela(nome, [nome](QWidget*) -> QWidget* {
+    registrarJanelaFalsa(nome, [nome](QWidget*) -> QWidget* {
         g_ultima = new JanelaFalsa(nome);
         return g_ultima;
     });

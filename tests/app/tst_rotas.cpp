@@ -1,5 +1,6 @@
 // The routing of record commands: command x window -> operation, and what
 // follows a save.
+#include "app/janelas.h"
 #include "app/rotas.h"
 #include "janelafalsa.h"
 #include "platform/ui/dialogos.h"
@@ -11,14 +12,19 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Stands for the main window's own operations.
-class PrincipalFalso : public QObject {
-    Q_OBJECT
-public:
-    int calculadoras = 0;
-public Q_SLOTS:
-    void AbrirCalculadora() { ++calculadoras; }
-};
+// The window named `nome` answers with the table's operations, on a stand-in.
+void registrar(const QString& nome)
+{
+    if (app::janelaPeloNome(nome))
+        registrarJanelaFalsa(nome, [](QWidget*) -> QWidget* { return nullptr; });
+}
+
+// The command named `nome` sent to `janela`; false when no such command.
+bool despachar(const QString& nome, QWidget* janela)
+{
+    const std::optional<app::Comando> c = app::comandoPeloNome(nome);
+    return c && app::Despachar(*c, janela);
+}
 } // namespace
 
 class tst_Rotas : public QObject {
@@ -90,12 +96,11 @@ private Q_SLOTS:
         QFETCH(bool, salvoComSucesso);
         ui::DialogosRoteiro roteiro;
         ui::DialogosNoEscopo escopo(&roteiro);
-        PrincipalFalso principal;
+        registrar(janela);
         JanelaFalsa w(janela);
 
-        QCOMPARE(app::Despachar(comando, &w, &principal), !operacao.isEmpty());
+        QCOMPARE(despachar(comando, &w), !operacao.isEmpty());
         QCOMPARE(w.chamadas, operacao.isEmpty() ? QStringList() : QStringList{operacao});
-        QCOMPARE(principal.calculadoras, 0);
         if (salvoComSucesso) {
             QCOMPARE(roteiro.mensagens.size(), 1);
             QCOMPARE(roteiro.mensagens[0].texto, u"Salvo com sucesso!"_s);
@@ -111,21 +116,25 @@ private Q_SLOTS:
     {
         ui::DialogosRoteiro roteiro;
         ui::DialogosNoEscopo escopo(&roteiro);
-        PrincipalFalso principal;
-        QVERIFY(!app::Despachar(u"salvar"_s, nullptr, &principal));
+        QVERIFY(!app::Despachar(app::Comando::Salvar, nullptr));
         QVERIFY(roteiro.mensagens.isEmpty());
     }
 
-    // The calculator has no window: it runs whatever window is active.
+    // The calculator is the main window's own button (whatever window is
+    // active), not a record command.
     void calculadora()
     {
-        PrincipalFalso principal;
-        JanelaFalsa w(u"frmClientes"_s);
-        QVERIFY(app::Despachar(u"Calculadora"_s, &w, &principal));
-        QVERIFY(app::Despachar(u"Calculadora"_s, nullptr, &principal));
-        QCOMPARE(principal.calculadoras, 2);
-        QVERIFY(w.chamadas.isEmpty());
-        QVERIFY(!app::Despachar(u"calculadora"_s, nullptr, &principal));
+        QVERIFY(!app::comandoPeloNome(u"Calculadora"_s));
+        QVERIFY(!app::comandoPeloNome(u"calculadora"_s));
+    }
+
+    // Every command's name leads back to it.
+    void nomesDosComandos()
+    {
+        for (int i = 0; i <= static_cast<int>(app::Comando::Ultimo); ++i) {
+            const auto c = static_cast<app::Comando>(i);
+            QCOMPARE(app::comandoPeloNome(app::nomeComando(c)), std::optional(c));
+        }
     }
 
     // A save that refused is not confirmed; one that stored is.
@@ -133,16 +142,17 @@ private Q_SLOTS:
     {
         ui::DialogosRoteiro roteiro;
         ui::DialogosNoEscopo escopo(&roteiro);
-        PrincipalFalso principal;
+        registrar(u"frmClientes"_s);
+        registrar(u"frmPerfis"_s);
         JanelaFalsa w(u"frmClientes"_s);
         w.resultadoGravar = false;
-        QVERIFY(app::Despachar(u"salvar"_s, &w, &principal));
+        QVERIFY(despachar(u"salvar"_s, &w));
         QCOMPARE(w.chamadas, QStringList{u"Gravar"_s});
         QVERIFY(roteiro.mensagens.isEmpty());
 
         // A save that reports nothing keeps the old confirmation.
         JanelaGravarSemRetorno antiga(u"frmPerfis"_s);
-        QVERIFY(app::Despachar(u"salvar"_s, &antiga, &principal));
+        QVERIFY(despachar(u"salvar"_s, &antiga));
         QCOMPARE(antiga.gravacoes, 1);
         QCOMPARE(roteiro.textos(), QStringList{u"Salvo com sucesso!"_s});
     }
@@ -168,7 +178,7 @@ private Q_SLOTS:
         QFETCH(bool, fechada);
         ui::DialogosRoteiro roteiro;
         ui::DialogosNoEscopo escopo(&roteiro);
-        PrincipalFalso principal;
+        registrar(u"FrmDesAmp"_s);
         QMdiArea area;
         auto* figura = new JanelaFigura;
         figura->num->setText(numero);
@@ -179,7 +189,7 @@ private Q_SLOTS:
         sub->show();
         QPointer<QMdiSubWindow> vivo(sub);
 
-        QVERIFY(app::Despachar(u"salvar"_s, figura, &principal));
+        QVERIFY(despachar(u"salvar"_s, figura));
         QCOMPARE(roteiro.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         if (!mensagem.isEmpty()) {
             QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Informacao);

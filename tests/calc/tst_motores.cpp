@@ -2,11 +2,11 @@
 // server leave the same tables behind. Runs in the PostgreSQL half of the
 // suite, where both engines are at hand.
 #include "calc/calculo.h"
+#include "calc/obra_exemplo.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
-#include "calc/obra_exemplo.h"
 #include "demo/demo.h"
 #include "platform/ui/dialogos.h"
 

@@ -1,8 +1,5 @@
 // korvald: the desktop program. Start-up is in app/.
 #include "app/inicio.h"
-#include "app/janelas.h"
-#include "app/modkorvald.h"
-#include "drawings/frmpaint.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,10 +14,5 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("korvald"));
     // The program's own icon for the main window and every child window.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/korvald/korvald.svg")));
-    // The drawing editor opens on the canvas size the main window set.
-    app::registrarJanela(QStringLiteral("frmPaint"), [](QWidget* pai) -> QWidget* {
-        const app::TamanhoDesenho t = app::tamanhoDesenho();
-        return new desenhos::frmPaint(pai, QSize(t.largura, t.altura));
-    });
     return app::Main(aplicacao, QApplication::arguments());
 }
