@@ -7,7 +7,7 @@
 #include "app/mdiprincipal.h"
 #include "app/modkorvald.h"
 #include "app/relatorios.h"
-#include "catalogue/formularioregistro.h"
+#include "forms/formularioregistro.h"
 #include "catalogue/frmacessorios.h"
 #include "catalogue/frmclientes.h"
 #include "catalogue/frmconfig.h"
