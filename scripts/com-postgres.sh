@@ -12,4 +12,7 @@ fi
 KORVALD_TESTE_POSTGRESQL=$(cat "$pasta/endereco")
 PGPASSWORD=$(cat "$pasta/senha")
 export KORVALD_TESTE_POSTGRESQL PGPASSWORD
+# The model databases made at the cluster's start, when there are.
+if [ -s "$pasta/modelo" ]; then export KORVALD_TESTE_MODELO=$(cat "$pasta/modelo"); fi
+if [ -s "$pasta/modelo_demo" ]; then export KORVALD_TESTE_MODELO_DEMO=$(cat "$pasta/modelo_demo"); fi
 exec "$@"

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL cluster for the test suite.
 #
-#   pg-teste.sh start PASTA   creates and starts a cluster on a free local port
+#   pg-teste.sh start PASTA [CLI]
+#                             creates and starts a cluster on a free local port
 #                             and writes PASTA/endereco (the address of the
 #                             maintenance database, without a password) and
 #                             PASTA/senha (the test role's password); the
 #                             cluster's files are in a temporary folder named
 #                             in PASTA/dados (the server's user must reach it,
-#                             which a build folder under /root is not)
+#                             which a build folder under /root is not). Given
+#                             the build's korvald-cli, it also makes two model
+#                             databases with the build's schema, one empty and
+#                             one with the demo (PASTA/modelo, PASTA/modelo_demo
+#                             name them), that the tests copy instead of
+#                             creating every table again for each test
 #   pg-teste.sh stop PASTA    stops the cluster and removes PASTA
 #
 # Without the server package, start prints "skipped: no PostgreSQL" and leaves
@@ -18,6 +24,7 @@ set -euo pipefail
 
 acao=${1:-}
 pasta=${2:-}
+cli=${3:-}
 if [ -z "$acao" ] || [ -z "$pasta" ]; then
   echo "uso: $0 start|stop PASTA" >&2
   exit 2
@@ -86,6 +93,27 @@ start)
   printf '%s\n' "$senha" >"$pasta/senha"
   chmod 600 "$pasta/senha"
   printf 'postgresql://korvald@127.0.0.1:%s/postgres\n' "$porta" >"$pasta/endereco"
+  # The model databases; without them (no CLI, or a failure, which is only
+  # reported) each test creates its database from nothing, as before.
+  if [ -n "$cli" ] && [ -x "$cli" ]; then
+    supp="$(cd "$(dirname "$0")/.." && pwd)/tests/lsan.supp"
+    for m in modelo modelo_demo; do
+      base="korvald_$m"
+      opcao=""
+      if [ "$m" = modelo_demo ]; then opcao=--demo; fi
+      if como "$bindir/psql" -h "$dados" -p "$porta" -U korvald -d postgres -v ON_ERROR_STOP=1 \
+          -qc "CREATE DATABASE $base" >>"$pasta/modelo.log" 2>&1 &&
+        PGPASSWORD="$senha" QT_QPA_PLATFORM=offscreen \
+          LSAN_OPTIONS="suppressions=$supp:print_suppressions=0" \
+          "$cli" db create "postgresql://korvald@127.0.0.1:$porta/$base" $opcao \
+          >>"$pasta/modelo.log" 2>&1; then
+        printf '%s\n' "$base" >"$pasta/$m"
+      else
+        echo "modelo $base não criado (os testes criam cada banco do zero):" >&2
+        cat "$pasta/modelo.log" >&2 || true
+      fi
+    done
+  fi
   echo "PostgreSQL de teste em 127.0.0.1:$porta ($("$bindir/postgres" --version))"
   ;;
 stop)

@@ -27,7 +27,13 @@ if [ ${#files[@]} -eq 0 ]; then
   echo "Nenhum arquivo C++ alterado desde $base."
   exit 0
 fi
+# The build's precompiled headers are GCC's, which clang cannot read: clang-tidy
+# gets the compile commands without them (every file includes what it uses).
+tidy_db=$(mktemp -d)
+trap 'rm -rf "$tidy_db"' EXIT
+sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' \
+  "$BUILD_DIR/compile_commands.json" >"$tidy_db/compile_commands.json"
 # GCC-only flags in the compile commands are not clang's business.
-"$CLANG_TIDY" -p "$BUILD_DIR" --quiet --warnings-as-errors='*' \
+"$CLANG_TIDY" -p "$tidy_db" --quiet --warnings-as-errors='*' \
   --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-unused-command-line-argument \
   "${files[@]}"

@@ -1,3 +1,8 @@
+// One file on purpose: the field adapters, the grid model, the record
+// cycle (show, validate, transfer, save with dependents, delete) and the
+// search all work on the same private state of FormularioRegistro (the
+// current key, the mapped controls, the insert flag); split apart they would
+// need that state in a shared header that every derived form then sees.
 #include "forms/formularioregistro.h"
 
 #include "db/esquema.h"

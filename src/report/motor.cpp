@@ -1,4 +1,8 @@
 // Running the data sources, laying the bands out on pages and painting them.
+// One file on purpose: the layout pass and the painting pass walk the same
+// band tree with the same measurements, and the one painting routine that
+// serves the preview, the printer and PDF must measure exactly as the layout
+// did; kept together, the two cannot drift apart.
 #include "db/conexao.h"
 #include "db/dialeto.h"
 #include "platform/ui/numeros.h"

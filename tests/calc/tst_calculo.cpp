@@ -2,10 +2,10 @@
 // reltotal, the header checks, stops that leave the previous job whole, and
 // a second calculation that gives the same tables.
 #include "calc/calculo.h"
+#include "calc/obra_exemplo.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/falhateste.h"
-#include "calc/obra_exemplo.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 

@@ -3,10 +3,10 @@
 // up with its message after the wait and changes nothing; the state after
 // both equals a serial order. The summary comes from the job itself.
 #include "calc/calculo.h"
+#include "calc/obra_exemplo.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/copia.h"
-#include "calc/obra_exemplo.h"
 #include "platform/ui/dialogos.h"
 
 #include <QFile>

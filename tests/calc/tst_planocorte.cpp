@@ -6,11 +6,11 @@
 
 #include "calc/calculo.h"
 #include "calc/compras.h"
+#include "calc/obra_exemplo.h"
 #include "calc/planocorte.h"
 #include "calc/trabalho.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "calc/obra_exemplo.h"
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"

@@ -2,8 +2,8 @@
 // Fixtures of the cost, proposal and order tests: the example workshop
 // calculated by the engine, and small readers of the database.
 
-#include "calc/obra_exemplo.h"
 #include "calc/calculo.h"
+#include "calc/obra_exemplo.h"
 #include "db/conexao.h"
 
 #include <QLineEdit>

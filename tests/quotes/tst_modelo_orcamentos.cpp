@@ -11,11 +11,11 @@
 
 #include "db/bancoteste.h"
 #include "db/conexao.h"
-#include "quotes/oficina.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/modeloitens.h"
+#include "quotes/oficina.h"
 #include "quotes/orcamentos.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/orcamentos.h"
-#include "quotes/oficina.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
 #include "quotes/modeloitens.h"
+#include "quotes/oficina.h"
 #include "quotes/orcamentos.h"
 #include "report/relatorio.h"
 

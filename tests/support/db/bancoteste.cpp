@@ -48,13 +48,21 @@ BancoTemporario::BancoTemporario(bool demo)
 
 QString BancoTemporario::enderecoVazio(QString* erro)
 {
+    return novoBanco(QString(), erro);
+}
+
+QString BancoTemporario::novoBanco(const QString& modelo, QString* erro)
+{
     if (!testeEmPostgres())
         return QDir(dir_.path())
             .filePath(criados_.isEmpty() && arquivo_.isEmpty()
                           ? QStringLiteral("teste.db")
                           : u"outro-" + QUuid::createUuid().toString(QUuid::Id128) + u".db");
     const QString base = u"korvald_teste_" + QUuid::createUuid().toString(QUuid::Id128);
-    if (!noServidor(u"CREATE DATABASE " + base, erro))
+    QString sql = u"CREATE DATABASE " + base;
+    if (!modelo.isEmpty())
+        sql += u" TEMPLATE " + id(modelo);
+    if (!noServidor(sql, erro))
         return {};
     criados_ << base;
     QUrl url(enderecoManutencao());
@@ -64,6 +72,13 @@ QString BancoTemporario::enderecoVazio(QString* erro)
 
 QString BancoTemporario::criarOutro(bool demo, QString* erro)
 {
+    // On the server, a copy of the model the test cluster made once with this
+    // build's schema (scripts/pg-teste.sh) is the same database, made without
+    // running the schema's statements again for every test.
+    const QString modelo =
+        qEnvironmentVariable(demo ? "KORVALD_TESTE_MODELO_DEMO" : "KORVALD_TESTE_MODELO");
+    if (testeEmPostgres() && !modelo.isEmpty())
+        return novoBanco(modelo, erro);
     const QString endereco = enderecoVazio(erro);
     if (endereco.isEmpty())
         return {};

@@ -40,6 +40,9 @@ public:
     QString enderecoVazio(QString* erro = nullptr);
 
 private:
+    // enderecoVazio, on the server a copy of the database `modelo` when given.
+    QString novoBanco(const QString& modelo, QString* erro);
+
     QTemporaryDir dir_;
     QString arquivo_;
     QString erro_;
