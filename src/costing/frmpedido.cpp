@@ -329,14 +329,14 @@ void frmPedido::mostrarTotais(const db::TotaisPedido& t)
     por(u"txtusinado", ui::medidaBr(t.usinado));
     por(u"CMNarutal", ui::medidaBr(t.cmNatural));
     por(u"txttotal", ui::medidaBr(t.geral));
-    por(u"txtValorSolido", ui::dinheiroBr(t.rsSolido));
-    por(u"txtValorTubular", ui::dinheiroBr(t.rsTubular));
-    por(u"txtValorUsinado", ui::dinheiroBr(t.rsUsinado));
-    por(u"TxtCMNatural", ui::dinheiroBr(t.rsCmNatural));
-    por(u"txtValorTotal", ui::dinheiroBr(t.rsTotal));
+    por(u"txtValorSolido", ui::dinheiroBr(t.rsSolido.paraDouble()));
+    por(u"txtValorTubular", ui::dinheiroBr(t.rsTubular.paraDouble()));
+    por(u"txtValorUsinado", ui::dinheiroBr(t.rsUsinado.paraDouble()));
+    por(u"TxtCMNatural", ui::dinheiroBr(t.rsCmNatural.paraDouble()));
+    por(u"txtValorTotal", ui::dinheiroBr(t.rsTotal.paraDouble()));
     if (t.comAcabamento) {
-        por(u"RAlAno", ui::dinheiroBr(t.rsAnodizacao));
-        por(u"TxtPrecoAnodizacao", ui::dinheiroBr(t.rsAluminioAnodizacao));
+        por(u"RAlAno", ui::dinheiroBr(t.rsAnodizacao.paraDouble()));
+        por(u"TxtPrecoAnodizacao", ui::dinheiroBr(t.rsAluminioAnodizacao.paraDouble()));
     }
 }
 

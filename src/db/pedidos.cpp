@@ -59,7 +59,7 @@ bool gravarTotais(QSqlDatabase b, qint64 numero, const QString& acabamento, cons
     if (t.comAcabamento) {
         sql += u", "_s + id(u"valor total anodizacao") + u" = ?, "_s + id(u"cor anodizacao") +
                u" = ?"_s;
-        p << ui::medidaBr(t.rsAluminioAnodizacao) << acabamento;
+        p << ui::medidaBr(t.rsAluminioAnodizacao.paraDouble()) << acabamento;
     }
     sql += u" WHERE "_s + cNumero() + u" = ?"_s;
     p << numero;
@@ -200,11 +200,12 @@ TotaisPedido calcularTotaisPedido(QSqlDatabase b, qint64 numero, const QString& 
     QSqlQuery p = consultar(b, u"SELECT "_s + id(u"solido") + u", "_s + id(u"tubolar") + u", "_s +
                                    id(u"usinado") + u", "_s + id(u"sol/mat") + u" FROM "_s +
                                    id(u"precos aluminio") + u" LIMIT 1"_s);
+    const auto kg = [](double v) { return Dinheiro::deDouble(v); };
     if (p.next()) {
-        t.rsSolido = p.value(0).toDouble() * t.solido;
-        t.rsTubular = p.value(1).toDouble() * t.tubular;
-        t.rsUsinado = p.value(2).toDouble() * t.usinado;
-        t.rsCmNatural = p.value(3).toDouble() * t.cmNatural;
+        t.rsSolido = Dinheiro::deDouble(p.value(0).toDouble()) * kg(t.solido);
+        t.rsTubular = Dinheiro::deDouble(p.value(1).toDouble()) * kg(t.tubular);
+        t.rsUsinado = Dinheiro::deDouble(p.value(2).toDouble()) * kg(t.usinado);
+        t.rsCmNatural = Dinheiro::deDouble(p.value(3).toDouble()) * kg(t.cmNatural);
     }
     t.rsTotal = t.rsSolido + t.rsTubular + t.rsUsinado + t.rsCmNatural;
     if (const auto seq = seqDoAcabamento(acabamento)) {
@@ -216,7 +217,8 @@ TotaisPedido calcularTotaisPedido(QSqlDatabase b, qint64 numero, const QString& 
         if (!preco.isNull()) {
             t.comAcabamento = true;
             // The natural and CM kilograms get no finish.
-            t.rsAnodizacao = preco.toDouble() * (t.solido + t.tubular + t.usinado);
+            t.rsAnodizacao = Dinheiro::deDouble(preco.toDouble()) *
+                             (kg(t.solido) + kg(t.tubular) + kg(t.usinado));
             t.rsAluminioAnodizacao = t.rsAnodizacao + t.rsTotal;
         }
     }

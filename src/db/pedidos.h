@@ -2,6 +2,8 @@
 // Loose bar orders (`pedido`, `itens pedido`, `Ped`): reading, the weights
 // and prices of an order, and its writes, each one transaction. Headless.
 
+#include "db/dinheiro.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -40,12 +42,14 @@ struct PerfilPedido {
     QString especie;
 };
 
+// The money in fixed point: each kind's kilograms (to the tenth of a gram)
+// times its price per kilogram, rounded to four places, ties to even.
 struct TotaisPedido {
     double solido = 0, tubular = 0, usinado = 0, cmNatural = 0, geral = 0; // kg
-    double rsSolido = 0, rsTubular = 0, rsUsinado = 0, rsCmNatural = 0, rsTotal = 0;
+    Dinheiro rsSolido, rsTubular, rsUsinado, rsCmNatural, rsTotal;
     bool comAcabamento = false; // a finish was chosen and priced
-    double rsAnodizacao = 0;
-    double rsAluminioAnodizacao = 0;
+    Dinheiro rsAnodizacao;
+    Dinheiro rsAluminioAnodizacao;
 };
 
 // Order numbers, ascending.
