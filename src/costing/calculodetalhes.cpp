@@ -67,10 +67,9 @@ db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& 
     const Dinheiro intermediario = somaGastos + confeccao + diasHoras;
     const Dinheiro precoObra = rs(dd(t.totGeralObra));
     // PrcTotObr x icm / 100, once rounded.
-    const Dinheiro icm =
-        Dinheiro::deFracao(static_cast<Int128>(precoObra.unidades()) * dd(e.icm).unidades(),
-                           static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 2,
-                           kLonge);
+    const Dinheiro icm = Dinheiro::deFracao(
+        static_cast<Int128>(precoObra.unidades()) * dd(e.icm).unidades(),
+        static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 2, kLonge);
 
     db::DetalhesObra d;
     d.GastoTotalAce = rs(dd(t.totPrcAce)).paraDouble();

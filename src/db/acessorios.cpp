@@ -40,10 +40,10 @@ Resultado acrescerPrecosAcessorios(QSqlDatabase banco, double percentual)
     QList<std::pair<QVariant, Dinheiro>> novos;
     while (q.next()) {
         const Dinheiro antigo = Dinheiro::deDouble(q.value(1).toDouble());
-        const Dinheiro acrescimo = Dinheiro::deFracao(
-            static_cast<Int128>(antigo.unidades()) * p.unidades(),
-            static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 4,
-            Dinheiro::Desempate::par);
+        const Dinheiro acrescimo =
+            Dinheiro::deFracao(static_cast<Int128>(antigo.unidades()) * p.unidades(),
+                               static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 4,
+                               Dinheiro::Desempate::par);
         novos.append({q.value(0), antigo + acrescimo});
     }
     q.finish();

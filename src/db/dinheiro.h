@@ -149,8 +149,8 @@ public:
     // The exact product a x b rounded once to `casas` places (0 to 4).
     static constexpr Dinheiro produto(Dinheiro a, Dinheiro b, int casas, Desempate desempate)
     {
-        return deFracao(static_cast<Int128>(a.u_) * b.u_,
-                        static_cast<Int128>(kEscala) * kEscala, casas, desempate);
+        return deFracao(static_cast<Int128>(a.u_) * b.u_, static_cast<Int128>(kEscala) * kEscala,
+                        casas, desempate);
     }
 
     // Reads a number typed with a decimal comma or point ("12,5", "-3.25",
