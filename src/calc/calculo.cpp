@@ -349,7 +349,7 @@ std::optional<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda, QSt
             u"SELECT "_s + db::id(u"seq") + u", "_s + db::id(u"cor") + u", "_s + db::id(u"ral") +
                 u", "_s + db::id(u"Anodização/Pintura") + u" FROM "_s +
                 db::id(u"precos anodizacao") + u" WHERE "_s + db::id(u"seq") + u" = ?"_s,
-            {q.value(4)});
+            {q.value(4)}, &e);
         if (c.next())
             p.cor = c.value(0).toString() + u" - "_s + c.value(1).toString() + u" - "_s +
                     c.value(2).toString() + u" - "_s + c.value(3).toString();
