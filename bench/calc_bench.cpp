@@ -177,7 +177,7 @@ QList<Saida> lerSaida(const QSqlDatabase& b)
     for (const char16_t* t : tabelas) {
         Saida s;
         s.tabela = QString::fromUtf16(t);
-        QSqlQuery q = db::consultar(b, u"SELECT * FROM "_s + db::id(s.tabela));
+        QSqlQuery q = db::consultar(b, u"SELECT * FROM "_s + db::id(s.tabela)).valor();
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i)
             s.colunas << rec.fieldName(i);

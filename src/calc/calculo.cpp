@@ -341,7 +341,7 @@ db::ResultadoDe<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda)
                                     u"SELECT "_s + db::id(u"seq") + u" FROM "_s +
                                         db::id(u"precos anodizacao") + u" WHERE "_s +
                                         db::id(u"seq") + u" = ?"_s,
-                                    {q.value(4)});
+                                    {q.value(4)}, &e);
         if (c.next())
             p.acabamento = c.value(0).toLongLong();
     }

@@ -1,9 +1,11 @@
 #include "costing/calculodetalhes.h"
 
-#include "calc/dinheiro.h"
+#include "db/dinheiro.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace custos {
 
@@ -17,40 +19,79 @@ double arredondar(double v, int casas)
     return v < 0 ? -r : r;
 }
 
+namespace {
+
+using db::Dinheiro;
+using db::Int128;
+constexpr auto kLonge = Dinheiro::Desempate::longeDoZero;
+
+// A figure read from the job's totals or typed by the user.
+Dinheiro dd(double v)
+{
+    return Dinheiro::deDouble(v);
+}
+
+// The sum of exact products a x b, rounded once to `casas` places, halves away
+// from zero (as the figures are shown).
+Dinheiro somaDeProdutos(std::initializer_list<std::pair<Dinheiro, Dinheiro>> termos, int casas)
+{
+    Int128 soma = 0;
+    for (const auto& [a, b] : termos)
+        soma += static_cast<Int128>(a.unidades()) * b.unidades();
+    return Dinheiro::deFracao(soma, static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala,
+                              casas, kLonge);
+}
+
+} // namespace
+
 db::DetalhesObra calcularDetalhes(const db::TotaisObra& t, const EntradasCusto& e)
 {
-    auto rs = [](double v) { return arredondar(v, 2); };
-    db::DetalhesObra d;
-    d.GastoTotalAce = rs(t.totPrcAce);
-    d.KgTotalBarras = arredondar(t.totKgBar, 3);
-    d.GastoTotalAno = rs(t.totPrcAno);
-    d.KgLiquidoObra = arredondar(t.totKgBar - t.totSbrAlu, 3);
-    d.GastoTotalAlu = rs(t.precoPerfis);
-    d.M2Caixilharia = rs(t.m2Caixilharia);
-    d.gastovidrocusto = t.temVidro ? rs(t.custoVidro) : 0;
-    d.GastosDiasHoras = rs(e.reaisdia * e.dia + e.reaishora * e.hora);
+    // Every figure in fixed point, rounded to cents (weights to grams) halves
+    // away from zero as it is shown; the rounded figures feed the next steps.
+    const auto rs = [](Dinheiro v) { return v.arredondado(2, kLonge); };
+    const Dinheiro kgBarras = dd(t.totKgBar);
+    const Dinheiro kgLiquido = kgBarras - dd(t.totSbrAlu);
 
-    double peso = 0;
+    const Dinheiro m2Caixilharia = rs(dd(t.m2Caixilharia));
+    const Dinheiro diasHoras =
+        somaDeProdutos({{dd(e.reaisdia), dd(e.dia)}, {dd(e.reaishora), dd(e.hora)}}, 2);
+    // Pay per kilogram: of the gross weight or of the net one, never both.
+    std::pair<Dinheiro, Dinheiro> peso;
     if (e.kgliquido == 0 && e.kgbruto > 0)
-        peso = t.totKgBar * e.kgbruto;
+        peso = {kgBarras, dd(e.kgbruto)};
     else if (e.kgbruto == 0 && e.kgliquido > 0)
-        peso = (t.totKgBar - t.totSbrAlu) * e.kgliquido;
-    d.Confeccao = rs(d.M2Caixilharia * e.m2obra + peso);
+        peso = {kgLiquido, dd(e.kgliquido)};
+    const Dinheiro confeccao = somaDeProdutos({{m2Caixilharia, dd(e.m2obra)}, peso}, 2);
+    const Dinheiro materiaPrima = rs(dd(t.totBrtObr));
+    const Dinheiro somaGastos = rs(dd(e.gastosoutros) + dd(e.gastodiversos));
+    const Dinheiro intermediario = somaGastos + confeccao + diasHoras;
+    const Dinheiro precoObra = rs(dd(t.totGeralObra));
+    // PrcTotObr x icm / 100, once rounded.
+    const Dinheiro icm = Dinheiro::deFracao(
+        static_cast<Int128>(precoObra.unidades()) * dd(e.icm).unidades(),
+        static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 2, kLonge);
 
-    d.GastosMateriapPrima = rs(t.totBrtObr);
-    d.somagastos = rs(e.gastosoutros + e.gastodiversos);
-    d.totalintermediario = rs(d.somagastos + d.Confeccao + d.GastosDiasHoras);
-    d.PrcTotObr = rs(t.totGeralObra);
-    d.GastosIcm = rs(d.PrcTotObr * e.icm / 100.0);
-    d.RSMaoObra = rs(d.PrcTotObr - d.GastosIcm - d.GastosMateriapPrima - d.totalintermediario);
+    db::DetalhesObra d;
+    d.GastoTotalAce = rs(dd(t.totPrcAce)).paraDouble();
+    d.KgTotalBarras = kgBarras.arredondado(3, kLonge).paraDouble();
+    d.GastoTotalAno = rs(dd(t.totPrcAno)).paraDouble();
+    d.KgLiquidoObra = kgLiquido.arredondado(3, kLonge).paraDouble();
+    d.GastoTotalAlu = rs(dd(t.precoPerfis)).paraDouble();
+    d.M2Caixilharia = m2Caixilharia.paraDouble();
+    d.gastovidrocusto = t.temVidro ? rs(dd(t.custoVidro)).paraDouble() : 0;
+    d.GastosDiasHoras = diasHoras.paraDouble();
+    d.Confeccao = confeccao.paraDouble();
+    d.GastosMateriapPrima = materiaPrima.paraDouble();
+    d.somagastos = somaGastos.paraDouble();
+    d.totalintermediario = intermediario.paraDouble();
+    d.PrcTotObr = precoObra.paraDouble();
+    d.GastosIcm = icm.paraDouble();
+    d.RSMaoObra = (precoObra - icm - materiaPrima - intermediario).paraDouble();
     d.KgPercaEstoque = 0;
     return d;
 }
 
 namespace {
-
-using calc::Dinheiro;
-using calc::Int128;
 
 // U of one item: its cost / quantity, to the centavo; 0 for a quantity of 0.
 Dinheiro custoUnitario(const db::ItemDoCusto& i)

@@ -544,7 +544,7 @@ bool frmcustodetalhe::Recalcular()
     g.cliente = c(u"cliente")->text();
     g.obra = c(u"obra")->text();
     g.qtdepecacalculada = numero(c(u"qtdepecacalculada"));
-    const db::ResultadoEscrita r = db::gravarCustoObra(banco(), venda_, g, d);
+    const db::Resultado r = db::gravarCustoObra(banco(), venda_, g, d);
     ui::dialogos().cursorNormal();
     const bool ok = tratar(r);
     if (ok)
@@ -630,22 +630,17 @@ bool frmcustodetalhe::AplicarMargem()
     return true;
 }
 
-bool frmcustodetalhe::tratar(const db::ResultadoEscrita& r)
+bool frmcustodetalhe::tratar(const db::Resultado& r)
 {
-    using E = db::ResultadoEscrita::Estado;
-    switch (r.estado) {
-    case E::Gravado:
+    if (r)
         return true;
-    case E::TrabalhoSubstituido:
-    case E::SemTrabalho:
+    if (db::recusaDaEscrita(r) != db::RecusaEscrita::Nenhuma) {
         ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido), ui::Icone::Informacao,
                                 u"Gravação"_s);
         Carregar();
         return false;
-    case E::Falha:
-        break;
     }
-    ui::dialogos().mensagem(u"Não foi possível gravar os custos da obra: "_s + r.erro,
+    ui::dialogos().mensagem(u"Não foi possível gravar os custos da obra: "_s + r.mensagem(),
                             ui::Icone::Erro, u"Gravação"_s);
     return false;
 }

@@ -62,7 +62,7 @@ private:
     void excluirNotaTrabalhadores();
     void excluirNotaGastos();
     // Handles a refused or failed write; true when it was stored.
-    bool tratar(const db::ResultadoEscrita& r);
+    bool tratar(const db::Resultado& r);
     QString textoNota(QComboBox* lista) const;
     void restaurarPrompts();
     void aoAtivar();

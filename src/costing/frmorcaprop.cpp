@@ -371,22 +371,17 @@ bool frmOrcaProp::gravar(bool avisar, const QString& titulo)
             valor = u" "_s;
         t.insert(QString::fromUtf16(c.coluna), valor);
     }
-    const db::ResultadoEscrita r = db::gravarProposta(banco(), venda_, t);
-    using E = db::ResultadoEscrita::Estado;
-    switch (r.estado) {
-    case E::Gravado:
+    const db::Resultado r = db::gravarProposta(banco(), venda_, t);
+    if (r)
         return true;
-    case E::TrabalhoSubstituido:
-    case E::SemTrabalho:
+    if (db::recusaDaEscrita(r) != db::RecusaEscrita::Nenhuma) {
         ui::dialogos().mensagem(QString::fromUtf16(db::kTrabalhoSubstituido), ui::Icone::Informacao,
                                 u"Gravação"_s);
         CarregarProposta();
         return false;
-    case E::Falha:
-        break;
     }
-    ui::dialogos().mensagem(u"Não foi possível gravar a proposta: "_s + r.erro, ui::Icone::Erro,
-                            u"Gravação"_s);
+    ui::dialogos().mensagem(u"Não foi possível gravar a proposta: "_s + r.mensagem(),
+                            ui::Icone::Erro, u"Gravação"_s);
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "costing/frmpedido.h"
 
+#include "costing/log.h"
 #include "db/conexao.h"
+#include "db/pedidos.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
@@ -30,6 +32,17 @@ QSqlDatabase banco()
 void avisar(const QString& texto, const QString& titulo = {})
 {
     ui::dialogos().mensagem(texto, ui::Icone::Aviso, titulo);
+}
+
+// The value of a read the window shows as it comes, or an empty one after the
+// failure is logged (the window then shows no rows, as it always did, and the
+// log says why).
+template <class T> T lido(db::ResultadoDe<T> r, const char* onde)
+{
+    if (r)
+        return std::move(*r);
+    qCWarning(lcCosting) << "frmPedido:" << onde << r.mensagem();
+    return T();
 }
 
 // Grid widths in twips -> pixels (15 twips a pixel).
@@ -195,8 +208,8 @@ void frmPedido::montar()
     cboclientes_->lineEdit()->installEventFilter(this);
     cmdInc_->installEventFilter(this);
 
-    cboclientes_->addItems(db::nomesClientesPedido(banco()));
-    cboCor_->addItems(db::acabamentosPedido(banco()));
+    cboclientes_->addItems(lido(db::nomesClientesPedido(banco()), "customers"));
+    cboCor_->addItems(lido(db::acabamentosPedido(banco()), "finishes"));
     if (cboCor_->count() > 0)
         cboCor_->setCurrentIndex(0);
     cboclientes_->setCurrentIndex(-1);
@@ -239,7 +252,7 @@ bool frmPedido::eventFilter(QObject* alvo, QEvent* e)
 void frmPedido::aoSairPerfil()
 {
     txtperfil_->setText(txtperfil_->text().toUpper());
-    const auto p = db::acharPerfilPedido(banco(), txtperfil_->text());
+    const auto p = lido(db::acharPerfilPedido(banco(), txtperfil_->text()), "profile");
     gramaPerfil_ = p ? p->grama : 0;
 }
 
@@ -261,7 +274,7 @@ void frmPedido::aoSairTamanho()
 
 void frmPedido::recarregarNumeros()
 {
-    numeros_ = db::numerosPedidos(banco());
+    numeros_ = lido(db::numerosPedidos(banco()), "order numbers");
 }
 
 void frmPedido::limparLinha()
@@ -288,7 +301,7 @@ void frmPedido::Mostrar()
 {
     limparLinha();
     const std::optional<db::CabecalhoPedido> c =
-        atual_ > 0 ? db::lerPedido(banco(), atual_) : std::nullopt;
+        atual_ > 0 ? lido(db::lerPedido(banco(), atual_), "order") : std::nullopt;
     if (!c) {
         atual_ = 0;
         limparCampos();
@@ -329,14 +342,14 @@ void frmPedido::mostrarTotais(const db::TotaisPedido& t)
     por(u"txtusinado", ui::medidaBr(t.usinado));
     por(u"CMNarutal", ui::medidaBr(t.cmNatural));
     por(u"txttotal", ui::medidaBr(t.geral));
-    por(u"txtValorSolido", ui::dinheiroBr(t.rsSolido));
-    por(u"txtValorTubular", ui::dinheiroBr(t.rsTubular));
-    por(u"txtValorUsinado", ui::dinheiroBr(t.rsUsinado));
-    por(u"TxtCMNatural", ui::dinheiroBr(t.rsCmNatural));
-    por(u"txtValorTotal", ui::dinheiroBr(t.rsTotal));
+    por(u"txtValorSolido", ui::dinheiroBr(t.rsSolido.paraDouble()));
+    por(u"txtValorTubular", ui::dinheiroBr(t.rsTubular.paraDouble()));
+    por(u"txtValorUsinado", ui::dinheiroBr(t.rsUsinado.paraDouble()));
+    por(u"TxtCMNatural", ui::dinheiroBr(t.rsCmNatural.paraDouble()));
+    por(u"txtValorTotal", ui::dinheiroBr(t.rsTotal.paraDouble()));
     if (t.comAcabamento) {
-        por(u"RAlAno", ui::dinheiroBr(t.rsAnodizacao));
-        por(u"TxtPrecoAnodizacao", ui::dinheiroBr(t.rsAluminioAnodizacao));
+        por(u"RAlAno", ui::dinheiroBr(t.rsAnodizacao.paraDouble()));
+        por(u"TxtPrecoAnodizacao", ui::dinheiroBr(t.rsAluminioAnodizacao.paraDouble()));
     }
 }
 
@@ -346,10 +359,10 @@ void frmPedido::AtualizarPedido()
         grditens_->setRowCount(0);
         return;
     }
-    db::TotaisPedido t;
-    const db::ResultadoPedido r = db::atualizarPedido(banco(), atual_, cboCor_->currentText(), &t);
-    if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível gravar os totais do pedido: "_s + r.erro,
+    const db::ResultadoDe<db::TotaisPedido> r =
+        db::atualizarPedido(banco(), atual_, cboCor_->currentText());
+    if (!r)
+        ui::dialogos().mensagem(u"Não foi possível gravar os totais do pedido: "_s + r.mensagem(),
                                 ui::Icone::Erro, u"Gravação"_s);
     mostrarLinhas();
 }
@@ -359,7 +372,7 @@ void frmPedido::mostrarLinhas()
     grditens_->setRowCount(0);
     if (atual_ <= 0 || inclusao_)
         return;
-    const QList<db::LinhaPedido> linhas = db::linhasPedido(banco(), atual_);
+    const QList<db::LinhaPedido> linhas = lido(db::linhasPedido(banco(), atual_), "lines");
     grditens_->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {
         const db::LinhaPedido& l = linhas.at(i);
@@ -372,10 +385,11 @@ void frmPedido::mostrarLinhas()
         for (int c = 0; c < valores.size(); ++c)
             grditens_->setItem(i, c, new QTableWidgetItem(valores.at(c)));
     }
-    const db::TotaisPedido t = db::calcularTotaisPedido(banco(), atual_, cboCor_->currentText());
+    const db::TotaisPedido t =
+        lido(db::calcularTotaisPedido(banco(), atual_, cboCor_->currentText()), "totals");
     mostrarTotais(t);
     // Without a priced finish the stored value stands, shown as money.
-    if (const auto c = db::lerPedido(banco(), atual_); c && !t.comAcabamento) {
+    if (const auto c = lido(db::lerPedido(banco(), atual_), "order"); c && !t.comAcabamento) {
         const auto v = ui::lerNumeroBr(c->valorTotalAnodizacao);
         totais_.value(u"TxtPrecoAnodizacao"_s)
             ->setText(v ? ui::dinheiroBr(*v) : c->valorTotalAnodizacao);
@@ -386,7 +400,7 @@ void frmPedido::preencherGradePedidos()
 {
     grdPedidos_->setRowCount(0);
     for (qint64 n : std::as_const(numeros_)) {
-        const auto c = db::lerPedido(banco(), n);
+        const auto c = lido(db::lerPedido(banco(), n), "order");
         if (!c)
             continue;
         const int i = grdPedidos_->rowCount();
@@ -432,24 +446,24 @@ bool frmPedido::Gravar()
         return false;
     }
     if (inclusao_) {
-        const db::ResultadoPedido r = db::criarPedido(banco(), cliente, numeroProposto_);
-        if (!r.ok) {
-            ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.erro,
+        const db::ResultadoDe<qint64> r = db::criarPedido(banco(), cliente, numeroProposto_);
+        if (!r) {
+            ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.mensagem(),
                                     ui::Icone::Erro, u"Gravação"_s);
             return false;
         }
         inclusao_ = false;
         recarregarNumeros();
-        atual_ = r.numero;
+        atual_ = *r;
         // The new order's totals and finish, as its first save shows them.
         AtualizarPedido();
         Mostrar();
         return true;
     }
-    const db::ResultadoPedido r = db::gravarClientePedido(banco(), atual_, cliente);
-    if (!r.ok) {
-        ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.erro, ui::Icone::Erro,
-                                u"Gravação"_s);
+    const db::Resultado r = db::gravarClientePedido(banco(), atual_, cliente);
+    if (!r) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o pedido: "_s + r.mensagem(),
+                                ui::Icone::Erro, u"Gravação"_s);
         return false;
     }
     AtualizarPedido();
@@ -479,10 +493,10 @@ void frmPedido::Excluir()
                                     u" ? "_s,
                                 ui::Icone::Pergunta, {}, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoPedido r = db::excluirPedido(banco(), atual_);
-    if (!r.ok) {
-        ui::dialogos().mensagem(u"Não foi possível excluir o pedido: "_s + r.erro, ui::Icone::Erro,
-                                u"Exclusão"_s);
+    const db::Resultado r = db::excluirPedido(banco(), atual_);
+    if (!r) {
+        ui::dialogos().mensagem(u"Não foi possível excluir o pedido: "_s + r.mensagem(),
+                                ui::Icone::Erro, u"Exclusão"_s);
         return;
     }
     recarregarNumeros();
@@ -631,7 +645,7 @@ std::optional<db::LinhaPedido> frmPedido::linhaDigitada()
         return falhar(u"O tamanho deve ser maior que zero."_s, u"Inclusão"_s, txttamanho_);
     if (*t >= 9)
         return falhar(u"O tamanho deve ser menor que 9."_s, {}, txttamanho_);
-    const auto p = db::acharPerfilPedido(banco(), perfil);
+    const auto p = lido(db::acharPerfilPedido(banco(), perfil), "profile");
     if (!p)
         return falhar(u"Digite um perfil válido."_s, {}, txtperfil_);
     db::LinhaPedido l;
@@ -658,11 +672,10 @@ void frmPedido::IncluirLinha()
         avisar(u"Inclua e grave um pedido antes de incluir perfis."_s, u"Inclusão"_s);
         return;
     }
-    const db::ResultadoPedido r =
-        db::incluirLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
-    if (!r.ok) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o perfil: "_s + r.erro, ui::Icone::Erro,
-                                u"Inclusão"_s);
+    const db::Resultado r = db::incluirLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
+    if (!r) {
+        ui::dialogos().mensagem(u"Não foi possível incluir o perfil: "_s + r.mensagem(),
+                                ui::Icone::Erro, u"Inclusão"_s);
         return;
     }
     mostrarLinhas();
@@ -680,11 +693,10 @@ void frmPedido::AlterarLinha()
     if (!l)
         return;
     l->chave = linhaEscolhida_;
-    const db::ResultadoPedido r =
-        db::alterarLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
-    if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível alterar o perfil: "_s + r.erro, ui::Icone::Erro,
-                                u"Gravação"_s);
+    const db::Resultado r = db::alterarLinhaPedido(banco(), atual_, *l, cboCor_->currentText());
+    if (!r)
+        ui::dialogos().mensagem(u"Não foi possível alterar o perfil: "_s + r.mensagem(),
+                                ui::Icone::Erro, u"Gravação"_s);
     mostrarLinhas();
     limparLinha();
 }
@@ -699,11 +711,11 @@ void frmPedido::ExcluirLinha()
                                     u" ? "_s,
                                 ui::Icone::Pergunta, {}, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoPedido r =
+    const db::Resultado r =
         db::excluirLinhaPedido(banco(), atual_, linhaEscolhida_, cboCor_->currentText());
-    if (!r.ok)
-        ui::dialogos().mensagem(u"Não foi possível excluir o perfil: "_s + r.erro, ui::Icone::Erro,
-                                u"Exclusão"_s);
+    if (!r)
+        ui::dialogos().mensagem(u"Não foi possível excluir o perfil: "_s + r.mensagem(),
+                                ui::Icone::Erro, u"Exclusão"_s);
     mostrarLinhas();
     limparLinha();
 }
@@ -714,9 +726,9 @@ void frmPedido::ImprimirPedido()
         avisar(u"Grave o pedido antes de imprimir."_s, u"Impressão"_s);
         return;
     }
-    const db::ResultadoPedido r = db::marcarPedidoParaImpressao(banco(), atual_);
-    if (!r.ok) {
-        ui::dialogos().mensagem(u"Não foi possível preparar a impressão: "_s + r.erro,
+    const db::Resultado r = db::marcarPedidoParaImpressao(banco(), atual_);
+    if (!r) {
+        ui::dialogos().mensagem(u"Não foi possível preparar a impressão: "_s + r.mensagem(),
                                 ui::Icone::Erro, u"Impressão"_s);
         return;
     }

@@ -1,6 +1,12 @@
 #include "db/acessorios.h"
 
 #include "db/conexao.h"
+#include "db/dinheiro.h"
+
+#include <QList>
+#include <QSqlQuery>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -20,12 +26,33 @@ Resultado acrescerPrecosAcessorios(QSqlDatabase banco, double percentual)
     Transacao t(banco);
     if (!t.ativa())
         return Resultado::falha(u"Não foi possível iniciar a transação."_s);
+    const QString chave = id(u"código acessorio");
+    const QString preco = id(u"precocusto");
     QString erro;
-    if (!executar(banco,
-                  u"UPDATE "_s + id(u"acessorios") + u" SET "_s + id(u"precocusto") + u" = "_s +
-                      id(u"precocusto") + u" * ? / 100 + "_s + id(u"precocusto"),
-                  {percentual}, &erro))
+    QSqlQuery q = consultar(banco,
+                            u"SELECT "_s + chave + u", "_s + preco + u" FROM "_s +
+                                id(u"acessorios") + u" WHERE "_s + preco + u" IS NOT NULL"_s,
+                            {}, &erro);
+    if (!q.isActive())
         return Resultado::falha(erro);
+    // price + price x percent / 100, exact, rounded once to four places.
+    const Dinheiro p = Dinheiro::deDouble(percentual);
+    QList<std::pair<QVariant, Dinheiro>> novos;
+    while (q.next()) {
+        const Dinheiro antigo = Dinheiro::deDouble(q.value(1).toDouble());
+        const Dinheiro acrescimo =
+            Dinheiro::deFracao(static_cast<Int128>(antigo.unidades()) * p.unidades(),
+                               static_cast<Int128>(Dinheiro::kEscala) * Dinheiro::kEscala * 100, 4,
+                               Dinheiro::Desempate::par);
+        novos.append({q.value(0), antigo + acrescimo});
+    }
+    q.finish();
+    for (const auto& [codigo, novo] : std::as_const(novos))
+        if (!executar(banco,
+                      u"UPDATE "_s + id(u"acessorios") + u" SET "_s + preco + u" = ? WHERE "_s +
+                          chave + u" = ?"_s,
+                      {novo.paraDouble(), codigo}, &erro))
+            return Resultado::falha(erro);
     if (!t.confirmar(&erro))
         return Resultado::falha(erro);
     return {};

@@ -13,8 +13,9 @@ namespace db {
 // inside the caller's transaction.
 Resultado definirMarcaAcessorios(QSqlDatabase banco, const QString& marca);
 
-// Raises every cost price by `percentual` % in one statement inside one
-// transaction: all prices change or none.
+// Raises every cost price by `percentual` % in one transaction: all prices
+// change or none. In fixed point: price + price x percent / 100 rounded to
+// four places, ties to even.
 Resultado acrescerPrecosAcessorios(QSqlDatabase banco, double percentual);
 
 } // namespace db

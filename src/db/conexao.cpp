@@ -75,7 +75,10 @@ int versaoDoBanco(const QSqlDatabase& banco)
 {
     if (!banco.tables().contains(QString::fromUtf16(kTabelaVersao), Qt::CaseInsensitive))
         return 0;
-    return escalar(banco, u"SELECT MAX(versao) FROM " + id(kTabelaVersao)).toInt();
+    const ResultadoDe<QVariant> v = escalar(banco, u"SELECT MAX(versao) FROM " + id(kTabelaVersao));
+    if (!v)
+        qCWarning(lcDb) << "schema version unreadable:" << v.mensagem();
+    return v ? v->toInt() : 0;
 }
 
 } // namespace
@@ -180,6 +183,14 @@ void fecharArquivo(const QString& nomeConexao)
     QSqlDatabase::removeDatabase(nomeConexao);
 }
 
+Resultado ConexaoBanco::abrir(const QString& arquivo)
+{
+    QString erro;
+    if (!abrir(arquivo, &erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
 bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
 {
     fechar();
@@ -262,6 +273,36 @@ QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& 
     return q;
 }
 
+Resultado executar(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+{
+    QString erro;
+    if (!executar(banco, sql, params, &erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+{
+    QString erro;
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (!rodar(banco, q, sql, params, &erro))
+        return Resultado::falha(erro);
+    return q;
+}
+
+ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
+                              const QVariantList& params)
+{
+    ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return QVariant();
+    const QVariant v = q->value(0);
+    return v.isNull() ? QVariant() : v;
+}
+
 QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
                  QString* erro)
 {
@@ -274,9 +315,13 @@ QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantLi
 
 qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QString& coluna)
 {
-    const QVariant maior =
+    // Only a proposal (inserirComChave settles a key taken meanwhile): an
+    // unreadable table proposes 1 and says so in the log.
+    const ResultadoDe<QVariant> maior =
         escalar(banco, u"SELECT MAX(" + id(coluna) + u") AS Maior FROM " + id(tabela));
-    return maior.isNull() ? 1 : maior.toLongLong() + 1;
+    if (!maior)
+        qCWarning(lcDb) << "ProximaChave" << tabela << maior.mensagem();
+    return !maior || maior->isNull() ? 1 : maior->toLongLong() + 1;
 }
 
 namespace {
@@ -317,6 +362,26 @@ bool inserirLinha(const QSqlDatabase& banco, const QString& tabela, const QVaria
 
 } // namespace
 
+Resultado inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores)
+{
+    QString erro;
+    if (!inserir(banco, tabela, valores, &erro))
+        return Resultado::falha(erro);
+    return {};
+}
+
+ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& tabela,
+                                    const QString& colunaChave, qint64 chaveProposta,
+                                    QVariantHash valores)
+{
+    QString erro;
+    const qint64 chave =
+        inserirComChave(banco, tabela, colunaChave, chaveProposta, std::move(valores), &erro);
+    if (chave < 0)
+        return Resultado::falha(erro);
+    return chave;
+}
+
 bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
              QString* erro)
 {
@@ -335,7 +400,12 @@ qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const Q
     qint64 chave = chaveProposta;
     QString falha;
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        if (!escalar(banco, existe, {chave}).isNull()) {
+        const ResultadoDe<QVariant> tomada = escalar(banco, existe, {chave});
+        if (!tomada) {
+            definirErro(erro, tomada.mensagem());
+            return -1;
+        }
+        if (!tomada->isNull()) {
             chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
             continue;
         }
@@ -354,8 +424,11 @@ qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const Q
         falha = textoDoErro(banco, e);
         // Another workstation took the key between the check and the insert
         // (a unique violation, or the key present now): try the next one.
-        if (!d.chaveRepetida(e) && escalar(banco, existe, {chave}).isNull())
-            break;
+        if (!d.chaveRepetida(e)) {
+            const ResultadoDe<QVariant> agora = escalar(banco, existe, {chave});
+            if (!agora || agora->isNull())
+                break;
+        }
         qCInfo(lcDb) << "key" << chave << "of" << tabela << "taken meanwhile, trying the next";
         chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
     }
@@ -417,6 +490,14 @@ bool Transacao::encerrar(bool confirmar, QString* erro)
     if (confirmar)
         (void)executar(banco_, QStringLiteral("ROLLBACK"));
     return false;
+}
+
+Resultado Transacao::confirmar()
+{
+    QString erro;
+    if (!confirmar(&erro))
+        return Resultado::falha(erro);
+    return {};
 }
 
 bool Transacao::confirmar(QString* erro)

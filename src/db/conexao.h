@@ -3,6 +3,8 @@
 // calculation use: statements with bound parameters, read cursors, the
 // next-key rule and transactions.
 
+#include "db/resultado.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +26,8 @@ public:
     // database of this program with every table of the schema. On failure
     // nothing stays open and *erro holds a Portuguese message naming what is
     // wrong (file missing, not a database, tables lacking).
-    static bool abrir(const QString& arquivo, QString* erro = nullptr);
+    [[nodiscard]] static Resultado abrir(const QString& arquivo);
+    static bool abrir(const QString& arquivo, QString* erro);
     // The shared connection; an invalid QSqlDatabase when none is open.
     static QSqlDatabase banco();
     static bool aberta();
@@ -34,39 +37,53 @@ public:
 
 // Opens a connection of its own name on a database file (no schema check).
 // Returns an invalid QSqlDatabase and fills *erro on failure.
-QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao,
-                          QString* erro = nullptr);
+QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro);
 // Closes and removes a connection opened with abrirArquivo.
 void fecharArquivo(const QString& nomeConexao);
 
-// Runs one statement with positional (?) parameters bound in order.
-// Returns false and the driver's text in *erro on failure.
-bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
-              QString* erro = nullptr);
+// Each operation below comes in two forms: the one to use answers a
+// Resultado / ResultadoDe; the older form with a `QString* erro` (which must
+// be given) answers bool or an inactive value and fills *erro.
 
-// Runs a select; the result is positioned before the first row and read
-// forward only. On failure the query is inactive and *erro is filled.
-QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params = {},
-                    QString* erro = nullptr);
+// Runs one statement with positional (?) parameters bound in order; a failure
+// carries the driver's text.
+[[nodiscard]] Resultado executar(QSqlDatabase banco, const QString& sql,
+                                 const QVariantList& params = {});
+bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro);
+
+// Runs a select; the query is positioned before the first row and read
+// forward only. A failure carries the driver's text (never an empty query).
+[[nodiscard]] ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql,
+                                               const QVariantList& params = {});
+// On failure the query is inactive and *erro is filled.
+QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
+                    QString* erro);
 
 // First column of the first row; a null QVariant when there is no row or the
-// value is null (MAX or SUM over no rows).
-QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params = {},
-                 QString* erro = nullptr);
+// value is null (MAX or SUM over no rows). A failure is a failure, not null.
+[[nodiscard]] ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
+                                            const QVariantList& params = {});
+QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
+                 QString* erro);
 
 // The next-key rule: largest key + 1, 1 for an empty table.
 qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QString& coluna);
 
 // Inserts a row: `valores` maps column names (from the schema) to values.
-// Returns false and fills *erro on failure.
+[[nodiscard]] Resultado inserir(const QSqlDatabase& banco, const QString& tabela,
+                                const QVariantHash& valores);
 bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
-             QString* erro = nullptr);
+             QString* erro);
 
 // Inserts a row whose key was proposed by ProximaChave. When another
 // workstation took the key meanwhile, the row is stored under the next free
-// key instead of overwriting. Returns the key stored, or -1 with *erro.
+// key instead of overwriting. Answers the key stored.
+[[nodiscard]] ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& tabela,
+                                                  const QString& colunaChave, qint64 chaveProposta,
+                                                  QVariantHash valores);
+// -1 with *erro on failure.
 qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
-                       qint64 chaveProposta, QVariantHash valores, QString* erro = nullptr);
+                       qint64 chaveProposta, QVariantHash valores, QString* erro);
 
 // A transaction for a scope: rolled back on destruction unless confirmar()
 // succeeded. Not nestable.
@@ -91,7 +108,8 @@ public:
     bool ocupado() const { return ocupado_; }
     // The driver's text when the transaction could not start.
     QString erro() const { return erro_; }
-    bool confirmar(QString* erro = nullptr);
+    [[nodiscard]] Resultado confirmar();
+    bool confirmar(QString* erro);
     void desfazer();
 
 private:

@@ -1,6 +1,7 @@
 #include "db/custos.h"
 
 #include "db/conexao.h"
+#include "db/leituralogada.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -80,6 +81,11 @@ bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, 
 
 } // namespace
 
+Resultado recusarEscrita(RecusaEscrita motivo)
+{
+    return Resultado::falha(QString::fromUtf16(kTrabalhoSubstituido), static_cast<int>(motivo));
+}
+
 QString ultimaVendaCalculada(QSqlDatabase banco)
 {
     QString erro;
@@ -93,10 +99,11 @@ QString ultimaVendaCalculada(QSqlDatabase banco)
 
 QString assinaturaUltimoCalculo(QSqlDatabase b)
 {
-    QSqlQuery q = consultar(b, u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"TotGeralObra") +
-                                   u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotKgBar") +
-                                   u", (SELECT COUNT(*) FROM "_s + id(u"reltotal") + u") FROM "_s +
-                                   id(u"reltotal") + u" LIMIT 1"_s);
+    QSqlQuery q = consultarLogando("custos", b,
+                                   u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"TotGeralObra") +
+                                       u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotKgBar") +
+                                       u", (SELECT COUNT(*) FROM "_s + id(u"reltotal") +
+                                       u") FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
     if (!q.next())
         return {};
     QStringList partes;
@@ -115,12 +122,13 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     TotaisObra& t = d.totais;
 
     {
-        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") +
-                                       u", "_s + id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") +
-                                       u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotGeralObra") +
-                                       u", "_s + id(u"TotPrcAlu") + u", "_s + id(u"NCliente") +
-                                       u", "_s + id(u"NObra") + u", "_s + id(u"qtde pc calculada") +
-                                       u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+        QSqlQuery q = consultarLogando(
+            "custos", b,
+            u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
+                id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s + id(u"TotBrtObr") +
+                u", "_s + id(u"TotGeralObra") + u", "_s + id(u"TotPrcAlu") + u", "_s +
+                id(u"NCliente") + u", "_s + id(u"NObra") + u", "_s + id(u"qtde pc calculada") +
+                u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
         if (q.next()) {
             t.totPrcAce = q.value(0).toDouble();
             t.totKgBar = q.value(1).toDouble();
@@ -147,9 +155,11 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
             0.0)
             .toDouble();
     {
-        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"qtde produto") + u", "_s + id(u"GstTot") +
-                                       u", "_s + id(u"valor total") + u" FROM "_s +
-                                       id(u"reltotal") + u" ORDER BY "_s + id(u"SeqVend"));
+        QSqlQuery q =
+            consultarLogando("custos", b,
+                             u"SELECT "_s + id(u"qtde produto") + u", "_s + id(u"GstTot") +
+                                 u", "_s + id(u"valor total") + u" FROM "_s + id(u"reltotal") +
+                                 u" ORDER BY "_s + id(u"SeqVend"));
         while (q.next())
             d.itens.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
     }
@@ -167,11 +177,11 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     }
 
     {
-        QSqlQuery q = consultar(b,
-                                u"SELECT "_s + id(u"mao obra porcent") + u", "_s +
-                                    id(u"mao obra reais") + u" FROM "_s + id(u"vendas") +
-                                    u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
-                                {venda.toLongLong()});
+        QSqlQuery q = consultarLogando("custos", b,
+                                       u"SELECT "_s + id(u"mao obra porcent") + u", "_s +
+                                           id(u"mao obra reais") + u" FROM "_s + id(u"vendas") +
+                                           u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
+                                       {venda.toLongLong()});
         if (q.next()) {
             d.margemPorcent = q.value(0).toDouble();
             d.margemReais = q.value(1).toDouble();
@@ -179,9 +189,10 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
     }
     {
         // The last row of the sale, as the window always showed it.
-        QSqlQuery q = consultar(
-            b, u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
-            {venda});
+        QSqlQuery q = consultarLogando("custos", b,
+                                       u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s +
+                                           id(u"numerovenda") + u" = ?"_s,
+                                       {venda});
         while (q.next()) {
             const QSqlRecord r = q.record();
             GastosVenda g;
@@ -207,17 +218,19 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
         }
     }
     {
-        QSqlQuery q = consultar(b, u"SELECT "_s + id(u"vidro") + u" FROM "_s +
-                                       id(u"precos vidros") + u" ORDER BY "_s + id(u"vidro"));
+        QSqlQuery q = consultarLogando("custos", b,
+                                       u"SELECT "_s + id(u"vidro") + u" FROM "_s +
+                                           id(u"precos vidros") + u" ORDER BY "_s + id(u"vidro"));
         while (q.next())
             d.vidros << q.value(0).toString();
     }
     {
-        QSqlQuery q =
-            consultar(b, u"SELECT "_s + id(u"barras vendas") + u", "_s + id(u"perfil vendas") +
-                             u", "_s + id(u"produto vendas") + u" FROM "_s +
-                             id(u"produtos/vendas") + u" WHERE "_s + id(u"Especie perfil vendas") +
-                             u" = 'ACESS' AND "_s + id(u"barras vendas") + u" <> 0"_s);
+        QSqlQuery q = consultarLogando("custos", b,
+                                       u"SELECT "_s + id(u"barras vendas") + u", "_s +
+                                           id(u"perfil vendas") + u", "_s + id(u"produto vendas") +
+                                           u" FROM "_s + id(u"produtos/vendas") + u" WHERE "_s +
+                                           id(u"Especie perfil vendas") + u" = 'ACESS' AND "_s +
+                                           id(u"barras vendas") + u" <> 0"_s);
         if (q.next())
             d.acessorioEmBarras = PerfilAcessorioEmBarras{
                 q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()};
@@ -230,10 +243,11 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
 QStringList notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
 {
     QStringList r;
-    QSqlQuery q = consultar(b,
-                            u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
-                                u" WHERE "_s + id(u"venda") + u" = ?"_s,
-                            {venda});
+    QSqlQuery q =
+        consultarLogando("custos", b,
+                         u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
+                             u" WHERE "_s + id(u"venda") + u" = ?"_s,
+                         {venda});
     while (q.next())
         r << q.value(0).toString();
     return r;
@@ -251,27 +265,25 @@ bool notaExiste(QSqlDatabase b, ListaNotas lista, const QString& venda, const QS
 namespace {
 
 // Runs `escrever` in one transaction when `venda` is still the last job.
-template <typename F>
-ResultadoEscrita naVendaAtual(QSqlDatabase b, const QString& venda, F escrever)
+template <typename F> Resultado naVendaAtual(QSqlDatabase b, const QString& venda, F escrever)
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return ResultadoEscrita::falha(b.lastError().text());
+        return Resultado::falha(b.lastError().text());
     const QString atual = ultimaVendaCalculada(b);
     if (atual.isEmpty())
-        return {ResultadoEscrita::Estado::SemTrabalho, {}};
+        return recusarEscrita(RecusaEscrita::SemTrabalho);
     if (atual != venda)
-        return {ResultadoEscrita::Estado::TrabalhoSubstituido, {}};
+        return recusarEscrita(RecusaEscrita::TrabalhoSubstituido);
     QString erro;
     if (!escrever(&erro) || !tr.confirmar(&erro))
-        return ResultadoEscrita::falha(erro);
-    return ResultadoEscrita::gravado();
+        return Resultado::falha(erro);
+    return {};
 }
 
 } // namespace
 
-ResultadoEscrita incluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda,
-                             const QString& texto)
+Resultado incluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
 {
     return naVendaAtual(b, venda, [&](QString* erro) {
         return inserir(b, QString::fromUtf16(tabelaNotas(lista)),
@@ -279,8 +291,7 @@ ResultadoEscrita incluirNota(QSqlDatabase b, ListaNotas lista, const QString& ve
     });
 }
 
-ResultadoEscrita excluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda,
-                             const QString& texto)
+Resultado excluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
 {
     return naVendaAtual(b, venda, [&](QString* erro) {
         return executar(b,
@@ -290,7 +301,7 @@ ResultadoEscrita excluirNota(QSqlDatabase b, ListaNotas lista, const QString& ve
     });
 }
 
-ResultadoEscrita gravarMargemDaVenda(QSqlDatabase b, const QString& venda, double porcent)
+Resultado gravarMargemDaVenda(QSqlDatabase b, const QString& venda, double porcent)
 {
     return naVendaAtual(b, venda, [&](QString* erro) {
         return executar(b,
@@ -301,8 +312,8 @@ ResultadoEscrita gravarMargemDaVenda(QSqlDatabase b, const QString& venda, doubl
     });
 }
 
-ResultadoEscrita gravarCustoObra(QSqlDatabase b, const QString& venda, const GastosVenda& entradas,
-                                 const DetalhesObra& x)
+Resultado gravarCustoObra(QSqlDatabase b, const QString& venda, const GastosVenda& entradas,
+                          const DetalhesObra& x)
 {
     return naVendaAtual(b, venda, [&](QString* erro) {
         QString e;
@@ -319,9 +330,10 @@ ResultadoEscrita gravarCustoObra(QSqlDatabase b, const QString& venda, const Gas
         if (!existe) {
             // A row lost with its quote: made anew from the job, as the
             // calculation makes it.
-            QSqlQuery q = consultar(b, u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
-                                           u", "_s + id(u"qtde pc calculada") + u" FROM "_s +
-                                           id(u"reltotal") + u" LIMIT 1"_s);
+            QSqlQuery q = consultarLogando("custos", b,
+                                           u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
+                                               u", "_s + id(u"qtde pc calculada") + u" FROM "_s +
+                                               id(u"reltotal") + u" LIMIT 1"_s);
             if (q.next()) {
                 g.cliente = q.value(0).toString();
                 g.obra = q.value(1).toString();

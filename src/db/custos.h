@@ -3,6 +3,8 @@
 // the report tables, the sale's inputs (`gastos`), its note lines, and the
 // one transaction that stores a recalculation. Headless; no widget.
 
+#include "db/resultado.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,31 +15,28 @@
 
 namespace db {
 
-// The outcome of a write of the windows that work on the last calculated job.
-struct [[nodiscard]] ResultadoEscrita {
-    enum class Estado {
-        Gravado,
-        // The job the window shows is no longer the last calculated one;
-        // nothing was written.
-        TrabalhoSubstituido,
-        // No calculated job at all; nothing was written.
-        SemTrabalho,
-        // A statement failed; the transaction was rolled back. `erro` says why.
-        Falha,
-    };
-    Estado estado = Estado::Gravado;
-    QString erro;
-
-    bool ok() const { return estado == Estado::Gravado; }
-    static ResultadoEscrita gravado() { return {}; }
-    static ResultadoEscrita falha(const QString& e) { return {Estado::Falha, e}; }
-};
-
 // Text shown when a window refuses to write because another calculation has
 // replaced its job.
 inline constexpr char16_t kTrabalhoSubstituido[] =
     u"Outra obra foi calculada depois que esta tela foi aberta. Nada foi gravado: a tela foi "
     u"recarregada com o último cálculo.";
+
+// The writes of the windows that work on the last calculated job answer a
+// Resultado; a refusal (nothing written) carries the message above and one
+// of these motivos, a failed statement (rolled back) the driver's text.
+enum class RecusaEscrita : int {
+    Nenhuma = 0,
+    // The job the window shows is no longer the last calculated one.
+    TrabalhoSubstituido = 1,
+    // No calculated job at all.
+    SemTrabalho = 2,
+};
+inline RecusaEscrita recusaDaEscrita(const Resultado& r)
+{
+    return static_cast<RecusaEscrita>(r.motivo());
+}
+// The refusal `motivo` (not Nenhuma) with its message.
+Resultado recusarEscrita(RecusaEscrita motivo);
 
 // Sale number of the last calculated job (`numvenda` of the first `reltotal`
 // row) as text; empty when no job is calculated or the table cannot be read.
@@ -127,11 +126,11 @@ bool notaExiste(QSqlDatabase banco, ListaNotas lista, const QString& venda, cons
 
 // Adds a note line to the sale `venda`, which must still be the last
 // calculated job.
-ResultadoEscrita incluirNota(QSqlDatabase banco, ListaNotas lista, const QString& venda,
-                             const QString& texto);
+[[nodiscard]] Resultado incluirNota(QSqlDatabase banco, ListaNotas lista, const QString& venda,
+                                    const QString& texto);
 // Deletes the note lines of `lista` with that text for the sale `venda` only.
-ResultadoEscrita excluirNota(QSqlDatabase banco, ListaNotas lista, const QString& venda,
-                             const QString& texto);
+[[nodiscard]] Resultado excluirNota(QSqlDatabase banco, ListaNotas lista, const QString& venda,
+                                    const QString& texto);
 
 // The figures of one recalculation, stored in the one-row `detalhesobra`.
 struct DetalhesObra {
@@ -156,13 +155,14 @@ struct DetalhesObra {
 // Sets the sale's margin on the quote (`mao obra porcent` = porcent,
 // `mao obra reais` = 0), in one transaction. Refused when `venda` is not the
 // last calculated job. The job is not recalculated here.
-ResultadoEscrita gravarMargemDaVenda(QSqlDatabase banco, const QString& venda, double porcent);
+[[nodiscard]] Resultado gravarMargemDaVenda(QSqlDatabase banco, const QString& venda,
+                                            double porcent);
 
 // Stores a recalculation in one transaction: the inputs into the sale's
 // `gastos` row (inserted with the job's customer, job name and pieces when
 // the row is missing) and `detalhesobra` replaced by `detalhes`. Refused
 // (nothing written) when `venda` is not the last calculated job.
-ResultadoEscrita gravarCustoObra(QSqlDatabase banco, const QString& venda,
-                                 const GastosVenda& entradas, const DetalhesObra& detalhes);
+[[nodiscard]] Resultado gravarCustoObra(QSqlDatabase banco, const QString& venda,
+                                        const GastosVenda& entradas, const DetalhesObra& detalhes);
 
 } // namespace db

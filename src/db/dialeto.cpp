@@ -3,6 +3,7 @@
 #include "db/conexao.h"
 #include "db/insercaoemlote.h"
 #include "db/leituraemlote.h"
+#include "db/leituralogada.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -87,10 +88,10 @@ public:
     {
         QStringList r;
         QSqlQuery q =
-            consultar(banco,
-                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                     "AND tbl_name = ? COLLATE NOCASE"),
-                      {tabela});
+            consultarLogando("dialeto", banco,
+                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                            "AND tbl_name = ? COLLATE NOCASE"),
+                             {tabela});
         while (q.next())
             r << q.value(0).toString();
         return r;
@@ -263,9 +264,9 @@ public:
     QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const override
     {
         QStringList r;
-        QSqlQuery q =
-            consultar(banco, QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
-                      {tabela});
+        QSqlQuery q = consultarLogando(
+            "dialeto", banco,
+            QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"), {tabela});
         while (q.next())
             r << q.value(0).toString();
         return r;
@@ -303,7 +304,8 @@ public:
     // The server stops the statement when asked from another session.
     std::function<void()> interruptor(QSqlDatabase leitura) const override
     {
-        const QVariant pid = escalar(leitura, QStringLiteral("SELECT pg_backend_pid()"));
+        const QVariant pid =
+            escalarLogando("dialeto", leitura, QStringLiteral("SELECT pg_backend_pid()"));
         const QString origem = leitura.connectionName();
         return [pid, origem] {
             if (pid.isNull())
@@ -313,7 +315,8 @@ public:
             {
                 QSqlDatabase outra = QSqlDatabase::cloneDatabase(origem, nome);
                 if (outra.open())
-                    escalar(outra, QStringLiteral("SELECT pg_cancel_backend(?)"), {pid});
+                    escalarLogando("dialeto", outra, QStringLiteral("SELECT pg_cancel_backend(?)"),
+                                   {pid});
                 outra.close();
             }
             QSqlDatabase::removeDatabase(nome);

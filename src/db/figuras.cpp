@@ -1,6 +1,7 @@
 #include "db/figuras.h"
 
 #include "db/conexao.h"
+#include "db/leituralogada.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -44,7 +45,8 @@ std::optional<double> valorCelula(const QString& texto)
 
 QString cabecalhoFiguras(QSqlDatabase banco)
 {
-    QSqlQuery q = consultar(banco, u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
+    QSqlQuery q = consultarLogando("figuras", banco,
+                                   u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
                                        u" FROM "_s + id(u"reltotal"));
     if (!q.next())
         return {};
@@ -53,10 +55,10 @@ QString cabecalhoFiguras(QSqlDatabase banco)
 
 QByteArray imagemFigura(QSqlDatabase banco, qint64 numero)
 {
-    return escalar(banco,
-                   u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"figura") + u" WHERE "_s +
-                       id(u"numero") + u" = ?"_s,
-                   {numero})
+    return escalarLogando("figuras", banco,
+                          u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"figura") +
+                              u" WHERE "_s + id(u"numero") + u" = ?"_s,
+                          {numero})
         .toByteArray();
 }
 

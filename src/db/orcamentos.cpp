@@ -1,6 +1,7 @@
 #include "db/orcamentos.h"
 
 #include "db/conexao.h"
+#include "db/leituralogada.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -208,8 +209,9 @@ QList<CabecalhoVenda> cabecalhosVendas(QSqlDatabase banco, const QList<qint64>& 
 
 std::optional<CabecalhoVenda> lerVenda(QSqlDatabase banco, qint64 numero)
 {
-    QSqlQuery q = consultar(
-        banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s, {numero});
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
+        {numero});
     if (!q.next())
         return std::nullopt;
     return lerCabecalho(q);
@@ -235,8 +237,8 @@ qint64 proximoItem(QSqlDatabase banco)
 QList<ItemVenda> itensDaVenda(QSqlDatabase banco, qint64 venda)
 {
     QList<ItemVenda> r;
-    QSqlQuery q = consultar(
-        banco,
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco,
         u"SELECT "_s +
             colunas({u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
                      u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
@@ -268,13 +270,14 @@ QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 ite
     QList<VariavelItem> r;
     if (produto)
         produto->clear();
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s +
-                                colunas({u"sequencia", u"variavel", u"ligacao", u"observacao",
-                                         u"lminimo", u"lmaximo", u"formula", u"produto"}) +
-                                u" FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem +
-                                u" ORDER BY "_s + id(u"sequencia"),
-                            {venda, item});
+    QSqlQuery q =
+        consultarLogando("orcamentos", banco,
+                         u"SELECT "_s +
+                             colunas({u"sequencia", u"variavel", u"ligacao", u"observacao",
+                                      u"lminimo", u"lmaximo", u"formula", u"produto"}) +
+                             u" FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem +
+                             u" ORDER BY "_s + id(u"sequencia"),
+                         {venda, item});
     while (q.next()) {
         VariavelItem v;
         v.sequencia = q.value(0).toLongLong();
@@ -294,8 +297,8 @@ QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 ite
 QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& produto)
 {
     QList<VariavelItem> r;
-    QSqlQuery q = consultar(
-        banco,
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco,
         u"SELECT "_s +
             colunas({u"variavel", u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formulav"}) +
             u" FROM "_s + id(u"variaveis") + u" WHERE "_s + id(u"produto") + u" = ? ORDER BY "_s +
@@ -325,11 +328,11 @@ qint64 gravarItem(QSqlDatabase banco, qint64 numero, const ItemGravacao& ig, QSt
     const QVariantHash v = valoresItem(ig.item, numero);
     bool existe = false;
     if (ig.item.sequencia > 0) {
-        existe = !escalar(banco,
-                          u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
-                              id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
-                              u" = ?"_s,
-                          {ig.item.sequencia, numero})
+        existe = !escalarLogando("orcamentos", banco,
+                                 u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
+                                     id(u"sequencia item venda") + u" = ? AND "_s +
+                                     id(u"codigo venda") + u" = ?"_s,
+                                 {ig.item.sequencia, numero})
                       .isNull();
     }
     qint64 item = 0;
@@ -441,10 +444,10 @@ bool armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar, QString* 
 QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo)
 {
     QList<CabecalhoVenda> r;
-    QSqlQuery q = consultar(banco,
-                            selectVenda() + u" WHERE "_s + id(u"nome cliente") +
-                                u" LIKE ? ESCAPE '!' ORDER BY "_s + id(u"sequencia vendas"),
-                            {padraoPrefixo(prefixo)});
+    QSqlQuery q = consultarLogando("orcamentos", banco,
+                                   selectVenda() + u" WHERE "_s + id(u"nome cliente") +
+                                       u" LIKE ? ESCAPE '!' ORDER BY "_s + id(u"sequencia vendas"),
+                                   {padraoPrefixo(prefixo)});
     while (q.next())
         r << lerCabecalho(q);
     return r;
@@ -455,9 +458,10 @@ QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo
 QList<ClienteLista> listarClientes(QSqlDatabase banco)
 {
     QList<ClienteLista> r;
-    QSqlQuery q = consultar(
-        banco, u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente", u"empresa cliente"}) +
-                   u" FROM "_s + id(u"clientes") + u" ORDER BY "_s + id(u"sequencia cliente"));
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco,
+        u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente", u"empresa cliente"}) +
+            u" FROM "_s + id(u"clientes") + u" ORDER BY "_s + id(u"sequencia cliente"));
     while (q.next())
         r << ClienteLista{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
     return r;
@@ -472,7 +476,8 @@ QList<Acabamento> listarAcabamentos(QSqlDatabase banco)
 {
     QList<Acabamento> r;
     QSqlQuery q =
-        consultar(banco, u"SELECT "_s + colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
+        consultarLogando("orcamentos", banco,
+                         u"SELECT "_s + colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
                              u" FROM "_s + id(u"precos anodizacao") + u" ORDER BY "_s + id(u"seq"));
     while (q.next())
         r << Acabamento{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -491,8 +496,8 @@ std::optional<Acabamento> acabamento(QSqlDatabase banco, qint64 seq)
 QStringList listarVidros(QSqlDatabase banco)
 {
     QStringList r;
-    QSqlQuery q =
-        consultar(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
     while (q.next())
         r << q.value(0).toString();
     return r;
@@ -516,7 +521,8 @@ ProdutoLista lerProduto(const QSqlQuery& q)
 QList<ProdutoLista> listarProdutos(QSqlDatabase banco)
 {
     QList<ProdutoLista> r;
-    QSqlQuery q = consultar(banco, kSelectProduto + u" ORDER BY "_s + id(u"sequencia produto"));
+    QSqlQuery q = consultarLogando("orcamentos", banco,
+                                   kSelectProduto + u" ORDER BY "_s + id(u"sequencia produto"));
     while (q.next())
         r << lerProduto(q);
     return r;
@@ -524,8 +530,8 @@ QList<ProdutoLista> listarProdutos(QSqlDatabase banco)
 
 std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codigo)
 {
-    QSqlQuery q =
-        consultar(banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s, {codigo});
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s, {codigo});
     if (!q.next())
         return std::nullopt;
     return lerProduto(q);
@@ -533,10 +539,10 @@ std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codi
 
 std::optional<ProdutoLista> produtoPorDescricao(QSqlDatabase banco, const QString& descricao)
 {
-    QSqlQuery q = consultar(banco,
-                            kSelectProduto + u" WHERE "_s + id(u"descricao produto") +
-                                u" = ? ORDER BY "_s + id(u"sequencia produto"),
-                            {descricao});
+    QSqlQuery q = consultarLogando("orcamentos", banco,
+                                   kSelectProduto + u" WHERE "_s + id(u"descricao produto") +
+                                       u" = ? ORDER BY "_s + id(u"sequencia produto"),
+                                   {descricao});
     if (!q.next())
         return std::nullopt;
     return lerProduto(q);
@@ -544,21 +550,21 @@ std::optional<ProdutoLista> produtoPorDescricao(QSqlDatabase banco, const QStrin
 
 QByteArray figuraProduto(QSqlDatabase banco, const QString& codigo)
 {
-    return escalar(banco,
-                   u"SELECT "_s + id(u"Figura") + u" FROM "_s + id(u"produtos") + u" WHERE "_s +
-                       id(u"produto") + u" = ?"_s,
-                   {codigo})
+    return escalarLogando("orcamentos", banco,
+                          u"SELECT "_s + id(u"Figura") + u" FROM "_s + id(u"produtos") +
+                              u" WHERE "_s + id(u"produto") + u" = ?"_s,
+                          {codigo})
         .toByteArray();
 }
 
 std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& produto,
                                           const QString& variavel)
 {
-    QSqlQuery q =
-        consultar(banco,
-                  u"SELECT "_s + id(u"observacao") + u" FROM "_s + id(u"variaveis") + u" WHERE "_s +
-                      id(u"produto") + u" = ? AND "_s + id(u"variavel") + u" = ?"_s,
-                  {produto, variavel});
+    QSqlQuery q = consultarLogando("orcamentos", banco,
+                                   u"SELECT "_s + id(u"observacao") + u" FROM "_s +
+                                       id(u"variaveis") + u" WHERE "_s + id(u"produto") +
+                                       u" = ? AND "_s + id(u"variavel") + u" = ?"_s,
+                                   {produto, variavel});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString();
@@ -569,13 +575,14 @@ std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& pro
 QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda)
 {
     QList<BarraAdicional> r;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s +
-                                colunas({u"Sequencia sobras2", u"perfil sobras2", u"medida sobras2",
-                                         u"qtde sobras2", u"usado"}) +
-                                u" FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") +
-                                u" = ? ORDER BY "_s + id(u"Sequencia sobras2"),
-                            {venda});
+    QSqlQuery q =
+        consultarLogando("orcamentos", banco,
+                         u"SELECT "_s +
+                             colunas({u"Sequencia sobras2", u"perfil sobras2", u"medida sobras2",
+                                      u"qtde sobras2", u"usado"}) +
+                             u" FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") +
+                             u" = ? ORDER BY "_s + id(u"Sequencia sobras2"),
+                         {venda});
     while (q.next())
         r << BarraAdicional{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
                             q.value(3).toDouble(), q.value(4).toInt() != 0};
@@ -600,10 +607,10 @@ qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b, Q
     qint64 chave = q.lastInsertId().toLongLong();
     if (chave <= 0) {
         // Inside the transaction the row just written is this sale's newest.
-        chave = escalar(banco,
-                        u"SELECT MAX("_s + id(u"Sequencia sobras2") + u") FROM "_s +
-                            id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
-                        {venda})
+        chave = escalarLogando("orcamentos", banco,
+                               u"SELECT MAX("_s + id(u"Sequencia sobras2") + u") FROM "_s +
+                                   id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
+                               {venda})
                     .toLongLong();
     }
     if (!t.confirmar(erro))
@@ -634,8 +641,8 @@ bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia, QString* e
 QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda)
 {
     QList<AcessorioAdicional> r;
-    QSqlQuery q = consultar(
-        banco,
+    QSqlQuery q = consultarLogando(
+        "orcamentos", banco,
         u"SELECT "_s + colunas({u"Sequencia Ace2", u"perfil Ace2", u"qtde Ace2", u"Usado"}) +
             u" FROM "_s + id(u"Ace2") + u" WHERE "_s + id(u"codigo venda") + u" = ? ORDER BY "_s +
             id(u"Sequencia Ace2"),
@@ -648,10 +655,10 @@ QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda)
 
 bool acessorioExiste(QSqlDatabase banco, const QString& codigo)
 {
-    return !escalar(banco,
-                    u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
-                        u" = ?"_s,
-                    {codigo})
+    return !escalarLogando("orcamentos", banco,
+                           u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
+                               u" = ?"_s,
+                           {codigo})
                 .isNull();
 }
 
@@ -673,10 +680,10 @@ qint64 incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicion
         return -1;
     qint64 chave = q.lastInsertId().toLongLong();
     if (chave <= 0) {
-        chave = escalar(banco,
-                        u"SELECT MAX("_s + id(u"Sequencia Ace2") + u") FROM "_s + id(u"Ace2") +
-                            u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
-                        {venda})
+        chave = escalarLogando("orcamentos", banco,
+                               u"SELECT MAX("_s + id(u"Sequencia Ace2") + u") FROM "_s +
+                                   id(u"Ace2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
+                               {venda})
                     .toLongLong();
     }
     if (!t.confirmar(erro))

@@ -2,6 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/esquema.h"
+#include "db/leituralogada.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -208,7 +209,7 @@ QSqlQuery consultarLinhas(QSqlDatabase banco, const Composicao& c, const QString
 QStringList lista(QSqlDatabase banco, const QString& sql)
 {
     QStringList l;
-    QSqlQuery q = consultar(banco, sql);
+    QSqlQuery q = consultarLogando("produtos", banco, sql);
     while (q.next()) {
         const QString v = texto(q.value(0));
         if (!v.trimmed().isEmpty() &&
@@ -339,23 +340,25 @@ bool produtoExiste(QSqlDatabase banco, const QString& produto)
 
 bool perfilExiste(QSqlDatabase banco, const QString& perfil)
 {
-    return !escalar(banco,
-                    u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE "_s + id(u"perfil") + u" = ?"_s,
-                    {perfil})
+    return !escalarLogando("produtos", banco,
+                           u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE "_s + id(u"perfil") +
+                               u" = ?"_s,
+                           {perfil})
                 .isNull();
 }
 
 bool acessorioOuFormulaExiste(QSqlDatabase banco, const QString& texto)
 {
-    if (!escalar(banco,
-                 u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") + u" = ?"_s,
-                 {texto})
+    if (!escalarLogando("produtos", banco,
+                        u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
+                            u" = ?"_s,
+                        {texto})
              .isNull())
         return true;
-    return !escalar(banco,
-                    u"SELECT 1 FROM "_s + id(u"FormAce") + u" WHERE "_s + id(u"Formula") +
-                        u" = ?"_s,
-                    {texto})
+    return !escalarLogando("produtos", banco,
+                           u"SELECT 1 FROM "_s + id(u"FormAce") + u" WHERE "_s + id(u"Formula") +
+                               u" = ?"_s,
+                           {texto})
                 .isNull();
 }
 
@@ -363,12 +366,12 @@ std::optional<QString> descricaoAcessorio(QSqlDatabase banco, const QString& cod
 {
     if (codigo.trimmed().isEmpty())
         return std::nullopt;
-    QSqlQuery q =
-        consultar(banco,
-                  u"SELECT "_s + id(u"descrição") + u" FROM "_s + id(u"acessorios") + u" WHERE "_s +
-                      id(u"alcan") + u" = ? OR "_s + id(u"alcoa") + u" = ? OR "_s + id(u"udineze") +
-                      u" = ? OR "_s + id(u"fermax") + u" = ? ORDER BY "_s + id(u"código acessorio"),
-                  {codigo, codigo, codigo, codigo});
+    QSqlQuery q = consultarLogando(
+        "produtos", banco,
+        u"SELECT "_s + id(u"descrição") + u" FROM "_s + id(u"acessorios") + u" WHERE "_s +
+            id(u"alcan") + u" = ? OR "_s + id(u"alcoa") + u" = ? OR "_s + id(u"udineze") +
+            u" = ? OR "_s + id(u"fermax") + u" = ? ORDER BY "_s + id(u"código acessorio"),
+        {codigo, codigo, codigo, codigo});
     if (!q.next())
         return std::nullopt;
     return texto(q.value(0));
@@ -376,12 +379,12 @@ std::optional<QString> descricaoAcessorio(QSqlDatabase banco, const QString& cod
 
 std::optional<ResumoPerfil> resumoPerfil(QSqlDatabase banco, const QString& perfil)
 {
-    QSqlQuery q =
-        consultar(banco,
-                  u"SELECT "_s + id(u"figura") + u", "_s + id(u"grama") + u", "_s + id(u"peso") +
-                      u", "_s + id(u"perfilantigo") + u" FROM "_s + id(u"perfil") + u" WHERE "_s +
-                      id(u"perfil") + u" = ? ORDER BY "_s + id(u"codigo perfil"),
-                  {perfil});
+    QSqlQuery q = consultarLogando("produtos", banco,
+                                   u"SELECT "_s + id(u"figura") + u", "_s + id(u"grama") + u", "_s +
+                                       id(u"peso") + u", "_s + id(u"perfilantigo") + u" FROM "_s +
+                                       id(u"perfil") + u" WHERE "_s + id(u"perfil") +
+                                       u" = ? ORDER BY "_s + id(u"codigo perfil"),
+                                   {perfil});
     if (!q.next())
         return std::nullopt;
     return ResumoPerfil{q.value(0).toByteArray(), q.value(1).toDouble(), q.value(2).toDouble(),
@@ -406,7 +409,8 @@ QStringList nomesVariaveis(QSqlDatabase banco)
     for (char16_t c = u'A'; c <= u'V'; ++c)
         l << QString(QChar(c));
     l << u"X"_s << u"Z"_s;
-    QSqlQuery q = consultar(banco, u"SELECT "_s + id(u"listvariavel") + u" FROM "_s +
+    QSqlQuery q = consultarLogando("produtos", banco,
+                                   u"SELECT "_s + id(u"listvariavel") + u" FROM "_s +
                                        id(u"listvariavel") + u" ORDER BY "_s + id(u"listvariavel"));
     while (q.next())
         l << texto(q.value(0));

@@ -2,6 +2,7 @@
 
 #include "db/conexao.h"
 #include "db/esquema.h"
+#include "db/leituralogada.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,10 +26,11 @@ const QStringList& colunasProposta()
 
 std::optional<ObraDaProposta> obraDaProposta(QSqlDatabase b)
 {
-    QSqlQuery q = consultar(b, u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"NObra") + u", "_s +
-                                   id(u"NCliente") + u", "_s + id(u"qtde pc calculada") + u", "_s +
-                                   id(u"TotGeralObra") + u", "_s + id(u"cor") + u" FROM "_s +
-                                   id(u"reltotal") + u" LIMIT 1"_s);
+    QSqlQuery q = consultarLogando(
+        "proposta", b,
+        u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"NObra") + u", "_s + id(u"NCliente") +
+            u", "_s + id(u"qtde pc calculada") + u", "_s + id(u"TotGeralObra") + u", "_s +
+            id(u"cor") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
     if (!q.next())
         return std::nullopt;
     ObraDaProposta o;
@@ -38,20 +40,21 @@ std::optional<ObraDaProposta> obraDaProposta(QSqlDatabase b)
     o.pecas = q.value(3).toDouble();
     o.precoTotal = q.value(4).toDouble();
     o.cor = q.value(5).toString();
-    QSqlQuery c =
-        consultar(b,
-                  u"SELECT COALESCE(NULLIF(TRIM(k."_s + id(u"nome cliente") + u"), ''), v."_s +
-                      id(u"nome cliente") + u"), k."_s + id(u"telefone cliente") + u" FROM "_s +
-                      id(u"vendas") + u" v LEFT JOIN "_s + id(u"clientes") + u" k ON k."_s +
-                      id(u"sequencia cliente") + u" = v."_s + id(u"cliente vendas") +
-                      u" WHERE v."_s + id(u"sequencia vendas") + u" = ?"_s,
-                  {o.venda.toLongLong()});
+    QSqlQuery c = consultarLogando(
+        "proposta", b,
+        u"SELECT COALESCE(NULLIF(TRIM(k."_s + id(u"nome cliente") + u"), ''), v."_s +
+            id(u"nome cliente") + u"), k."_s + id(u"telefone cliente") + u" FROM "_s +
+            id(u"vendas") + u" v LEFT JOIN "_s + id(u"clientes") + u" k ON k."_s +
+            id(u"sequencia cliente") + u" = v."_s + id(u"cliente vendas") + u" WHERE v."_s +
+            id(u"sequencia vendas") + u" = ?"_s,
+        {o.venda.toLongLong()});
     if (c.next()) {
         o.nomeCliente = c.value(0).toString().trimmed();
         o.telefoneCliente = c.value(1).toString().trimmed();
     }
     o.cidadeEmpresa =
-        escalar(b, u"SELECT "_s + id(u"cidade empresa") + u" FROM "_s + id(u"configurações"))
+        escalarLogando("proposta", b,
+                       u"SELECT "_s + id(u"cidade empresa") + u" FROM "_s + id(u"configurações"))
             .toString()
             .trimmed();
     return o;
@@ -78,17 +81,18 @@ TextosProposta carregarProposta(QSqlDatabase b, const QString& venda, OrigemProp
     if (origem)
         *origem = OrigemProposta::Nenhuma;
     if (!venda.isEmpty()) {
-        QSqlQuery q = consultar(b,
-                                u"SELECT * FROM "_s + id(u"RelPropostaArmazena") + u" WHERE "_s +
-                                    id(u"Venda") + u" = ?"_s,
-                                {venda.toLongLong()});
+        QSqlQuery q = consultarLogando("proposta", b,
+                                       u"SELECT * FROM "_s + id(u"RelPropostaArmazena") +
+                                           u" WHERE "_s + id(u"Venda") + u" = ?"_s,
+                                       {venda.toLongLong()});
         if (q.next()) {
             if (origem)
                 *origem = OrigemProposta::DaVenda;
             return lerLinha(q);
         }
     }
-    QSqlQuery q = consultar(b, u"SELECT * FROM "_s + id(u"relproposta") + u" LIMIT 1"_s);
+    QSqlQuery q =
+        consultarLogando("proposta", b, u"SELECT * FROM "_s + id(u"relproposta") + u" LIMIT 1"_s);
     if (q.next()) {
         if (origem)
             *origem = OrigemProposta::Modelo;
@@ -97,16 +101,16 @@ TextosProposta carregarProposta(QSqlDatabase b, const QString& venda, OrigemProp
     return {};
 }
 
-ResultadoEscrita gravarProposta(QSqlDatabase b, const QString& venda, const TextosProposta& textos)
+Resultado gravarProposta(QSqlDatabase b, const QString& venda, const TextosProposta& textos)
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return ResultadoEscrita::falha(b.lastError().text());
+        return Resultado::falha(b.lastError().text());
     const QString atual = ultimaVendaCalculada(b);
     if (atual.isEmpty())
-        return {ResultadoEscrita::Estado::SemTrabalho, {}};
+        return recusarEscrita(RecusaEscrita::SemTrabalho);
     if (atual != venda)
-        return {ResultadoEscrita::Estado::TrabalhoSubstituido, {}};
+        return recusarEscrita(RecusaEscrita::TrabalhoSubstituido);
 
     QVariantHash linha;
     for (const QString& c : colunasProposta())
@@ -125,8 +129,8 @@ ResultadoEscrita gravarProposta(QSqlDatabase b, const QString& venda, const Text
                     executar(b, u"DELETE FROM "_s + id(u"relproposta"), {}, &erro) &&
                     inserir(b, u"relproposta"_s, linha, &erro) && tr.confirmar(&erro);
     if (!ok)
-        return ResultadoEscrita::falha(erro);
-    return ResultadoEscrita::gravado();
+        return Resultado::falha(erro);
+    return {};
 }
 
 } // namespace db

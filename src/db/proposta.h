@@ -50,7 +50,7 @@ TextosProposta carregarProposta(QSqlDatabase banco, const QString& venda,
 // Stores the proposal for `venda` in one transaction: the sale's row of
 // `RelPropostaArmazena` (one row per sale, replaced) and the one row of
 // `relproposta`. Refused when `venda` is not the last calculated job.
-ResultadoEscrita gravarProposta(QSqlDatabase banco, const QString& venda,
-                                const TextosProposta& textos);
+[[nodiscard]] Resultado gravarProposta(QSqlDatabase banco, const QString& venda,
+                                       const TextosProposta& textos);
 
 } // namespace db

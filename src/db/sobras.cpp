@@ -1,6 +1,7 @@
 #include "db/sobras.h"
 
 #include "db/conexao.h"
+#include "db/leituralogada.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,14 +16,16 @@ TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
     // The kind of each profile code; the first row of a code counts.
     QHash<QString, QString> especies;
     QSqlQuery p =
-        consultar(banco, u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") + u" FROM "_s +
+        consultarLogando("sobras", banco,
+                         u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") + u" FROM "_s +
                              id(u"perfil") + u" ORDER BY "_s + id(u"codigo perfil"));
     while (p.next()) {
         const QString codigo = p.value(0).toString().toUpper();
         if (!especies.contains(codigo))
             especies.insert(codigo, p.value(1).toString());
     }
-    QSqlQuery s = consultar(banco, u"SELECT "_s + id(u"perfil sobras") + u", "_s +
+    QSqlQuery s = consultarLogando("sobras", banco,
+                                   u"SELECT "_s + id(u"perfil sobras") + u", "_s +
                                        id(u"Quilos sobras") + u" FROM "_s + id(u"sobras"));
     while (s.next()) {
         const double kg = s.value(1).toDouble(); // an empty weight counts as 0

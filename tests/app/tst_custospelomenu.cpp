@@ -60,7 +60,9 @@ private slots:
         w.Despachar(u"salvar"_s);
         QVERIFY(!pedido->property("inclusaoPendente").toBool());
         QCOMPARE(dialogos.textos(), QStringList{u"Salvo com sucesso!"_s});
-        QCOMPARE(db::escalar(db::ConexaoBanco::banco(), u"SELECT COUNT(*) FROM pedido"_s).toInt(),
+        QCOMPARE(db::escalar(db::ConexaoBanco::banco(), u"SELECT COUNT(*) FROM pedido"_s)
+                     .valor()
+                     .toInt(),
                  1);
         w.areaMdi()->closeAllSubWindows();
     }

@@ -255,7 +255,7 @@ private Q_SLOTS:
             QVERIFY(vazio.open(QIODevice::WriteOnly));
         }
         {
-            QSqlDatabase b = db::abrirArquivo(incompleto, u"incompleto"_s);
+            QSqlDatabase b = db::abrirArquivo(incompleto, u"incompleto"_s, nullptr);
             QVERIFY(b.isValid());
             QVERIFY(db::executar(b, u"CREATE TABLE clientes (x INTEGER)"_s));
             b.close();
@@ -293,7 +293,9 @@ private Q_SLOTS:
         QVERIFY(db::ConexaoBanco::aberta());
         QCOMPARE(db::verificarBanco(db::ConexaoBanco::banco()), QStringList());
         const qint64 produtos =
-            db::escalar(db::ConexaoBanco::banco(), u"SELECT COUNT(*) FROM produtos"_s).toLongLong();
+            db::escalar(db::ConexaoBanco::banco(), u"SELECT COUNT(*) FROM produtos"_s)
+                .valor()
+                .toLongLong();
         QCOMPARE(produtos > 0, demo);
         db::ConexaoBanco::fechar();
     }

@@ -87,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(db::escalar(banco.banco(),
                              u"SELECT \"figura\" FROM \"perfil\" WHERE \"codigo perfil\" = ?"_s,
                              {7})
+                     .valor()
                      .toByteArray(),
                  conteudo);
 

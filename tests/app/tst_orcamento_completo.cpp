@@ -71,7 +71,7 @@ QStringList instantaneo(const QSqlDatabase& banco)
     QStringList linhas;
     for (const char16_t* t : tabelas) {
         const QString nome = QString::fromUtf16(t);
-        QSqlQuery q = db::consultar(banco, u"SELECT * FROM "_s + db::id(nome));
+        QSqlQuery q = db::consultar(banco, u"SELECT * FROM "_s + db::id(nome)).valor();
         QStringList daTabela;
         while (q.next()) {
             QStringList valores;
@@ -257,10 +257,12 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QTRY_VERIFY(!orc->dialogoVariaveis());
 
     // What the save stored.
-    QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM vendas"_s).toInt(), 1);
-    QSqlQuery v = db::consultar(
-        b, u"SELECT \"cliente vendas\", \"nome cliente\", obra, \"mao obra porcent\", "
-           u"\"ajuda produto\", \"tipo pintura\" FROM vendas"_s);
+    QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM vendas"_s).valor().toInt(), 1);
+    QSqlQuery v =
+        db::consultar(b,
+                      u"SELECT \"cliente vendas\", \"nome cliente\", obra, \"mao obra porcent\", "
+                      u"\"ajuda produto\", \"tipo pintura\" FROM vendas"_s)
+            .valor();
     QVERIFY(v.next());
     QCOMPARE(v.value(0).toInt(), 12);
     QCOMPARE(v.value(1).toString(), u"Maria"_s);
@@ -268,9 +270,11 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(v.value(3).toDouble(), 10.5);
     QCOMPARE(v.value(4).toString(), u"0"_s);
     QCOMPARE(v.value(5).toInt(), 1);
-    QSqlQuery it = db::consultar(
-        b, u"SELECT produto, \"largura produto\", localizacao, vidro, \"codigo venda\" FROM "
-           u"\"itens vendas calculo\" ORDER BY \"sequencia item venda\""_s);
+    QSqlQuery it =
+        db::consultar(
+            b, u"SELECT produto, \"largura produto\", localizacao, vidro, \"codigo venda\" FROM "
+               u"\"itens vendas calculo\" ORDER BY \"sequencia item venda\""_s)
+            .valor();
     QStringList itens;
     while (it.next())
         itens << it.value(0).toString() + u'|' + it.value(1).toString() + u'|' +
@@ -279,12 +283,14 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(itens,
              (QStringList{u"JAN|1.2|Sala d'estar|INCOLOR 8|1"_s, u"POR|0.9|Entrada|INCOLOR 8|1"_s,
                           u"BOX|1.6|Banheiro|INCOLOR 8|1"_s}));
-    QCOMPARE(
-        db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'E'"_s).toString(),
-        u"0.8"_s);
-    QCOMPARE(
-        db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'F'"_s).toString(),
-        u"E*2"_s);
+    QCOMPARE(db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'E'"_s)
+                 .valor()
+                 .toString(),
+             u"0.8"_s);
+    QCOMPARE(db::escalar(b, u"SELECT formula FROM \"itens variavel\" WHERE variavel = 'F'"_s)
+                 .valor()
+                 .toString(),
+             u"E*2"_s);
     QCOMPARE(orc->modeloItens()->texto(0, orcamento::ModeloItens::Produto), u"JAN"_s);
     QCOMPARE(orc->modeloItens()->texto(2, orcamento::ModeloItens::Produto), u"BOX"_s);
 
@@ -342,7 +348,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(principal.janelaAtiva()->objectName(), u"frmcustodetalhe"_s);
 
     // 4. The job.
-    QSqlQuery rt = db::consultar(b, u"SELECT numvenda, produto FROM reltotal"_s);
+    QSqlQuery rt = db::consultar(b, u"SELECT numvenda, produto FROM reltotal"_s).valor();
     QStringList produtos;
     while (rt.next()) {
         QCOMPARE(rt.value(0).toInt(), 1);
@@ -352,26 +358,32 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(produtos, (QStringList{u"BOX"_s, u"JAN"_s, u"POR"_s}));
     QCOMPARE(
         db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'F'"_s)
+            .valor()
             .toDouble(),
         1.6);
     QCOMPARE(
         db::escalar(b, u"SELECT \"valorFormula\" FROM \"variavel venda\" WHERE variavel = 'M'"_s)
+            .valor()
             .toDouble(),
         0.75);
-    QVERIFY(db::escalar(b, u"SELECT COUNT(*) FROM \"vidros/vendas\""_s).toInt() >= 4);
+    QVERIFY(db::escalar(b, u"SELECT COUNT(*) FROM \"vidros/vendas\""_s).valor().toInt() >= 4);
     {
         QStringList semPreco;
-        QSqlQuery vv = db::consultar(
-            b, u"SELECT \"Produto vidro vendas\", \"Vidro\", \"Largura vidro vendas\", "
-               u"\"altura vidro vendas\", \"Total vidro vendas\" FROM \"vidros/vendas\""_s);
+        QSqlQuery vv =
+            db::consultar(
+                b, u"SELECT \"Produto vidro vendas\", \"Vidro\", \"Largura vidro vendas\", "
+                   u"\"altura vidro vendas\", \"Total vidro vendas\" FROM \"vidros/vendas\""_s)
+                .valor();
         while (vv.next())
             if (!(vv.value(4).toDouble() > 0))
                 semPreco << vv.value(0).toString() + u' ' + vv.value(1).toString() + u' ' +
                                 vv.value(2).toString() + u'x' + vv.value(3).toString();
         QVERIFY2(semPreco.isEmpty(), qPrintable(semPreco.join(u", "_s)));
     }
-    QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM gastos WHERE numerovenda = '1'"_s).toInt(), 1);
-    QCOMPARE(db::escalar(b, u"SELECT numerovenda FROM venda"_s).toString(), u"1"_s);
+    QCOMPARE(
+        db::escalar(b, u"SELECT COUNT(*) FROM gastos WHERE numerovenda = '1'"_s).valor().toInt(),
+        1);
+    QCOMPARE(db::escalar(b, u"SELECT numerovenda FROM venda"_s).valor().toString(), u"1"_s);
 
     // 5. Two reports render a page holding the job's name.
     for (const QString& rel : {u"REL60.rpt"_s, u"REL22.rpt"_s}) {

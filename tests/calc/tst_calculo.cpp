@@ -27,7 +27,7 @@ using obrateste::pedidoExemplo;
 
 QVariant valor(const QString& sql, const QVariantList& params = {})
 {
-    return db::escalar(db::ConexaoBanco::banco(), sql, params);
+    return db::escalar(db::ConexaoBanco::banco(), sql, params).valor();
 }
 
 double soma(QStringView tabela, QStringView coluna, const QString& onde = {})

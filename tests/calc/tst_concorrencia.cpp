@@ -104,7 +104,7 @@ void TestConcorrencia::segundaEstacaoEsperaEDesiste()
     const QStringList antes = obrateste::instantaneo(banco_->banco());
 
     // Another station is in the middle of its calculation.
-    QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), kEstacao2);
+    QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), kEstacao2, nullptr);
     QVERIFY(outra.isValid());
     auto trava = std::make_unique<db::Transacao>(outra, db::Transacao::Exclusiva{kEsperaCurta});
     QVERIFY(trava->ativa());
@@ -132,7 +132,7 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
     QVERIFY2(!copia.isEmpty(), qPrintable(erro));
     QVERIFY2(db::copiarBanco(banco_->arquivo(), copia, &erro) > 0, qPrintable(erro));
     {
-        QSqlDatabase b = db::abrirArquivo(copia, kCopia);
+        QSqlDatabase b = db::abrirArquivo(copia, kCopia, nullptr);
         QVERIFY(b.isValid());
         QVERIFY(obrateste::calcularMostrando(pedido(1), {}, b).sucesso);
         QVERIFY(obrateste::calcularMostrando(pedido(2), {}, b).sucesso);
@@ -147,7 +147,7 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
 
     // Station 1 calculates quote 1. After it has read its inputs (first
     // progress report), station 2 tries quote 2 on its own connection.
-    QSqlDatabase estacao2 = db::abrirArquivo(banco_->arquivo(), kEstacao2);
+    QSqlDatabase estacao2 = db::abrirArquivo(banco_->arquivo(), kEstacao2, nullptr);
     QVERIFY(estacao2.isValid());
     bool tentou = false;
     bool segundaNoMeio = true;
@@ -176,7 +176,9 @@ void TestConcorrencia::resumoDoProprioTrabalho()
         const ResultadoCalculo r = obrateste::calcularMostrando(pedido(venda));
         QVERIFY(r.sucesso);
         const QSqlDatabase b = banco_->banco();
-        const auto valor = [&](const QString& sql) { return db::escalar(b, sql).toDouble(); };
+        const auto valor = [&](const QString& sql) {
+            return db::escalar(b, sql).valor().toDouble();
+        };
         QCOMPARE(r.resumo.itens, qsizetype(valor(u"SELECT COUNT(*) FROM \"itens vendas\""_s)));
         QCOMPARE(r.resumo.linhasCorte,
                  qsizetype(valor(u"SELECT COUNT(*) FROM \"produtos/vendas\""_s)));
@@ -186,7 +188,8 @@ void TestConcorrencia::resumoDoProprioTrabalho()
         QCOMPARE(r.resumo.totalGeral, valor(u"SELECT \"TotGeralObra\" FROM reltotal LIMIT 1"_s));
         QStringList barras;
         QSqlQuery q = db::consultar(b, u"SELECT perfil, \"tm barras\", barras FROM "
-                                       u"pedidoprodutosvendas ORDER BY perfil, \"tm barras\""_s);
+                                       u"pedidoprodutosvendas ORDER BY perfil, \"tm barras\""_s)
+                          .valor();
         while (q.next())
             barras << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) + u' ' +
                           QString::number(q.value(2).toDouble());

@@ -77,7 +77,8 @@ QStringList tabelas(const QSqlDatabase& banco)
         for (const db::Coluna& c : t.colunas)
             colunas << db::id(c.nome);
         QSqlQuery q = db::consultar(banco, u"SELECT "_s + colunas.join(u", "_s) + u" FROM "_s +
-                                               db::id(t.nome));
+                                               db::id(t.nome))
+                          .valor();
         QStringList linhas;
         while (q.next()) {
             QStringList valores;

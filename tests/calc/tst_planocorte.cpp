@@ -362,10 +362,12 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     const double compradas =
         db::escalar(banco.banco(), u"SELECT SUM("_s + db::id(u"barras") + u") FROM "_s +
                                        db::id(u"pedidoprodutosvendas"))
+            .valor()
             .toDouble();
     QCOMPARE(compradas, c->barras);
-    QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte")).toInt() >
-            0);
+    QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte"))
+                .valor()
+                .toInt() > 0);
 
     // Back to the rule: the same tables as before.
     QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"regra"_s));

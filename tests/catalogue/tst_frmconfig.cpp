@@ -27,7 +27,8 @@ private:
     static QVariant valor(const QString& coluna)
     {
         return db::escalar(db::ConexaoBanco::banco(),
-                           u"SELECT "_s + db::id(coluna) + u" FROM "_s + db::id(u"configurações"));
+                           u"SELECT "_s + db::id(coluna) + u" FROM "_s + db::id(u"configurações"))
+            .valor();
     }
 
 private Q_SLOTS:

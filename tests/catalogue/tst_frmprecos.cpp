@@ -34,7 +34,8 @@ private:
     static QVariant preco(const QString& coluna)
     {
         return db::escalar(db::ConexaoBanco::banco(),
-                           u"SELECT "_s + db::id(coluna) + u" FROM \"precos aluminio\""_s);
+                           u"SELECT "_s + db::id(coluna) + u" FROM \"precos aluminio\""_s)
+            .valor();
     }
 
 private Q_SLOTS:
@@ -265,7 +266,8 @@ private Q_SLOTS:
         QVERIFY(f.Gravar());
         QCOMPARE(apoio::contar(u"configurações"_s), 1);
         const QVariant logo =
-            db::escalar(db::ConexaoBanco::banco(), u"SELECT logotipo FROM \"configurações\""_s);
+            db::escalar(db::ConexaoBanco::banco(), u"SELECT logotipo FROM \"configurações\""_s)
+                .valor();
         QCOMPARE(QImage::fromData(logo.toByteArray()).size(), QSize(6, 3));
 
         frmConfig outra;

@@ -26,13 +26,14 @@ QStringList conteudo(const QString& arquivo)
     QStringList r;
     const QString nome = u"conteudo"_s;
     {
-        QSqlDatabase b = db::abrirArquivo(arquivo, nome);
+        QSqlDatabase b = db::abrirArquivo(arquivo, nome, nullptr);
         for (const db::Tabela& t : db::tabelas()) {
             QStringList colunas;
             for (const db::Coluna& c : t.colunas)
                 colunas << u"typeof("_s + db::id(c.nome) + u"), quote("_s + db::id(c.nome) + u')';
             QSqlQuery q = db::consultar(b, u"SELECT "_s + colunas.join(u", "_s) + u" FROM "_s +
-                                               db::id(t.nome));
+                                               db::id(t.nome))
+                              .valor();
             QStringList linhas;
             while (q.next()) {
                 QStringList v;

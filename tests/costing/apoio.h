@@ -23,7 +23,7 @@ inline bool calcularExemplo()
 
 inline QVariant valor(const QString& sql, const QVariantList& params = {})
 {
-    return db::escalar(db::ConexaoBanco::banco(), sql, params);
+    return db::escalar(db::ConexaoBanco::banco(), sql, params).valor();
 }
 
 inline qint64 contar(const QString& tabela, const QString& onde = {},

@@ -128,11 +128,13 @@ struct Modelo {
 QStringList pedidosNoBanco()
 {
     QStringList r;
-    QSqlQuery q = db::consultar(
-        banco(), u"SELECT \"numero pedido\", \"nome cliente\", \"cor anodizacao\", "
-                 u"\"valor total anodizacao\", \"total solido\", \"total tubolar\", "
-                 u"\"total usinado\", \"total cmnatural\", \"total geral\" FROM pedido "
-                 u"ORDER BY \"numero pedido\""_s);
+    QSqlQuery q =
+        db::consultar(banco(),
+                      u"SELECT \"numero pedido\", \"nome cliente\", \"cor anodizacao\", "
+                      u"\"valor total anodizacao\", \"total solido\", \"total tubolar\", "
+                      u"\"total usinado\", \"total cmnatural\", \"total geral\" FROM pedido "
+                      u"ORDER BY \"numero pedido\""_s)
+            .valor();
     QList<qint64> numeros;
     QStringList cabecalhos;
     while (q.next()) {
@@ -148,7 +150,8 @@ QStringList pedidosNoBanco()
                                     u"SELECT \"numero pedido\", \"Perfil\", quantidade, tamanho, "
                                     u"\"kg/b\", \"kg total\" FROM \"itens pedido\" WHERE "
                                     u"\"numero pedido\" = ? ORDER BY \"sequencia itens pedido\""_s,
-                                    {numeros.at(i)});
+                                    {numeros.at(i)})
+                          .valor();
         while (l.next())
             r << u"  "_s + QStringList{l.value(0).toString(),      l.value(1).toString(),
                                        fmt(l.value(2).toDouble()), fmt(l.value(3).toDouble()),
@@ -156,9 +159,11 @@ QStringList pedidosNoBanco()
                                .join(u'|');
     }
     // Lines of no order.
-    QSqlQuery orfas = db::consultar(
-        banco(), u"SELECT \"numero pedido\", \"Perfil\" FROM \"itens pedido\" WHERE \"numero "
-                 u"pedido\" NOT IN (SELECT \"numero pedido\" FROM pedido)"_s);
+    QSqlQuery orfas =
+        db::consultar(banco(),
+                      u"SELECT \"numero pedido\", \"Perfil\" FROM \"itens pedido\" WHERE \"numero "
+                      u"pedido\" NOT IN (SELECT \"numero pedido\" FROM pedido)"_s)
+            .valor();
     while (orfas.next())
         r << u"órfã "_s + orfas.value(0).toString() + u'|' + orfas.value(1).toString();
     return r;
@@ -168,12 +173,15 @@ QStringList gastosNoBanco()
 {
     QStringList r;
     QSqlQuery q = db::consultar(
-        banco(), u"SELECT "_s + [] {
-            QStringList c;
-            for (const QString& n : kCamposCusto)
-                c << db::id(n);
-            return c.join(u", "_s);
-        }() + u" FROM gastos WHERE numerovenda = '1'"_s);
+                      banco(), u"SELECT "_s +
+                                   [] {
+                                       QStringList c;
+                                       for (const QString& n : kCamposCusto)
+                                           c << db::id(n);
+                                       return c.join(u", "_s);
+                                   }() +
+                                   u" FROM gastos WHERE numerovenda = '1'"_s)
+                      .valor();
     while (q.next()) {
         QStringList v;
         for (int i = 0; i < kCamposCusto.size(); ++i)
@@ -274,18 +282,20 @@ void TestModeloCustos::init()
                                 {u"Preço"_s, 35}}));
 
     m_ = Modelo();
-    QSqlQuery q = db::consultar(b, u"SELECT perfil, perfilantigo, grama, especie FROM perfil"_s);
+    QSqlQuery q =
+        db::consultar(b, u"SELECT perfil, perfilantigo, grama, especie FROM perfil"_s).valor();
     while (q.next()) {
         const PerfilM p{q.value(3).toString().trimmed().toUpper(), q.value(2).toDouble()};
         m_.perfis[q.value(0).toString().toUpper()] = p;
         if (!q.value(1).toString().trimmed().isEmpty())
             m_.perfis[q.value(1).toString().trimmed().toUpper()] = p;
     }
-    QSqlQuery a = db::consultar(b, u"SELECT seq, \"Preço\" FROM \"precos anodizacao\""_s);
+    QSqlQuery a = db::consultar(b, u"SELECT seq, \"Preço\" FROM \"precos anodizacao\""_s).valor();
     while (a.next())
         m_.acabamentos[a.value(0).toLongLong()] = a.value(1).toDouble();
-    QSqlQuery p = db::consultar(
-        b, u"SELECT solido, tubolar, usinado, \"sol/mat\" FROM \"precos aluminio\""_s);
+    QSqlQuery p =
+        db::consultar(b, u"SELECT solido, tubolar, usinado, \"sol/mat\" FROM \"precos aluminio\""_s)
+            .valor();
     QVERIFY(p.next());
     m_.pSolido = p.value(0).toDouble();
     m_.pTubular = p.value(1).toDouble();

@@ -271,15 +271,17 @@ void TestObraNovato::custosEPropostaConferemAMao()
     QCOMPARE(
         db::escalar(banco_->banco(),
                     u"SELECT \"mao obra porcent\" FROM vendas WHERE \"sequencia vendas\" = 1"_s)
+            .valor()
             .toDouble(),
         142.55);
     QCOMPARE(texto(&j, u"m2obra"_s), u"150,00"_s);
     QCOMPARE(texto(&j, u"txtPrcTotObr"_s), u"1116,21"_s);
     QCOMPARE(texto(&j, u"txtRSMaoObra"_s), u"100,01"_s);
     QVERIFY(!j.findChild<QLabel*>(u"lblLucro"_s)->isVisibleTo(&j));
-    QCOMPARE(
-        db::escalar(banco_->banco(), u"SELECT SUM(\"valor total\") FROM reltotal"_s).toDouble(),
-        1116.21);
+    QCOMPARE(db::escalar(banco_->banco(), u"SELECT SUM(\"valor total\") FROM reltotal"_s)
+                 .valor()
+                 .toDouble(),
+             1116.21);
     // Back to 30 % for the proposal below.
     j.findChild<QLineEdit*>(u"txtPorcent"_s)->setText(u"30"_s);
     j.findChild<QPushButton*>(u"cmdAplicarMargem"_s)->click();

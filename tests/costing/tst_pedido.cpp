@@ -155,10 +155,10 @@ void TestPedido::numeroAlocadoAoGravarComDuasConexoes()
     QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), u"outra"_s, &erro);
     QVERIFY2(outra.isOpen(), qPrintable(erro));
     {
-        const db::ResultadoPedido r =
+        const db::ResultadoDe<qint64> r =
             db::criarPedido(outra, u"Segundo"_s, db::numeroPedidoProposto(outra));
-        QVERIFY(r.ok);
-        QCOMPARE(r.numero, 1);
+        QVERIFY2(r, qPrintable(r.mensagem()));
+        QCOMPARE(*r, 1);
     }
     outra = QSqlDatabase();
     db::fecharArquivo(u"outra"_s);

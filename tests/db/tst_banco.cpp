@@ -4,6 +4,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
+#include "db/pedidos.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
+using namespace Qt::StringLiterals;
 using db::ConexaoBanco;
 
 class TstBanco : public QObject {
@@ -30,6 +34,8 @@ private slots:
     void simNaoGuardaMenosUmEZero();
     void transacaoDesfeitaNaoDeixaNada();
     void atualizaBancoDeVersaoAnterior();
+    void leituraQueFalhaNaoEhVazia_data();
+    void leituraQueFalhaNaoEhVazia();
 };
 
 void TstBanco::esquemaTemAsTabelasEColunas_data()
@@ -155,16 +161,16 @@ void TstBanco::abrirRecusaArquivosInvalidos()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     } else if (sql.startsWith(u"CREATE")) {
-        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs); // missing file
+        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs, nullptr); // missing file
         QVERIFY(!d.isValid());
         QFile(arq).open(QIODevice::WriteOnly);
-        d = db::abrirArquivo(arq, u"t"_qs);
+        d = db::abrirArquivo(arq, u"t"_qs, nullptr);
         QVERIFY(db::executar(d, sql));
         d = QSqlDatabase();
         db::fecharArquivo(u"t"_qs);
     } else {
         QVERIFY(db::criarArquivoBanco(arq, nullptr));
-        QSqlDatabase d = db::abrirArquivo(arq, u"t"_qs);
+        QSqlDatabase d = db::abrirArquivo(arq, u"t"_qs, nullptr);
         QVERIFY(db::executar(d, sql));
         d = QSqlDatabase();
         db::fecharArquivo(u"t"_qs);
@@ -198,12 +204,14 @@ void TstBanco::chaveTomadaNaoSobrescreve()
         db::escalar(b.banco(),
                     u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
                     {proposta})
+            .valor()
             .toString(),
         u"Outro"_qs);
     QCOMPARE(
         db::escalar(b.banco(),
                     u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
                     {chave})
+            .valor()
             .toString(),
         u"Meu"_qs);
 }
@@ -217,11 +225,13 @@ void TstBanco::textoIgnoraCaixaEValoresComApostrofo()
                         {{u"sequencia cliente"_qs, 1}, {u"nome cliente"_qs, u"Maria D'Ávila"_qs}}));
     QCOMPARE(db::escalar(b.banco(), u"SELECT \"codigo perfil\" FROM perfil WHERE perfil = ?"_qs,
                          {u"su-001"_qs})
+                 .valor()
                  .toInt(),
              1);
     QCOMPARE(db::escalar(b.banco(),
                          u"SELECT \"nome cliente\" FROM clientes WHERE \"nome cliente\" LIKE ?"_qs,
                          {u"ma%"_qs})
+                 .valor()
                  .toString(),
              u"Maria D'Ávila"_qs);
 }
@@ -230,8 +240,10 @@ void TstBanco::somaSobreNenhumaLinhaEhNula()
 {
     db::BancoTemporario b;
     QVERIFY(db::escalar(b.banco(), u"SELECT MAX(\"sequencia vendas\") AS Maior FROM vendas"_qs)
+                .valor()
                 .isNull());
-    QVERIFY(db::escalar(b.banco(), u"SELECT SUM(\"Quilos sobras\") FROM sobras"_qs).isNull());
+    QVERIFY(
+        db::escalar(b.banco(), u"SELECT SUM(\"Quilos sobras\") FROM sobras"_qs).valor().isNull());
 }
 
 void TstBanco::simNaoGuardaMenosUmEZero()
@@ -240,8 +252,10 @@ void TstBanco::simNaoGuardaMenosUmEZero()
     QVERIFY(
         db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"A"_qs}, {u"usado"_qs, -1}}));
     QVERIFY(db::inserir(b.banco(), u"sobras"_qs, {{u"perfil sobras"_qs, u"B"_qs}}));
-    QCOMPARE(db::escalar(b.banco(), u"SELECT SUM(usado) FROM sobras"_qs).toInt(), -1);
-    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM sobras WHERE usado = 0"_qs).toInt(), 1);
+    QCOMPARE(db::escalar(b.banco(), u"SELECT SUM(usado) FROM sobras"_qs).valor().toInt(), -1);
+    QCOMPARE(
+        db::escalar(b.banco(), u"SELECT COUNT(*) FROM sobras WHERE usado = 0"_qs).valor().toInt(),
+        1);
 }
 
 void TstBanco::transacaoDesfeitaNaoDeixaNada()
@@ -252,13 +266,13 @@ void TstBanco::transacaoDesfeitaNaoDeixaNada()
         QVERIFY(tr.ativa());
         QVERIFY(db::inserir(b.banco(), u"venda"_qs, {{u"numerovenda"_qs, u"7"_qs}}));
     }
-    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).toInt(), 0);
+    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).valor().toInt(), 0);
     {
         db::Transacao tr(b.banco());
         QVERIFY(db::inserir(b.banco(), u"venda"_qs, {{u"numerovenda"_qs, u"8"_qs}}));
         QVERIFY(tr.confirmar());
     }
-    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).toInt(), 1);
+    QCOMPARE(db::escalar(b.banco(), u"SELECT COUNT(*) FROM venda"_qs).valor().toInt(), 1);
 }
 
 void TstBanco::atualizaBancoDeVersaoAnterior()
@@ -267,7 +281,7 @@ void TstBanco::atualizaBancoDeVersaoAnterior()
     const QString arq = dir.filePath(u"velho.db"_qs);
     QVERIFY(db::criarArquivoBanco(arq, nullptr));
     {
-        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs);
+        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs, nullptr);
         QVERIFY(db::executar(d, u"DROP TABLE rel"_qs));
         QVERIFY(db::executar(d, u"UPDATE korvald_versao SET versao = 0"_qs));
     }
@@ -278,13 +292,72 @@ void TstBanco::atualizaBancoDeVersaoAnterior()
     QVERIFY(!ConexaoBanco::abrir(arq, &erro));
     QVERIFY(erro.contains(u"Tabela ausente: rel"_qs));
     {
-        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs);
+        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs, nullptr);
         QVERIFY(db::atualizarEsquema(d, &erro));
         QCOMPARE(db::verificarBanco(d), QStringList());
     }
     db::fecharArquivo(u"v"_qs);
     QVERIFY2(ConexaoBanco::abrir(arq, &erro), qPrintable(erro));
     ConexaoBanco::fechar();
+}
+
+// A read of a table that cannot be read (here: dropped) answers the failure
+// with the driver's text; it used to answer an empty list or "not found".
+using Leitura = std::function<QString(QSqlDatabase)>; // the failure's text, "" when ok
+Q_DECLARE_METATYPE(Leitura)
+
+void TstBanco::leituraQueFalhaNaoEhVazia_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<Leitura>("ler");
+    const auto falha = [](const auto& r) { return r ? QString() : r.mensagem(); };
+    const QString acabamento = u"1 - Branco - 9010 - Pintura"_s;
+    QTest::newRow("consultar") << u"pedido"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::consultar(b, u"SELECT * FROM "_s + db::id(u"pedido")));
+    });
+    QTest::newRow("escalar") << u"pedido"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::escalar(b, u"SELECT COUNT(*) FROM "_s + db::id(u"pedido")));
+    });
+    QTest::newRow("numerosPedidos")
+        << u"pedido"_s << Leitura([=](QSqlDatabase b) { return falha(db::numerosPedidos(b)); });
+    QTest::newRow("lerPedido") << u"pedido"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::lerPedido(b, 1));
+    });
+    QTest::newRow("linhasPedido") << u"itens pedido"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::linhasPedido(b, 1));
+    });
+    QTest::newRow("acharPerfilPedido")
+        << u"perfil"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::acharPerfilPedido(b, u"P1"_s)); });
+    QTest::newRow("nomesClientesPedido")
+        << u"clientes"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::nomesClientesPedido(b)); });
+    QTest::newRow("acabamentosPedido")
+        << u"precos anodizacao"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::acabamentosPedido(b)); });
+    QTest::newRow("calcularTotaisPedido") << u"precos aluminio"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::calcularTotaisPedido(b, 1, acabamento));
+    });
+    // The order's existence is read before a line is added: an unreadable
+    // order table is a failure, not "the order is not stored".
+    QTest::newRow("incluirLinhaPedido") << u"pedido"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::incluirLinhaPedido(b, 1, db::LinhaPedido{0, u"P1"_s, 1, 1, 1, 1}, {}));
+    });
+}
+
+void TstBanco::leituraQueFalhaNaoEhVazia()
+{
+    QFETCH(QString, tabela);
+    QFETCH(Leitura, ler);
+    db::BancoTemporario banco;
+    QVERIFY2(banco.ok(), qPrintable(banco.erro()));
+    QSqlDatabase b = banco.banco();
+    if (QByteArray(QTest::currentDataTag()) != "incluirLinhaPedido")
+        QVERIFY(ler(b).isEmpty()); // the read works on the whole schema
+    QVERIFY(db::executar(b, u"DROP TABLE "_s + db::id(tabela)));
+    const QString erro = ler(b);
+    QVERIFY(!erro.isEmpty());
+    QVERIFY2(!erro.contains(u"não está gravado"_s), qPrintable(erro));
 }
 
 QTEST_GUILESS_MAIN(TstBanco)

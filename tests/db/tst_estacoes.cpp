@@ -118,10 +118,12 @@ void TstEstacoes::numerosAoMesmoTempoNuncaSeRepetem()
     const QList<qint64> itens = a.itens + b.itens;
     QCOMPARE(QSet<qint64>(vendas.cbegin(), vendas.cend()).size(), 2 * kCada);
     QCOMPARE(QSet<qint64>(itens.cbegin(), itens.cend()).size(), 2 * kCada);
-    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM vendas"_s).toInt(), 2 * kCada);
+    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM vendas"_s).valor().toInt(),
+             2 * kCada);
     // Each quote holds its own item only.
     QCOMPARE(db::escalar(banco.banco(),
                          u"SELECT COUNT(DISTINCT \"codigo venda\") FROM \"itens vendas calculo\""_s)
+                 .valor()
                  .toInt(),
              2 * kCada);
 }

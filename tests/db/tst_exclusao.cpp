@@ -70,6 +70,7 @@ qint64 contar(const QString& tabela, const QString& coluna, qint64 numero)
                        u"SELECT COUNT(*) FROM "_s + db::id(tabela) + u" WHERE CAST("_s +
                            db::id(coluna) + u" AS TEXT) = ?"_s,
                        {QString::number(numero)})
+        .valor()
         .toLongLong();
 }
 

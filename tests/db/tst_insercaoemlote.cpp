@@ -41,7 +41,8 @@ QStringList conteudo(const QString& tabela)
     for (const QString& c : kColunas)
         cs << u"typeof("_s + c + u") || ':' || quote("_s + c + u") || ':' || hex("_s + c + u')';
     QSqlQuery q = db::consultar(banco(), u"SELECT "_s + cs.join(u" || ' ' || "_s) + u" FROM "_s +
-                                             db::id(tabela) + u" ORDER BY rowid"_s);
+                                             db::id(tabela) + u" ORDER BY rowid"_s)
+                      .valor();
     QStringList r;
     while (q.next())
         r << q.value(0).toString();
@@ -236,7 +237,7 @@ void TestInsercaoEmLote::recusas()
     QVERIFY2(erro.contains(u"disco cheio"), qPrintable(erro));
     nativa.reset();
     porQt.reset();
-    QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM lote"_s).toInt(), 1);
+    QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM lote"_s).valor().toInt(), 1);
 
     erro.clear();
     QVERIFY(!db::InsercaoEmLote::preparar(banco(), u"não existe", {u"a"_s}, &erro));

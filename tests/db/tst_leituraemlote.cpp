@@ -100,7 +100,7 @@ void TestLeituraEmLote::initTestCase()
 void TestLeituraEmLote::comoQSqlQuery()
 {
     const QString sql = u"SELECT a, t, r, i, n FROM v ORDER BY k"_s;
-    QSqlQuery q = db::consultar(banco(), sql);
+    QSqlQuery q = db::consultar(banco(), sql).valor();
     QString erro;
     const auto l = db::LeituraEmLote::abrir(banco(), sql, {}, &erro);
     QVERIFY2(l, qPrintable(erro));
@@ -142,7 +142,7 @@ void TestLeituraEmLote::parametros()
     };
     const auto porQt = [&](const QVariantList& p) {
         QStringList r;
-        QSqlQuery q = db::consultar(banco(), sql, p);
+        QSqlQuery q = db::consultar(banco(), sql, p).valor();
         while (q.next())
             r << QString::number(q.value(0).toLongLong());
         return r;

@@ -46,7 +46,7 @@ void TstOcupado::bancoTravadoAoAbrir()
     db::ConexaoBanco::fechar();
     {
         // Another program holds the file's exclusive lock.
-        QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro);
+        QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro, nullptr);
         QVERIFY(outro.isValid());
         QVERIFY(QSqlQuery(outro).exec(u"BEGIN EXCLUSIVE"_s));
 
@@ -64,7 +64,7 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
 {
     db::BancoTemporario banco;
     QVERIFY(banco.ok());
-    QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro);
+    QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro, nullptr);
     QVERIFY(outro.isValid());
     // Another workstation holds the lock the insert needs.
     const bool servidor = db::testeEmPostgres();

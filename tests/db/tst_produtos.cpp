@@ -34,6 +34,7 @@ qint64 contar(const QString& tabela, const QString& coluna, const QString& produ
                        u"SELECT COUNT(*) FROM "_s + db::id(tabela) + u" WHERE "_s + db::id(coluna) +
                            u" = ?"_s,
                        {produto})
+        .valor()
         .toLongLong();
 }
 
@@ -55,7 +56,8 @@ QStringList composicao(const QString& produto)
         QSqlQuery q = db::consultar(banco(),
                                     u"SELECT * FROM "_s + db::id(t.tabela) + u" WHERE "_s +
                                         db::id(t.produto) + u" = ? ORDER BY "_s + db::id(t.chave),
-                                    {produto});
+                                    {produto})
+                          .valor();
         while (q.next()) {
             QStringList campos{QString::fromUtf16(t.tabela)};
             for (int i = 0; i < q.record().count(); ++i) {
@@ -335,6 +337,7 @@ void TestProdutos::linhaSoSobProdutoGravado()
                          u"SELECT \"produto vidro\" FROM \"produtos/vidros\" WHERE "
                          u"\"codigo vidro\" = ?"_s,
                          {ok.chave})
+                 .valor()
                  .toString(),
              u"SRC"_s);
 }
@@ -388,11 +391,13 @@ void TestProdutos::duplicarCopiaTudo()
     QCOMPARE(composicao(u"COPIA"_s), origem);
     QSqlQuery q = db::consultar(banco(), u"SELECT \"sequencia produto\", \"descricao produto\", "
                                          u"\"descricao2 produto\", \"Figura\" FROM produtos WHERE "
-                                         u"produto = 'COPIA'"_s);
+                                         u"produto = 'COPIA'"_s)
+                      .valor();
     QVERIFY(q.next());
-    QCOMPARE(
-        q.value(0).toLongLong(),
-        db::escalar(banco(), u"SELECT MAX(\"sequencia produto\") FROM produtos"_s).toLongLong());
+    QCOMPARE(q.value(0).toLongLong(),
+             db::escalar(banco(), u"SELECT MAX(\"sequencia produto\") FROM produtos"_s)
+                 .valor()
+                 .toLongLong());
     QCOMPARE(q.value(1).toString(), u"JANELA D'ÁGUA"_s);
     QCOMPARE(q.value(2).toString(), u"Obs"_s);
     QVERIFY(q.value(3).isNull()); // the picture is not copied
@@ -406,12 +411,13 @@ void TestProdutos::duplicarCopiaTudo()
 
 void TestProdutos::duplicarCodigoExistente()
 {
-    const qint64 antes = db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).toLongLong();
+    const qint64 antes =
+        db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).valor().toLongLong();
     const db::ResultadoDuplicacao r =
         db::duplicarProduto(banco(), u"SRC"_s, u"outro"_s, u"X"_s, u"Y"_s);
     QVERIFY(!r.ok);
     QVERIFY(r.codigoExiste);
-    QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).toLongLong(), antes);
+    QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).valor().toLongLong(), antes);
 }
 
 void TestProdutos::duplicarFalhaNoMeioNaoDeixaNada()
@@ -457,7 +463,8 @@ void TestProdutos::figuraGravadaComValoresLigados()
     QVERIFY(novo.ok);
     db::LinhaFigura l{novo.numero, u"SM-12"_s, 2.5, 0, 1};
     QVERIFY(db::alterarFigura(banco(), l, QByteArray("png")).ok);
-    QSqlQuery q = db::consultar(banco(), u"SELECT a2, b2, c2, produto2, figura FROM figura"_s);
+    QSqlQuery q =
+        db::consultar(banco(), u"SELECT a2, b2, c2, produto2, figura FROM figura"_s).valor();
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), 2.5);
     QCOMPARE(q.value(1).toDouble(), 0.0);

@@ -26,7 +26,7 @@ QSqlDatabase banco()
 
 qint64 contar(const QString& tabela)
 {
-    return db::escalar(banco(), u"SELECT COUNT(*) FROM "_s + db::id(tabela)).toLongLong();
+    return db::escalar(banco(), u"SELECT COUNT(*) FROM "_s + db::id(tabela)).valor().toLongLong();
 }
 
 ArmazemRegistros perfis(const QSqlDatabase& b = {})
@@ -120,12 +120,12 @@ private Q_SLOTS:
             QVERIFY(db::executar(outra, db::testeEmPostgres() ? u"SET lock_timeout = 50"_s
                                                               : u"PRAGMA busy_timeout = 50"_s));
             bool intrusoEntrou = true;
-            const auto k =
-                aqui.inserir(perfil(u"X"_s, 1), [&](const QSqlDatabase&, const QVariant&) {
-                    intrusoEntrou = db::executar(
-                        outra, u"INSERT INTO perfil (\"codigo perfil\", perfil) VALUES (3, 'I')"_s);
-                    return db::Resultado();
-                });
+            const auto k = aqui.inserir(perfil(u"X"_s, 1), [&](const QSqlDatabase&,
+                                                               const QVariant&) {
+                intrusoEntrou = static_cast<bool>(db::executar(
+                    outra, u"INSERT INTO perfil (\"codigo perfil\", perfil) VALUES (3, 'I')"_s));
+                return db::Resultado();
+            });
             QCOMPARE(k->toLongLong(), 3);
             QVERIFY(!intrusoEntrou);
             QCOMPARE((**la.ler(3, {u"perfil"_s})).value(u"perfil"_s).toString(), u"X"_s);
@@ -159,8 +159,9 @@ private Q_SLOTS:
                  u"Temperado 8"_s);
         QVERIFY(!vidros.inserir({{u"vidro"_s, u"  "_s}}));
         QVERIFY(vidros.atualizar(u"temperado 8"_s, {{u"Preco"_s, 12.0}}));
-        QCOMPARE(db::escalar(banco(), u"SELECT \"Preco\" FROM \"precos vidros\""_s).toDouble(),
-                 12.0);
+        QCOMPARE(
+            db::escalar(banco(), u"SELECT \"Preco\" FROM \"precos vidros\""_s).valor().toDouble(),
+            12.0);
     }
 
     // A failing dependent step undoes the whole operation.
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(chaveDoPasso.toLongLong(), operacao == u"inserir" ? 2 : 1);
         QCOMPARE(contar(u"perfil"_s), 1);
         QCOMPARE(contar(u"sobras"_s), 0);
-        QCOMPARE(db::escalar(banco(), u"SELECT medida FROM perfil"_s).toDouble(), 6.0);
+        QCOMPARE(db::escalar(banco(), u"SELECT medida FROM perfil"_s).valor().toDouble(), 6.0);
     }
 
     void colunasVerificadasContraOEsquema_data()

@@ -212,7 +212,7 @@ QList<QVariantList> linhas(const QString& sql, const QVariantList& params = {})
 
 qint64 contar(const QString& sql)
 {
-    return db::escalar(db::ConexaoBanco::banco(), sql).toLongLong();
+    return db::escalar(db::ConexaoBanco::banco(), sql).valor().toLongLong();
 }
 
 } // namespace
@@ -538,6 +538,7 @@ private slots:
         QImage logo;
         QVERIFY(logo.loadFromData(
             db::escalar(db::ConexaoBanco::banco(), u"SELECT logotipo FROM \"configurações\""_s)
+                .valor()
                 .toByteArray()));
         QCOMPARE(logo.size(), QSize(604, 97));
         const auto figuras = linhas(u"SELECT produto, \"Figura\" FROM produtos UNION ALL "
@@ -576,15 +577,15 @@ private slots:
         const QString arquivo = dir.filePath(u"falha.db"_s);
         QVERIFY(db::criarArquivoBanco(arquivo, nullptr));
         {
-            QSqlDatabase b = db::abrirArquivo(arquivo, nome);
+            QSqlDatabase b = db::abrirArquivo(arquivo, nome, nullptr);
             QVERIFY(b.isOpen());
             // The quotes are written last: without their table the fill fails.
             QVERIFY(db::executar(b, u"DROP TABLE \"itens variavel\""_s));
             QString erro;
             QVERIFY(!db::preencherDemo(b, &erro));
             QVERIFY2(erro.contains(u"itens variavel"), qPrintable(erro));
-            QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM perfil"_s).toLongLong(), 0);
-            QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM produtos"_s).toLongLong(), 0);
+            QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM perfil"_s).valor().toLongLong(), 0);
+            QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM produtos"_s).valor().toLongLong(), 0);
         }
         db::fecharArquivo(nome);
     }

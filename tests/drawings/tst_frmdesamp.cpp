@@ -34,9 +34,11 @@ QLineEdit* caixa(QWidget& f, const QString& nome)
 
 QVariantList linha(qint64 numero)
 {
-    QSqlQuery q = db::consultar(
-        db::ConexaoBanco::banco(),
-        u"SELECT produto, produto2, a2, b2, c2 FROM figura WHERE numero = ?"_s, {numero});
+    QSqlQuery q =
+        db::consultar(db::ConexaoBanco::banco(),
+                      u"SELECT produto, produto2, a2, b2, c2 FROM figura WHERE numero = ?"_s,
+                      {numero})
+            .valor();
     if (!q.next())
         return {};
     return {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
@@ -159,7 +161,7 @@ private Q_SLOTS:
         f.Renomear(escolhida);
         QCOMPARE(ler(padrao), ler(escolhida));
         QVERIFY(f.Gravar());
-        QCOMPARE(db::escalar(banco_->banco(), u"SELECT figura FROM figura"_s).toByteArray(),
+        QCOMPARE(db::escalar(banco_->banco(), u"SELECT figura FROM figura"_s).valor().toByteArray(),
                  ler(escolhida));
 
         // A name not yet used asks the other question and creates the file.

@@ -119,9 +119,11 @@ std::pair<qint64, QString> clienteDe(const QString& texto, const QComboBox* list
     if (lista && lista->findText(texto) >= 0) {
         if (const auto m = re.match(texto); m.hasMatch()) {
             const qint64 c = m.captured(1).toLongLong();
-            const QVariant nome = db::escalar(
-                b(), u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_s,
-                {c});
+            const QVariant nome =
+                db::escalar(
+                    b(), u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_s,
+                    {c})
+                    .valor();
             if (!nome.isNull())
                 return {c, nome.toString()};
         }
@@ -783,9 +785,9 @@ void Rodada::calcular()
         return;
     }
     const QString obra =
-        db::escalar(b(), u"SELECT \"RelObra\" FROM \"configurações\""_s).toString();
+        db::escalar(b(), u"SELECT \"RelObra\" FROM \"configurações\""_s).valor().toString();
     const qint64 numero =
-        db::escalar(b(), u"SELECT relnumvenda FROM \"configurações\""_s).toLongLong();
+        db::escalar(b(), u"SELECT relnumvenda FROM \"configurações\""_s).valor().toLongLong();
     if (numero != calculada || obra != banco_.value(calculada).obra)
         diferenca(u"o cálculo usou a obra "_s + QString::number(numero) + u" '"_s + obra +
                   u"', gravada: "_s + QString::number(calculada) + u" '"_s +
@@ -820,7 +822,8 @@ QString Rodada::conferirBanco() const
     QMap<qint64, VendaM> real;
     QStringList erros;
     QSqlQuery q = db::consultar(b(), u"SELECT \"sequencia vendas\", \"cliente vendas\", "
-                                     u"\"nome cliente\", obra FROM vendas ORDER BY 1"_s);
+                                     u"\"nome cliente\", obra FROM vendas ORDER BY 1"_s)
+                      .valor();
     while (q.next()) {
         VendaM& v = real[q.value(0).toLongLong()];
         v.cliente = q.value(1).toLongLong();
@@ -829,13 +832,15 @@ QString Rodada::conferirBanco() const
     }
     QMap<qint64, QStringList> vars;
     q = db::consultar(b(), u"SELECT \"codigo venda\", \"codigo item venda\", variavel, formula "
-                           u"FROM \"itens variavel\""_s);
+                           u"FROM \"itens variavel\""_s)
+            .valor();
     while (q.next())
         vars[q.value(1).toLongLong()] << q.value(2).toString() + u'=' + q.value(3).toString();
     QSet<qint64> itensVistos;
     q = db::consultar(b(), u"SELECT \"codigo venda\", \"sequencia item venda\", produto, "
                            u"\"largura produto\", \"altura produto\", \"qtde produto\", vidro "
-                           u"FROM \"itens vendas calculo\" ORDER BY 2"_s);
+                           u"FROM \"itens vendas calculo\" ORDER BY 2"_s)
+            .valor();
     while (q.next()) {
         const qint64 n = q.value(0).toLongLong();
         const qint64 s = q.value(1).toLongLong();
@@ -863,7 +868,8 @@ QString Rodada::conferirBanco() const
         q = db::consultar(b(), u"SELECT \"codigo venda\", \"perfil "_s + t + u"\", \"medida "_s +
                                    t + u"\", \"qtde "_s + t + u"\", \""_s +
                                    (ace ? u"Usado"_s : u"usado"_s) + u"\" FROM \""_s + t +
-                                   u"\" ORDER BY \"Sequencia "_s + t + u"\""_s);
+                                   u"\" ORDER BY \"Sequencia "_s + t + u"\""_s)
+                .valor();
         while (q.next()) {
             const qint64 n = q.value(0).toLongLong();
             if (!real.contains(n)) {

@@ -55,7 +55,7 @@ QSqlDatabase b()
 
 qint64 contar(const QString& sql, const QVariantList& p = {})
 {
-    return db::escalar(b(), sql, p).toLongLong();
+    return db::escalar(b(), sql, p).valor().toLongLong();
 }
 
 // A stored quote with one item of JAN and its customer text.
@@ -254,7 +254,8 @@ private Q_SLOTS:
         QSqlQuery q = db::consultar(b(), u"SELECT \"cliente vendas\", \"nome cliente\", "
                                          u"\"mao obra porcent\", \"tipo pintura\", "
                                          u"\"ajuda produto\", txtnvenda FROM vendas WHERE "
-                                         u"\"sequencia vendas\" = 5"_s);
+                                         u"\"sequencia vendas\" = 5"_s)
+                          .valor();
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), codigo);
         QCOMPARE(q.value(1).toString(), nome);
@@ -301,7 +302,8 @@ private Q_SLOTS:
         QSqlQuery q = db::consultar(b(),
                                     u"SELECT \"mao obra reais\", \"mao obra porcent\" FROM "
                                     u"vendas WHERE obra = ?"_s,
-                                    {u"Casa"_s});
+                                    {u"Casa"_s})
+                          .valor();
         if (recusado) {
             QVERIFY(!q.next());
             QCOMPARE(dialogos_->textos(),
@@ -335,12 +337,14 @@ private Q_SLOTS:
         QCOMPARE(
             db::escalar(b(),
                         u"SELECT vidro FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                .valor()
                 .toString(),
             u"INCOLOR 8"_s);
         QCOMPARE(
             db::escalar(
                 b(),
                 u"SELECT \"sequencia item venda\" FROM \"itens vendas calculo\" WHERE \"codigo venda\" = 2"_s)
+                .valor()
                 .toLongLong(),
             11);
         QVERIFY(dialogos_->mensagens.isEmpty());
@@ -411,6 +415,7 @@ private Q_SLOTS:
             u"Ao Armazenar o Orçamento ele será adicionado à lista 'Armazenados'. Deseja continuar?"_s);
         QCOMPARE(db::escalar(
                      b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .valor()
                      .toString(),
                  u"1"_s);
         QCOMPARE(o.vendaAtual(), 1);
@@ -423,11 +428,13 @@ private Q_SLOTS:
         QVERIFY(o.GravarVenda());
         QCOMPARE(db::escalar(
                      b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .valor()
                      .toString(),
                  u"1"_s);
         achar<QPushButton>(&o, u"cmdArmazenar"_s)->click();
         QCOMPARE(db::escalar(
                      b(), u"SELECT \"ajuda produto\" FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .valor()
                      .toString(),
                  u"0"_s);
         QCOMPARE(o.vendaAtual(), 0);
@@ -588,11 +595,13 @@ private Q_SLOTS:
             db::escalar(
                 b(),
                 u"SELECT produto || '|' || vidro FROM \"itens vendas calculo\" WHERE \"sequencia item venda\" = 10"_s)
+                .valor()
                 .toString(),
             u"POR|FUME 8"_s);
         QStringList variaveis;
         QSqlQuery q = db::consultar(b(), u"SELECT variavel, formula FROM \"itens variavel\" "
-                                         u"WHERE \"codigo item venda\" = 10 ORDER BY sequencia"_s);
+                                         u"WHERE \"codigo item venda\" = 10 ORDER BY sequencia"_s)
+                          .valor();
         while (q.next())
             variaveis << q.value(0).toString() + u'=' + q.value(1).toString();
         QCOMPARE(variaveis.join(u','), u"E=0.25,F=E*2"_s);
@@ -674,7 +683,9 @@ private Q_SLOTS:
         QVERIFY(db::executar(b(), u"UPDATE vendas SET \"mao obra porcent\" = 40"_s));
         QVERIFY(o.GravarVenda());
         const auto margem = [this] {
-            return db::escalar(b(), u"SELECT \"mao obra porcent\" FROM vendas"_s).toDouble();
+            return db::escalar(b(), u"SELECT \"mao obra porcent\" FROM vendas"_s)
+                .valor()
+                .toDouble();
         };
         QCOMPARE(margem(), 40.0);
         QCOMPARE(texto(&o, u"txtObra"_s), u"Obra 1 B"_s);
@@ -724,6 +735,7 @@ private Q_SLOTS:
         for (qint64 n : {1, 2, 3})
             QCOMPARE(
                 db::escalar(b(), u"SELECT obra FROM vendas WHERE \"sequencia vendas\" = ?"_s, {n})
+                    .valor()
                     .toString(),
                 u"Obra "_s + QString::number(n));
     }
@@ -746,6 +758,7 @@ private Q_SLOTS:
         QVERIFY(o.GravarVenda());
         QCOMPARE(db::escalar(b(), u"SELECT \"nome cliente\" || '|' || obra FROM vendas WHERE "
                                   u"\"sequencia vendas\" = 2"_s)
+                     .valor()
                      .toString(),
                  u"Ana|Obra nova"_s);
         QCOMPARE(contar(u"SELECT COUNT(*) FROM \"itens vendas calculo\""_s), 1);
@@ -832,6 +845,7 @@ private Q_SLOTS:
         QCOMPARE(dialogos_->textos().value(0), u"Deseja gravar as alterações?"_s);
         QCOMPARE(dialogos_->mensagens.first().botoes, ui::Botoes::SimNaoCancelar);
         QCOMPARE(db::escalar(b(), u"SELECT obra FROM vendas WHERE \"sequencia vendas\" = 2"_s)
+                     .valor()
                      .toString(),
                  gravada);
         const bool cancelou = resposta == int(ui::Resposta::Cancelar);
@@ -842,9 +856,10 @@ private Q_SLOTS:
             // The job priced is the quote stored, never edits left unsaved.
             QCOMPARE(contar(u"SELECT COUNT(*) FROM reltotal"_s), cancelou ? 0 : 1);
             if (!cancelou)
-                QCOMPARE(
-                    db::escalar(b(), u"SELECT \"RelObra\" FROM \"configurações\""_s).toString(),
-                    gravada);
+                QCOMPARE(db::escalar(b(), u"SELECT \"RelObra\" FROM \"configurações\""_s)
+                             .valor()
+                             .toString(),
+                         gravada);
         }
     }
 
@@ -904,6 +919,7 @@ private Q_SLOTS:
         QVERIFY(o.GravarVenda());
         QCOMPARE(
             db::escalar(b(), u"SELECT \"cliente vendas\" || '|' || \"nome cliente\" FROM vendas"_s)
+                .valor()
                 .toString(),
             u"12|Maria"_s);
         for (const QString& nome :

@@ -484,7 +484,7 @@ void TstRelatorio::conexaoContinuaGravavel()
     QVERIFY2(db::executar(banco.banco(), u"INSERT INTO \"venda\" (\"numerovenda\") VALUES (?)"_s,
                           {u"9"_s}, &erro),
              qPrintable(erro));
-    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"venda\""_s).toInt(), 1);
+    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"venda\""_s).valor().toInt(), 1);
     // A failing report leaves it writable too.
     QVERIFY(!renderizar(u"[relatorio]\n[fonte v]\nSELECT x FROM nada\n"_s,
                         banco.pasta() + u"/x.pdf"_s, &erro));
@@ -787,7 +787,8 @@ void TstRelatorio::saidaPdf()
     if (!especial)
         QCOMPARE(resumo(alvo), original);
     // The database is whole and still opens.
-    QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"configurações\""_s).toInt(), 1);
+    QCOMPARE(
+        db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"configurações\""_s).valor().toInt(), 1);
 }
 
 QTEST_MAIN(TstRelatorio)

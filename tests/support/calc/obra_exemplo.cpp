@@ -184,7 +184,7 @@ QStringList instantaneo(QSqlDatabase banco)
     QStringList linhas;
     for (const char16_t* t : tabelas) {
         const QString nome = QString::fromUtf16(t);
-        QSqlQuery q = db::consultar(banco, u"SELECT * FROM "_s + db::id(nome));
+        QSqlQuery q = db::consultar(banco, u"SELECT * FROM "_s + db::id(nome)).valor();
         while (q.next()) {
             QStringList valores;
             const QSqlRecord r = q.record();

@@ -24,9 +24,10 @@ bool criarFalha(const QSqlDatabase& banco, const QString& tabela, const QString&
                 const QString& mensagem, const QString& condicao)
 {
     if (!servidor(banco)) {
-        return executar(banco, u"CREATE TRIGGER falha BEFORE " + momento + u" ON " + id(tabela) +
-                                   (condicao.isEmpty() ? QString() : u" WHEN " + condicao) +
-                                   u" BEGIN SELECT RAISE(ABORT, " + literal(mensagem) + u"); END");
+        return static_cast<bool>(
+            executar(banco, u"CREATE TRIGGER falha BEFORE " + momento + u" ON " + id(tabela) +
+                                (condicao.isEmpty() ? QString() : u" WHEN " + condicao) +
+                                u" BEGIN SELECT RAISE(ABORT, " + literal(mensagem) + u"); END"));
     }
     return executar(banco, u"CREATE OR REPLACE FUNCTION korvald_falha() RETURNS trigger "
                            u"LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; "
@@ -40,8 +41,8 @@ bool criarFalha(const QSqlDatabase& banco, const QString& tabela, const QString&
 bool removerFalha(const QSqlDatabase& banco, const QString& tabela)
 {
     if (!servidor(banco))
-        return executar(banco, QStringLiteral("DROP TRIGGER falha"));
-    return executar(banco, u"DROP TRIGGER falha ON " + id(tabela));
+        return static_cast<bool>(executar(banco, QStringLiteral("DROP TRIGGER falha")));
+    return static_cast<bool>(executar(banco, u"DROP TRIGGER falha ON " + id(tabela)));
 }
 
 } // namespace db

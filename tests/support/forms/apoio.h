@@ -96,7 +96,7 @@ inline qint64 contar(const QString& tabela, const QString& condicao = {},
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + db::id(tabela);
     if (!condicao.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicao;
-    return db::escalar(db::ConexaoBanco::banco(), sql, params).toLongLong();
+    return db::escalar(db::ConexaoBanco::banco(), sql, params).valor().toLongLong();
 }
 
 inline QVariant valor(const QString& tabela, const QString& coluna, const QString& chave,
@@ -106,7 +106,8 @@ inline QVariant valor(const QString& tabela, const QString& coluna, const QStrin
                        QStringLiteral("SELECT ") + db::id(coluna) + QStringLiteral(" FROM ") +
                            db::id(tabela) + QStringLiteral(" WHERE ") + db::id(chave) +
                            QStringLiteral(" = ?"),
-                       {k});
+                       {k})
+        .valor();
 }
 
 } // namespace apoio
