@@ -7,7 +7,6 @@
 #include "app/mdiprincipal.h"
 #include "app/modkorvald.h"
 #include "app/relatorios.h"
-#include "forms/formularioregistro.h"
 #include "catalogue/frmacessorios.h"
 #include "catalogue/frmclientes.h"
 #include "catalogue/frmconfig.h"
@@ -21,6 +20,7 @@
 #include "costing/servicos.h"
 #include "drawings/frmdesamp.h"
 #include "drawings/frmpaint.h"
+#include "forms/formularioregistro.h"
 #include "quotes/orcamentos.h"
 
 #include <QHash>

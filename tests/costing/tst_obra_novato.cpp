@@ -26,8 +26,8 @@
 // materials 160,80 + 59,40 + 40,00 + 216,00 = 476,20; price 3 x 199,42 =
 // 598,26. Labour 3 x 1,20 m² = 3,60 m² x 150 = 540,00; profit 598,26 -
 // 476,20 - 540,00 = -417,94: no profit at 30 %.
-#include "calc/obra_exemplo.h"
 #include "calc/calculo.h"
+#include "calc/obra_exemplo.h"
 #include "costing/frmcustodetalhe.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
