@@ -1,3 +1,5 @@
+// One file for the window: a third of it is montar(), the layout of its three
+// tabs built in code; what remains is the behaviour of those same controls.
 #include "costing/frmcustodetalhe.h"
 
 #include "calc/calculo.h"
