@@ -74,10 +74,10 @@ bool gravarMarcador(const QString& arquivo, const Marcador& m)
 
 QString arquivoMensagens()
 {
-    const QString nome = QString::fromUtf16(arquivos::nomes::kMensagem);
-    QString p = arquivos::acharArquivo(arquivos::pastaPrograma(), nome);
+    const QString nome = QString::fromUtf16(files::nomes::kMensagem);
+    QString p = files::acharArquivo(files::pastaPrograma(), nome);
     if (p.isEmpty())
-        p = arquivos::acharArquivo(arquivos::pastaDados(), nome);
+        p = files::acharArquivo(files::pastaDados(), nome);
     return p;
 }
 
@@ -95,7 +95,7 @@ QString proximaMensagem(const QString& mensagens, const QString& marcador)
 
 bool mostrarNaAbertura()
 {
-    if (lerMarcador(arquivos::arquivoMarcador()).marca.compare(u"Nao", Qt::CaseInsensitive) == 0)
+    if (lerMarcador(files::arquivoMarcador()).marca.compare(u"Nao", Qt::CaseInsensitive) == 0)
         return false;
     return !lerMensagens(arquivoMensagens()).isEmpty();
 }
@@ -154,7 +154,7 @@ Avisos::Avisos(QWidget* pai) : QWidget(pai)
     Option1_->setObjectName(QStringLiteral("Option1"));
     Option1_->setAutoExclusive(false);
     Option1_->setChecked(
-        lerMarcador(arquivos::arquivoMarcador()).marca.compare(u"Nao", Qt::CaseInsensitive) == 0);
+        lerMarcador(files::arquivoMarcador()).marca.compare(u"Nao", Qt::CaseInsensitive) == 0);
     connect(Option1_, &OpcaoAbertura::marcada, this, &Avisos::marcar);
     raiz->addWidget(Option1_);
 
@@ -189,14 +189,14 @@ QString Avisos::texto() const
 
 void Avisos::ProximaMensagem()
 {
-    const QString m = proximaMensagem(arquivoMensagens(), arquivos::arquivoMarcador());
+    const QString m = proximaMensagem(arquivoMensagens(), files::arquivoMarcador());
     if (!m.isEmpty())
         Text1_->setPlainText(m);
 }
 
 void Avisos::marcar(bool marcada)
 {
-    const QString arquivo = arquivos::arquivoMarcador();
+    const QString arquivo = files::arquivoMarcador();
     Marcador m = lerMarcador(arquivo);
     m.marca = marcada ? QStringLiteral("Nao") : QStringLiteral("Iniciar");
     // The choice holds only when written: otherwise the user is told, or the

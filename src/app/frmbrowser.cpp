@@ -42,9 +42,8 @@ bool paginaLocal(const QUrl& url)
 
 QString enderecoSite()
 {
-    return arquivos::lerPerfil(arquivos::arquivoConfiguracao(),
-                               QString::fromUtf16(arquivos::kSecaoSistema),
-                               QStringLiteral("SiteWeb"));
+    return files::lerPerfil(files::arquivoConfiguracao(), QString::fromUtf16(files::kSecaoSistema),
+                            QStringLiteral("SiteWeb"));
 }
 
 QString dicaSite()
@@ -56,11 +55,10 @@ QString dicaSite()
 
 QString paginaInicialAjuda()
 {
-    const QString nome = QString::fromUtf16(arquivos::nomes::kAjudaInicial);
-    QString p = arquivos::acharArquivo(arquivos::pastaPrograma(), nome);
+    const QString nome = QString::fromUtf16(files::nomes::kAjudaInicial);
+    QString p = files::acharArquivo(files::pastaPrograma(), nome);
     if (p.isEmpty())
-        p = arquivos::acharArquivo(QDir(arquivos::pastaDados()).filePath(QStringLiteral("ajuda")),
-                                   nome);
+        p = files::acharArquivo(QDir(files::pastaDados()).filePath(QStringLiteral("ajuda")), nome);
     return p;
 }
 

@@ -126,10 +126,10 @@ bool frmCorte::Gravar()
         }
         textos << ui::numeroBrLivre(*n);
     }
-    const QString ini = arquivos::arquivoConfiguracao();
-    bool ok = arquivos::gravarPerfil(ini, kSecao, u"Plano"_s, cboPlano_->currentData().toString());
+    const QString ini = files::arquivoConfiguracao();
+    bool ok = files::gravarPerfil(ini, kSecao, u"Plano"_s, cboPlano_->currentData().toString());
     for (size_t i = 0; i < std::size(valores); ++i)
-        ok = ok && arquivos::gravarPerfil(ini, kSecao, valores[i].chave, textos[qsizetype(i)]);
+        ok = ok && files::gravarPerfil(ini, kSecao, valores[i].chave, textos[qsizetype(i)]);
     if (!ok) {
         ui::dialogos().mensagem(u"Não foi possível gravar as configurações de corte em "_s + ini +
                                     u'.',

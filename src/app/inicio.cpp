@@ -32,11 +32,11 @@ namespace {
 
 QString secaoBanco()
 {
-    return QString::fromUtf16(arquivos::kSecaoBanco);
+    return QString::fromUtf16(files::kSecaoBanco);
 }
 QString chaveCaminho()
 {
-    return QString::fromUtf16(arquivos::kChaveCaminho);
+    return QString::fromUtf16(files::kChaveCaminho);
 }
 
 bool naoEscolhido(const QString& caminho)
@@ -89,8 +89,8 @@ bool abrirPedindoSenha(const QString& endereco, QString* erro)
 // but the next start will ask for it again.
 void lembrarBanco(const QString& caminho)
 {
-    const QString ini = arquivos::arquivoConfiguracao();
-    if (arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), caminho))
+    const QString ini = files::arquivoConfiguracao();
+    if (files::gravarPerfil(ini, secaoBanco(), chaveCaminho(), caminho))
         return;
     avisoBanco(QString::fromUtf16(mensagens::kIniNaoGravado).arg(QDir::toNativeSeparators(ini)),
                ui::Icone::Aviso);
@@ -105,13 +105,13 @@ bool EscolherBanco()
         QStringLiteral("Banco de dados (*.mdb *.db *.sqlite *.sqlite3);;Todos os arquivos (*)");
     for (;;) {
         const QString nome = ui::dialogos().abrirArquivo(
-            QString::fromUtf16(mensagens::kTituloEscolha), arquivos::pastaPrograma(), filtro);
+            QString::fromUtf16(mensagens::kTituloEscolha), files::pastaPrograma(), filtro);
         // The chooser's own starting name coming back unchanged is a cancel too.
         if (nome.isEmpty() || nome == QStringView(kNomeInicialEscolha))
             return false;
         if (nome.toLower().endsWith(u"*.mdb"))
             continue;
-        arquivos::definirCaminhoBanco(nome);
+        files::definirCaminhoBanco(nome);
         lembrarBanco(nome);
         return true;
     }
@@ -125,7 +125,7 @@ bool CriarBancoNovo()
                                     ui::Botoes::SimNao) != ui::Resposta::Sim)
             return false;
         QString nome = ui::dialogos().salvarArquivo(QString::fromUtf16(mensagens::kTituloNovoBanco),
-                                                    arquivos::pastaPrograma(),
+                                                    files::pastaPrograma(),
                                                     QStringLiteral("Banco de dados (*.db)"));
         if (nome.isEmpty())
             return false;
@@ -137,14 +137,15 @@ bool CriarBancoNovo()
                                                   ui::Botoes::SimNao) == ui::Resposta::Sim;
         ui::CursorEspera();
         QString erro;
-        const bool criado = db::criarArquivoBanco(nome, demo ? &db::preencherDemo : nullptr, &erro);
+        const bool criado =
+            db::criarArquivoBanco(nome, demo ? &demo::preencherDemo : nullptr, &erro);
         ui::CursorNormal();
         if (!criado) {
             ui::dialogos().mensagem(erro, ui::Icone::Erro,
                                     QString::fromUtf16(mensagens::kTituloNovoBanco));
             continue;
         }
-        arquivos::definirCaminhoBanco(nome);
+        files::definirCaminhoBanco(nome);
         lembrarBanco(nome);
         return true;
     }
@@ -152,18 +153,17 @@ bool CriarBancoNovo()
 
 bool localizarBanco()
 {
-    QString caminho =
-        arquivos::lerPerfil(arquivos::arquivoConfiguracao(), secaoBanco(), chaveCaminho());
-    arquivos::definirCaminhoBanco(caminho);
+    QString caminho = files::lerPerfil(files::arquivoConfiguracao(), secaoBanco(), chaveCaminho());
+    files::definirCaminhoBanco(caminho);
     if (naoEscolhido(caminho)) {
         avisoBanco(QString::fromUtf16(mensagens::kSelecioneBanco), ui::Icone::Pergunta);
         if (!EscolherBanco())
             CriarBancoNovo();
     }
     for (;;) {
-        while (!bancoExiste(arquivos::caminhoBanco())) {
+        while (!bancoExiste(files::caminhoBanco())) {
             // A stored path on a share that is down: Cancelar ends the start.
-            const bool escolhido = !naoEscolhido(arquivos::caminhoBanco());
+            const bool escolhido = !naoEscolhido(files::caminhoBanco());
             const ui::Resposta r = ui::dialogos().mensagem(
                 QString::fromUtf16(mensagens::kBancoNaoEncontrado), ui::Icone::Aviso,
                 QString::fromUtf16(mensagens::kTituloBanco),
@@ -173,9 +173,9 @@ bool localizarBanco()
             EscolherBanco();
         }
         QString erro;
-        if (abrirPedindoSenha(arquivos::caminhoBanco(), &erro))
+        if (abrirPedindoSenha(files::caminhoBanco(), &erro))
             return true;
-        if (erro.isEmpty() && db::ehEnderecoServidor(arquivos::caminhoBanco()))
+        if (erro.isEmpty() && db::ehEnderecoServidor(files::caminhoBanco()))
             return false; // the password was not given
         avisoBanco(erro.isEmpty()
                        ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
@@ -188,25 +188,24 @@ bool localizarBanco()
 
 QString caminhoBancoDemo()
 {
-    return QDir(arquivos::pastaPrograma()).filePath(QStringLiteral("demo/korvald-demo.db"));
+    return QDir(files::pastaPrograma()).filePath(QStringLiteral("demo/korvald-demo.db"));
 }
 
 bool prepararDemo(QString* erro)
 {
-    const QString ini = arquivos::arquivoConfiguracao();
+    const QString ini = files::arquivoConfiguracao();
     const QString demo = caminhoBancoDemo();
     if (QFileInfo::exists(ini)) {
-        const QString atual = arquivos::lerPerfil(ini, secaoBanco(), chaveCaminho());
+        const QString atual = files::lerPerfil(ini, secaoBanco(), chaveCaminho());
         if (QFileInfo(atual) != QFileInfo(demo) || QFileInfo::exists(demo))
             return true;
     }
     if (!QFileInfo::exists(demo)) {
         QDir().mkpath(QFileInfo(demo).absolutePath());
-        if (!db::criarArquivoBanco(demo, &db::preencherDemo, erro))
+        if (!db::criarArquivoBanco(demo, &demo::preencherDemo, erro))
             return false;
     }
-    if (!QFileInfo::exists(ini) &&
-        !arquivos::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
+    if (!QFileInfo::exists(ini) && !files::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
         if (erro)
             *erro = QStringLiteral("Não foi possível gravar ") + ini + u'.';
         return false;
@@ -241,8 +240,8 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     splash->show();
     QCoreApplication::processEvents();
 
-    const QString prog = arquivos::pastaPrograma();
-    arquivos::extrairArquivoInstalacao(prog, arquivos::programaArquivador());
+    const QString prog = files::pastaPrograma();
+    files::extrairArquivoInstalacao(prog, files::programaArquivador());
 
     if (!localizarBanco()) {
         ui::CursorNormal();
@@ -254,7 +253,7 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     ui::CursorEspera();
     if (splash)
         splash->pausa();
-    arquivos::definirPastaAtualizacao({});
+    files::definirPastaAtualizacao({});
 
     auto* principal = new mdiPrincipal;
     principal->setAttribute(Qt::WA_DeleteOnClose);

@@ -48,7 +48,7 @@ inline constexpr char16_t kIncluirDemo[] =
 //  - a file that opens but is not a database of this program shows the
 //    connection's message and goes back to the chooser; cancelling it there
 //    ends the start.
-// On success the path is in arquivos::caminhoBanco() (and pastaBanco()), the
+// On success the path is in files::caminhoBanco() (and pastaBanco()), the
 // shared connection is open, and true is returned. False: the program ends.
 bool localizarBanco();
 

@@ -62,17 +62,17 @@ template <class T> std::vector<Operacao> comandosDeRegistro()
 
 std::vector<DefinicaoJanela> montarTabela()
 {
-    using cadastro::FormularioRegistro;
-    using desenhos::FrmDesAmp;
-    using desenhos::frmPaint;
-    using orcamento::Orcamentos;
+    using drawings::FrmDesAmp;
+    using drawings::frmPaint;
+    using forms::FormularioRegistro;
+    using quotes::Orcamentos;
     const QKeyCombination semAtalho;
 
     std::vector<DefinicaoJanela> t;
     t.push_back({Janela::Acessorios,
                  u"frmAcessorios",
                  true,
-                 fabrica<cadastro::frmAcessorios>(),
+                 fabrica<catalogue::frmAcessorios>(),
                  comandosDeRegistro<FormularioRegistro>(),
                  {{u"mnuCadastro", 10, u"Acessórios", u"mnuCadAcessorios"},
                   {u"mnuCadPrecos", 10, u"Acessórios", u"mnuPrcAcessorios"}},
@@ -80,15 +80,15 @@ std::vector<DefinicaoJanela> montarTabela()
     t.push_back({Janela::Clientes,
                  u"frmClientes",
                  true,
-                 fabrica<cadastro::frmClientes>(),
+                 fabrica<catalogue::frmClientes>(),
                  comandosDeRegistro<FormularioRegistro>(),
                  {{u"mnuCadastro", 20, u"Clientes", u"mnuCadClientes", Qt::Key_F4}},
                  {}});
     t.push_back({Janela::Config,
                  u"frmConfig",
                  true,
-                 fabrica<cadastro::frmConfig>(),
-                 {KORVALD_OP(C::Salvar, cadastro::frmConfig, Gravar, SalvoComSucesso)},
+                 fabrica<catalogue::frmConfig>(),
+                 {KORVALD_OP(C::Salvar, catalogue::frmConfig, Gravar, SalvoComSucesso)},
                  {{u"mnuCadastro", 30, u"Configurações", u"mnuCadConfig"}},
                  {}});
     t.push_back({Janela::Corte,
@@ -123,56 +123,56 @@ std::vector<DefinicaoJanela> montarTabela()
     t.push_back({Janela::Pedido,
                  u"frmPedido",
                  true,
-                 fabrica<custos::frmPedido>(),
-                 comandosDeRegistro<custos::frmPedido>(),
+                 fabrica<costing::frmPedido>(),
+                 comandosDeRegistro<costing::frmPedido>(),
                  {{u"mnuCadPedidos", 10, u"Pedido Avulso de barras", u"mnuCadPedidoBarras"}},
                  {}});
     t.push_back({Janela::Perfis,
                  u"frmPerfis",
                  true,
-                 fabrica<cadastro::frmPerfis>(),
+                 fabrica<catalogue::frmPerfis>(),
                  comandosDeRegistro<FormularioRegistro>(),
                  {{u"mnuCadastro", 70, u"Perfis", u"mnuCadPerfis"}},
                  {}});
     t.push_back({Janela::PrcAluminios,
                  u"frmPrcAluminios",
                  true,
-                 fabrica<cadastro::frmPrcAluminios>(),
-                 {KORVALD_OP(C::Salvar, cadastro::frmPrcAluminios, Gravar, SalvoComSucesso)},
+                 fabrica<catalogue::frmPrcAluminios>(),
+                 {KORVALD_OP(C::Salvar, catalogue::frmPrcAluminios, Gravar, SalvoComSucesso)},
                  {{u"mnuCadPrecos", 20, u"Alumínio", u"mnuPrcAluminio"}},
                  {}});
     t.push_back({Janela::PrcAnodiz,
                  u"frmPrcAnodiz",
                  true,
-                 fabrica<cadastro::frmPrcAnodiz>(),
+                 fabrica<catalogue::frmPrcAnodiz>(),
                  {},
                  {{u"mnuCadPrecos", 30, u"Acabamento", u"mnuPrcAcabamento"}},
                  {}});
     t.push_back({Janela::PrcVidros,
                  u"frmPrcVidros",
                  true,
-                 fabrica<cadastro::frmPrcVidros>(),
+                 fabrica<catalogue::frmPrcVidros>(),
                  {},
                  {{u"mnuCadPrecos", 40, u"Vidro", u"mnuPrcVidro"}},
                  {}});
     t.push_back({Janela::Produtos,
                  u"frmProdutos",
                  true,
-                 fabrica<cadastro::frmProdutos>(),
+                 fabrica<catalogue::frmProdutos>(),
                  comandosDeRegistro<FormularioRegistro>(),
                  {{u"mnuCadastro", 90, u"Produtos", u"mnuCadProdutos"}},
                  {}});
     t.push_back({Janela::Sobras,
                  u"frmSobras",
                  true,
-                 fabrica<cadastro::frmSobras>(),
+                 fabrica<catalogue::frmSobras>(),
                  comandosDeRegistro<FormularioRegistro>(),
                  {{u"mnuCadastro", 100, u"Sobras", u"mnuCadSobras"}},
                  {}});
     t.push_back({Janela::CustoDetalhe,
                  u"frmcustodetalhe",
                  true,
-                 fabrica<custos::frmcustodetalhe>(),
+                 fabrica<costing::frmcustodetalhe>(),
                  {},
                  {{u"mnuExibir", 40, u"Mais Detalhes para o Último Cálculo", u"mnuExDetalhes"}},
                  {{Barra::Atalhos, 40, u"btnDetalhes", u"Mais Detalhes",
@@ -180,8 +180,8 @@ std::vector<DefinicaoJanela> montarTabela()
     t.push_back({Janela::OrcaProp,
                  u"frmOrcaProp",
                  true,
-                 fabrica<custos::frmOrcaProp>(),
-                 {KORVALD_OP(C::Salvar, custos::frmOrcaProp, Gravar, SalvoComSucesso)},
+                 fabrica<costing::frmOrcaProp>(),
+                 {KORVALD_OP(C::Salvar, costing::frmOrcaProp, Gravar, SalvoComSucesso)},
                  {},
                  {{Barra::Atalhos, 30, u"btnProposta", u"Proposta",
                    u"Proposta do orçamento - para imprimir entre no menu relatório !"}}});
@@ -343,7 +343,7 @@ bool janelaDisponivel(const QString& nome)
 
 void registrarJanelasDoPrograma()
 {
-    custos::definirServicos({
+    costing::definirServicos({
         [](const QString& arquivo) { AbrirRelatorio(arquivo); },
         []() -> QMenu* {
             mdiPrincipal* m = mdiPrincipal::instancia();

@@ -180,20 +180,20 @@ void mdiPrincipal::atualizarComandos()
 
 void mdiPrincipal::carregar()
 {
-    const QString prog = arquivos::pastaPrograma();
-    if (QFileInfo(arquivos::caminhoBanco()).isFile())
-        arquivos::definirPastaAtualizacao(
-            arquivos::escolherPastaAtualizacao(arquivos::pastasAtualizacaoCandidatas()));
-    arquivos::aplicarAtualizacao(arquivos::pastaAtualizacao(), arquivos::pastaBanco(), prog,
-                                 arquivos::caminhoBanco());
-    arquivos::prepararMarcador(arquivos::arquivoMarcador());
+    const QString prog = files::pastaPrograma();
+    if (QFileInfo(files::caminhoBanco()).isFile())
+        files::definirPastaAtualizacao(
+            files::escolherPastaAtualizacao(files::pastasAtualizacaoCandidatas()));
+    files::aplicarAtualizacao(files::pastaAtualizacao(), files::pastaBanco(), prog,
+                              files::caminhoBanco());
+    files::prepararMarcador(files::arquivoMarcador());
     carregarFundo();
 }
 
 void mdiPrincipal::carregarFundo()
 {
-    const QString fundo = arquivos::acharArquivo(arquivos::pastaPrograma(),
-                                                 QString::fromUtf16(arquivos::nomes::kFundo));
+    const QString fundo =
+        files::acharArquivo(files::pastaPrograma(), QString::fromUtf16(files::nomes::kFundo));
     if (fundo.isEmpty())
         return;
     const QPixmap imagem(fundo);
@@ -206,7 +206,7 @@ bool mdiPrincipal::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         if (splash_)
             splash_->close();
-        arquivos::removerAtualizador(arquivos::pastaPrograma());
+        files::removerAtualizador(files::pastaPrograma());
         CursorNormal();
         carregarFundo();
     }
@@ -236,7 +236,7 @@ bool mdiPrincipal::eventFilter(QObject* alvo, QEvent* e)
 
 void mdiPrincipal::closeEvent(QCloseEvent* e)
 {
-    arquivos::limparAuxiliares(arquivos::pastaPrograma());
+    files::limparAuxiliares(files::pastaPrograma());
 
     // A child with a pending insert refuses (and says so) before any other
     // window is closed.
@@ -370,17 +370,17 @@ void mdiPrincipal::abrir(ui::Janela janela, Abertura abertura)
 
 void mdiPrincipal::AbrirCalculadora()
 {
-    const QString calculadora = arquivos::programaCalculadora();
+    const QString calculadora = files::programaCalculadora();
     if (calculadora.isEmpty()) {
         ui::dialogos().mensagem(
             QStringLiteral("Nenhuma calculadora foi encontrada neste computador. Procurei: ") +
-                arquivos::calculadorasCandidatas().join(QStringLiteral(", ")) +
+                files::calculadorasCandidatas().join(QStringLiteral(", ")) +
                 QStringLiteral(". Instale uma delas ou indique o programa em KORVALD.ini, "
                                "seção [SISTEMA], chave Calculadora."),
             ui::Icone::Informacao, QStringLiteral("Calculadora"));
         return;
     }
-    arquivos::iniciarPrograma(calculadora, {});
+    files::iniciarPrograma(calculadora, {});
     QCoreApplication::processEvents();
 }
 

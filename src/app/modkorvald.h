@@ -15,9 +15,9 @@ class QWidget;
 
 namespace app {
 
-using arquivos::caminhoBanco;
-using arquivos::pastaAtualizacao;
-using arquivos::pastaBanco;
+using files::caminhoBanco;
+using files::pastaAtualizacao;
+using files::pastaBanco;
 using ui::CentralizarQuadros;
 using ui::CentralizarTela;
 using ui::CursorEspera;

@@ -139,7 +139,7 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
                                 ui::Icone::Aviso, u"Relatório"_s);
         return false;
     }
-    const QString caminho = relatorio::localizarArquivo(pastaRelatorios(), arquivo);
+    const QString caminho = report::localizarArquivo(pastaRelatorios(), arquivo);
     if (caminho.isEmpty()) {
         limpar();
         // A server database has no folder of its own: say which setting names it.
@@ -156,7 +156,7 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     // "nomepdf" names the PDF; it is no parameter of the data sources.
     QVariantHash fontes = parametros;
     const QString nomePdf = fontes.take(u"nomepdf"_s).toString();
-    auto r = std::make_unique<relatorio::Relatorio>();
+    auto r = std::make_unique<report::Relatorio>();
     QString erro;
     const bool ok = r->carregar(caminho, &erro) && executar(*r, fontes, &erro);
     if (fecharDepois_) {
@@ -173,12 +173,12 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     }
     relatorio_ = std::move(r);
     arquivo_ = arquivo;
-    nomePdf_ = nomePdf.isEmpty() ? QString() : relatorio::nomeArquivoSugerido(nomePdf);
+    nomePdf_ = nomePdf.isEmpty() ? QString() : report::nomeArquivoSugerido(nomePdf);
     setWindowTitle(u"Relatório"_s);
     impressora_.setFullPage(true);
     impressora_.setPageLayout(relatorio_->layoutPagina());
     impressora_.setDocName(nomePdf_.isEmpty()
-                               ? relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo)
+                               ? report::nomeArquivoSugerido(relatorio_->definicao().titulo)
                                : nomePdf_);
     preview_->updatePreview();
     preview_->setCurrentPage(1);
@@ -186,9 +186,9 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     return true;
 }
 
-bool frmRelatorios::executar(relatorio::Relatorio& r, const QVariantHash& parametros, QString* erro)
+bool frmRelatorios::executar(report::Relatorio& r, const QVariantHash& parametros, QString* erro)
 {
-    relatorio::Cancelamento cancelamento;
+    report::Cancelamento cancelamento;
     cancelamento_ = &cancelamento;
     pnlExecutando_->show();
     cmdCancelar_->setEnabled(true);
@@ -251,7 +251,7 @@ QString frmRelatorios::nomeSugerido() const
         return {};
     if (!nomePdf_.isEmpty())
         return nomePdf_ + u".pdf"_s;
-    return relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo) + u".pdf"_s;
+    return report::nomeArquivoSugerido(relatorio_->definicao().titulo) + u".pdf"_s;
 }
 
 void frmRelatorios::pintar(QPrinter* impressora)
@@ -330,7 +330,7 @@ void frmRelatorios::imprimir()
     impressora.setPageLayout(relatorio_->layoutPagina());
     // The print dialog offers the document name as the file name when
     // printing to a file: the same name as "Exportar para PDF".
-    impressora.setDocName(relatorio::nomeArquivoSugerido(relatorio_->definicao().titulo));
+    impressora.setDocName(report::nomeArquivoSugerido(relatorio_->definicao().titulo));
     QPrintDialog dialogo(&impressora, this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
@@ -351,7 +351,7 @@ void frmRelatorios::exportarPdf()
     if (!destino.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         destino += u".pdf"_s;
     // The database, the report files and other documents are never overwritten.
-    const QString recusa = relatorio::recusaSaidaPdf(destino, relatorio_->arquivosProtegidos());
+    const QString recusa = report::recusaSaidaPdf(destino, relatorio_->arquivosProtegidos());
     if (!recusa.isEmpty()) {
         ui::dialogos().mensagem(recusa, ui::Icone::Aviso, u"Exportar para PDF"_s);
         return;
@@ -366,12 +366,12 @@ void frmRelatorios::exportarPdf()
 
 QString pastaRelatorios()
 {
-    const QString pasta = arquivos::pastaBanco();
+    const QString pasta = files::pastaBanco();
     if (!pasta.isEmpty())
         return pasta;
     const QString banco = db::ConexaoBanco::arquivo();
     if (db::ehEnderecoServidor(banco))
-        return arquivos::pastaRelatoriosServidor();
+        return files::pastaRelatoriosServidor();
     return banco.isEmpty() ? QString() : QFileInfo(banco).absolutePath();
 }
 
@@ -412,7 +412,7 @@ void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
 
 QString senhaRelatorios()
 {
-    return arquivos::lerPerfil(arquivos::arquivoConfiguracao(), u"RELATORIO"_s, u"Senha"_s);
+    return files::lerPerfil(files::arquivoConfiguracao(), u"RELATORIO"_s, u"Senha"_s);
 }
 
 } // namespace app

@@ -68,12 +68,12 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    bool executar(relatorio::Relatorio& r, const QVariantHash& parametros, QString* erro);
+    bool executar(report::Relatorio& r, const QVariantHash& parametros, QString* erro);
     void pintar(QPrinter* impressora);
     void limpar();
     void atualizarEstado();
 
-    std::unique_ptr<relatorio::Relatorio> relatorio_;
+    std::unique_ptr<report::Relatorio> relatorio_;
     QString arquivo_;
     QString nomePdf_;
     QPrinter impressora_;
@@ -81,7 +81,7 @@ private:
     QLabel* lblPagina_ = nullptr;
     QWidget* pnlExecutando_ = nullptr;
     QPushButton* cmdCancelar_ = nullptr;
-    relatorio::Cancelamento* cancelamento_ = nullptr;
+    report::Cancelamento* cancelamento_ = nullptr;
     bool fecharDepois_ = false;
     QList<QAction*> acoesRelatorio_;
 };

@@ -14,7 +14,7 @@ namespace {
 QByteArray lerImagem(const QString& nome)
 {
     // The shared picture lookup: the picture folders, names in any case.
-    const QString arquivo = arquivos::acharFigura(nome);
+    const QString arquivo = files::acharFigura(nome);
     QFile f(arquivo);
     if (!arquivo.isEmpty() && f.open(QIODevice::ReadOnly))
         return f.readAll();

@@ -698,12 +698,12 @@ using plano::kRegra;
 ConfiguracaoCorte lerConfiguracaoCorte()
 {
     ConfiguracaoCorte c;
-    const QString arquivo = arquivos::arquivoConfiguracao();
+    const QString arquivo = files::arquivoConfiguracao();
     const QString secao = u"CORTE"_s;
-    c.otimizado = arquivos::lerPerfil(arquivo, secao, u"Plano"_s, kRegra)
+    c.otimizado = files::lerPerfil(arquivo, secao, u"Plano"_s, kRegra)
                       .compare(kOtimizado, Qt::CaseInsensitive) == 0;
     const auto numero = [&](const QString& chave, double padrao, double maximo) {
-        const QString texto = arquivos::lerPerfil(arquivo, secao, chave);
+        const QString texto = files::lerPerfil(arquivo, secao, chave);
         const auto v = ui::lerNumeroBr(texto);
         if (!v || !std::isfinite(*v) || *v < 0 || *v > maximo) {
             if (!texto.trimmed().isEmpty())

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
 
 namespace {
 QPointer<DESVIS> g_aberto;
@@ -25,7 +25,7 @@ DESVIS::DESVIS(const QString& produto, QWidget* parent)
     setWindowTitle(produto);
     setFrameShape(QFrame::Box);
     setAlignment(Qt::AlignCenter);
-    arquivo_ = arquivos::acharFigura(produto.trimmed());
+    arquivo_ = files::acharFigura(produto.trimmed());
     QPixmap p;
     if (!arquivo_.isEmpty() && p.load(arquivo_)) {
         // Sized to the picture, within the screen.
@@ -59,4 +59,4 @@ void DESVIS::mousePressEvent(QMouseEvent* event)
     close();
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace cadastro {
+namespace catalogue {
 
 class DESVIS : public QLabel {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     QString arquivo_;
 };
 
-} // namespace cadastro
+} // namespace catalogue

@@ -18,7 +18,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
+using forms::OpcoesCampo;
+using forms::RegraChave;
 
 namespace {
 
@@ -255,4 +259,4 @@ void frmAcessorios::AlteraP()
         close();
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -8,7 +8,9 @@
 class QButtonGroup;
 class QLabel;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
 
 class frmAcessorios : public FormularioRegistro {
     Q_OBJECT
@@ -38,4 +40,4 @@ private:
     QLabel* picFigura_ = nullptr;
 };
 
-} // namespace cadastro
+} // namespace catalogue

@@ -10,7 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::Filtro;
+using forms::FormularioRegistro;
+using forms::OpcoesCampo;
+using forms::RegraChave;
 
 namespace {
 
@@ -124,4 +129,4 @@ db::Resultado frmClientes::excluirDependentes(QSqlDatabase banco, const QVariant
     return db::excluirVendasDoCliente(banco, chave.toLongLong());
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -6,7 +6,9 @@
 class QComboBox;
 class QLineEdit;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
 
 class frmClientes : public FormularioRegistro {
     Q_OBJECT
@@ -23,4 +25,4 @@ private:
     QLineEdit* txtCodigo_ = nullptr;
 };
 
-} // namespace cadastro
+} // namespace catalogue

@@ -16,7 +16,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::escolherArquivoFigura;
 
 namespace {
 
@@ -194,4 +196,4 @@ bool frmConfig::Gravar()
     return true;
 }
 
-} // namespace cadastro
+} // namespace catalogue

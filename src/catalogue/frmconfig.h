@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 
-namespace cadastro {
+namespace catalogue {
 
 class frmConfig : public QWidget {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     bool rodapeTrocado_ = false;
 };
 
-} // namespace cadastro
+} // namespace catalogue

@@ -13,7 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
+using forms::OpcoesCampo;
+using forms::RegraChave;
 
 namespace {
 
@@ -286,4 +290,4 @@ QString frmPerfis::mensagemNaoEncontrado(const QString& resposta) const
     return u"O perfil "_s + resposta + u" não foi encontrado"_s;
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -13,7 +13,9 @@
 class QComboBox;
 class QLabel;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
 
 class frmPerfis : public FormularioRegistro {
     Q_OBJECT
@@ -48,4 +50,4 @@ private:
     QLabel* picFigura_ = nullptr;
 };
 
-} // namespace cadastro
+} // namespace catalogue

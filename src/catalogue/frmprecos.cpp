@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
 
 namespace {
 
@@ -464,4 +464,4 @@ frmPrcVidros::frmPrcVidros(QWidget* parent)
     setObjectName(u"frmPrcVidros"_s);
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -13,7 +13,7 @@
 class QLineEdit;
 class QTableView;
 
-namespace cadastro {
+namespace catalogue {
 
 class frmPrcAluminios : public QWidget {
     Q_OBJECT
@@ -88,4 +88,4 @@ public:
     explicit frmPrcVidros(QWidget* parent = nullptr);
 };
 
-} // namespace cadastro
+} // namespace catalogue

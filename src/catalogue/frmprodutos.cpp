@@ -43,7 +43,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
+using forms::RegraChave;
 
 namespace {
 
@@ -1337,9 +1340,9 @@ void frmProdutos::EscolherFigura()
         return;
     ui::dialogos().mensagem(u"Para melhor visualização da figura no relatório, a figura terá que "
                             u"ser do tamanho da tela de desenho do programa."_s);
-    QString pasta = arquivos::pastaFigurasGravacao();
-    if (pasta.isEmpty() && !arquivos::pastasFiguras().isEmpty())
-        pasta = arquivos::pastasFiguras().constFirst();
+    QString pasta = files::pastaFigurasGravacao();
+    if (pasta.isEmpty() && !files::pastasFiguras().isEmpty())
+        pasta = files::pastasFiguras().constFirst();
     const QString arquivo = ui::dialogos().abrirArquivo(
         u"Abrir Desenho"_s, pasta,
         u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif);;Todos os arquivos (*)"_s);
@@ -1580,4 +1583,4 @@ bool frmProdutos::eventFilter(QObject* alvo, QEvent* evento)
     return FormularioRegistro::eventFilter(alvo, evento);
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -24,7 +24,9 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
 
 class GradeComposicao;
 
@@ -174,4 +176,4 @@ private:
     bool trocandoAba_ = false;
 };
 
-} // namespace cadastro
+} // namespace catalogue

@@ -15,7 +15,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
+using forms::OpcoesCampo;
+using forms::RegraChave;
 
 namespace {
 
@@ -179,4 +183,4 @@ void frmSobras::aposAlteracao()
     atualizarTotais();
 }
 
-} // namespace cadastro
+} // namespace catalogue

@@ -11,7 +11,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-namespace cadastro {
+namespace catalogue {
+
+using forms::FormularioRegistro;
 
 using db::calcularTotaisSobras;
 using db::TotaisSobras;
@@ -39,4 +41,4 @@ private:
     QLineEdit* totais_[6] = {};
 };
 
-} // namespace cadastro
+} // namespace catalogue

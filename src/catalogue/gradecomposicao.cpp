@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-namespace cadastro {
+namespace catalogue {
 
 GradeComposicao::GradeComposicao(const QString& nome, const QStringList& colunas, int colunaChave,
                                  QWidget* pai)
@@ -53,4 +53,4 @@ qint64 GradeComposicao::chaveSelecionada() const
     return texto(linha, colunaChave_).toLongLong();
 }
 
-} // namespace cadastro
+} // namespace catalogue

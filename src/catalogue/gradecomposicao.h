@@ -6,7 +6,7 @@
 
 #include <QTableWidget>
 
-namespace cadastro {
+namespace catalogue {
 
 class GradeComposicao : public QTableWidget {
     Q_OBJECT
@@ -32,4 +32,4 @@ private:
     int colunaChave_;
 };
 
-} // namespace cadastro
+} // namespace catalogue

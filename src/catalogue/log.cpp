@@ -1,5 +1,5 @@
 #include "catalogue/log.h"
 
-namespace cadastro {
+namespace catalogue {
 Q_LOGGING_CATEGORY(lcCatalogue, "korvald.catalogue")
-} // namespace cadastro
+} // namespace catalogue

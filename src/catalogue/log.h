@@ -5,6 +5,6 @@
 
 #include <QLoggingCategory>
 
-namespace cadastro {
+namespace catalogue {
 Q_DECLARE_LOGGING_CATEGORY(lcCatalogue)
-} // namespace cadastro
+} // namespace catalogue

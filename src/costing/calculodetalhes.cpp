@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace custos {
+namespace costing {
 
 double arredondar(double v, int casas)
 {
@@ -152,4 +152,4 @@ std::optional<double> margemParaLucro(const QList<db::ItemDoCusto>& itens, const
     return static_cast<double>(baixo) / 100.0;
 }
 
-} // namespace custos
+} // namespace costing

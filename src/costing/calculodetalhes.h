@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace custos {
+namespace costing {
 
 struct EntradasCusto {
     double reaisdia = 0;
@@ -50,4 +50,4 @@ double precoComMargem(const QList<db::ItemDoCusto>& itens, double porcent);
 std::optional<double> margemParaLucro(const QList<db::ItemDoCusto>& itens, const db::TotaisObra& t,
                                       const EntradasCusto& e, double lucro);
 
-} // namespace custos
+} // namespace costing

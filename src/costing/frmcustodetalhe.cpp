@@ -29,7 +29,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace custos {
+namespace costing {
 namespace {
 
 const QString kPromptEmpreita = u"Descreva aqui detalhes dos funcionários empreiteiros"_s;
@@ -801,4 +801,4 @@ void frmcustodetalhe::voltarOrcamentos()
     ui::abrirJanela(ui::Janela::Orcamentos);
 }
 
-} // namespace custos
+} // namespace costing

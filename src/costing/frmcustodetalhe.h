@@ -17,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace custos {
+namespace costing {
 
 class frmcustodetalhe : public QWidget {
     Q_OBJECT
@@ -97,4 +97,4 @@ private:
     bool ativacaoConectada_ = false;
 };
 
-} // namespace custos
+} // namespace costing

@@ -26,7 +26,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace custos {
+namespace costing {
 namespace {
 
 QSqlDatabase banco()
@@ -92,7 +92,7 @@ const QString kChavePrecoItem = u"PrecoPorItem"_s;
 
 bool precoPorItem()
 {
-    return arquivos::lerPerfil(arquivos::arquivoConfiguracao(), kSecaoProposta, kChavePrecoItem)
+    return files::lerPerfil(files::arquivoConfiguracao(), kSecaoProposta, kChavePrecoItem)
                .trimmed()
                .compare(u"Nao"_s, Qt::CaseInsensitive) != 0;
 }
@@ -191,8 +191,8 @@ void frmOrcaProp::montar()
     chkPrecoItem_->setObjectName(u"chkPrecoItem"_s);
     chkPrecoItem_->setChecked(precoPorItem());
     connect(chkPrecoItem_, &QCheckBox::toggled, this, [](bool marcado) {
-        (void)arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), kSecaoProposta,
-                                     kChavePrecoItem, marcado ? u"Sim"_s : u"Nao"_s);
+        (void)files::gravarPerfil(files::arquivoConfiguracao(), kSecaoProposta, kChavePrecoItem,
+                                  marcado ? u"Sim"_s : u"Nao"_s);
     });
     g->addWidget(chkPrecoItem_, linha++, 0, 1, 2);
     auto* salvar = new QPushButton(u"Salvar essa proposta"_s, aba0);
@@ -444,4 +444,4 @@ void frmOrcaProp::aoAtivar()
     (void)gravar(false, u"Gravação"_s);
 }
 
-} // namespace custos
+} // namespace costing

@@ -14,7 +14,7 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
-namespace custos {
+namespace costing {
 
 class frmOrcaProp : public QWidget {
     Q_OBJECT
@@ -71,4 +71,4 @@ private:
     bool trocandoAba_ = false;
 };
 
-} // namespace custos
+} // namespace costing

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace custos {
+namespace costing {
 namespace {
 
 QSqlDatabase banco()
@@ -753,4 +753,4 @@ void frmPedido::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-} // namespace custos
+} // namespace costing

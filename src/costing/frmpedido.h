@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace custos {
+namespace costing {
 
 class frmPedido : public QWidget {
     Q_OBJECT
@@ -100,4 +100,4 @@ private:
     double gramaPerfil_ = 0;
 };
 
-} // namespace custos
+} // namespace costing

@@ -1,5 +1,5 @@
 #include "costing/log.h"
 
-namespace custos {
+namespace costing {
 Q_LOGGING_CATEGORY(lcCosting, "korvald.costing")
-} // namespace custos
+} // namespace costing

@@ -5,6 +5,6 @@
 
 #include <QLoggingCategory>
 
-namespace custos {
+namespace costing {
 Q_DECLARE_LOGGING_CATEGORY(lcCosting)
-} // namespace custos
+} // namespace costing

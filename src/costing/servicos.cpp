@@ -1,6 +1,6 @@
 #include "costing/servicos.h"
 
-namespace custos {
+namespace costing {
 namespace {
 Servicos& atuais()
 {
@@ -38,4 +38,4 @@ QMenu* menuRelatorios()
     return atuais().menuRelatorios ? atuais().menuRelatorios() : nullptr;
 }
 
-} // namespace custos
+} // namespace costing

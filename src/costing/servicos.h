@@ -12,7 +12,7 @@
 
 class QMenu;
 
-namespace custos {
+namespace costing {
 
 struct Servicos {
     std::function<void(const QString& arquivo)> abrirRelatorio;
@@ -31,4 +31,4 @@ void abrirRelatorio(const QString& arquivo);
 void abrirRelatorio(const QString& arquivo, const QVariantHash& parametros);
 QMenu* menuRelatorios();
 
-} // namespace custos
+} // namespace costing

@@ -552,7 +552,7 @@ QString usuarioDoServidor(const QString& endereco)
 
 bool ehEnderecoServidor(const QString& endereco)
 {
-    return arquivos::ehEnderecoServidor(endereco);
+    return files::ehEnderecoServidor(endereco);
 }
 
 QString enderecoParaMensagem(const QString& arquivo)

@@ -51,7 +51,7 @@ bool contemSemCaixa(const QStringList& lista, const QString& nome)
 // Copies the shipped report files into `pasta`, keeping files already there.
 void copiarRelatorios(const QString& pasta)
 {
-    const QDir origem(arquivos::pastaRelatoriosEnviados());
+    const QDir origem(files::pastaRelatoriosEnviados());
     if (!origem.exists())
         return;
     const QStringList arquivosRel =

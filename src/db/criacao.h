@@ -24,7 +24,7 @@ bool atualizarEsquema(const QSqlDatabase& banco, QString* erro = nullptr);
 QStringList verificarBanco(const QSqlDatabase& banco);
 
 // What fills a new database once its tables exist, on the same connection
-// (the demonstration workshop, db::preencherDemo); nullptr leaves the
+// (the demonstration workshop, demo::preencherDemo); nullptr leaves the
 // database empty.
 using Preenchimento = bool (*)(QSqlDatabase banco, QString* erro);
 

@@ -17,10 +17,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace db {
+namespace demo {
 namespace {
 
-using namespace demo;
+using namespace db;
 
 QString s(const char16_t* t)
 {
@@ -499,4 +499,4 @@ bool preencherDemo(QSqlDatabase banco, QString* erro)
     return tr.confirmar(erro);
 }
 
-} // namespace db
+} // namespace demo

@@ -8,11 +8,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace db {
+namespace demo {
 
 // Fills an empty database with the demonstration workshop. Given to
 // db::criarArquivoBanco / db::criarBancoServidor as their Preenchimento to
 // create a demo database.
 bool preencherDemo(QSqlDatabase banco, QString* erro = nullptr);
 
-} // namespace db
+} // namespace demo

@@ -1,6 +1,6 @@
 #include "demo/demo_dados.h"
 
-namespace db::demo {
+namespace demo {
 
 const QList<PerfilDemo>& perfis()
 {
@@ -485,4 +485,4 @@ const QList<OrcamentoDemo>& orcamentos()
     return lista;
 }
 
-} // namespace db::demo
+} // namespace demo

@@ -1,11 +1,11 @@
 #pragma once
 // The demonstration workshop as plain data, written into a database by
-// db::preencherDemo. Formulas use a decimal point, as the product form
+// demo::preencherDemo. Formulas use a decimal point, as the product form
 // stores them.
 
 #include <QList>
 
-namespace db::demo {
+namespace demo {
 
 // Shape of a profile's cross-section, for its catalogue picture.
 enum class Secao { U, Cantoneira, Trilho, Chata, TuboRedondo, TuboRetangular, Especial };
@@ -177,4 +177,4 @@ EmpresaDemo empresa();
 const QList<CampoTextoDemo>& propostaModelo();
 const QList<OrcamentoDemo>& orcamentos();
 
-} // namespace db::demo
+} // namespace demo

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace desenhos {
+namespace drawings {
 
 // A colour box of the palette or the current colours: a click sets the
 // foreground, a right-click the background; the current-colour boxes open
@@ -50,4 +50,4 @@ private:
     std::function<void()> duplo_;
 };
 
-} // namespace desenhos
+} // namespace drawings

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace desenhos {
+namespace drawings {
 
 QSize pixelsDeTwips(int largura, int altura)
 {
@@ -110,4 +110,4 @@ void Documento::definirModificado(bool m)
     Q_EMIT estadoAlterado();
 }
 
-} // namespace desenhos
+} // namespace drawings

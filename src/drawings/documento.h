@@ -13,7 +13,7 @@
 #include <QSize>
 #include <QString>
 
-namespace desenhos {
+namespace drawings {
 
 // The editor measures canvases in twips, at a fixed 15 twips per pixel.
 inline constexpr int kTwipsPorPixel = 15;
@@ -74,4 +74,4 @@ private:
     bool modificado_ = false;
 };
 
-} // namespace desenhos
+} // namespace drawings

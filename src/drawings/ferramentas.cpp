@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace desenhos {
+namespace drawings {
 namespace {
 
 // Painter on the document's picture, without smoothing, so the pixels are
@@ -955,4 +955,4 @@ std::unique_ptr<Ferramenta> criarFerramenta(IdFerramenta id, Contexto* c)
     return nullptr;
 }
 
-} // namespace desenhos
+} // namespace drawings

@@ -23,7 +23,7 @@
 class QPainter;
 class QRandomGenerator;
 
-namespace desenhos {
+namespace drawings {
 
 class Documento;
 
@@ -177,4 +177,4 @@ QRect retanguloEntre(QPoint a, QPoint b, bool quadrado);
 // SHIFT at 45 degrees.
 QPoint pontaDaLinha(QPoint a, QPoint b, Qt::KeyboardModifiers m);
 
-} // namespace desenhos
+} // namespace drawings

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace desenhos {
+namespace drawings {
 namespace {
 
 int canal(double v)
@@ -264,4 +264,4 @@ QImage girar(const QImage& imagem, int graus, bool horario, const QColor& fundo)
     }
 }
 
-} // namespace desenhos
+} // namespace drawings

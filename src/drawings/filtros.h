@@ -17,7 +17,7 @@
 
 class QRandomGenerator;
 
-namespace desenhos {
+namespace drawings {
 
 enum class Filtro {
     BrancoPreto,         // white when any channel is 192 or more, else black
@@ -70,4 +70,4 @@ QImage esticar(const QImage& imagem, double fator, Dimensao dimensao, int maximo
 // angles keep the size and show `fundo` in the uncovered corners.
 QImage girar(const QImage& imagem, int graus, bool horario, const QColor& fundo);
 
-} // namespace desenhos
+} // namespace drawings

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace desenhos {
+namespace drawings {
 
 namespace {
 
@@ -41,14 +41,14 @@ QString subpasta(const QString& base, const QString& nome)
 
 QString frmDes::pastaBiblioteca()
 {
-    for (const QString& base : {arquivos::pastaPrograma(), arquivos::pastaDados()}) {
+    for (const QString& base : {files::pastaPrograma(), files::pastaDados()}) {
         const QString p = subpasta(base, u"jpg2"_s);
         if (!p.isEmpty())
             return p;
     }
     // Without a drawing library, the product pictures are the drawings at hand.
-    const QStringList figuras = arquivos::pastasFiguras();
-    return figuras.isEmpty() ? arquivos::pastaPrograma() : figuras.constFirst();
+    const QStringList figuras = files::pastasFiguras();
+    return figuras.isEmpty() ? files::pastaPrograma() : figuras.constFirst();
 }
 
 frmDes::frmDes(QWidget* parent) : QDialog(parent)
@@ -135,7 +135,7 @@ frmDes::frmDes(QWidget* parent) : QDialog(parent)
 
     const QString inicio = pastaBiblioteca();
     abrirPasta(inicio);
-    const QString amostra = arquivos::acharArquivo(inicio, u"B460.jpg"_s);
+    const QString amostra = files::acharArquivo(inicio, u"B460.jpg"_s);
     if (!amostra.isEmpty())
         escolherArquivo(amostra);
     resize(sizeHint());
@@ -180,4 +180,4 @@ void frmDes::trocarUnidade(int indice)
     abrirPasta(raiz);
 }
 
-} // namespace desenhos
+} // namespace drawings

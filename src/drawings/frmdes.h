@@ -14,7 +14,7 @@ class QLabel;
 class QListView;
 class QTreeView;
 
-namespace desenhos {
+namespace drawings {
 
 class frmDes : public QDialog {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     QString escolhido_;
 };
 
-} // namespace desenhos
+} // namespace drawings

@@ -18,16 +18,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace desenhos {
+namespace drawings {
 
 namespace {
 
-cadastro::FormularioRegistro::Definicao definicaoFiguras()
+forms::FormularioRegistro::Definicao definicaoFiguras()
 {
-    cadastro::FormularioRegistro::Definicao d;
+    forms::FormularioRegistro::Definicao d;
     d.tabela = u"figura"_s;
     d.colunaChave = u"numero"_s;
-    d.regraChave = cadastro::RegraChave::Automatica;
+    d.regraChave = forms::RegraChave::Automatica;
     d.colunaOrdem = u"produto"_s;
     d.titulo = u"Formulário de desenhos para relatórios ampliados"_s;
     d.perguntaPesquisa = u"Digite o perfil:"_s;
@@ -82,7 +82,7 @@ FrmDesAmp::FrmDesAmp(QWidget* parent) : FormularioRegistro(definicaoFiguras(), p
         cel_[i]->setAccessibleName(u"Célula "_s + QString::fromUtf16(kLetras[i]));
         cel_[i]->setVisible(false);
         // Shown from the row; validar and transferirCampos read them.
-        cadastro::OpcoesCampo o;
+        forms::OpcoesCampo o;
         o.somenteLeitura = true;
         o.naGrade = false;
         mapear(cel_[i], QString::fromUtf16(colunas[i]), o);
@@ -214,10 +214,10 @@ void FrmDesAmp::cmdPic_Click(const QString& arquivo)
 
 void FrmDesAmp::Renomear(const QString& arquivo)
 {
-    const QString nome = arquivos::nomeFiguraPadrao(
+    const QString nome = files::nomeFiguraPadrao(
         produto_->text().trimmed().toUpper(), db::valorCelula(cel_[0]->text()).value_or(0),
         db::valorCelula(cel_[1]->text()).value_or(0), db::valorCelula(cel_[2]->text()).value_or(0));
-    const QString pasta = arquivos::pastaFigurasGravacao();
+    const QString pasta = files::pastaFigurasGravacao();
     if (nome.isEmpty()) {
         ui::dialogos().mensagem(u"O código do produto é curto demais para dar nome a uma figura "
                                 u"padrão."_s,
@@ -226,7 +226,7 @@ void FrmDesAmp::Renomear(const QString& arquivo)
         ui::dialogos().mensagem(u"A pasta de figuras não foi encontrada."_s, ui::Icone::Erro, {},
                                 ui::Botoes::Ok);
     } else {
-        QString destino = arquivos::acharArquivo(pasta, nome);
+        QString destino = files::acharArquivo(pasta, nome);
         const bool existe = !destino.isEmpty();
         if (!existe)
             destino = QDir(pasta).filePath(nome);
@@ -239,7 +239,7 @@ void FrmDesAmp::Renomear(const QString& arquivo)
         if (ui::dialogos().mensagem(pergunta, ui::Icone::Nenhum, {}, ui::Botoes::SimNao) ==
             ui::Resposta::Sim) {
             QString erro;
-            if (!arquivos::substituirPorCopia(arquivo, destino, &erro))
+            if (!files::substituirPorCopia(arquivo, destino, &erro))
                 ui::dialogos().mensagem(u"A figura padrão não foi gravada. "_s + erro,
                                         ui::Icone::Erro, {}, ui::Botoes::Ok);
         }
@@ -247,4 +247,4 @@ void FrmDesAmp::Renomear(const QString& arquivo)
     cmdPic_Click(arquivo);
 }
 
-} // namespace desenhos
+} // namespace drawings

@@ -11,9 +11,9 @@
 class QLabel;
 class QLineEdit;
 
-namespace desenhos {
+namespace drawings {
 
-class FrmDesAmp : public cadastro::FormularioRegistro {
+class FrmDesAmp : public forms::FormularioRegistro {
     Q_OBJECT
 
 public:
@@ -31,7 +31,7 @@ public Q_SLOTS:
     // stored by the next Gravar.
     void cmdPic_Click(const QString& arquivo);
     // Makes `arquivo` the standard drawing of the row's code and cells: a
-    // copy named by arquivos::nomeFiguraPadrao in the picture folder, after
+    // copy named by files::nomeFiguraPadrao in the picture folder, after
     // the user's consent. The old file is replaced only by a complete copy;
     // a failure is reported and leaves it as it was. The picture is taken
     // for the row (cmdPic_Click) in every case.
@@ -52,4 +52,4 @@ private:
     QLabel* PicProduto_ = nullptr;
 };
 
-} // namespace desenhos
+} // namespace drawings

@@ -33,7 +33,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-namespace desenhos {
+namespace drawings {
 
 namespace {
 
@@ -183,8 +183,8 @@ void frmPaint::selecionarFerramenta(int id)
 void frmPaint::atualizarCursor()
 {
     const CursorFerramenta& c = kCursores[atual_];
-    const QString pasta = QDir(arquivos::pastaPrograma()).filePath(QStringLiteral("Cursors"));
-    const QString arquivo = arquivos::acharArquivo(pasta, t(c.arquivo));
+    const QString pasta = QDir(files::pastaPrograma()).filePath(QStringLiteral("Cursors"));
+    const QString arquivo = files::acharArquivo(pasta, t(c.arquivo));
     if (!arquivo.isEmpty()) {
         const QPixmap p(arquivo);
         if (!p.isNull()) {
@@ -300,7 +300,7 @@ bool frmPaint::Abrir()
 {
     if (!podeDescartar(t(kPerguntaSalvar)))
         return false;
-    const QString pasta = doc_->arquivo().isEmpty() ? arquivos::pastaPrograma()
+    const QString pasta = doc_->arquivo().isEmpty() ? files::pastaPrograma()
                                                     : QFileInfo(doc_->arquivo()).absolutePath();
     const QString arquivo =
         ui::dialogos().abrirArquivo(QStringLiteral("Abrir"), pasta, filtroAbrir());
@@ -347,7 +347,7 @@ bool frmPaint::SalvarComo()
         sugestao = QFileInfo(sugestao).dir().filePath(QFileInfo(sugestao).completeBaseName() +
                                                       QStringLiteral(".bmp"));
     if (sugestao.isEmpty())
-        sugestao = arquivos::pastaPrograma();
+        sugestao = files::pastaPrograma();
     QString arquivo =
         ui::dialogos().salvarArquivo(QStringLiteral("Salvar como"), sugestao, filtroSalvar());
     if (arquivo.isEmpty())
@@ -541,4 +541,4 @@ void frmPaint::keyReleaseEvent(QKeyEvent* e)
     QWidget::keyReleaseEvent(e);
 }
 
-} // namespace desenhos
+} // namespace drawings

@@ -25,7 +25,7 @@ class QScrollArea;
 class QStatusBar;
 class QToolButton;
 
-namespace desenhos {
+namespace drawings {
 
 class Tela;
 class CaixaCor;
@@ -83,7 +83,7 @@ public Q_SLOTS:
     // A canvas preset of the "&Ajuda" menu: asks to save a modified picture,
     // then a blank canvas of `largura` x `altura` twips.
     void NovaTela(int largura, int altura);
-    void AplicarFiltro(desenhos::Filtro filtro);
+    void AplicarFiltro(drawings::Filtro filtro);
     void definirFrente(const QColor& cor);
     void definirFundo(const QColor& cor);
 
@@ -134,4 +134,4 @@ private:
     bool fechando_ = false;
 };
 
-} // namespace desenhos
+} // namespace drawings

@@ -34,7 +34,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-namespace desenhos {
+namespace drawings {
 namespace {
 
 QString t(const char16_t* s)
@@ -497,4 +497,4 @@ void frmPaint::criarMenus(QMenuBar* barra)
     });
 }
 
-} // namespace desenhos
+} // namespace drawings

@@ -5,7 +5,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-namespace desenhos {
+namespace drawings {
 
 QString formatoGravacao(const QString& arquivo)
 {
@@ -79,4 +79,4 @@ bool gravarImagem(const QImage& imagem, const QString& arquivo, QString* erro)
     return true;
 }
 
-} // namespace desenhos
+} // namespace drawings

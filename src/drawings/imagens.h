@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QString>
 
-namespace desenhos {
+namespace drawings {
 
 // The writer format for the extension of `arquivo` ("bmp", "png", "jpg",
 // "ico"); empty when the picture cannot be written in that format (gif, an
@@ -28,4 +28,4 @@ QImage lerImagem(const QString& arquivo, QString* erro = nullptr);
 [[nodiscard]] bool gravarImagem(const QImage& imagem, const QString& arquivo,
                                 QString* erro = nullptr);
 
-} // namespace desenhos
+} // namespace drawings

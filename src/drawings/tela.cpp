@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace desenhos {
+namespace drawings {
 
 Tela::Tela(Documento* documento, QScrollArea* rolagem, QWidget* pai)
     : QWidget(pai), doc_(documento), rolagem_(rolagem)
@@ -127,4 +127,4 @@ void Tela::mouseDoubleClickEvent(QMouseEvent* e)
     Q_EMIT usada();
 }
 
-} // namespace desenhos
+} // namespace drawings

@@ -11,7 +11,7 @@
 
 class QScrollArea;
 
-namespace desenhos {
+namespace drawings {
 
 class Documento;
 
@@ -59,4 +59,4 @@ private:
     double escala_ = 1.0;
 };
 
-} // namespace desenhos
+} // namespace drawings

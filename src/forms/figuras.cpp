@@ -8,12 +8,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace cadastro {
+namespace forms {
 
 std::optional<QByteArray> escolherArquivoFigura()
 {
     const QString arquivo =
-        ui::dialogos().abrirArquivo(u"Abrir Desenho"_s, arquivos::pastaPrograma(),
+        ui::dialogos().abrirArquivo(u"Abrir Desenho"_s, files::pastaPrograma(),
                                     u"Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.dib);;Todos (*)"_s);
     if (arquivo.isEmpty())
         return std::nullopt;
@@ -34,4 +34,4 @@ std::optional<QByteArray> escolherArquivoFigura()
     return bytes;
 }
 
-} // namespace cadastro
+} // namespace forms

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace cadastro {
+namespace forms {
 
 // Asks for a picture file in the program folder and returns its bytes.
 // nullopt when the user cancels, or after showing "O arquivo de imagem não
@@ -14,4 +14,4 @@ namespace cadastro {
 // carregada." (unreadable, or not a picture).
 std::optional<QByteArray> escolherArquivoFigura();
 
-} // namespace cadastro
+} // namespace forms

@@ -40,7 +40,7 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcCadastro, "korvald.cadastro")
 
-namespace cadastro {
+namespace forms {
 
 namespace {
 
@@ -476,8 +476,8 @@ FormularioRegistro::FormularioRegistro(Definicao definicao, QWidget* parent)
 
     // The background picture is decoration: a missing file is ignored.
     // Any capitalisation of the name serves (updates bring "Fundo.jpg").
-    const QPixmap fundo(arquivos::acharArquivo(arquivos::pastaPrograma(),
-                                               QString::fromUtf16(arquivos::nomes::kFundo)));
+    const QPixmap fundo(
+        files::acharArquivo(files::pastaPrograma(), QString::fromUtf16(files::nomes::kFundo)));
     if (!fundo.isNull()) {
         QPalette p = palette();
         p.setBrush(QPalette::Window, fundo);
@@ -1315,4 +1315,4 @@ void FormularioRegistro::conectarAtivacao()
     });
 }
 
-} // namespace cadastro
+} // namespace forms

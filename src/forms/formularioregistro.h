@@ -74,7 +74,7 @@ class QFrame;
 class QLabel;
 class QTableView;
 
-namespace cadastro {
+namespace forms {
 
 class ModeloGrade;
 
@@ -331,4 +331,4 @@ private:
     QStringList instantaneo_; // the fields as shown, for alterado()
 };
 
-} // namespace cadastro
+} // namespace forms

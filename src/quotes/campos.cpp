@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace orcamento {
+namespace quotes {
 
 std::optional<double> medida(const QString& texto)
 {
@@ -41,4 +41,4 @@ QLineEdit* caixa(const QString& nome, QWidget* pai, int maximo)
     return e;
 }
 
-} // namespace orcamento
+} // namespace quotes

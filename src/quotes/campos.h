@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace orcamento {
+namespace quotes {
 
 // A number typed in a box ("1,5", "1.500" = 1500); nullopt when it is not one.
 std::optional<double> medida(const QString& texto);
@@ -25,4 +25,4 @@ QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai);
 // A text box named `nome`, at most `maximo` characters when given.
 QLineEdit* caixa(const QString& nome, QWidget* pai, int maximo = 0);
 
-} // namespace orcamento
+} // namespace quotes

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orcamento {
+namespace quotes {
 namespace {
 
 enum ColunaGrade {
@@ -296,4 +296,4 @@ void FrmDesVidro::visualizarFigura()
     visor.exec();
 }
 
-} // namespace orcamento
+} // namespace quotes

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace orcamento {
+namespace quotes {
 
 // The rows of an item, split as the dialog uses them.
 struct PreparacaoVariaveis {
@@ -68,4 +68,4 @@ private:
     QPushButton* salvar_ = nullptr;
 };
 
-} // namespace orcamento
+} // namespace quotes

@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orcamento {
+namespace quotes {
 
 frmlocalizar::frmlocalizar(const QList<db::CabecalhoVenda>& vendas, QWidget* pai) : QDialog(pai)
 {
@@ -89,4 +89,4 @@ bool frmlocalizar::eventFilter(QObject* alvo, QEvent* evento)
     return QDialog::eventFilter(alvo, evento);
 }
 
-} // namespace orcamento
+} // namespace quotes

@@ -9,7 +9,7 @@
 
 class QTableWidget;
 
-namespace orcamento {
+namespace quotes {
 
 class frmlocalizar : public QDialog {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     QTableWidget* grade_ = nullptr;
 };
 
-} // namespace orcamento
+} // namespace quotes

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orcamento {
+namespace quotes {
 
 void ListaVendas::consultar(const QSqlDatabase& banco, Consulta c)
 {
@@ -41,4 +41,4 @@ void ListaVendas::preencherGrade(const QSqlDatabase& banco, QStandardItemModel* 
     }
 }
 
-} // namespace orcamento
+} // namespace quotes

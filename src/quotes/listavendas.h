@@ -9,7 +9,7 @@
 class QSqlDatabase;
 class QStandardItemModel;
 
-namespace orcamento {
+namespace quotes {
 
 class ListaVendas {
 public:
@@ -47,4 +47,4 @@ private:
     int atual_ = -1;
 };
 
-} // namespace orcamento
+} // namespace quotes

@@ -1,6 +1,6 @@
 #include "quotes/modeloitens.h"
 
-namespace orcamento {
+namespace quotes {
 
 ModeloItens::ModeloItens(QObject* pai) : QAbstractTableModel(pai) {}
 
@@ -86,4 +86,4 @@ void ModeloItens::removerLinha(int linha)
     endRemoveRows();
 }
 
-} // namespace orcamento
+} // namespace quotes

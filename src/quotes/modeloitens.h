@@ -8,7 +8,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace orcamento {
+namespace quotes {
 
 class ModeloItens : public QAbstractTableModel {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
     QList<QStringList> linhas_;
 };
 
-} // namespace orcamento
+} // namespace quotes

@@ -53,7 +53,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orcamento {
+namespace quotes {
 namespace {
 
 QSqlDatabase banco()
@@ -1582,4 +1582,4 @@ void Orcamentos::closeEvent(QCloseEvent* evento)
     evento->accept();
 }
 
-} // namespace orcamento
+} // namespace quotes

@@ -36,7 +36,7 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 
-namespace orcamento {
+namespace quotes {
 
 class FrmDesVidro;
 class ModeloItens;
@@ -202,4 +202,4 @@ private:
     QPointer<FrmDesVidro> dialogo_;
 };
 
-} // namespace orcamento
+} // namespace quotes

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace orcamento {
+namespace quotes {
 namespace {
 
 QSqlDatabase banco()
@@ -449,4 +449,4 @@ void PainelAdicionais::excluirAcessorio()
     carregarAcessorios(vendaNaTela_().venda);
 }
 
-} // namespace orcamento
+} // namespace quotes

@@ -15,7 +15,7 @@ class QCheckBox;
 class QLineEdit;
 class QTableWidget;
 
-namespace orcamento {
+namespace quotes {
 
 class PainelAdicionais : public QFrame {
     Q_OBJECT
@@ -71,4 +71,4 @@ private:
     QTableWidget* grdAce_ = nullptr;
 };
 
-} // namespace orcamento
+} // namespace quotes

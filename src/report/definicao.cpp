@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace relatorio {
+namespace report {
 
 namespace {
 
@@ -786,4 +786,4 @@ QString localizarArquivo(const QString& pasta, const QString& nome)
     return {};
 }
 
-} // namespace relatorio
+} // namespace report

@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace relatorio {
+namespace report {
 
 namespace {
 
@@ -1178,4 +1178,4 @@ QString nomeArquivoSugerido(const QString& titulo)
     return r.isEmpty() ? u"Relatório"_s : r;
 }
 
-} // namespace relatorio
+} // namespace report

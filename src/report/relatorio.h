@@ -25,7 +25,7 @@
 
 class QPagedPaintDevice;
 
-namespace relatorio {
+namespace report {
 
 // One field of a template: `{nome}` or `{nome:formato}`.
 struct Campo {
@@ -262,4 +262,4 @@ private:
     int paginas_ = 0;
 };
 
-} // namespace relatorio
+} // namespace report

@@ -62,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         escopo = std::make_unique<ui::DialogosNoEscopo>(&roteiro);
-        arquivos::definirPastaPrograma(pasta.path());
+        files::definirPastaPrograma(pasta.path());
         qputenv("KORVALD_MARCADOR", prog(u"dravone.txt"_s).toLocal8Bit());
         app::definirAbridorExterno([this](const QUrl& u) {
             abertas << u;
@@ -99,10 +99,10 @@ private Q_SLOTS:
             }
         }
         // Without pages in the program folder, the shipped ones are used.
-        arquivos::definirPastaPrograma(pasta.filePath(u"vazia"_s));
+        files::definirPastaPrograma(pasta.filePath(u"vazia"_s));
         QCOMPARE(QFileInfo(app::paginaInicialAjuda()).canonicalFilePath(),
                  QFileInfo(ajuda.filePath(u"index.html"_s)).canonicalFilePath());
-        arquivos::definirPastaPrograma(pasta.path());
+        files::definirPastaPrograma(pasta.path());
         QCOMPARE(app::paginaInicialAjuda(), prog(u"index.html"_s));
     }
 
@@ -161,8 +161,8 @@ private Q_SLOTS:
             QVERIFY(abertas.isEmpty());
             QCOMPARE(w.windowTitle(), u"Ajuda do KORVALD"_s);
         }
-        QVERIFY(arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), u"SISTEMA"_s, u"SiteWeb"_s,
-                                       u"https://korvald.example.com"_s));
+        QVERIFY(files::gravarPerfil(files::arquivoConfiguracao(), u"SISTEMA"_s, u"SiteWeb"_s,
+                                    u"https://korvald.example.com"_s));
         QCOMPARE(app::dicaSite(), u"Web Site KORVALD - https://korvald.example.com"_s);
         app::frmBrowser w;
         w.show();
@@ -171,7 +171,7 @@ private Q_SLOTS:
         app::mdiPrincipal principal;
         QCOMPARE(principal.findChild<QAction*>(u"lvie"_s)->toolTip(),
                  u"Web Site KORVALD - https://korvald.example.com"_s);
-        QFile::remove(arquivos::arquivoConfiguracao());
+        QFile::remove(files::arquivoConfiguracao());
     }
 
     // F1 shows the help start page even after another page was shown; other

@@ -32,14 +32,14 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(pasta_.filePath(u"KORVALD.ini"_s));
-        arquivos::definirPastaPrograma(pasta_.path());
+        files::definirPastaPrograma(pasta_.path());
     }
-    void cleanup() { arquivos::definirPastaPrograma({}); }
+    void cleanup() { files::definirPastaPrograma({}); }
 
     void mostraEGrava()
     {
-        QVERIFY(arquivos::gravarPerfil(arquivos::arquivoConfiguracao(), u"CORTE"_s, u"Sucata"_s,
-                                       u"0,2"_s));
+        QVERIFY(
+            files::gravarPerfil(files::arquivoConfiguracao(), u"CORTE"_s, u"Sucata"_s, u"0,2"_s));
         app::frmCorte f;
         QCOMPARE(f.findChild<QComboBox*>(u"cboPlano"_s)->currentData().toString(), u"regra"_s);
         QCOMPARE(f.findChild<QLineEdit*>(u"txtSerra"_s)->text(), u"0,005"_s);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         }
         QCOMPARE(roteiro.mensagens.size(), 1);
         QCOMPARE(roteiro.mensagens.first().texto, mensagem);
-        QVERIFY(!QFile::exists(arquivos::arquivoConfiguracao()));
+        QVERIFY(!QFile::exists(files::arquivoConfiguracao()));
         QVERIFY(!calc::lerConfiguracaoCorte().otimizado);
     }
 };

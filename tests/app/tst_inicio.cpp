@@ -35,10 +35,10 @@ class tst_Inicio : public QObject {
     std::unique_ptr<ui::DialogosNoEscopo> escopo;
 
     QString ini() const { return prog->filePath(u"KORVALD.ini"_s); }
-    QString caminhoNoIni() const { return arquivos::lerPerfil(ini(), u"BANCO"_s, u"Caminho"_s); }
+    QString caminhoNoIni() const { return files::lerPerfil(ini(), u"BANCO"_s, u"Caminho"_s); }
     void gravarIni(const QString& caminho)
     {
-        QVERIFY(arquivos::gravarPerfil(ini(), u"BANCO"_s, u"Caminho"_s, caminho));
+        QVERIFY(files::gravarPerfil(ini(), u"BANCO"_s, u"Caminho"_s, caminho));
     }
 
 private Q_SLOTS:
@@ -52,15 +52,15 @@ private Q_SLOTS:
     void init()
     {
         prog = std::make_unique<QTemporaryDir>();
-        arquivos::definirPastaPrograma(prog->path());
-        arquivos::definirCaminhoBanco({});
+        files::definirPastaPrograma(prog->path());
+        files::definirCaminhoBanco({});
         db::ConexaoBanco::fechar();
         roteiro = ui::DialogosRoteiro();
     }
     void cleanupTestCase()
     {
         db::ConexaoBanco::fechar();
-        arquivos::definirPastaPrograma({});
+        files::definirPastaPrograma({});
     }
 
     void primeiroInicioSemIni()
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QCOMPARE(roteiro.mensagens[0].botoes, ui::Botoes::Ok);
         QCOMPARE(roteiro.mensagens[0].titulo, u"Banco de dados"_s);
         QCOMPARE(caminhoNoIni(), banco);
-        QCOMPARE(arquivos::caminhoBanco(), banco);
-        QCOMPARE(arquivos::pastaBanco(), dados.path());
+        QCOMPARE(files::caminhoBanco(), banco);
+        QCOMPARE(files::pastaBanco(), dados.path());
         QVERIFY(db::ConexaoBanco::aberta());
     }
 
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY2(servidor.ok(), qPrintable(servidor.erro()));
         db::ConexaoBanco::fechar();
         gravarIni(servidor.arquivo());
-        QVERIFY(arquivos::gravarPerfil(ini(), u"BANCO"_s, u"PastaRelatorios"_s, dados.path()));
+        QVERIFY(files::gravarPerfil(ini(), u"BANCO"_s, u"PastaRelatorios"_s, dados.path()));
         const QByteArray senha = qgetenv("PGPASSWORD");
         qunsetenv("PGPASSWORD");
 
@@ -110,7 +110,7 @@ private Q_SLOTS:
                  qPrintable(roteiro.perguntas.at(0)));
         QVERIFY(roteiro.perguntas.at(1).startsWith(u"A senha não foi aceita. "_s));
         QVERIFY(roteiro.mensagens.isEmpty());
-        QCOMPARE(arquivos::pastaBanco(), dados.path());
+        QCOMPARE(files::pastaBanco(), dados.path());
         QFile f(ini());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains(senha));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         gravarIni(u"  "_s + banco + u"  "_s);
         QVERIFY(app::localizarBanco());
         QVERIFY(roteiro.mensagens.isEmpty());
-        QCOMPARE(arquivos::caminhoBanco(), banco);
+        QCOMPARE(files::caminhoBanco(), banco);
     }
 
     void semEscolhaOProgramaTermina_data()
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(QDir(prog->path()).mkdir(u"KORVALD.ini"_s));
         roteiro.responderArquivo(banco);
         QVERIFY(app::localizarBanco());
-        QCOMPARE(arquivos::caminhoBanco(), banco);
+        QCOMPARE(files::caminhoBanco(), banco);
         QVERIFY(db::ConexaoBanco::aberta());
         QCOMPARE(roteiro.mensagens.size(), 2);
         const ui::MensagemRegistrada& m = roteiro.mensagens[1];
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(app::localizarBanco());
         QCOMPARE(roteiro.mensagens.size(), 3);
         const QString arquivo = novo + u".db"_s;
-        QCOMPARE(arquivos::caminhoBanco(), arquivo);
+        QCOMPARE(files::caminhoBanco(), arquivo);
         QCOMPARE(caminhoNoIni(), arquivo);
         QVERIFY(db::ConexaoBanco::aberta());
         QCOMPARE(db::verificarBanco(db::ConexaoBanco::banco()), QStringList());

@@ -64,7 +64,7 @@ class tst_MdiPrincipal : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        arquivos::definirPastaPrograma(pasta.path());
+        files::definirPastaPrograma(pasta.path());
         escopo = std::make_unique<ui::DialogosNoEscopo>(&roteiro);
     }
     void init() { roteiro.limpar(); }
@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         app::mdiPrincipal w;
         QStringList iniciados;
-        arquivos::definirIniciador([&](const QString& p, const QStringList&, const QString&) {
+        files::definirIniciador([&](const QString& p, const QStringList&, const QString&) {
             iniciados << p;
             return true;
         });
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(roteiro.mensagens[0].icone, ui::Icone::Informacao);
         qputenv("PATH", path);
         qunsetenv("KORVALD_CALCULADORAS");
-        arquivos::definirIniciador({});
+        files::definirIniciador({});
     }
 
     void editorDeDesenhosEscondeABarra()

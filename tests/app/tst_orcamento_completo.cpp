@@ -149,7 +149,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QCOMPARE(f5->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(achar<QAction>(&principal, u"btnOrcamentoAcao"_s)->isEnabled());
     f5->trigger();
-    auto* orc = qobject_cast<orcamento::Orcamentos*>(principal.janelaAberta(u"Orcamentos"_s));
+    auto* orc = qobject_cast<quotes::Orcamentos*>(principal.janelaAberta(u"Orcamentos"_s));
     QVERIFY(orc);
     QCOMPARE(orc->windowTitle(), u"Orçamentos"_s);
 
@@ -222,7 +222,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
 
     // POR asks E only; F is a formula of E.
     item(u"POR"_s, u"0,9"_s, u"2,1"_s, u"1"_s, u"Entrada"_s);
-    orcamento::FrmDesVidro* dlg = orc->dialogoVariaveis();
+    quotes::FrmDesVidro* dlg = orc->dialogoVariaveis();
     QVERIFY(dlg);
     auto* grade = achar<QTableWidget>(dlg, u"DBGrid1"_s);
     QCOMPARE(grade->rowCount(), 2); // E and the empty last row
@@ -291,8 +291,8 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
                  .valor()
                  .toString(),
              u"E*2"_s);
-    QCOMPARE(orc->modeloItens()->texto(0, orcamento::ModeloItens::Produto), u"JAN"_s);
-    QCOMPARE(orc->modeloItens()->texto(2, orcamento::ModeloItens::Produto), u"BOX"_s);
+    QCOMPARE(orc->modeloItens()->texto(0, quotes::ModeloItens::Produto), u"JAN"_s);
+    QCOMPARE(orc->modeloItens()->texto(2, quotes::ModeloItens::Produto), u"BOX"_s);
 
     // The same database, before the calculation, for korvald-cli.
     // A server database is copied into a file: the command line then
@@ -391,7 +391,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
         QVERIFY(app::janelaRelatorios());
         QCOMPARE(app::janelaRelatorios()->arquivoAtual(), rel);
         QVERIFY(app::janelaRelatorios()->paginas() >= 1);
-        relatorio::Relatorio r;
+        report::Relatorio r;
         QString erro;
         QVERIFY2(r.carregar(banco.pasta() + u'/' + rel, &erro), qPrintable(erro));
         QVERIFY2(r.executar(b, {}, &erro), qPrintable(erro));

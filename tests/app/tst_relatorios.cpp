@@ -106,9 +106,9 @@ void TstRelatorios::init()
     banco_ = std::make_unique<db::BancoTemporario>();
     QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
     QVERIFY(db::relatoriosNaPastaDoTeste(*banco_));
-    arquivos::definirCaminhoBanco(banco_->arquivo());
+    files::definirCaminhoBanco(banco_->arquivo());
     programa_ = std::make_unique<QTemporaryDir>();
-    arquivos::definirPastaPrograma(programa_->path());
+    files::definirPastaPrograma(programa_->path());
     // A calculated job, so the job's reports have something to print.
     QVERIFY(db::inserir(banco_->banco(), u"reltotal"_s, {{u"numvenda"_s, 1}}));
     dialogos_ = ui::DialogosRoteiro();
@@ -119,7 +119,7 @@ void TstRelatorios::cleanup()
 {
     delete app::janelaRelatorios();
     escopo_.reset();
-    arquivos::definirPastaPrograma(QString());
+    files::definirPastaPrograma(QString());
     banco_.reset();
     programa_.reset();
 }

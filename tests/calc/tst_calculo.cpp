@@ -411,7 +411,7 @@ void TestCalculo::figurasDosProdutos()
     };
     QVERIFY(gravar(u"JAN.jpg"_s, "jan"));
     QVERIFY(gravar(u"naodisponivel.jpg"_s, "nada"));
-    arquivos::definirPastaPrograma(pasta.path());
+    files::definirPastaPrograma(pasta.path());
     for (int seq : {2, 3}) {
         QVERIFY(obrateste::inserir(banco_->banco(), u"itens vendas calculo"_s,
                                    {{u"sequencia item venda"_s, seq},
@@ -423,7 +423,7 @@ void TestCalculo::figurasDosProdutos()
                                     {u"vidro"_s, u"INCOLOR 6"_s}}));
     }
     const bool ok = calcularMostrando(pedidoExemplo()).sucesso;
-    arquivos::definirPastaPrograma({});
+    files::definirPastaPrograma({});
     QVERIFY(ok);
     QCOMPARE(contar(u"figura"), 2);
     QCOMPARE(valor(u"SELECT figura FROM figura WHERE produto = 'JAN'"_s).toByteArray(),

@@ -124,7 +124,7 @@ void TstMotores::demoCalculadaIgualNosDoisMotores()
     QTemporaryDir pasta;
     const QString arquivo = QDir(pasta.path()).filePath(u"demo.db"_s);
     QString erro;
-    QVERIFY2(db::criarArquivoBanco(arquivo, &db::preencherDemo, &erro), qPrintable(erro));
+    QVERIFY2(db::criarArquivoBanco(arquivo, &demo::preencherDemo, &erro), qPrintable(erro));
     QSqlDatabase local = db::abrirArquivo(arquivo, u"local"_s, &erro);
     QVERIFY2(local.isValid(), qPrintable(erro));
 

@@ -331,7 +331,7 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     QVERIFY(obrateste::preencher(banco.banco()));
     QTemporaryDir pasta;
-    arquivos::definirPastaPrograma(pasta.path());
+    files::definirPastaPrograma(pasta.path());
     const auto calcular = [&] {
         ui::DialogosNoEscopo escopo(&dialogos_);
         return obrateste::calcularMostrando(obrateste::pedidoExemplo(), {}, banco.banco()).sucesso;
@@ -347,9 +347,9 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QVERIFY(c);
     QCOMPARE(c->plano, u"regra"_s);
 
-    const QString ini = arquivos::arquivoConfiguracao();
-    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"otimizado"_s));
-    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Sucata"_s, u"0,2"_s));
+    const QString ini = files::arquivoConfiguracao();
+    QVERIFY(files::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"otimizado"_s));
+    QVERIFY(files::gravarPerfil(ini, u"CORTE"_s, u"Sucata"_s, u"0,2"_s));
     const ConfiguracaoCorte lida = lerConfiguracaoCorte();
     QVERIFY(lida.otimizado);
     QCOMPARE(lida.sucata, 0.2);
@@ -370,9 +370,9 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
                 .toInt() > 0);
 
     // Back to the rule: the same tables as before.
-    QVERIFY(arquivos::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"regra"_s));
+    QVERIFY(files::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"regra"_s));
     QVERIFY(calcular());
-    arquivos::definirPastaPrograma({});
+    files::definirPastaPrograma({});
     QCOMPARE(obrateste::instantaneo(banco.banco()), regra);
 }
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using cadastro::frmAcessorios;
+using catalogue::frmAcessorios;
 
 namespace {
 

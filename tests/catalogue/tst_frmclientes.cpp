@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using apoio::caixa;
-using cadastro::frmClientes;
+using catalogue::frmClientes;
 
 class TestFrmClientes : public QObject {
     Q_OBJECT

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using apoio::caixa;
-using cadastro::frmConfig;
+using catalogue::frmConfig;
 
 class TestFrmConfig : public QObject {
     Q_OBJECT

@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using apoio::caixa;
-using cadastro::frmPerfis;
+using catalogue::frmPerfis;
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using apoio::caixa;
-using namespace cadastro;
+using namespace catalogue;
 
 class TestFrmPrecos : public QObject {
     Q_OBJECT

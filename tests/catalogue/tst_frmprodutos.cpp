@@ -22,7 +22,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using cadastro::frmProdutos;
+using catalogue::frmProdutos;
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using apoio::caixa;
-using cadastro::frmSobras;
+using catalogue::frmSobras;
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include <tuple>
 
 using namespace Qt::StringLiterals;
-using cadastro::FormularioRegistro;
+using forms::FormularioRegistro;
 
 namespace {
 
@@ -196,7 +196,7 @@ Familia clientes()
         {u"txtFAX"_s, u"fax cliente"_s, Tipo::Texto, telefones},
         {u"txtCidade"_s, u"cidade cliente"_s, Tipo::Texto, {u"Campinas"_s, u"Niterói"_s, u""_s}},
     };
-    f.abrir = [] { return new cadastro::frmClientes; };
+    f.abrir = [] { return new catalogue::frmClientes; };
     f.semear = [](bool vazia) {
         if (vazia)
             return;
@@ -264,7 +264,7 @@ Familia sobras()
         {u"txtQtde"_s, u"Qtde sobras"_s, Tipo::Numero, {u"1"_s, u"3"_s, u"0"_s, u""_s}},
         {u"chkUsar"_s, u"usado"_s, Tipo::SimNao, {}},
     };
-    f.abrir = [] { return new cadastro::frmSobras; };
+    f.abrir = [] { return new catalogue::frmSobras; };
     f.semear = [](bool vazia) {
         qint64 k = 1;
         for (const QString& p : kPerfisCadastrados)
@@ -334,7 +334,7 @@ Familia perfis()
         {u"txtQtde"_s, u"qtatual"_s, Tipo::Numero, {u"2"_s, u""_s, u"10"_s}},
         {u"txtprcmtbarra"_s, u"peso"_s, Tipo::Numero, {u""_s, u"12,5"_s, u"3"_s}},
     };
-    f.abrir = [] { return new cadastro::frmPerfis; };
+    f.abrir = [] { return new catalogue::frmPerfis; };
     f.semear = [](bool vazia) {
         if (vazia)
             return;
@@ -449,9 +449,9 @@ Familia acessorios()
          {u"10"_s, u"1"_s, u""_s, u"x"_s}},
         {u"txtPrcCusto"_s, u"precocusto"_s, Tipo::Numero, {u"2"_s, u"12,5"_s, u""_s, u"abc"_s}},
         {u"txtIPI"_s, u"ipi"_s, Tipo::Numero, {u"5"_s, u""_s, u"x"_s}},
-        {u"optMarca"_s, u"marca"_s, Tipo::Opcao, cadastro::frmAcessorios::valoresMarca()},
+        {u"optMarca"_s, u"marca"_s, Tipo::Opcao, catalogue::frmAcessorios::valoresMarca()},
     };
-    f.abrir = [] { return new cadastro::frmAcessorios; };
+    f.abrir = [] { return new catalogue::frmAcessorios; };
     f.semear = [](bool vazia) {
         if (vazia)
             return;

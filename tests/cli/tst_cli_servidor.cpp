@@ -84,7 +84,7 @@ private Q_SLOTS:
         const QString origem = pasta.filePath(u"origem.db"_s);
         const QString volta = pasta.filePath(u"volta.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(origem, &db::preencherDemo, &erro), qPrintable(erro));
+        QVERIFY2(db::criarArquivoBanco(origem, &demo::preencherDemo, &erro), qPrintable(erro));
         // A calculated quote: every working table has rows, pictures included.
         Saida s = rodar({u"calc"_s, u"--db"_s, origem, u"--venda"_s, u"1"_s});
         QVERIFY2(s.status == 0, qPrintable(s.err));

@@ -132,7 +132,7 @@ void TestCustoDetalhe::figurasDaObra()
     QFETCH(bool, semLucro);
     QFETCH(bool, avisoPesos);
 
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     QCOMPARE(janela.venda(), u"1"_s);
     QCOMPARE(campo(&janela, u"cliente"_s)->text(), u"00012 - Maria"_s);
     QCOMPARE(campo(&janela, u"txtKgTotal"_s)->text(), u"9,000"_s);
@@ -197,7 +197,7 @@ void TestCustoDetalhe::numeroIlegivelRecusado()
     QFETCH(QString, rotulo);
     apoio::executar(u"UPDATE gastos SET reaisdia = 80, gastosoutros = 5, icm = 2 "
                     u"WHERE numerovenda = '1'"_s);
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     const QString lucro = campo(&janela, u"txtRSMaoObra"_s)->text();
     const QVariant detalhes = valor(u"SELECT \"RSMaoObra\" FROM detalhesobra"_s);
     dialogos_.limpar();
@@ -219,7 +219,7 @@ void TestCustoDetalhe::carregaOsGastosGravadosDaVenda()
 {
     apoio::executar(u"UPDATE gastos SET reaisdia = 80, dia = 1.5, txtdiverso = 'Frete', "
                     u"gastodiversos = 40 WHERE numerovenda = '1'"_s);
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     QCOMPARE(campo(&janela, u"reaisdia"_s)->text(), u"80,00"_s);
     QCOMPARE(campo(&janela, u"dia"_s)->text(), u"1,5"_s);
     QCOMPARE(campo(&janela, u"diversos"_s)->text(), u"Frete"_s);
@@ -231,7 +231,7 @@ void TestCustoDetalhe::linhaDeGastosPerdidaEIncluida()
 {
     // The quote was deleted after its calculation: its gastos row is gone.
     apoio::executar(u"DELETE FROM gastos"_s);
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     QCOMPARE(campo(&janela, u"obra"_s)->text(), u"Casa"_s);
     digitar(&janela, u"reaisdia"_s, u"50"_s);
     digitar(&janela, u"dia"_s, u"2"_s);
@@ -249,7 +249,7 @@ void TestCustoDetalhe::excluirNotaSoDaVenda()
         apoio::executar(u"INSERT INTO \"ObsDosgastos\" (venda, obs) VALUES (?, 'Frete')"_s,
                         {QString::fromUtf16(venda)});
     }
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     auto* empreita = janela.findChild<QComboBox*>(u"CboEmpreita"_s);
     QCOMPARE(empreita->count(), 1);
     empreita->setEditText(u"Pedreiro"_s);
@@ -268,7 +268,7 @@ void TestCustoDetalhe::excluirNotaSoDaVenda()
 
 void TestCustoDetalhe::notasIguaisEPrompt()
 {
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     auto* empreita = janela.findChild<QComboBox*>(u"CboEmpreita"_s);
     auto* hora = janela.findChild<QComboBox*>(u"CboDiaHora"_s);
     auto* gastos = janela.findChild<QComboBox*>(u"CboGastos"_s);
@@ -303,7 +303,7 @@ void TestCustoDetalhe::notasIguaisEPrompt()
 
 void TestCustoDetalhe::recusaGravarQuandoOutraObraFoiCalculada()
 {
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     QCOMPARE(janela.venda(), u"1"_s);
     // Another workstation calculates sale 7 meanwhile.
     apoio::executar(u"UPDATE reltotal SET numvenda = 7"_s);
@@ -331,7 +331,7 @@ void TestCustoDetalhe::semObraCalculadaNadaGrava()
 {
     apoio::executar(u"DELETE FROM reltotal"_s);
     const qint64 gastos = contar(u"gastos"_s);
-    custos::frmcustodetalhe janela;
+    costing::frmcustodetalhe janela;
     QVERIFY(janela.venda().isEmpty());
     QVERIFY(campo(&janela, u"numerovenda"_s)->text().isEmpty());
     digitar(&janela, u"reaisdia"_s, u"10"_s);

@@ -235,8 +235,8 @@ private:
     std::unique_ptr<db::BancoTemporario> banco_;
     ui::DialogosRoteiro dialogos_;
     std::unique_ptr<ui::DialogosNoEscopo> escopo_;
-    std::unique_ptr<custos::frmPedido> pedido_;
-    std::unique_ptr<custos::frmcustodetalhe> custo_;
+    std::unique_ptr<costing::frmPedido> pedido_;
+    std::unique_ptr<costing::frmcustodetalhe> custo_;
     Modelo m_;
     QStringList historico_;
     // Expectations of the last action on the windows.
@@ -358,13 +358,13 @@ void TestModeloCustos::cleanup()
 
 void TestModeloCustos::abrirPedido()
 {
-    pedido_ = std::make_unique<custos::frmPedido>();
+    pedido_ = std::make_unique<costing::frmPedido>();
     pedido_->show();
 }
 
 void TestModeloCustos::abrirCusto()
 {
-    custo_ = std::make_unique<custos::frmcustodetalhe>();
+    custo_ = std::make_unique<costing::frmcustodetalhe>();
     custo_->show();
 }
 
@@ -407,7 +407,7 @@ bool TestModeloCustos::conferir(const QString& acao, QString* falha)
     if (esperaMensagem_ && dialogos_.mensagens.isEmpty())
         return relatar(u"A ação foi recusada sem uma mensagem.\n"_s);
 
-    custos::frmPedido* j = pedido_.get();
+    costing::frmPedido* j = pedido_.get();
     if (atualEsperado_ && j->numeroAtual() != *atualEsperado_)
         return relatar(
             u"O pedido atual é %1; o esperado, %2.\n"_s.arg(j->numeroAtual()).arg(*atualEsperado_));
@@ -477,7 +477,7 @@ bool TestModeloCustos::rodar(quint32 semente, int acoes, QString* falha)
     qint64 lembrado = 0;
 
     for (int passo = 0; passo < acoes; ++passo) {
-        custos::frmPedido* j = pedido_.get();
+        costing::frmPedido* j = pedido_.get();
         dialogos_.limpar();
         dialogos_.respostas.clear();
         dialogos_.entradas.clear();

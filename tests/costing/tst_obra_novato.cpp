@@ -227,7 +227,7 @@ void TestObraNovato::cleanup()
 
 void TestObraNovato::custosEPropostaConferemAMao()
 {
-    custos::frmcustodetalhe j;
+    costing::frmcustodetalhe j;
     QCOMPARE(j.venda(), u"1"_s);
     auto* m2 = j.findChild<QLineEdit*>(u"m2obra"_s);
     QVERIFY(m2);
@@ -295,7 +295,7 @@ void TestObraNovato::custosEPropostaConferemAMao()
                          u"'Casa do João', '20 dias', '10 dias', '50% de entrada')"_s));
     QTemporaryDir saida;
     const QString pdf = saida.filePath(u"proposta.pdf"_s);
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/rel37.rpt"), &erro) &&
                  r.executar(banco_->banco(), {}, &erro) && r.exportarPdf(pdf, &erro),

@@ -36,7 +36,7 @@ QString textoDoPdf(const QString& pdf)
 }
 
 // Fills the texts of a complete proposal.
-void preencher(custos::frmOrcaProp& j)
+void preencher(costing::frmOrcaProp& j)
 {
     j.definirTexto(u"txtCidadeData"_s, u"Campinas, 12 de dezembro"_s);
     j.definirTexto(u"txtObs1"_s, u"Conforme projeto"_s);
@@ -84,7 +84,7 @@ void TestOrcaProp::init()
 
 void TestOrcaProp::cleanup()
 {
-    custos::definirServicos({});
+    costing::definirServicos({});
     escopo_.reset();
     banco_.reset();
 }
@@ -96,7 +96,7 @@ void TestOrcaProp::primeiraPropostaUsaOModeloEAObra()
         u"INSERT INTO relproposta (cidade, cliente, obra, condicoes, \"Text1\", \"Text4\") "
         u"VALUES ('Santos', 'Outro', 'Outra obra', '50% de entrada', 'Sem preço', "
         u"'Branco')"_s);
-    custos::frmOrcaProp j;
+    costing::frmOrcaProp j;
     QCOMPARE(j.venda(), u"1"_s);
     QCOMPARE(j.texto(u"txtCidadeData"_s), u"Santos"_s);
     QCOMPARE(j.texto(u"txtCondicoes"_s), u"50% de entrada"_s);
@@ -118,7 +118,7 @@ void TestOrcaProp::primeiraPropostaUsaOModeloEAObra()
 
 void TestOrcaProp::gravarUmaLinhaPorVenda()
 {
-    custos::frmOrcaProp j;
+    costing::frmOrcaProp j;
     preencher(j);
     j.definirTexto(u"Text5"_s, u""_s);
     QVERIFY(j.Gravar());
@@ -136,7 +136,7 @@ void TestOrcaProp::gravarUmaLinhaPorVenda()
     QCOMPARE(valor(u"SELECT cliente FROM \"RelPropostaArmazena\""_s).toString(), u"Maria"_s);
 
     // Reopened: the sale's own proposal.
-    custos::frmOrcaProp outra;
+    costing::frmOrcaProp outra;
     QCOMPARE(outra.texto(u"txtObs2"_s), u"Obrigado"_s);
 }
 
@@ -170,12 +170,12 @@ void TestOrcaProp::validacao()
     QFETCH(QString, mensagem);
     QFETCH(QString, titulo);
     QStringList abertos;
-    custos::Servicos s;
+    costing::Servicos s;
     s.abrirRelatorioComParametros = [&](const QString& arquivo, const QVariantHash&) {
         abertos << arquivo;
     };
-    custos::definirServicos(s);
-    custos::frmOrcaProp j;
+    costing::definirServicos(s);
+    costing::frmOrcaProp j;
     preencher(j);
     for (const QString& c : std::as_const(campos))
         j.definirTexto(c, u"   "_s);
@@ -204,13 +204,13 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
     QString pdf;
     int paginas = 0;
     QVariantHash usados;
-    custos::Servicos s;
+    costing::Servicos s;
     s.abrirRelatorioComParametros = [&](const QString& arquivo, const QVariantHash& p) {
         abertos << arquivo;
         usados = p;
         QVariantHash fontes = p;
         fontes.remove(u"nomepdf"_s);
-        relatorio::Relatorio r;
+        report::Relatorio r;
         QString erro;
         pdf = QDir(saida.path()).filePath(arquivo + u".pdf"_s);
         if (!r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/") + arquivo, &erro) ||
@@ -218,9 +218,9 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
             qWarning("%s", qPrintable(erro));
         paginas = r.paginas();
     };
-    custos::definirServicos(s);
+    costing::definirServicos(s);
 
-    custos::frmOrcaProp j;
+    costing::frmOrcaProp j;
     preencher(j);
     QVERIFY(j.Gravar());
     // Edited and printed without another save.
@@ -252,7 +252,7 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
 
 void TestOrcaProp::recusaGravarQuandoOutraObraFoiCalculada()
 {
-    custos::frmOrcaProp j;
+    costing::frmOrcaProp j;
     preencher(j);
     apoio::executar(u"UPDATE reltotal SET numvenda = 7"_s);
     QVERIFY(!j.Gravar());
@@ -265,7 +265,7 @@ void TestOrcaProp::recusaGravarQuandoOutraObraFoiCalculada()
 void TestOrcaProp::ativacaoNaoApagaODigitado()
 {
     QMdiArea area;
-    auto* j = new custos::frmOrcaProp;
+    auto* j = new costing::frmOrcaProp;
     auto* outra = new QWidget;
     QMdiSubWindow* sj = area.addSubWindow(j);
     QMdiSubWindow* so = area.addSubWindow(outra);

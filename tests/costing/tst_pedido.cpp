@@ -43,7 +43,7 @@ private slots:
     void impressaoMarcaOPedido();
 
 private:
-    void incluirLinha(custos::frmPedido& j, const QString& perfil, const QString& qtde,
+    void incluirLinha(costing::frmPedido& j, const QString& perfil, const QString& qtde,
                       const QString& tamanho)
     {
         digitar(&j, u"txtperfil"_s, perfil);
@@ -51,7 +51,7 @@ private:
         digitar(&j, u"txttamanho"_s, tamanho);
         j.findChild<QPushButton*>(u"cmdInc"_s)->click();
     }
-    void novoPedido(custos::frmPedido& j, const QString& cliente)
+    void novoPedido(costing::frmPedido& j, const QString& cliente)
     {
         j.Incluir();
         j.findChild<QComboBox*>(u"cboclientes"_s)->setEditText(cliente);
@@ -107,7 +107,7 @@ void TestPedido::cleanup()
 
 void TestPedido::duasLinhasPesadasEPrecificadas()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     QCOMPARE(j.findChild<QComboBox*>(u"CBOCor"_s)->currentText(), u"1 - Natural - - - Anodizado"_s);
     novoPedido(j, u"José d'Arc"_s);
     // P1: 6 m x 0,5 kg = 3 kg a bar, 2 bars. ANT2 (old code of P2): 4,5 x 1,2.
@@ -146,7 +146,7 @@ void TestPedido::duasLinhasPesadasEPrecificadas()
 
 void TestPedido::numeroAlocadoAoGravarComDuasConexoes()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"Primeiro"_s);
     QCOMPARE(campo(&j, u"txtnumpedido"_s)->text(), u"1"_s);
 
@@ -174,7 +174,7 @@ void TestPedido::numeroAlocadoAoGravarComDuasConexoes()
 
 void TestPedido::linhaSoEmPedidoGravado()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     // No order at all.
     incluirLinha(j, u"P1"_s, u"1"_s, u"6"_s);
     QCOMPARE(contar(u"itens pedido"_s), 0);
@@ -231,7 +231,7 @@ void TestPedido::verificacoesDaLinha()
     QFETCH(QString, qtde);
     QFETCH(QString, tamanho);
     QFETCH(QString, mensagem);
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"Cliente"_s);
     QVERIFY(j.Gravar());
     dialogos_.limpar();
@@ -257,7 +257,7 @@ void TestPedido::numerosComoSeEscrevem()
     QFETCH(QString, tamanho);
     QFETCH(double, qtdeGravada);
     QFETCH(double, tamanhoGravado);
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"Cliente"_s);
     QVERIFY(j.Gravar());
     dialogos_.limpar();
@@ -269,7 +269,7 @@ void TestPedido::numerosComoSeEscrevem()
 
 void TestPedido::alterarEExcluirSoALinhaEscolhida()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"Cliente"_s);
     incluirLinha(j, u"P1"_s, u"1"_s, u"6"_s);
     incluirLinha(j, u"P2"_s, u"1"_s, u"6"_s);
@@ -310,7 +310,7 @@ void TestPedido::alterarEExcluirSoALinhaEscolhida()
 
 void TestPedido::excluirPedidoComAsLinhas()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"A"_s);
     incluirLinha(j, u"P1"_s, u"1"_s, u"6"_s);
     novoPedido(j, u"B"_s);
@@ -357,7 +357,7 @@ void TestPedido::verPedidoNaoGrava()
     };
     const QString antes = gravado();
     {
-        custos::frmPedido j;
+        costing::frmPedido j;
         j.show();
         j.Proximo();
         j.Primeiro();
@@ -392,7 +392,7 @@ void TestPedido::verPedidoNaoGrava()
 // A save that stores nothing says why.
 void TestPedido::gravarSemClienteAvisa()
 {
-    custos::frmPedido j;
+    costing::frmPedido j;
     QVERIFY(!j.Gravar());
     QCOMPARE(
         dialogos_.textos(),
@@ -409,7 +409,7 @@ void TestPedido::gravarSemClienteAvisa()
 void TestPedido::impressaoMarcaOPedido()
 {
     apoio::executar(u"INSERT INTO \"Ped\" (\"numero pedido\") VALUES (99)"_s);
-    custos::frmPedido j;
+    costing::frmPedido j;
     novoPedido(j, u"A"_s);
     QVERIFY(j.Gravar());
     dialogos_.limpar();

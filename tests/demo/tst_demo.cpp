@@ -564,7 +564,7 @@ private slots:
     {
         const qint64 antes = contar(u"SELECT COUNT(*) FROM perfil"_s);
         QString erro;
-        QVERIFY(!db::preencherDemo(db::ConexaoBanco::banco(), &erro));
+        QVERIFY(!demo::preencherDemo(db::ConexaoBanco::banco(), &erro));
         QVERIFY(erro.contains(u"vazio"));
         QCOMPARE(contar(u"SELECT COUNT(*) FROM perfil"_s), antes);
     }
@@ -582,7 +582,7 @@ private slots:
             // The quotes are written last: without their table the fill fails.
             QVERIFY(db::executar(b, u"DROP TABLE \"itens variavel\""_s));
             QString erro;
-            QVERIFY(!db::preencherDemo(b, &erro));
+            QVERIFY(!demo::preencherDemo(b, &erro));
             QVERIFY2(erro.contains(u"itens variavel"), qPrintable(erro));
             QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM perfil"_s).valor().toLongLong(), 0);
             QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM produtos"_s).valor().toLongLong(), 0);

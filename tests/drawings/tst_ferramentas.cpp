@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using desenhos::IdFerramenta;
+using drawings::IdFerramenta;
 
 namespace {
 
@@ -18,7 +18,7 @@ const QStringList kBranco = {
 };
 
 // A view that records what the zoom and hand tools ask of it.
-class VisaoFalsa : public desenhos::Visao {
+class VisaoFalsa : public drawings::Visao {
 public:
     double escala() const override { return escala_; }
     void definirEscala(double e, QPointF c) override
@@ -33,8 +33,8 @@ public:
 };
 
 struct Bancada {
-    desenhos::Documento doc;
-    desenhos::Contexto ctx;
+    drawings::Documento doc;
+    drawings::Contexto ctx;
     VisaoFalsa visao;
     QRandomGenerator gerador{42};
     explicit Bancada(const QStringList& inicial)
@@ -47,10 +47,10 @@ struct Bancada {
 };
 
 // Press at the first point, move through the others, release at the last.
-void arrastar(desenhos::Ferramenta& f, const QList<QPoint>& trajeto, Qt::MouseButton botao,
+void arrastar(drawings::Ferramenta& f, const QList<QPoint>& trajeto, Qt::MouseButton botao,
               Qt::KeyboardModifiers mods)
 {
-    desenhos::EventoPonteiro e;
+    drawings::EventoPonteiro e;
     e.botao = botao;
     e.modificadores = mods;
     e.ponto = trajeto.first();
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
         const int nada = Qt::NoModifier;
         const auto id = [](IdFerramenta f) { return int(f); };
-        using P = desenhos::Preenchimento;
+        using P = drawings::Preenchimento;
 
         QTest::newRow("pencil stroke")
             << id(IdFerramenta::Lapis) << 1 << 0 << 0 << false << nada
@@ -186,8 +186,8 @@ private Q_SLOTS:
         b.ctx.fundo = Qt::red;
         b.ctx.espessura = espessura;
         b.ctx.formaPincel = forma;
-        b.ctx.preenchimento = desenhos::Preenchimento(preenchimento);
-        auto f = desenhos::criarFerramenta(IdFerramenta(ferramenta), &b.ctx);
+        b.ctx.preenchimento = drawings::Preenchimento(preenchimento);
+        auto f = drawings::criarFerramenta(IdFerramenta(ferramenta), &b.ctx);
         arrastar(*f, trajeto, direito ? Qt::RightButton : Qt::LeftButton,
                  Qt::KeyboardModifiers(modificadores));
         QCOMPARE(arte::texto(b.doc.imagem()), esperado);
@@ -201,9 +201,9 @@ private Q_SLOTS:
     void elipseEArredondado()
     {
         Bancada b(QStringList(20, QString(20, u'.')));
-        b.ctx.preenchimento = desenhos::Preenchimento::ContornoEPreenchimento;
+        b.ctx.preenchimento = drawings::Preenchimento::ContornoEPreenchimento;
         b.ctx.fundo = Qt::red;
-        auto elipse = desenhos::criarFerramenta(IdFerramenta::Elipse, &b.ctx);
+        auto elipse = drawings::criarFerramenta(IdFerramenta::Elipse, &b.ctx);
         arrastar(*elipse, {{0, 0}, {19, 9}}, Qt::LeftButton, Qt::NoModifier);
         const QImage& img = b.doc.imagem();
         QCOMPARE(arte::letraDe(img.pixel(0, 0)), u'.');   // outside, corner
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(arte::letraDe(img.pixel(10, 12)), u'.'); // below the box
 
         Bancada c(QStringList(20, QString(20, u'.')));
-        auto arredondado = desenhos::criarFerramenta(IdFerramenta::RetanguloArredondado, &c.ctx);
+        auto arredondado = drawings::criarFerramenta(IdFerramenta::RetanguloArredondado, &c.ctx);
         arrastar(*arredondado, {{0, 0}, {19, 19}}, Qt::LeftButton, Qt::NoModifier);
         const QImage& r = c.doc.imagem();
         QCOMPARE(arte::letraDe(r.pixel(0, 0)), u'.');  // a rounded corner
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QColor frente, fundo;
         b.ctx.definirFrente = [&](const QColor& c) { frente = c; };
         b.ctx.definirFundo = [&](const QColor& c) { fundo = c; };
-        auto pegar = desenhos::criarFerramenta(IdFerramenta::PegarCor, &b.ctx);
+        auto pegar = drawings::criarFerramenta(IdFerramenta::PegarCor, &b.ctx);
         arrastar(*pegar, {{0, 0}}, Qt::LeftButton, Qt::NoModifier);
         arrastar(*pegar, {{1, 0}}, Qt::RightButton, Qt::NoModifier);
         QCOMPARE(frente, QColor(Qt::red));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         // Text: typed, shown only as an overlay until ENTER draws it.
         Bancada t(QStringList(30, QString(60, u'.')));
         t.ctx.fonte = QFont(u"Sans Serif"_s, 14);
-        auto texto = desenhos::criarFerramenta(IdFerramenta::Texto, &t.ctx);
+        auto texto = drawings::criarFerramenta(IdFerramenta::Texto, &t.ctx);
         arrastar(*texto, {{2, 2}}, Qt::LeftButton, Qt::NoModifier);
         QVERIFY(texto->tecla(Qt::Key_H, u"H"_s));
         QVERIFY(texto->tecla(Qt::Key_I, u"I"_s));
@@ -264,7 +264,7 @@ private Q_SLOTS:
 
         // Arrow: the shaft and a head wider than the shaft at the end.
         Bancada s(QStringList(20, QString(30, u'.')));
-        auto seta = desenhos::criarFerramenta(IdFerramenta::Seta, &s.ctx);
+        auto seta = drawings::criarFerramenta(IdFerramenta::Seta, &s.ctx);
         arrastar(*seta, {{2, 10}, {27, 10}}, Qt::LeftButton, Qt::NoModifier);
         const QImage& si = s.doc.imagem();
         QCOMPARE(arte::letraDe(si.pixel(5, 10)), u'#');
@@ -274,7 +274,7 @@ private Q_SLOTS:
 
         // Airbrush: dots in the foreground colour, all within its radius.
         Bancada a(QStringList(40, QString(40, u'.')));
-        auto spray = desenhos::criarFerramenta(IdFerramenta::Spray, &a.ctx);
+        auto spray = drawings::criarFerramenta(IdFerramenta::Spray, &a.ctx);
         arrastar(*spray, {{20, 20}, {20, 20}, {20, 20}}, Qt::LeftButton, Qt::NoModifier);
         int pontos = 0;
         for (int y = 0; y < 40; ++y)
@@ -289,7 +289,7 @@ private Q_SLOTS:
     void poligonoECurva()
     {
         Bancada b(QStringList(12, QString(12, u'.')));
-        auto pol = desenhos::criarFerramenta(IdFerramenta::Poligono, &b.ctx);
+        auto pol = drawings::criarFerramenta(IdFerramenta::Poligono, &b.ctx);
         arrastar(*pol, {{1, 1}}, Qt::LeftButton, Qt::NoModifier);
         arrastar(*pol, {{9, 1}}, Qt::LeftButton, Qt::NoModifier);
         arrastar(*pol, {{1, 9}}, Qt::LeftButton, Qt::NoModifier);
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
         // Curve: a drag places the ends; dragging a handle bends it; ENTER draws.
         Bancada c(QStringList(20, QString(20, u'.')));
-        auto curva = desenhos::criarFerramenta(IdFerramenta::Curva, &c.ctx);
+        auto curva = drawings::criarFerramenta(IdFerramenta::Curva, &c.ctx);
         arrastar(*curva, {{2, 10}, {17, 10}}, Qt::LeftButton, Qt::NoModifier);
         QVERIFY(curva->ocupada());
         arrastar(*curva, {{7, 10}, {7, 1}}, Qt::LeftButton, Qt::NoModifier);   // first handle up
@@ -329,7 +329,7 @@ private Q_SLOTS:
             b.ctx.fundo = Qt::red;
             int avisos = 0;
             b.ctx.selecaoAlterada = [&] { ++avisos; };
-            desenhos::FerramentaSelecao sel(&b.ctx);
+            drawings::FerramentaSelecao sel(&b.ctx);
             arrastar(sel, {{0, 0}, {1, 1}}, Qt::LeftButton, Qt::NoModifier);
             QVERIFY(sel.temSelecao());
             QCOMPARE(sel.retangulo(), QRect(0, 0, 2, 2));
@@ -347,7 +347,7 @@ private Q_SLOTS:
 
         // Delete, paste and crop.
         Bancada b(inicial);
-        desenhos::FerramentaSelecao sel(&b.ctx);
+        drawings::FerramentaSelecao sel(&b.ctx);
         arrastar(sel, {{0, 0}, {2, 1}}, Qt::LeftButton, Qt::NoModifier);
         const QImage parte = sel.conteudo();
         QCOMPARE(arte::texto(parte), (QStringList{u"##."_s, u"##."_s}));
@@ -371,8 +371,8 @@ private Q_SLOTS:
         // The filter brush lightens the small square under it by 2.
         QStringList cinza(20, QString(20, u'?'));
         Bancada b(cinza);
-        b.ctx.filtroPincel = desenhos::Filtro::Brilho;
-        auto pincel = desenhos::criarFerramenta(IdFerramenta::PincelFiltro, &b.ctx);
+        b.ctx.filtroPincel = drawings::Filtro::Brilho;
+        auto pincel = drawings::criarFerramenta(IdFerramenta::PincelFiltro, &b.ctx);
         arrastar(*pincel, {{10, 10}}, Qt::LeftButton, Qt::NoModifier);
         QCOMPARE(b.doc.imagem().pixel(10, 10), qRgb(130, 130, 130));
         QCOMPARE(b.doc.imagem().pixel(3, 3), qRgb(130, 130, 130));
@@ -381,7 +381,7 @@ private Q_SLOTS:
 
         // Zoom: 1.25x about the point, CTRL divides; refused past 100000 twips x 2.
         Bancada z(QStringList(100, QString(100, u'.')));
-        auto zoom = desenhos::criarFerramenta(IdFerramenta::Zoom, &z.ctx);
+        auto zoom = drawings::criarFerramenta(IdFerramenta::Zoom, &z.ctx);
         arrastar(*zoom, {{30, 40}}, Qt::LeftButton, Qt::NoModifier);
         QCOMPARE(z.visao.escala_, 1.25);
         QCOMPARE(z.visao.centro, QPointF(30, 40));
@@ -394,8 +394,8 @@ private Q_SLOTS:
         QVERIFY(!z.doc.modificado());
 
         // Hand: dragging right scrolls left.
-        auto mao = desenhos::criarFerramenta(IdFerramenta::Mao, &z.ctx);
-        desenhos::EventoPonteiro e;
+        auto mao = drawings::criarFerramenta(IdFerramenta::Mao, &z.ctx);
+        drawings::EventoPonteiro e;
         e.tela = {100, 100};
         mao->pressionar(e);
         e.tela = {110, 95};
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QFETCH(QPoint, b);
         QFETCH(int, mods);
         QFETCH(QPoint, ponta);
-        QCOMPARE(desenhos::pontaDaLinha({0, 0}, b, Qt::KeyboardModifiers(mods)), ponta);
+        QCOMPARE(drawings::pontaDaLinha({0, 0}, b, Qt::KeyboardModifiers(mods)), ponta);
     }
 };
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using desenhos::Filtro;
+using drawings::Filtro;
 
 namespace {
 QImage cheia(int lado, QRgb cor)
@@ -71,12 +71,12 @@ private Q_SLOTS:
         QFETCH(QColor, antes);
         QFETCH(QColor, depois);
         QImage img = cheia(pequena ? 1 : 16, antes.rgb());
-        desenhos::OpcoesFiltro o;
+        drawings::OpcoesFiltro o;
         o.frente = Qt::black;
         o.fundo = Qt::red;
         int relatos = 0;
         o.progresso = [&relatos](int) { ++relatos; };
-        desenhos::aplicarFiltro(img, Filtro(filtro), img.rect(), o);
+        drawings::aplicarFiltro(img, Filtro(filtro), img.rect(), o);
         QCOMPARE(img.pixelColor(0, 0), depois);
         // Progress only for regions that are not small.
         QCOMPARE(relatos > 0, !pequena);
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QImage b(3, 3, QImage::Format_RGB32);
         for (int i = 0; i < 9; ++i)
             b.setPixel(i % 3, i / 3, qRgb(10 * (i + 1), 0, 0));
-        desenhos::aplicarFiltro(b, Filtro::Borrao, b.rect());
+        drawings::aplicarFiltro(b, Filtro::Borrao, b.rect());
         QCOMPARE(qRed(b.pixel(1, 1)), 45);
         QCOMPARE(qRed(b.pixel(0, 0)), 10);
         QCOMPARE(qRed(b.pixel(2, 2)), 90);
@@ -102,29 +102,29 @@ private Q_SLOTS:
             return img;
         };
         QImage g = par(qRgb(200, 100, 50), qRgb(50, 100, 255));
-        desenhos::aplicarFiltro(g, Filtro::Grave, g.rect());
+        drawings::aplicarFiltro(g, Filtro::Grave, g.rect());
         QCOMPARE(g.pixel(0, 0), qRgb(22, 128, 255)); // |200-50-128|, |-128|, |50-255-128| > 255
         QCOMPARE(g.pixel(1, 1), qRgb(50, 100, 255)); // no neighbour below: unchanged
 
         QImage s = par(qRgb(100, 100, 100), qRgb(200, 50, 100));
-        desenhos::aplicarFiltro(s, Filtro::Sharpen, s.rect());
+        drawings::aplicarFiltro(s, Filtro::Sharpen, s.rect());
         QCOMPARE(s.pixel(1, 1), qRgb(250, 25, 100));
         QCOMPARE(s.pixel(0, 0), qRgb(100, 100, 100));
         QImage n = par(qRgb(100, 100, 100), qRgb(200, 50, 100));
-        desenhos::aplicarFiltro(n, Filtro::Neve, n.rect());
+        drawings::aplicarFiltro(n, Filtro::Neve, n.rect());
         QCOMPARE(n.pixel(1, 1), qRgb(255, 255, 100)); // 2600 -> 255; |-1150| -> 255
 
         // Wave: column x moves by round(sin(x) * 4): x = 1 -> 3, x = 4 -> -3.
         QImage o = arte::imagem(
             {u"....."_s, u"....."_s, u".#..#"_s, u"....."_s, u"....."_s, u"....."_s, u"....."_s});
-        desenhos::aplicarFiltro(o, Filtro::Onda, o.rect());
+        drawings::aplicarFiltro(o, Filtro::Onda, o.rect());
         QCOMPARE(arte::letraDe(o.pixel(1, 5)), u'#');
         QCOMPARE(arte::letraDe(o.pixel(1, 6)), u'.');
         QCOMPARE(arte::letraDe(o.pixel(4, 5)), u'.'); // moved up out of its row
         // Crease moves by sin(x) * 512: everything leaves a small picture
         // except column 0, so it looks unchanged.
         QImage v = arte::imagem({u"#...."_s, u"....."_s});
-        desenhos::aplicarFiltro(v, Filtro::Vinco, v.rect());
+        drawings::aplicarFiltro(v, Filtro::Vinco, v.rect());
         QCOMPARE(arte::texto(v), (QStringList{u"#...."_s, u"....."_s}));
 
         // Diffuse: each channel comes from a pixel at most 2 away, in the
@@ -135,9 +135,9 @@ private Q_SLOTS:
             for (int x = 0; x < 7; ++x)
                 d.setPixel(x, y, cor(x, y));
         QRandomGenerator gerador(7);
-        desenhos::OpcoesFiltro op;
+        drawings::OpcoesFiltro op;
         op.aleatorio = &gerador;
-        desenhos::aplicarFiltro(d, Filtro::Difuso, d.rect(), op);
+        drawings::aplicarFiltro(d, Filtro::Difuso, d.rect(), op);
         for (int y = 2; y <= 4; ++y)
             for (int x = 2; x <= 4; ++x) {
                 const QRgb p = d.pixel(x, y);
@@ -154,7 +154,7 @@ private Q_SLOTS:
     void regiao()
     {
         QImage img = cheia(20, qRgb(100, 100, 100));
-        desenhos::aplicarFiltro(img, Filtro::InverterCores, QRect(15, 15, 10, 10));
+        drawings::aplicarFiltro(img, Filtro::InverterCores, QRect(15, 15, 10, 10));
         QCOMPARE(img.pixel(15, 15), qRgb(155, 155, 155));
         QCOMPARE(img.pixel(19, 19), qRgb(155, 155, 155));
         QCOMPARE(img.pixel(14, 19), qRgb(100, 100, 100));
@@ -164,31 +164,31 @@ private Q_SLOTS:
     void efeitos()
     {
         const QImage img = arte::imagem({u"#.."_s, u"..r"_s});
-        QCOMPARE(arte::texto(desenhos::espelhar(img, true)), (QStringList{u"..#"_s, u"r.."_s}));
-        QCOMPARE(arte::texto(desenhos::espelhar(img, false)), (QStringList{u"..r"_s, u"#.."_s}));
+        QCOMPARE(arte::texto(drawings::espelhar(img, true)), (QStringList{u"..#"_s, u"r.."_s}));
+        QCOMPARE(arte::texto(drawings::espelhar(img, false)), (QStringList{u"..r"_s, u"#.."_s}));
         // 90 and 270 swap width and height.
-        QCOMPARE(arte::texto(desenhos::girar(img, 90, true, Qt::white)),
+        QCOMPARE(arte::texto(drawings::girar(img, 90, true, Qt::white)),
                  (QStringList{u".#"_s, u".."_s, u"r."_s}));
-        QCOMPARE(arte::texto(desenhos::girar(img, 90, false, Qt::white)),
+        QCOMPARE(arte::texto(drawings::girar(img, 90, false, Qt::white)),
                  (QStringList{u".r"_s, u".."_s, u"#."_s}));
-        QCOMPARE(arte::texto(desenhos::girar(img, 270, true, Qt::white)),
-                 arte::texto(desenhos::girar(img, 90, false, Qt::white)));
-        QCOMPARE(arte::texto(desenhos::girar(img, 180, true, Qt::white)),
+        QCOMPARE(arte::texto(drawings::girar(img, 270, true, Qt::white)),
+                 arte::texto(drawings::girar(img, 90, false, Qt::white)));
+        QCOMPARE(arte::texto(drawings::girar(img, 180, true, Qt::white)),
                  (QStringList{u"r.."_s, u"..#"_s}));
         // 45 keeps the size; the uncovered corners take the fill colour.
-        const QImage g = desenhos::girar(cheia(20, qRgb(0, 0, 0)), 45, true, Qt::red);
+        const QImage g = drawings::girar(cheia(20, qRgb(0, 0, 0)), 45, true, Qt::red);
         QCOMPARE(g.size(), QSize(20, 20));
         QCOMPARE(g.pixel(0, 0), qRgb(255, 0, 0));
         QCOMPARE(g.pixel(10, 10), qRgb(0, 0, 0));
 
         const QImage grande = cheia(40, qRgb(0, 0, 0));
-        QCOMPARE(desenhos::esticar(grande, 0.5, desenhos::Dimensao::Ambos, 1000).size(),
+        QCOMPARE(drawings::esticar(grande, 0.5, drawings::Dimensao::Ambos, 1000).size(),
                  QSize(20, 20));
-        QCOMPARE(desenhos::esticar(grande, 1.5, desenhos::Dimensao::Largura, 1000).size(),
+        QCOMPARE(drawings::esticar(grande, 1.5, drawings::Dimensao::Largura, 1000).size(),
                  QSize(60, 40));
-        QCOMPARE(desenhos::esticar(grande, 0.25, desenhos::Dimensao::Altura, 1000).size(),
+        QCOMPARE(drawings::esticar(grande, 0.25, drawings::Dimensao::Altura, 1000).size(),
                  QSize(40, 10));
-        QVERIFY(desenhos::esticar(grande, 2.0, desenhos::Dimensao::Ambos, 79).isNull());
+        QVERIFY(drawings::esticar(grande, 2.0, drawings::Dimensao::Ambos, 79).isNull());
     }
 };
 

@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using desenhos::FrmDesAmp;
+using drawings::FrmDesAmp;
 
 namespace {
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
         qunsetenv("KORVALD_PASTA_FIGURAS");
         banco_ = std::make_unique<db::BancoTemporario>();
         QVERIFY2(banco_->ok(), qPrintable(banco_->erro()));
-        arquivos::definirPastaBanco(banco_->pasta());
+        files::definirPastaBanco(banco_->pasta());
         dialogos_ = std::make_unique<ui::DialogosRoteiro>();
         escopo_ = std::make_unique<ui::DialogosNoEscopo>(dialogos_.get());
     }
@@ -81,7 +81,7 @@ private Q_SLOTS:
     {
         escopo_.reset();
         dialogos_.reset();
-        arquivos::definirPastaBanco({});
+        files::definirPastaBanco({});
         banco_.reset();
     }
 
@@ -175,12 +175,12 @@ private Q_SLOTS:
 
     void seletorAbreNaBiblioteca()
     {
-        desenhos::frmDes d;
+        drawings::frmDes d;
         QCOMPARE(d.windowTitle(), u"Animação - Telas de fundo"_s);
         QCOMPARE(QDir(d.pastaAtual()).canonicalPath(),
-                 QDir(desenhos::frmDes::pastaBiblioteca()).canonicalPath());
+                 QDir(drawings::frmDes::pastaBiblioteca()).canonicalPath());
         QString escolhido;
-        connect(&d, &desenhos::frmDes::trocarDesenho, this,
+        connect(&d, &drawings::frmDes::trocarDesenho, this,
                 [&escolhido](const QString& a) { escolhido = a; });
         d.escolherArquivo(u"/tmp/x.jpg"_s);
         QMetaObject::invokeMethod(d.findChild<QObject*>(u"Command1"_s), "click");

@@ -14,8 +14,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using desenhos::frmPaint;
-using desenhos::IdFerramenta;
+using drawings::frmPaint;
+using drawings::IdFerramenta;
 
 namespace {
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void voltarERefazer()
     {
         frmPaint w(nullptr, QSize(300, 300));
-        desenhos::Documento* doc = w.documento();
+        drawings::Documento* doc = w.documento();
         QAction* voltar = acao(&w, "mnuVoltar");
         QAction* refazer = acao(&w, "mnuRefazer");
         // Twelve changes: the ring of 11 pictures undoes the last 10.

@@ -18,8 +18,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using cadastro::FormularioRegistro;
-using cadastro::RegraChave;
+using forms::FormularioRegistro;
+using forms::RegraChave;
 
 namespace {
 
@@ -293,9 +293,9 @@ private Q_SLOTS:
             imagem.fill(Qt::darkCyan);
             QVERIFY(imagem.save(pasta.filePath(nome), "PNG"));
         }
-        arquivos::definirPastaPrograma(pasta.path());
+        files::definirPastaPrograma(pasta.path());
         FormFiguras f(RegraChave::Automatica);
-        arquivos::definirPastaPrograma({});
+        files::definirPastaPrograma({});
         QCOMPARE(f.autoFillBackground(), !nome.isEmpty());
         QCOMPARE(f.palette().brush(QPalette::Window).texture().isNull(), nome.isEmpty());
     }

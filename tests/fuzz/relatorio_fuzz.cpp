@@ -1,4 +1,4 @@
-// Fuzz target for the report-file parser (relatorio::lerTexto), the text a
+// Fuzz target for the report-file parser (report::lerTexto), the text a
 // user may drop next to the database. Built like expr_fuzz.
 //
 // Contract checked: any input returns (no crash, hang or unbounded growth);
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
 {
     const QString texto =
         QString::fromUtf8(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho));
-    relatorio::Definicao def;
+    report::Definicao def;
     QString erro;
-    if (!relatorio::lerTexto(texto, QStringLiteral("fuzz.rpt"), &def, &erro)) {
+    if (!report::lerTexto(texto, QStringLiteral("fuzz.rpt"), &def, &erro)) {
         if (erro.isEmpty())
             std::abort();
     }

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace arquivos;
+using namespace files;
 using namespace Qt::StringLiterals;
 
 namespace {

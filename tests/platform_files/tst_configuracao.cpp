@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace arquivos;
+using namespace files;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,13 +71,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ini = dir.filePath(u"KORVALD.ini"_s);
         escrever(ini, conteudo);
-        QCOMPARE(arquivos::lerPerfil(ini, u"BANCO"_s, u"Caminho"_s), esperado);
+        QCOMPARE(files::lerPerfil(ini, u"BANCO"_s, u"Caminho"_s), esperado);
     }
 
     void lerPerfilSemArquivo()
     {
         QTemporaryDir dir;
-        QCOMPARE(arquivos::lerPerfil(dir.filePath(u"nada.ini"_s), u"BANCO"_s, u"Caminho"_s),
+        QCOMPARE(files::lerPerfil(dir.filePath(u"nada.ini"_s), u"BANCO"_s, u"Caminho"_s),
                  QString());
     }
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QString ini = dir.filePath(u"KORVALD.ini"_s);
         QVERIFY(gravarPerfil(ini, u"BANCO"_s, u"Caminho"_s, u"/dados/produtos.mdb"_s));
         QCOMPARE(ler(ini), QByteArray("[BANCO]\nCaminho=/dados/produtos.mdb\n"));
-        QCOMPARE(arquivos::lerPerfil(ini, u"BANCO"_s, u"Caminho"_s), u"/dados/produtos.mdb"_s);
+        QCOMPARE(files::lerPerfil(ini, u"BANCO"_s, u"Caminho"_s), u"/dados/produtos.mdb"_s);
     }
 
     void gravarPerfilPreservaOResto()
@@ -105,7 +105,7 @@ private Q_SLOTS:
         escrever(ini, "[BANCO]\nOutra=1\n\n[SISTEMA]\nMarcador=x\n");
         QVERIFY(gravarPerfil(ini, u"BANCO"_s, u"Caminho"_s, u"a.db"_s));
         QCOMPARE(ler(ini), QByteArray("[BANCO]\nOutra=1\nCaminho=a.db\n\n[SISTEMA]\nMarcador=x\n"));
-        QCOMPARE(arquivos::lerPerfil(ini, u"SISTEMA"_s, u"Marcador"_s), u"x"_s);
+        QCOMPARE(files::lerPerfil(ini, u"SISTEMA"_s, u"Marcador"_s), u"x"_s);
     }
 
     void pastaBancoDe_data()
@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, caminho);
         QFETCH(QString, pasta);
-        QCOMPARE(arquivos::pastaBancoDe(caminho, u"ANTERIOR"_s), pasta);
+        QCOMPARE(files::pastaBancoDe(caminho, u"ANTERIOR"_s), pasta);
     }
 
     void definirCaminhoBancoDerivaAPasta()
@@ -162,7 +162,7 @@ private Q_SLOTS:
             escrever(dir.filePath(u"I/atualiza/orna"_s), "x");
         const QString esperado =
             escolhida.isEmpty() ? QString() : dir.filePath(escolhida + u"/atualiza/orna"_s);
-        QCOMPARE(arquivos::escolherPastaAtualizacao(candidatas), esperado);
+        QCOMPARE(files::escolherPastaAtualizacao(candidatas), esperado);
     }
 
     // The mapped names: environment first, then [SISTEMA], then the defaults.

@@ -11,7 +11,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace arquivos;
+using namespace files;
 
 namespace {
 

@@ -38,8 +38,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using orcamento::ModeloItens;
-using orcamento::Orcamentos;
+using quotes::ModeloItens;
+using quotes::Orcamentos;
 
 namespace {
 
@@ -549,7 +549,7 @@ void Rodada::digitarCabecalho()
 
 bool Rodada::variaveis(ItemM* item)
 {
-    orcamento::FrmDesVidro* d = o_->dialogoVariaveis();
+    quotes::FrmDesVidro* d = o_->dialogoVariaveis();
     if (!d || !d->isVisible()) {
         diferenca(u"o diálogo de variáveis não abriu"_s);
         return false;

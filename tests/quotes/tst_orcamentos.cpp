@@ -35,8 +35,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using orcamento::ModeloItens;
-using orcamento::Orcamentos;
+using quotes::ModeloItens;
+using quotes::Orcamentos;
 
 namespace {
 
@@ -458,7 +458,7 @@ private Q_SLOTS:
         QCOMPARE(db::localizarVendas(b(), u"Mar"_s).size(), 3);
         dialogos_->responderEntrada(u"Mar%"_s);
         o.Pesquisar();
-        auto* busca = o.window()->findChild<orcamento::frmlocalizar*>(u"frmlocalizar"_s);
+        auto* busca = o.window()->findChild<quotes::frmlocalizar*>(u"frmlocalizar"_s);
         QVERIFY(busca);
         QCOMPARE(achar<QTableWidget>(busca, u"C"_s)->rowCount(), 1);
         achar<QPushButton>(busca, u"cmdAbrir"_s)->click();
@@ -1045,7 +1045,7 @@ private Q_SLOTS:
         }
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(u"REL16.pdf"_s);
-        relatorio::Relatorio r;
+        report::Relatorio r;
         QString erro;
         const bool ok =
             r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/REL16.rpt"), &erro) &&
@@ -1071,7 +1071,7 @@ private Q_SLOTS:
         l.variavel = u"E"_s;
         l.ligacao = u" "_s;
         l.formula = u"E"_s;
-        orcamento::FrmDesVidro d(u"POR"_s, orcamento::prepararVariaveis({l}));
+        quotes::FrmDesVidro d(u"POR"_s, quotes::prepararVariaveis({l}));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         achar<QTableWidget>(&d, u"DBGrid1"_s)->setCurrentCell(0, 1);
@@ -1095,7 +1095,7 @@ private Q_SLOTS:
         linhas[2].formula = u"1,5"_s;
         linhas[3].variavel = u"K"_s;
         linhas[3].formula = u"0.3"_s;
-        const auto p = orcamento::prepararVariaveis(linhas);
+        const auto p = quotes::prepararVariaveis(linhas);
         QCOMPARE(p.entradas, (QList<int>{0, 2, 3}));
         QCOMPARE(p.todas.at(0).formula, u"0"_s);
         QCOMPARE(p.todas.at(1).formula, u"E*2"_s);
@@ -1140,7 +1140,7 @@ private Q_SLOTS:
         l.variavel = u"E"_s;
         l.ligacao = ligacao;
         l.formula = u"E"_s;
-        orcamento::FrmDesVidro d(u"POR"_s, orcamento::prepararVariaveis({l}));
+        quotes::FrmDesVidro d(u"POR"_s, quotes::prepararVariaveis({l}));
         achar<QTableWidget>(&d, u"DBGrid1"_s)->setCurrentCell(0, 1);
         achar<QLineEdit>(&d, u"medVar"_s)->setText(medida);
         achar<QPushButton>(&d, u"cmdAltAce"_s)->click();

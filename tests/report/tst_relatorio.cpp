@@ -90,10 +90,10 @@ void vidro(int seq, const QString& tipo, double l, double a, int q, const QStrin
 bool renderizar(const QString& texto, const QString& pdf, QString* erro,
                 const QVariantHash& params = {})
 {
-    relatorio::Definicao d;
-    if (!relatorio::lerTexto(texto, u"teste.rpt"_s, &d, erro))
+    report::Definicao d;
+    if (!report::lerTexto(texto, u"teste.rpt"_s, &d, erro))
         return false;
-    relatorio::Relatorio r;
+    report::Relatorio r;
     r.definir(d);
     return r.executar(db::ConexaoBanco::banco(), params, erro) && r.exportarPdf(pdf, erro);
 }
@@ -194,9 +194,9 @@ void TstRelatorio::errosDeArquivo()
     QFETCH(QString, texto);
     QFETCH(int, linha);
     QFETCH(QString, trecho);
-    relatorio::Definicao d;
+    report::Definicao d;
     QString erro;
-    QVERIFY(!relatorio::lerTexto(texto, u"REL99.rpt"_s, &d, &erro));
+    QVERIFY(!report::lerTexto(texto, u"REL99.rpt"_s, &d, &erro));
     QVERIFY2(erro.startsWith(u"REL99.rpt, linha %1: "_s.arg(linha)), qPrintable(erro));
     QVERIFY2(erro.contains(trecho), qPrintable(erro));
 }
@@ -226,7 +226,7 @@ void TstRelatorio::selectAceitoOuRecusado()
 {
     QFETCH(QString, sql);
     QFETCH(bool, aceito);
-    const QString r = relatorio::verificarSelect(sql);
+    const QString r = report::verificarSelect(sql);
     QCOMPARE(r.isEmpty(), aceito);
 }
 
@@ -262,7 +262,7 @@ void TstRelatorio::formatos()
     QFETCH(QVariant, valor);
     QFETCH(QString, formato);
     QFETCH(QString, esperado);
-    QCOMPARE(relatorio::formatarValor(valor, formato), esperado);
+    QCOMPARE(report::formatarValor(valor, formato), esperado);
 }
 
 void TstRelatorio::localizarArquivo()
@@ -276,17 +276,17 @@ void TstRelatorio::localizarArquivo()
     criar(banco.filePath(u"REL60.rpt"_s));
     criar(outra.filePath(u"REL1.rpt"_s));
 
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"REL20.RPT"_s),
+    QCOMPARE(report::localizarArquivo(banco.path(), u"REL20.RPT"_s),
              banco.filePath(u"REL20.RPT"_s));
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"rel60.RPT"_s),
+    QCOMPARE(report::localizarArquivo(banco.path(), u"rel60.RPT"_s),
              banco.filePath(u"REL60.rpt"_s));
     // A file of that name elsewhere does not count.
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u"REL1.rpt"_s), QString());
+    QCOMPARE(report::localizarArquivo(banco.path(), u"REL1.rpt"_s), QString());
     // Names that leave the folder are never looked up.
-    QCOMPARE(relatorio::localizarArquivo(banco.path(),
-                                         u"../"_s + QDir(outra.path()).dirName() + u"/REL1.rpt"_s),
+    QCOMPARE(report::localizarArquivo(banco.path(),
+                                      u"../"_s + QDir(outra.path()).dirName() + u"/REL1.rpt"_s),
              QString());
-    QCOMPARE(relatorio::localizarArquivo(banco.path(), u".."_s), QString());
+    QCOMPARE(report::localizarArquivo(banco.path(), u".."_s), QString());
 }
 
 void TstRelatorio::gruposComSomasEPaginas()
@@ -298,7 +298,7 @@ void TstRelatorio::gruposComSomasEPaginas()
     vidro(2, u"Fumê 10mm"_s, 0.5, 0.75, 1, u"Banheiro"_s);
     vidro(3, u"Incolor 8mm"_s, 0.9, 1.0, 3, u"Cozinha"_s);
 
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"MINIMO"_s, 0}}, &erro), qPrintable(erro));
@@ -337,7 +337,7 @@ void TstRelatorio::quebraDePaginaNaoPerdeLinhas()
                   u"Peça%1X"_s.arg(i, 3, 10, QChar(u'0')));
         QVERIFY(tr.confirmar());
     }
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
@@ -387,7 +387,7 @@ void TstRelatorio::tabelasVaziasImprimemCabecalhos()
 {
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
@@ -401,7 +401,7 @@ void TstRelatorio::tabelasVaziasImprimemCabecalhos()
     QVERIFY(t.contains(u"Página 1 de 1"_s));
 
     // Label sheets over no rows: one page with its header.
-    relatorio::Relatorio e;
+    report::Relatorio e;
     QVERIFY2(e.carregar(fixture(u"etiquetas_vidro.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(e.executar(banco.banco(), {}, &erro), qPrintable(erro));
     QVERIFY2(e.exportarPdf(pdf, &erro), qPrintable(erro));
@@ -473,7 +473,7 @@ void TstRelatorio::conexaoContinuaGravavel()
 {
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
@@ -508,7 +508,7 @@ void TstRelatorio::etiquetasPorPagina()
     peca(2, u"Porta cozinha"_s, 2);
     peca(3, u"Nenhuma"_s, 0);
 
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"etiquetas_vidro.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {}, &erro), qPrintable(erro));
@@ -531,7 +531,7 @@ void TstRelatorio::figuraDoBanco()
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     empresa(pngVermelho());
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
@@ -636,16 +636,16 @@ void TstRelatorio::fonteLongaCancelada()
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     // One row only, after an endless count: only a cancel ends it.
-    relatorio::Definicao d;
+    report::Definicao d;
     QString erro;
-    QVERIFY2(relatorio::lerTexto(
+    QVERIFY2(report::lerTexto(
                  u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
                  u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c) AS r\n"_s,
                  u"teste.rpt"_s, &d, &erro),
              qPrintable(erro));
-    relatorio::Relatorio r;
+    report::Relatorio r;
     r.definir(d);
-    relatorio::Cancelamento cancelamento;
+    report::Cancelamento cancelamento;
     bool ok = true;
     const QSqlDatabase conexao = banco.banco();
     std::unique_ptr<QThread> tarefa(
@@ -691,7 +691,7 @@ void TstRelatorio::semLeituraSeguraNaoExecuta()
         QVERIFY(conexoes(false));
     else
         QVERIFY(QFile::rename(banco.arquivo(), movido));
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro));
     const bool ok = r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro);
@@ -768,7 +768,7 @@ void TstRelatorio::saidaPdf()
     const bool especial = alvo.startsWith(u"/dev/"_s);
     const QByteArray original = especial ? QByteArray() : resumo(alvo);
 
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     QVERIFY2(r.carregar(rpt, &erro), qPrintable(erro));
     QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));

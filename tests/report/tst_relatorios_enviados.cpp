@@ -161,7 +161,7 @@ QByteArray png(QColor cor)
 // message, empty on success.
 QString renderizar(const QString& pasta, const QString& arquivo, const QString& pdf)
 {
-    relatorio::Relatorio r;
+    report::Relatorio r;
     QString erro;
     if (!r.carregar(QDir(pasta).filePath(arquivo), &erro) ||
         !r.executar(db::ConexaoBanco::banco(), {}, &erro) || !r.exportarPdf(pdf, &erro))
@@ -640,9 +640,9 @@ void TstRelatoriosEnviados::vazio()
     QFETCH(bool, obra);
     abrirVazio();
 
-    relatorio::Definicao def;
+    report::Definicao def;
     QString erro;
-    QVERIFY2(relatorio::lerArquivo(QDir(banco_->pasta()).filePath(arquivo), &def, &erro),
+    QVERIFY2(report::lerArquivo(QDir(banco_->pasta()).filePath(arquivo), &def, &erro),
              qPrintable(erro));
     QCOMPARE(def.titulo, titulo);
     QCOMPARE(def.papel.id(), QPageSize::A4);
@@ -650,7 +650,7 @@ void TstRelatoriosEnviados::vazio()
     // A quoted name must be spelled as the schema spells it: SQLite would
     // read a misspelt one as a text literal, PostgreSQL compares it by case.
     static const QRegularExpression citado(u"\"([^\"]+)\""_s);
-    for (const relatorio::Fonte& f : def.fontes)
+    for (const report::Fonte& f : def.fontes)
         for (const auto& m : citado.globalMatch(f.sql))
             QVERIFY2(nomesDoEsquema().contains(m.captured(1)),
                      qPrintable(u"fonte " + f.nome + u": nome fora do esquema \"" + m.captured(1) +

@@ -25,7 +25,7 @@ int cliDb(const QStringList& args)
     if (args.size() >= 2 && args.at(0) == u"create") {
         const QString& arquivo = args.at(1);
         const db::Preenchimento demo =
-            args.mid(2).contains(QStringLiteral("--demo")) ? &db::preencherDemo : nullptr;
+            args.mid(2).contains(QStringLiteral("--demo")) ? &demo::preencherDemo : nullptr;
         QString erro;
         bool criado = db::criarArquivoBanco(arquivo, demo, &erro);
         for (int i = 0; !criado && i < 3 && pedirSenhaCli(arquivo, erro); ++i)

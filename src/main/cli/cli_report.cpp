@@ -81,7 +81,7 @@ int cliReport(const QStringList& args)
     // A database file keeps its report files beside it; a server's are in the
     // shared folder the workstation's settings name.
     const bool servidor = db::ehEnderecoServidor(db::ConexaoBanco::arquivo());
-    const QString pasta = servidor ? arquivos::pastaRelatoriosServidor()
+    const QString pasta = servidor ? files::pastaRelatoriosServidor()
                                    : QFileInfo(db::ConexaoBanco::arquivo()).absolutePath();
     if (pasta.isEmpty() && !ehCaminho(nome)) {
         err << "A pasta dos relatórios de um banco em servidor não foi definida: indique-a em "
@@ -98,7 +98,7 @@ int cliReport(const QStringList& args)
             caminho = fi.absoluteFilePath();
         procurado = QDir::toNativeSeparators(fi.absolutePath());
     } else {
-        caminho = relatorio::localizarArquivo(pasta, nome);
+        caminho = report::localizarArquivo(pasta, nome);
         procurado = QDir::toNativeSeparators(pasta);
     }
     int status = 0;
@@ -109,13 +109,13 @@ int cliReport(const QStringList& args)
         status = 1;
     } else {
         // Checked before the sources run: a refused output costs nothing.
-        relatorio::Relatorio r;
+        report::Relatorio r;
         QStringList protegidos{caminho};
         if (!servidor) {
             const QString arquivoBanco = QFileInfo(db::ConexaoBanco::arquivo()).absoluteFilePath();
             protegidos << arquivoBanco << arquivoBanco + u"-journal"_s << arquivoBanco + u"-wal"_s;
         }
-        const QString recusa = relatorio::recusaSaidaPdf(pdf, protegidos);
+        const QString recusa = report::recusaSaidaPdf(pdf, protegidos);
         if (!recusa.isEmpty()) {
             err << recusa << "\n";
             status = 1;

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
-namespace arquivos {
+namespace files {
 namespace {
 
 Iniciador& iniciador()
@@ -199,4 +199,4 @@ bool extrairArquivoInstalacao(const QString& pastaProg, const QString& arquivado
                            pastaProg);
 }
 
-} // namespace arquivos
+} // namespace files

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace arquivos {
+namespace files {
 
 // The last existing folder of `candidatas` ("" when none exists).
 QString escolherPastaAtualizacao(const QStringList& candidatas);
@@ -77,4 +77,4 @@ void definirIniciador(Iniciador iniciador);
 // the arguments "e ORNAARJ.ARJ" in the program folder. True when started.
 bool extrairArquivoInstalacao(const QString& pastaProg, const QString& arquivador);
 
-} // namespace arquivos
+} // namespace files

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace arquivos {
+namespace files {
 
 namespace {
 
@@ -173,4 +173,4 @@ bool substituirPorCopia(const QString& origem, const QString& destino, QString* 
     return true;
 }
 
-} // namespace arquivos
+} // namespace files

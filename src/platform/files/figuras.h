@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace arquivos {
+namespace files {
 
 // The existing picture folders, in the order above (no duplicates).
 QStringList pastasFiguras();
@@ -53,4 +53,4 @@ QString nomeFiguraPadrao(const QString& produto, double a, double b, double c);
 [[nodiscard]] bool substituirPorCopia(const QString& origem, const QString& destino,
                                       QString* erro = nullptr);
 
-} // namespace arquivos
+} // namespace files

@@ -4,7 +4,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
-namespace arquivos {
+namespace files {
 namespace {
 
 // The file's lines without their terminators; `crlf` tells whether the file
@@ -133,4 +133,4 @@ bool gravarPerfil(const QString& arquivo, const QString& secao, const QString& c
     return f.commit();
 }
 
-} // namespace arquivos
+} // namespace files

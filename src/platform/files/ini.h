@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace arquivos {
+namespace files {
 
 // Longest value returned by lerPerfil: a 255-character buffer holds 254
 // characters and the terminator.
@@ -24,4 +24,4 @@ QString lerPerfil(const QString& arquivo, const QString& secao, const QString& c
 bool gravarPerfil(const QString& arquivo, const QString& secao, const QString& chave,
                   const QString& valor);
 
-} // namespace arquivos
+} // namespace files

@@ -3,7 +3,7 @@
 #include "platform/files/ini.h"
 #include "platform/files/pastas.h"
 
-namespace arquivos {
+namespace files {
 namespace {
 QString g_caminho;
 QString g_pastaBanco;
@@ -63,4 +63,4 @@ QString pastaBancoDe(const QString& caminho, const QString& anterior)
     return anterior;
 }
 
-} // namespace arquivos
+} // namespace files

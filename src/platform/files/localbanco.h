@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace arquivos {
+namespace files {
 
 // Full path of the database file; never empty once the main window is shown.
 QString caminhoBanco();
@@ -34,4 +34,4 @@ void definirPastaAtualizacao(const QString& pasta);
 //   pastaBancoDe("C:\\dados\\produtos.mdb") == "C:\\dados"
 QString pastaBancoDe(const QString& caminho, const QString& anterior = {});
 
-} // namespace arquivos
+} // namespace files

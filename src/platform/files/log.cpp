@@ -1,5 +1,5 @@
 #include "platform/files/log.h"
 
-namespace arquivos {
+namespace files {
 Q_LOGGING_CATEGORY(lcFiles, "korvald.files")
-} // namespace arquivos
+} // namespace files

@@ -5,6 +5,6 @@
 
 #include <QLoggingCategory>
 
-namespace arquivos {
+namespace files {
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
-} // namespace arquivos
+} // namespace files

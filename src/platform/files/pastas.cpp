@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace arquivos {
+namespace files {
 namespace {
 QString g_pasta;
 
@@ -172,4 +172,4 @@ QString programaCalculadora()
     return {};
 }
 
-} // namespace arquivos
+} // namespace files

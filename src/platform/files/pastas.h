@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace arquivos {
+namespace files {
 
 // Folder of the running executable (the "program folder"); the settings file
 // KORVALD.ini, the picture folders and the help pages live there.
@@ -71,4 +71,4 @@ inline constexpr char16_t kMarcador[] = u"dravone.txt";
 inline constexpr char16_t kRelatorioMarco[] = u"REL14.rpt";
 } // namespace nomes
 
-} // namespace arquivos
+} // namespace files

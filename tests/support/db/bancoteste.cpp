@@ -82,8 +82,8 @@ QString BancoTemporario::criarOutro(bool demo, QString* erro)
     const QString endereco = enderecoVazio(erro);
     if (endereco.isEmpty())
         return {};
-    return criarArquivoBanco(endereco, demo ? &preencherDemo : nullptr, erro) ? endereco
-                                                                              : QString();
+    return criarArquivoBanco(endereco, demo ? &demo::preencherDemo : nullptr, erro) ? endereco
+                                                                                    : QString();
 }
 
 BancoTemporario::~BancoTemporario()

@@ -14,7 +14,7 @@ bool relatoriosNaPastaDoTeste(const BancoTemporario& banco)
     if (!testeEmPostgres())
         return true;
     qputenv("KORVALD_PASTA_RELATORIOS", QFile::encodeName(banco.pasta()));
-    const QDir origem(arquivos::pastaRelatoriosEnviados());
+    const QDir origem(files::pastaRelatoriosEnviados());
     if (!origem.exists())
         return false;
     bool ok = true;
