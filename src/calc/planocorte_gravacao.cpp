@@ -14,6 +14,23 @@ using namespace Qt::StringLiterals;
 
 namespace calc {
 
+namespace {
+// The columns of resumocorte, in the order they are written and read back.
+constexpr std::initializer_list<const char16_t*> kColunasResumoCorte = {u"Perfil",
+                                                                        u"plano",
+                                                                        u"tm barra",
+                                                                        u"barras",
+                                                                        u"quilos",
+                                                                        u"desperdicio",
+                                                                        u"sobras usadas",
+                                                                        u"limite inferior",
+                                                                        u"outro plano",
+                                                                        u"barras outro",
+                                                                        u"quilos outro",
+                                                                        u"desperdicio outro",
+                                                                        u"sobras usadas outro"};
+} // namespace
+
 using plano::kOtimizado;
 using plano::kRegra;
 
@@ -49,12 +66,7 @@ db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
                           l.real(b.barrasPerfil);
                           l.real(b.perdaPerfil);
                       }) &&
-                   substituir(u"resumocorte",
-                              {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos",
-                               u"desperdicio", u"sobras usadas", u"limite inferior", u"outro plano",
-                               u"barras outro", u"quilos outro", u"desperdicio outro",
-                               u"sobras usadas outro"},
-                              t.resumoCorte,
+                   substituir(u"resumocorte", kColunasResumoCorte, t.resumoCorte,
                               [](db::InsercaoEmLote& l, const ResumoCorte& x) {
                                   l.texto(x.perfil);
                                   l.texto(x.plano);
@@ -113,10 +125,7 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
         banco = db::ConexaoBanco::banco();
     QString erro;
     QStringList cs;
-    for (const char16_t* n :
-         {u"Perfil", u"plano", u"tm barra", u"barras", u"quilos", u"desperdicio", u"sobras usadas",
-          u"limite inferior", u"outro plano", u"barras outro", u"quilos outro",
-          u"desperdicio outro", u"sobras usadas outro"})
+    for (const char16_t* n : kColunasResumoCorte)
         cs << db::id(QString::fromUtf16(n));
     QSqlQuery q = db::consultar(
         banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"), {}, &erro);
