@@ -19,12 +19,9 @@ run: build
 
 # Every test with sanitizers, leak detection and warnings as errors; then a
 # short fuzz run of the fuzz targets when clang's libFuzzer is present (the
-# asan tests replay their corpus either way).
-test: deps
-	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan --parallel $(TEST_JOBS)
-	bash scripts/fuzz.sh
+# asan tests replay their corpus either way). It ends with the time of each step.
+test:
+	TEST_JOBS=$(TEST_JOBS) bash scripts/testar.sh
 
 # The long run of the model-based window tests: thousands of random user
 # actions per window family, on SQLite, under the sanitizers.
