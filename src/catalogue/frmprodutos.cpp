@@ -7,6 +7,7 @@
 #include "calc/testeformula.h"
 #include "catalogue/desvis.h"
 #include "catalogue/gradecomposicao.h"
+#include "catalogue/log.h"
 #include "db/conexao.h"
 #include "db/produtos.h"
 #include "platform/files/figuras.h"
@@ -245,9 +246,17 @@ frmProdutos::frmProdutos(QWidget* parent) : FormularioRegistro(definicaoProdutos
     txtProduto_->setReadOnly(true);
 
     const QSqlDatabase b = banco();
-    preencherLista(cboPerfil_, db::codigosPerfis(b));
-    preencherLista(cboAcessorio_, db::codigosAcessorios(b));
-    preencherLista(Variavel_, db::nomesVariaveis(b));
+    QString falhaListas;
+    const auto listaDe = [&falhaListas](const db::ResultadoDe<QStringList>& l) {
+        if (!l && falhaListas.isEmpty())
+            falhaListas = l.mensagem();
+        return l ? *l : QStringList();
+    };
+    preencherLista(cboPerfil_, listaDe(db::codigosPerfis(b)));
+    preencherLista(cboAcessorio_, listaDe(db::codigosAcessorios(b)));
+    preencherLista(Variavel_, listaDe(db::nomesVariaveis(b)));
+    if (!falhaListas.isEmpty())
+        mostrarFalha(falhaListas, u"Produtos"_s);
 
     definirPrimeiroCampo(txtProduto_);
     iniciar();
@@ -686,7 +695,13 @@ bool frmProdutos::validar(bool inclusao)
         const QString codigo = txtProduto_->text().trimmed();
         if (codigo.isEmpty())
             return recusar(u"Preencha corretamente o Produto."_s, txtProduto_);
-        if (db::produtoExiste(banco(), codigo))
+        const db::ResultadoDe<bool> existe = db::produtoExiste(banco(), codigo);
+        if (!existe) {
+            voltarAoProduto();
+            mostrarFalha(existe.mensagem(), u"Gravação"_s);
+            return false;
+        }
+        if (*existe)
             return recusar(
                 u"Este produto já está cadastrado. Digite outro ou Cancele a operação."_s,
                 txtProduto_);
@@ -811,7 +826,10 @@ QString frmProdutos::produtoParaLinhas()
 void frmProdutos::preencherPerfis(qint64 selecionar)
 {
     QList<QStringList> linhas;
-    for (const db::LinhaPerfilProduto& l : db::linhasPerfilDoProduto(banco(), produtoGravado()))
+    const auto lidas = db::linhasPerfilDoProduto(banco(), produtoGravado());
+    if (!lidas)
+        mostrarFalha(lidas.mensagem(), u"Produtos"_s);
+    for (const db::LinhaPerfilProduto& l : lidas ? *lidas : QList<db::LinhaPerfilProduto>())
         linhas << QStringList{
             l.perfil, l.medida1, ui::medidaBr(l.medida2),      ui::numeroBrLivre(l.divisao),
             l.qtde,   l.grau,    QString::number(l.sequencia), ui::medidaBr(l.tmbarra),
@@ -822,8 +840,10 @@ void frmProdutos::preencherPerfis(qint64 selecionar)
 void frmProdutos::preencherAcessorios(qint64 selecionar)
 {
     QList<QStringList> linhas;
-    for (const db::LinhaAcessorioProduto& l :
-         db::linhasAcessorioDoProduto(banco(), produtoGravado()))
+    const auto lidas = db::linhasAcessorioDoProduto(banco(), produtoGravado());
+    if (!lidas)
+        mostrarFalha(lidas.mensagem(), u"Produtos"_s);
+    for (const db::LinhaAcessorioProduto& l : lidas ? *lidas : QList<db::LinhaAcessorioProduto>())
         linhas << QStringList{l.acessorio, l.qtde, QString::number(l.codigo), l.tipo};
     grdAce_->preencher(linhas, selecionar);
 }
@@ -831,7 +851,10 @@ void frmProdutos::preencherAcessorios(qint64 selecionar)
 void frmProdutos::preencherVidros(qint64 selecionar)
 {
     QList<QStringList> linhas;
-    for (const db::LinhaVidroProduto& l : db::linhasVidroDoProduto(banco(), produtoGravado()))
+    const auto lidas = db::linhasVidroDoProduto(banco(), produtoGravado());
+    if (!lidas)
+        mostrarFalha(lidas.mensagem(), u"Produtos"_s);
+    for (const db::LinhaVidroProduto& l : lidas ? *lidas : QList<db::LinhaVidroProduto>())
         linhas << QStringList{l.largura, l.altura, l.qtde, l.tela, QString::number(l.codigo)};
     grdVid_->preencher(linhas, selecionar);
 }
@@ -839,7 +862,10 @@ void frmProdutos::preencherVidros(qint64 selecionar)
 void frmProdutos::preencherVariaveis(bool porNome, qint64 selecionar)
 {
     QList<QStringList> linhas;
-    for (const db::VariavelProduto& v : db::variaveisDoProduto(banco(), produtoGravado(), porNome))
+    const auto lidas = db::variaveisDoProduto(banco(), produtoGravado(), porNome);
+    if (!lidas)
+        mostrarFalha(lidas.mensagem(), u"Produtos"_s);
+    for (const db::VariavelProduto& v : lidas ? *lidas : QList<db::VariavelProduto>())
         linhas << QStringList{v.variavel,
                               v.ligacao,
                               v.observacao,
@@ -941,13 +967,18 @@ void frmProdutos::atualizarPainelPerfil()
     const QString codigo = cboPerfil_->currentText().trimmed();
     if (codigo.isEmpty())
         return;
-    const std::optional<db::ResumoPerfil> p = db::resumoPerfil(banco(), codigo);
+    const db::ResultadoDe<std::optional<db::ResumoPerfil>> lido = db::resumoPerfil(banco(), codigo);
     picPerfil_->clear();
     txtGrama_->clear();
     txtPeso_->clear();
     txtAntigo_->clear();
-    if (!p)
+    // Refreshed as the code is typed: a failed read goes to the log, not to
+    // a box at every key.
+    if (!lido)
+        qCWarning(lcCatalogue) << "profile panel:" << lido.mensagem();
+    if (!lido || !*lido)
         return;
+    const db::ResumoPerfil* p = &**lido;
     QPixmap img;
     if (img.loadFromData(p->figura))
         picPerfil_->setPixmap(
@@ -960,8 +991,12 @@ void frmProdutos::atualizarPainelPerfil()
 void frmProdutos::atualizarDescricaoAcessorio(const QString& codigo)
 {
     // A formula name or an unknown code leaves the description as it was.
-    if (const std::optional<QString> d = db::descricaoAcessorio(banco(), codigo.trimmed()))
-        Text4_->setText(*d);
+    const db::ResultadoDe<std::optional<QString>> d =
+        db::descricaoAcessorio(banco(), codigo.trimmed());
+    if (!d)
+        qCWarning(lcCatalogue) << "accessory description:" << d.mensagem();
+    else if (*d)
+        Text4_->setText(**d);
 }
 
 // ------------------------------------------------------------ messages
@@ -976,6 +1011,67 @@ void frmProdutos::avisarInclusao(const QString& texto, QWidget* foco)
 void frmProdutos::mostrarFalha(const QString& texto, const QString& titulo)
 {
     ui::dialogos().mensagem(texto, ui::Icone::Erro, titulo, ui::Botoes::Ok);
+}
+
+void frmProdutos::mostrarRecusa(const db::Resultado& recusa)
+{
+    using R = db::Recusa;
+    const QString& texto = recusa.mensagem();
+    QWidget* campo = nullptr;
+    switch (db::recusa(recusa)) {
+    case R::Nenhuma:
+        mostrarFalha(texto, u"Inclusão"_s);
+        return;
+    case R::PerfilDesconhecido:
+        oferecerCadastro(ui::Janela::Perfis, texto, cboPerfil_);
+        return;
+    case R::AcessorioDesconhecido:
+        oferecerCadastro(ui::Janela::Acessorios, texto, cboAcessorio_);
+        return;
+    case R::Observacao:
+    case R::Formula:
+        // These two are told in the plain box with the program's name.
+        ui::dialogos().mensagem(texto, ui::Icone::Nenhum, {}, ui::Botoes::Ok);
+        (db::recusa(recusa) == R::Observacao ? txtobs_ : txtformula_)->setFocus();
+        return;
+    case R::Perfil:
+        campo = cboPerfil_;
+        break;
+    case R::LA:
+        campo = txtLA_;
+        break;
+    case R::Descontos:
+        campo = txtDescontos_;
+        break;
+    case R::Dividido:
+        campo = txtDividido_;
+        break;
+    case R::Grau:
+        campo = cboGrau_;
+        break;
+    case R::TamBarra:
+        campo = txtTamBarra_;
+        break;
+    case R::Acessorio:
+        campo = cboAcessorio_;
+        break;
+    case R::L:
+        campo = txtL_;
+        break;
+    case R::A:
+        campo = txtA_;
+        break;
+    case R::Variavel:
+        campo = Variavel_;
+        break;
+    case R::Minimo:
+        campo = txtminimo_;
+        break;
+    case R::Maximo:
+        campo = txtmaximo_;
+        break;
+    }
+    avisarInclusao(texto, campo);
 }
 
 void frmProdutos::oferecerCadastro(ui::Janela janela, const QString& pergunta, QWidget* foco)
@@ -1014,22 +1110,18 @@ void frmProdutos::IncluirPerfil()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaPerfilProduto l;
-    const db::Conferencia c = db::conferirLinhaPerfil(
+    const db::ResultadoDe<db::LinhaPerfilProduto> c = db::conferirLinhaPerfil(
         banco(),
         {cboPerfil_->currentText(), txtLA_->text(), txtDescontos_->text(), txtDividido_->text(),
-         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()},
-        &l);
-    if (!c.ok) {
-        if (c.desconhecido)
-            oferecerCadastro(ui::Janela::Perfis, c.mensagem, cboPerfil_);
-        else
-            avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()});
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
-    const db::ResultadoProduto r = db::incluirLinhaPerfil(banco(), produto, l);
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível incluir o perfil: "_s + r.erro, u"Inclusão"_s);
+    db::LinhaPerfilProduto l = *c;
+    const db::ResultadoDe<db::LinhaGravada> r = db::incluirLinhaPerfil(banco(), produto, l);
+    if (!r) {
+        mostrarFalha(u"Não foi possível incluir o perfil: "_s + r.mensagem(), u"Inclusão"_s);
         return;
     }
     preencherPerfis();
@@ -1045,23 +1137,19 @@ void frmProdutos::AlterarPerfil()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaPerfilProduto l;
-    const db::Conferencia c = db::conferirLinhaPerfil(
+    const db::ResultadoDe<db::LinhaPerfilProduto> c = db::conferirLinhaPerfil(
         banco(),
         {cboPerfil_->currentText(), txtLA_->text(), txtDescontos_->text(), txtDividido_->text(),
-         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()},
-        &l);
-    if (!c.ok) {
-        if (c.desconhecido)
-            oferecerCadastro(ui::Janela::Perfis, c.mensagem, cboPerfil_);
-        else
-            avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+         txtQtdePer_->text(), textoCombo(cboGrau_), txtTamBarra_->text()});
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
+    db::LinhaPerfilProduto l = *c;
     l.sequencia = chave;
-    const db::ResultadoProduto r = db::alterarLinhaPerfil(banco(), produto, l);
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível alterar o perfil: "_s + r.erro, u"Inclusão"_s);
+    const db::ResultadoDe<db::LinhaGravada> r = db::alterarLinhaPerfil(banco(), produto, l);
+    if (!r) {
+        mostrarFalha(u"Não foi possível alterar o perfil: "_s + r.mensagem(), u"Inclusão"_s);
         preencherPerfis();
         return;
     }
@@ -1083,9 +1171,9 @@ void frmProdutos::ExcluirPerfil()
                                 ui::Icone::Pergunta, u"Exclusão"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoProduto r = db::excluirLinhaPerfil(banco(), produto, chave);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível excluir o perfil: "_s + r.erro, u"Exclusão"_s);
+    const db::Resultado r = db::excluirLinhaPerfil(banco(), produto, chave);
+    if (!r)
+        mostrarFalha(u"Não foi possível excluir o perfil: "_s + r.mensagem(), u"Exclusão"_s);
     preencherPerfis();
     limparPerfil();
     cboPerfil_->setFocus();
@@ -1109,19 +1197,16 @@ void frmProdutos::IncluirAcessorio()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaAcessorioProduto l;
-    const db::Conferencia c = db::conferirLinhaAcessorio(
-        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
-    if (!c.ok) {
-        if (c.desconhecido)
-            oferecerCadastro(ui::Janela::Acessorios, c.mensagem, cboAcessorio_);
-        else
-            avisarInclusao(c.mensagem, cboAcessorio_);
+    const db::ResultadoDe<db::LinhaAcessorioProduto> c = db::conferirLinhaAcessorio(
+        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_));
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
-    const db::ResultadoProduto r = db::incluirLinhaAcessorio(banco(), produto, l);
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível incluir o acessório: "_s + r.erro, u"Inclusão"_s);
+    db::LinhaAcessorioProduto l = *c;
+    const db::ResultadoDe<db::LinhaGravada> r = db::incluirLinhaAcessorio(banco(), produto, l);
+    if (!r) {
+        mostrarFalha(u"Não foi possível incluir o acessório: "_s + r.mensagem(), u"Inclusão"_s);
         return;
     }
     preencherAcessorios();
@@ -1137,22 +1222,19 @@ void frmProdutos::AlterarAcessorio()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaAcessorioProduto l;
-    const db::Conferencia c = db::conferirLinhaAcessorio(
-        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_), &l);
-    if (!c.ok) {
-        if (c.desconhecido)
-            oferecerCadastro(ui::Janela::Acessorios, c.mensagem, cboAcessorio_);
-        else
-            avisarInclusao(c.mensagem, cboAcessorio_);
+    const db::ResultadoDe<db::LinhaAcessorioProduto> c = db::conferirLinhaAcessorio(
+        banco(), cboAcessorio_->currentText(), TxtQtdeAce_->text(), tipoDe(optAce1_, optAce2_));
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
+    db::LinhaAcessorioProduto l = *c;
     l.codigo = chave;
-    const db::ResultadoProduto r = db::alterarLinhaAcessorio(banco(), produto, l);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível alterar o acessório: "_s + r.erro, u"Inclusão"_s);
+    const db::ResultadoDe<db::LinhaGravada> r = db::alterarLinhaAcessorio(banco(), produto, l);
+    if (!r)
+        mostrarFalha(u"Não foi possível alterar o acessório: "_s + r.mensagem(), u"Inclusão"_s);
     preencherAcessorios();
-    if (r.ok) {
+    if (r) {
         limparAcessorio();
         cboAcessorio_->setFocus();
     }
@@ -1171,9 +1253,9 @@ void frmProdutos::ExcluirAcessorio()
                                 ui::Icone::Pergunta, u"Exclusão"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoProduto r = db::excluirLinhaAcessorio(banco(), produto, chave);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível excluir o acessório: "_s + r.erro, u"Exclusão"_s);
+    const db::Resultado r = db::excluirLinhaAcessorio(banco(), produto, chave);
+    if (!r)
+        mostrarFalha(u"Não foi possível excluir o acessório: "_s + r.mensagem(), u"Exclusão"_s);
     preencherAcessorios();
     limparAcessorio();
     cboAcessorio_->setFocus();
@@ -1186,16 +1268,16 @@ void frmProdutos::IncluirVidro()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaVidroProduto l;
-    const db::Conferencia c = db::conferirLinhaVidro(
-        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText(), &l);
-    if (!c.ok) {
-        avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+    const db::ResultadoDe<db::LinhaVidroProduto> c = db::conferirLinhaVidro(
+        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText());
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
-    const db::ResultadoProduto r = db::incluirLinhaVidro(banco(), produto, l);
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível incluir o vidro: "_s + r.erro, u"Inclusão"_s);
+    db::LinhaVidroProduto l = *c;
+    const db::ResultadoDe<db::LinhaGravada> r = db::incluirLinhaVidro(banco(), produto, l);
+    if (!r) {
+        mostrarFalha(u"Não foi possível incluir o vidro: "_s + r.mensagem(), u"Inclusão"_s);
         return;
     }
     preencherVidros();
@@ -1211,19 +1293,19 @@ void frmProdutos::AlterarVidro()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::LinhaVidroProduto l;
-    const db::Conferencia c = db::conferirLinhaVidro(
-        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText(), &l);
-    if (!c.ok) {
-        avisarInclusao(c.mensagem, findChild<QWidget*>(c.campo));
+    const db::ResultadoDe<db::LinhaVidroProduto> c = db::conferirLinhaVidro(
+        txtL_->text(), txtA_->text(), txtQtdeVid_->text(), cboVidro_->currentText());
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
+    db::LinhaVidroProduto l = *c;
     l.codigo = chave;
-    const db::ResultadoProduto r = db::alterarLinhaVidro(banco(), produto, l);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível alterar o vidro: "_s + r.erro, u"Inclusão"_s);
+    const db::ResultadoDe<db::LinhaGravada> r = db::alterarLinhaVidro(banco(), produto, l);
+    if (!r)
+        mostrarFalha(u"Não foi possível alterar o vidro: "_s + r.mensagem(), u"Inclusão"_s);
     preencherVidros();
-    if (r.ok) {
+    if (r) {
         limparVidro();
         txtL_->setFocus();
     }
@@ -1240,9 +1322,9 @@ void frmProdutos::ExcluirVidro()
     if (ui::dialogos().mensagem(u"Confirma exclusão do Vidro selecionado?"_s, ui::Icone::Pergunta,
                                 u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoProduto r = db::excluirLinhaVidro(banco(), produto, chave);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível excluir o vidro: "_s + r.erro, u"Exclusão"_s);
+    const db::Resultado r = db::excluirLinhaVidro(banco(), produto, chave);
+    if (!r)
+        mostrarFalha(u"Não foi possível excluir o vidro: "_s + r.mensagem(), u"Exclusão"_s);
     preencherVidros();
     limparVidro();
     txtL_->setFocus();
@@ -1250,35 +1332,22 @@ void frmProdutos::ExcluirVidro()
 
 // ------------------------------------------------------------ variables
 
-namespace {
-void mostrarConferencia(const db::Conferencia& c)
-{
-    if (c.aviso)
-        ui::dialogos().mensagem(c.mensagem, ui::Icone::Aviso, u"Inclusão"_s, ui::Botoes::Ok);
-    else
-        ui::dialogos().mensagem(c.mensagem, ui::Icone::Nenhum, {}, ui::Botoes::Ok);
-}
-} // namespace
-
 void frmProdutos::IncluirVariavel()
 {
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::VariavelProduto v;
-    const db::Conferencia c =
+    const db::ResultadoDe<db::VariavelProduto> c =
         db::conferirVariavel({Variavel_->currentText(), Ligacao_->text(), txtobs_->text(),
-                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()},
-                             &v);
-    if (!c.ok) {
-        mostrarConferencia(c);
-        if (QWidget* w = findChild<QWidget*>(c.campo))
-            w->setFocus();
+                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()});
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
-    const db::ResultadoProduto r = db::incluirVariavel(banco(), produto, v);
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível incluir a variável: "_s + r.erro, u"Inclusão"_s);
+    db::VariavelProduto v = *c;
+    const db::ResultadoDe<db::LinhaGravada> r = db::incluirVariavel(banco(), produto, v);
+    if (!r) {
+        mostrarFalha(u"Não foi possível incluir a variável: "_s + r.mensagem(), u"Inclusão"_s);
         return;
     }
     preencherVariaveis(true);
@@ -1294,23 +1363,20 @@ void frmProdutos::AlterarVariavel()
     const QString produto = produtoParaLinhas();
     if (produto.isEmpty())
         return;
-    db::VariavelProduto v;
-    const db::Conferencia c =
+    const db::ResultadoDe<db::VariavelProduto> c =
         db::conferirVariavel({Variavel_->currentText(), Ligacao_->text(), txtobs_->text(),
-                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()},
-                             &v);
-    if (!c.ok) {
-        mostrarConferencia(c);
-        if (QWidget* w = findChild<QWidget*>(c.campo))
-            w->setFocus();
+                              txtminimo_->text(), txtmaximo_->text(), txtformula_->text()});
+    if (!c) {
+        mostrarRecusa(c.estado());
         return;
     }
+    db::VariavelProduto v = *c;
     v.codigo = chave;
-    const db::ResultadoProduto r = db::alterarVariavel(banco(), produto, v);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível alterar a variável: "_s + r.erro, u"Inclusão"_s);
+    const db::ResultadoDe<db::LinhaGravada> r = db::alterarVariavel(banco(), produto, v);
+    if (!r)
+        mostrarFalha(u"Não foi possível alterar a variável: "_s + r.mensagem(), u"Inclusão"_s);
     preencherVariaveis();
-    if (r.ok)
+    if (r)
         limparVariavel();
 }
 
@@ -1325,9 +1391,9 @@ void frmProdutos::ExcluirVariavel()
     if (ui::dialogos().mensagem(u"Confirma exclusão da fórmula selecionada?"_s, ui::Icone::Pergunta,
                                 u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    const db::ResultadoProduto r = db::excluirVariavel(banco(), produto, chave);
-    if (!r.ok)
-        mostrarFalha(u"Não foi possível excluir a variável: "_s + r.erro, u"Exclusão"_s);
+    const db::Resultado r = db::excluirVariavel(banco(), produto, chave);
+    if (!r)
+        mostrarFalha(u"Não foi possível excluir a variável: "_s + r.mensagem(), u"Exclusão"_s);
     preencherVariaveis();
     limparVariavel();
 }
@@ -1393,16 +1459,16 @@ void frmProdutos::CopiarProduto()
     if (novo.isEmpty())
         return;
     ui::CursorEspera();
-    const db::ResultadoDuplicacao r =
+    const db::Resultado r =
         db::duplicarProduto(banco(), origem, novo, txtDescricao_->toPlainText(), txtajuda_->text());
     ui::CursorNormal();
-    if (r.codigoExiste) {
+    if (db::falhaProduto(r) == db::FalhaProduto::CodigoExiste) {
         ui::dialogos().mensagem(u"Este código já está cadastrado."_s, ui::Icone::Aviso, u"Copiar"_s,
                                 ui::Botoes::Ok);
         return;
     }
-    if (!r.ok) {
-        mostrarFalha(u"Não foi possível duplicar o produto: "_s + r.erro, u"Copiar"_s);
+    if (!r) {
+        mostrarFalha(u"Não foi possível duplicar o produto: "_s + r.mensagem(), u"Copiar"_s);
         return;
     }
     ui::dialogos().mensagem(

@@ -24,6 +24,10 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
+namespace db {
+class Resultado;
+}
+
 namespace catalogue {
 
 using forms::FormularioRegistro;
@@ -121,6 +125,9 @@ private:
     // Shows a value box for each of `variaveis` (kept with their values).
     void mostrarCaixasTeste(const QList<QChar>& variaveis);
     void avisarInclusao(const QString& texto, QWidget* foco);
+    // An entry the check refused (its field focused, an unknown code offered
+    // for registration), or the catalogue look-up that failed.
+    void mostrarRecusa(const db::Resultado& recusa);
     void mostrarFalha(const QString& texto, const QString& titulo);
 
     QTabWidget* SSTab1_ = nullptr;

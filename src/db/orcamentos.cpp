@@ -1,7 +1,6 @@
 #include "db/orcamentos.h"
 
 #include "db/conexao.h"
-#include "db/leituralogada.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -11,10 +10,11 @@ using namespace Qt::StringLiterals;
 namespace db {
 namespace {
 
-void definir(QString* erro, const QString& texto)
+const QString kSemTransacao = u"Não foi possível iniciar a transação."_s;
+
+Resultado vendaAusente(qint64 numero)
 {
-    if (erro)
-        *erro = texto;
+    return Resultado::falha(u"O orçamento "_s + QString::number(numero) + u" não existe mais."_s);
 }
 
 QString colunas(std::initializer_list<QStringView> nomes)
@@ -91,8 +91,8 @@ QVariantHash valoresCabecalho(const CabecalhoVenda& c)
     return v;
 }
 
-bool atualizar(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
-               const QString& condicao, const QVariantList& paramsCondicao, QString* erro)
+Resultado atualizar(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores,
+                    const QString& condicao, const QVariantList& paramsCondicao)
 {
     QStringList sets;
     QVariantList params;
@@ -104,7 +104,7 @@ bool atualizar(QSqlDatabase banco, const QString& tabela, const QVariantHash& va
     return executar(banco,
                     u"UPDATE "_s + id(tabela) + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s +
                         condicao,
-                    params, erro);
+                    params);
 }
 
 QVariantHash valoresItem(const ItemVenda& i, qint64 venda)
@@ -141,31 +141,34 @@ QVariantHash valoresVariavel(const VariavelItem& l, const QString& produto)
 
 const QString kCondicaoItem = u"\"codigo venda\" = ? AND \"codigo item venda\" = ?"_s;
 
-bool gravarVariaveis(QSqlDatabase banco, qint64 venda, qint64 item, const VariaveisPendentes& vp,
-                     QString* erro)
+Resultado gravarVariaveis(QSqlDatabase banco, qint64 venda, qint64 item,
+                          const VariaveisPendentes& vp)
 {
     if (vp.armazenadas) {
         for (const VariavelItem& l : vp.linhas) {
             if (l.sequencia <= 0)
                 continue;
-            if (!atualizar(banco, u"itens variavel"_s, valoresVariavel(l, vp.produto),
-                           id(u"sequencia") + u" = ? AND "_s + kCondicaoItem,
-                           {l.sequencia, venda, item}, erro))
-                return false;
+            if (Resultado r = atualizar(banco, u"itens variavel"_s, valoresVariavel(l, vp.produto),
+                                        id(u"sequencia") + u" = ? AND "_s + kCondicaoItem,
+                                        {l.sequencia, venda, item});
+                !r)
+                return r;
         }
-        return true;
+        return {};
     }
-    if (!executar(banco, u"DELETE FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem,
-                  {venda, item}, erro))
-        return false;
+    if (Resultado r = executar(
+            banco, u"DELETE FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem,
+            {venda, item});
+        !r)
+        return r;
     for (const VariavelItem& l : vp.linhas) {
         QVariantHash v = valoresVariavel(l, vp.produto);
         v.insert(u"codigo venda"_s, venda);
         v.insert(u"codigo item venda"_s, item);
-        if (!inserir(banco, u"itens variavel"_s, v, erro))
-            return false;
+        if (Resultado r = inserir(banco, u"itens variavel"_s, v); !r)
+            return r;
     }
-    return true;
+    return {};
 }
 
 // LIKE pattern of a prefix: the user's % and _ literal (escape "!"), a typed
@@ -185,41 +188,52 @@ QString padraoPrefixo(const QString& prefixo)
 
 // ------------------------------------------------------------ headers
 
-QList<qint64> listarVendas(QSqlDatabase banco, ListaVendas lista, QString* erro)
+ResultadoDe<QList<qint64>> listarVendas(QSqlDatabase banco, ListaVendas lista)
 {
+    ResultadoDe<QSqlQuery> q = consultar(banco,
+                                         u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s +
+                                             id(u"vendas") + u" WHERE "_s + id(u"ajuda produto") +
+                                             u" LIKE ? ORDER BY "_s + id(u"sequencia vendas"),
+                                         {lista == ListaVendas::Ativas ? u"0%"_s : u"1%"_s});
+    if (!q)
+        return q.estado();
     QList<qint64> r;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas") +
-                                u" WHERE "_s + id(u"ajuda produto") + u" LIKE ? ORDER BY "_s +
-                                id(u"sequencia vendas"),
-                            {lista == ListaVendas::Ativas ? u"0%"_s : u"1%"_s}, erro);
-    while (q.next())
-        r << q.value(0).toLongLong();
+    while (q->next())
+        r << q->value(0).toLongLong();
     return r;
 }
 
-QList<CabecalhoVenda> cabecalhosVendas(QSqlDatabase banco, const QList<qint64>& numeros)
+ResultadoDe<QList<CabecalhoVenda>> cabecalhosVendas(QSqlDatabase banco,
+                                                    const QList<qint64>& numeros)
 {
     QList<CabecalhoVenda> r;
-    for (qint64 n : numeros)
-        if (auto c = lerVenda(banco, n))
-            r << *c;
+    for (qint64 n : numeros) {
+        const ResultadoDe<std::optional<CabecalhoVenda>> c = lerVenda(banco, n);
+        if (!c)
+            return c.estado();
+        if (*c)
+            r << **c;
+    }
     return r;
 }
 
-std::optional<CabecalhoVenda> lerVenda(QSqlDatabase banco, qint64 numero)
+ResultadoDe<std::optional<CabecalhoVenda>> lerVenda(QSqlDatabase banco, qint64 numero)
 {
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
-        {numero});
-    if (!q.next())
-        return std::nullopt;
-    return lerCabecalho(q);
+    ResultadoDe<QSqlQuery> q = consultar(
+        banco, selectVenda() + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s, {numero});
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<CabecalhoVenda>();
+    return std::optional<CabecalhoVenda>(lerCabecalho(*q));
 }
 
-bool vendaExiste(QSqlDatabase banco, qint64 numero)
+ResultadoDe<bool> vendaExiste(QSqlDatabase banco, qint64 numero)
 {
-    return lerVenda(banco, numero).has_value();
+    const ResultadoDe<std::optional<CabecalhoVenda>> v = lerVenda(banco, numero);
+    if (!v)
+        return v.estado();
+    return v->has_value();
 }
 
 qint64 proximaVenda(QSqlDatabase banco)
@@ -234,11 +248,10 @@ qint64 proximoItem(QSqlDatabase banco)
 
 // ------------------------------------------------------------- items
 
-QList<ItemVenda> itensDaVenda(QSqlDatabase banco, qint64 venda)
+ResultadoDe<QList<ItemVenda>> itensDaVenda(QSqlDatabase banco, qint64 venda)
 {
-    QList<ItemVenda> r;
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco,
+    ResultadoDe<QSqlQuery> q = consultar(
+        banco,
         u"SELECT "_s +
             colunas({u"sequencia item venda", u"codigo venda", u"produto", u"largura produto",
                      u"altura produto", u"qtde produto", u"bandeira 1", u"bandeira 2",
@@ -246,72 +259,78 @@ QList<ItemVenda> itensDaVenda(QSqlDatabase banco, qint64 venda)
             u" FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s + id(u"codigo venda") +
             u" = ? ORDER BY "_s + id(u"sequencia item venda"),
         {venda});
-    while (q.next()) {
+    if (!q)
+        return q.estado();
+    QList<ItemVenda> r;
+    while (q->next()) {
         ItemVenda i;
-        i.sequencia = q.value(0).toLongLong();
-        i.venda = q.value(1).toLongLong();
-        i.produto = q.value(2).toString();
-        i.largura = q.value(3).toDouble();
-        i.altura = q.value(4).toDouble();
-        i.qtde = q.value(5).toLongLong();
-        i.bandeira1 = q.value(6).toDouble();
-        i.bandeira2 = q.value(7).toDouble();
-        i.localizacao = q.value(8).toString();
-        i.cm = q.value(9).toString();
-        i.arr = q.value(10).toString();
-        i.vidro = q.value(11).toString();
+        i.sequencia = q->value(0).toLongLong();
+        i.venda = q->value(1).toLongLong();
+        i.produto = q->value(2).toString();
+        i.largura = q->value(3).toDouble();
+        i.altura = q->value(4).toDouble();
+        i.qtde = q->value(5).toLongLong();
+        i.bandeira1 = q->value(6).toDouble();
+        i.bandeira2 = q->value(7).toDouble();
+        i.localizacao = q->value(8).toString();
+        i.cm = q->value(9).toString();
+        i.arr = q->value(10).toString();
+        i.vidro = q->value(11).toString();
         r << i;
     }
     return r;
 }
 
-QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 item, QString* produto)
+ResultadoDe<VariaveisDoItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 item)
 {
-    QList<VariavelItem> r;
-    if (produto)
-        produto->clear();
-    QSqlQuery q =
-        consultarLogando("orcamentos", banco,
-                         u"SELECT "_s +
-                             colunas({u"sequencia", u"variavel", u"ligacao", u"observacao",
-                                      u"lminimo", u"lmaximo", u"formula", u"produto"}) +
-                             u" FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem +
-                             u" ORDER BY "_s + id(u"sequencia"),
-                         {venda, item});
-    while (q.next()) {
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s +
+                      colunas({u"sequencia", u"variavel", u"ligacao", u"observacao", u"lminimo",
+                               u"lmaximo", u"formula", u"produto"}) +
+                      u" FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem +
+                      u" ORDER BY "_s + id(u"sequencia"),
+                  {venda, item});
+    if (!q)
+        return q.estado();
+    VariaveisDoItem r;
+    while (q->next()) {
         VariavelItem v;
-        v.sequencia = q.value(0).toLongLong();
-        v.variavel = q.value(1).toString();
-        v.ligacao = q.value(2).toString();
-        v.observacao = q.value(3).toString();
-        v.lminimo = q.value(4).toDouble();
-        v.lmaximo = q.value(5).toDouble();
-        v.formula = q.value(6).toString();
-        if (produto && r.isEmpty())
-            *produto = q.value(7).toString();
-        r << v;
+        v.sequencia = q->value(0).toLongLong();
+        v.variavel = q->value(1).toString();
+        v.ligacao = q->value(2).toString();
+        v.observacao = q->value(3).toString();
+        v.lminimo = q->value(4).toDouble();
+        v.lmaximo = q->value(5).toDouble();
+        v.formula = q->value(6).toString();
+        if (r.linhas.isEmpty())
+            r.produto = q->value(7).toString();
+        r.linhas << v;
     }
     return r;
 }
 
-QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& produto)
+ResultadoDe<QList<VariavelItem>> variaveisDoItemDoProduto(QSqlDatabase banco,
+                                                          const QString& produto)
 {
-    QList<VariavelItem> r;
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco,
+    ResultadoDe<QSqlQuery> q = consultar(
+        banco,
         u"SELECT "_s +
             colunas({u"variavel", u"ligacao", u"observacao", u"lminimo", u"lmaximo", u"formulav"}) +
             u" FROM "_s + id(u"variaveis") + u" WHERE "_s + id(u"produto") + u" = ? ORDER BY "_s +
             id(u"codigo"),
         {produto});
-    while (q.next()) {
+    if (!q)
+        return q.estado();
+    QList<VariavelItem> r;
+    while (q->next()) {
         VariavelItem v;
-        v.variavel = q.value(0).toString();
-        v.ligacao = q.value(1).toString();
-        v.observacao = q.value(2).toString();
-        v.lminimo = q.value(3).toDouble();
-        v.lmaximo = q.value(4).toDouble();
-        v.formula = q.value(5).toString();
+        v.variavel = q->value(0).toString();
+        v.ligacao = q->value(1).toString();
+        v.observacao = q->value(2).toString();
+        v.lminimo = q->value(3).toDouble();
+        v.lmaximo = q->value(4).toDouble();
+        v.formula = q->value(5).toString();
         r << v;
     }
     return r;
@@ -322,67 +341,75 @@ QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& 
 namespace {
 
 // Writes one item of quote `numero` and its variables; the caller holds the
-// transaction. Returns the item number, -1 with *erro.
-qint64 gravarItem(QSqlDatabase banco, qint64 numero, const ItemGravacao& ig, QString* erro)
+// transaction. Answers the item number.
+ResultadoDe<qint64> gravarItem(QSqlDatabase banco, qint64 numero, const ItemGravacao& ig)
 {
     const QVariantHash v = valoresItem(ig.item, numero);
     bool existe = false;
     if (ig.item.sequencia > 0) {
-        existe = !escalarLogando("orcamentos", banco,
-                                 u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
-                                     id(u"sequencia item venda") + u" = ? AND "_s +
-                                     id(u"codigo venda") + u" = ?"_s,
-                                 {ig.item.sequencia, numero})
-                      .isNull();
+        const ResultadoDe<QVariant> achado = escalar(
+            banco,
+            u"SELECT 1 FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
+                id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
+            {ig.item.sequencia, numero});
+        if (!achado)
+            return achado.estado();
+        existe = !achado->isNull();
     }
     qint64 item = 0;
     if (existe) {
         item = ig.item.sequencia;
-        if (!atualizar(banco, u"itens vendas calculo"_s, v,
-                       id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
-                           u" = ?"_s,
-                       {item, numero}, erro))
-            return -1;
+        if (Resultado r = atualizar(banco, u"itens vendas calculo"_s, v,
+                                    id(u"sequencia item venda") + u" = ? AND "_s +
+                                        id(u"codigo venda") + u" = ?"_s,
+                                    {item, numero});
+            !r)
+            return r;
     } else {
-        item = inserirComChave(banco, u"itens vendas calculo"_s, u"sequencia item venda"_s,
-                               qMax<qint64>(1, proximoItem(banco)), v, erro);
-        if (item < 0)
-            return -1;
+        const ResultadoDe<qint64> novo =
+            inserirComChave(banco, u"itens vendas calculo"_s, u"sequencia item venda"_s,
+                            qMax<qint64>(1, proximoItem(banco)), v);
+        if (!novo)
+            return novo.estado();
+        item = *novo;
     }
-    if (ig.variaveis && !gravarVariaveis(banco, numero, item, *ig.variaveis, erro))
-        return -1;
+    if (ig.variaveis) {
+        if (Resultado r = gravarVariaveis(banco, numero, item, *ig.variaveis); !r)
+            return r;
+    }
     return item;
 }
 
 } // namespace
 
-bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g, ResultadoGravacao* resultado,
-                 QString* erro)
+ResultadoDe<VendaGravada> gravarVenda(QSqlDatabase banco, const GravacaoVenda& g)
 {
     Transacao t(banco);
-    if (!t.ativa()) {
-        definir(erro, u"Não foi possível iniciar a transação."_s);
-        return false;
-    }
+    if (!t.ativa())
+        return Resultado::falha(kSemTransacao);
     qint64 numero = g.cabecalho.numero;
     if (g.nova) {
         CabecalhoVenda c = g.cabecalho;
         c.ajuda = u"0"_s;
-        numero = inserirComChave(banco, u"vendas"_s, u"sequencia vendas"_s,
-                                 qMax<qint64>(1, proximaVenda(banco)), valoresCabecalho(c), erro);
-        if (numero < 0)
-            return false;
+        const ResultadoDe<qint64> nova =
+            inserirComChave(banco, u"vendas"_s, u"sequencia vendas"_s,
+                            qMax<qint64>(1, proximaVenda(banco)), valoresCabecalho(c));
+        if (!nova)
+            return nova.estado();
+        numero = *nova;
     } else {
         // The stored flag is kept: an edit of a stored-away quote stays stored.
-        const auto atual = lerVenda(banco, numero);
-        if (!atual) {
-            definir(erro, u"O orçamento "_s + QString::number(numero) + u" não existe mais."_s);
-            return false;
-        }
+        const ResultadoDe<std::optional<CabecalhoVenda>> atual = lerVenda(banco, numero);
+        if (!atual)
+            return atual.estado();
+        if (!*atual)
+            return vendaAusente(numero);
         QVariantHash v = valoresCabecalho(g.cabecalho);
-        v.insert(u"ajuda produto"_s, atual->ajuda == u"1"_s ? u"1"_s : u"0"_s);
-        if (!atualizar(banco, u"vendas"_s, v, id(u"sequencia vendas") + u" = ?"_s, {numero}, erro))
-            return false;
+        v.insert(u"ajuda produto"_s, (*atual)->ajuda == u"1"_s ? u"1"_s : u"0"_s);
+        if (Resultado r =
+                atualizar(banco, u"vendas"_s, v, id(u"sequencia vendas") + u" = ?"_s, {numero});
+            !r)
+            return r;
     }
 
     QList<ItemGravacao> itens;
@@ -391,79 +418,83 @@ bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g, ResultadoGravacao* 
     itens << g.itens;
     QList<qint64> gravados;
     for (const ItemGravacao& ig : std::as_const(itens)) {
-        const qint64 item = gravarItem(banco, numero, ig, erro);
-        if (item < 0)
-            return false;
-        gravados << item;
+        const ResultadoDe<qint64> item = gravarItem(banco, numero, ig);
+        if (!item)
+            return item.estado();
+        gravados << *item;
     }
-    if (!t.confirmar(erro))
-        return false;
-    if (resultado) {
-        resultado->numero = numero;
-        resultado->item = gravados.isEmpty() ? 0 : gravados.last();
-        resultado->itens = gravados;
-    }
-    return true;
+    if (Resultado r = t.confirmar(); !r)
+        return r;
+    VendaGravada resultado;
+    resultado.numero = numero;
+    resultado.item = gravados.isEmpty() ? 0 : gravados.last();
+    resultado.itens = gravados;
+    return resultado;
 }
 
-bool excluirItem(QSqlDatabase banco, qint64 venda, qint64 item, QString* erro)
+Resultado excluirItem(QSqlDatabase banco, qint64 venda, qint64 item)
 {
     Transacao t(banco);
-    if (!t.ativa()) {
-        definir(erro, u"Não foi possível iniciar a transação."_s);
-        return false;
-    }
-    if (!executar(banco,
-                  u"DELETE FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
-                      id(u"sequencia item venda") + u" = ? AND "_s + id(u"codigo venda") +
-                      u" = ?"_s,
-                  {item, venda}, erro))
-        return false;
-    if (!executar(banco, u"DELETE FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem,
-                  {venda, item}, erro))
-        return false;
-    return t.confirmar(erro);
+    if (!t.ativa())
+        return Resultado::falha(kSemTransacao);
+    if (Resultado r = executar(banco,
+                               u"DELETE FROM "_s + id(u"itens vendas calculo") + u" WHERE "_s +
+                                   id(u"sequencia item venda") + u" = ? AND "_s +
+                                   id(u"codigo venda") + u" = ?"_s,
+                               {item, venda});
+        !r)
+        return r;
+    if (Resultado r = executar(
+            banco, u"DELETE FROM "_s + id(u"itens variavel") + u" WHERE "_s + kCondicaoItem,
+            {venda, item});
+        !r)
+        return r;
+    return t.confirmar();
 }
 
-bool armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar, QString* erro)
+Resultado armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar)
 {
-    const auto c = lerVenda(banco, numero);
-    if (!c) {
-        definir(erro, u"O orçamento "_s + QString::number(numero) + u" não existe mais."_s);
-        return false;
-    }
-    QString ajuda = c->ajuda;
+    const ResultadoDe<std::optional<CabecalhoVenda>> c = lerVenda(banco, numero);
+    if (!c)
+        return c.estado();
+    if (!*c)
+        return vendaAusente(numero);
+    QString ajuda = (*c)->ajuda;
     const QString primeiro = armazenar ? u"1"_s : u"0"_s;
     ajuda = ajuda.isEmpty() ? primeiro : primeiro + ajuda.mid(1);
     return executar(banco,
                     u"UPDATE "_s + id(u"vendas") + u" SET "_s + id(u"ajuda produto") +
                         u" = ? WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
-                    {ajuda, numero}, erro);
+                    {ajuda, numero});
 }
 
-QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo)
+ResultadoDe<QList<CabecalhoVenda>> localizarVendas(QSqlDatabase banco, const QString& prefixo)
 {
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  selectVenda() + u" WHERE "_s + id(u"nome cliente") +
+                      u" LIKE ? ESCAPE '!' ORDER BY "_s + id(u"sequencia vendas"),
+                  {padraoPrefixo(prefixo)});
+    if (!q)
+        return q.estado();
     QList<CabecalhoVenda> r;
-    QSqlQuery q = consultarLogando("orcamentos", banco,
-                                   selectVenda() + u" WHERE "_s + id(u"nome cliente") +
-                                       u" LIKE ? ESCAPE '!' ORDER BY "_s + id(u"sequencia vendas"),
-                                   {padraoPrefixo(prefixo)});
-    while (q.next())
-        r << lerCabecalho(q);
+    while (q->next())
+        r << lerCabecalho(*q);
     return r;
 }
 
 // -------------------------------------------------------------- lists
 
-QList<ClienteLista> listarClientes(QSqlDatabase banco)
+ResultadoDe<QList<ClienteLista>> listarClientes(QSqlDatabase banco)
 {
+    ResultadoDe<QSqlQuery> q = consultar(
+        banco, u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente", u"empresa cliente"}) +
+                   u" FROM "_s + id(u"clientes") + u" ORDER BY "_s + id(u"sequencia cliente"));
+    if (!q)
+        return q.estado();
     QList<ClienteLista> r;
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco,
-        u"SELECT "_s + colunas({u"sequencia cliente", u"nome cliente", u"empresa cliente"}) +
-            u" FROM "_s + id(u"clientes") + u" ORDER BY "_s + id(u"sequencia cliente"));
-    while (q.next())
-        r << ClienteLista{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
+    while (q->next())
+        r << ClienteLista{q->value(0).toLongLong(), q->value(1).toString(), q->value(2).toString()};
     return r;
 }
 
@@ -472,34 +503,40 @@ QString Acabamento::texto() const
     return QString::number(seq) + u" - "_s + cor + u" - "_s + ral + u" - "_s + tipo;
 }
 
-QList<Acabamento> listarAcabamentos(QSqlDatabase banco)
+ResultadoDe<QList<Acabamento>> listarAcabamentos(QSqlDatabase banco)
 {
-    QList<Acabamento> r;
-    QSqlQuery q =
-        consultarLogando("orcamentos", banco,
-                         u"SELECT "_s + colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco, u"SELECT "_s + colunas({u"seq", u"cor", u"ral", u"Anodização/Pintura"}) +
                              u" FROM "_s + id(u"precos anodizacao") + u" ORDER BY "_s + id(u"seq"));
-    while (q.next())
-        r << Acabamento{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3).toString()};
+    if (!q)
+        return q.estado();
+    QList<Acabamento> r;
+    while (q->next())
+        r << Acabamento{q->value(0).toLongLong(), q->value(1).toString(), q->value(2).toString(),
+                        q->value(3).toString()};
     return r;
 }
 
-std::optional<Acabamento> acabamento(QSqlDatabase banco, qint64 seq)
+ResultadoDe<std::optional<Acabamento>> acabamento(QSqlDatabase banco, qint64 seq)
 {
-    for (const Acabamento& a : listarAcabamentos(banco))
+    const ResultadoDe<QList<Acabamento>> todos = listarAcabamentos(banco);
+    if (!todos)
+        return todos.estado();
+    for (const Acabamento& a : *todos)
         if (a.seq == seq)
-            return a;
-    return std::nullopt;
+            return std::optional<Acabamento>(a);
+    return std::optional<Acabamento>();
 }
 
-QStringList listarVidros(QSqlDatabase banco)
+ResultadoDe<QStringList> listarVidros(QSqlDatabase banco)
 {
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
+    if (!q)
+        return q.estado();
     QStringList r;
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
-    while (q.next())
-        r << q.value(0).toString();
+    while (q->next())
+        r << q->value(0).toString();
     return r;
 }
 
@@ -516,196 +553,212 @@ ProdutoLista lerProduto(const QSqlQuery& q)
     p.descricao2 = q.value(2).toString();
     return p;
 }
+
+// The first product the select answers; nullopt when none.
+ResultadoDe<std::optional<ProdutoLista>> primeiroProduto(QSqlDatabase banco, const QString& sql,
+                                                         const QVariantList& params)
+{
+    ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<ProdutoLista>();
+    return std::optional<ProdutoLista>(lerProduto(*q));
+}
 } // namespace
 
-QList<ProdutoLista> listarProdutos(QSqlDatabase banco)
+ResultadoDe<QList<ProdutoLista>> listarProdutos(QSqlDatabase banco)
 {
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco, kSelectProduto + u" ORDER BY "_s + id(u"sequencia produto"));
+    if (!q)
+        return q.estado();
     QList<ProdutoLista> r;
-    QSqlQuery q = consultarLogando("orcamentos", banco,
-                                   kSelectProduto + u" ORDER BY "_s + id(u"sequencia produto"));
-    while (q.next())
-        r << lerProduto(q);
+    while (q->next())
+        r << lerProduto(*q);
     return r;
 }
 
-std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codigo)
+ResultadoDe<std::optional<ProdutoLista>> acharProduto(QSqlDatabase banco, const QString& codigo)
 {
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s, {codigo});
-    if (!q.next())
-        return std::nullopt;
-    return lerProduto(q);
+    return primeiroProduto(banco, kSelectProduto + u" WHERE "_s + id(u"produto") + u" = ?"_s,
+                           {codigo});
 }
 
-std::optional<ProdutoLista> produtoPorDescricao(QSqlDatabase banco, const QString& descricao)
+ResultadoDe<std::optional<ProdutoLista>> produtoPorDescricao(QSqlDatabase banco,
+                                                             const QString& descricao)
 {
-    QSqlQuery q = consultarLogando("orcamentos", banco,
-                                   kSelectProduto + u" WHERE "_s + id(u"descricao produto") +
-                                       u" = ? ORDER BY "_s + id(u"sequencia produto"),
-                                   {descricao});
-    if (!q.next())
-        return std::nullopt;
-    return lerProduto(q);
+    return primeiroProduto(banco,
+                           kSelectProduto + u" WHERE "_s + id(u"descricao produto") +
+                               u" = ? ORDER BY "_s + id(u"sequencia produto"),
+                           {descricao});
 }
 
-QByteArray figuraProduto(QSqlDatabase banco, const QString& codigo)
+ResultadoDe<QByteArray> figuraProduto(QSqlDatabase banco, const QString& codigo)
 {
-    return escalarLogando("orcamentos", banco,
-                          u"SELECT "_s + id(u"Figura") + u" FROM "_s + id(u"produtos") +
-                              u" WHERE "_s + id(u"produto") + u" = ?"_s,
-                          {codigo})
-        .toByteArray();
+    const ResultadoDe<QVariant> v =
+        escalar(banco,
+                u"SELECT "_s + id(u"Figura") + u" FROM "_s + id(u"produtos") + u" WHERE "_s +
+                    id(u"produto") + u" = ?"_s,
+                {codigo});
+    if (!v)
+        return v.estado();
+    return v->toByteArray();
 }
 
-std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& produto,
-                                          const QString& variavel)
+ResultadoDe<std::optional<QString>> observacaoVariavel(QSqlDatabase banco, const QString& produto,
+                                                       const QString& variavel)
 {
-    QSqlQuery q = consultarLogando("orcamentos", banco,
-                                   u"SELECT "_s + id(u"observacao") + u" FROM "_s +
-                                       id(u"variaveis") + u" WHERE "_s + id(u"produto") +
-                                       u" = ? AND "_s + id(u"variavel") + u" = ?"_s,
-                                   {produto, variavel});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"observacao") + u" FROM "_s + id(u"variaveis") + u" WHERE "_s +
+                      id(u"produto") + u" = ? AND "_s + id(u"variavel") + u" = ?"_s,
+                  {produto, variavel});
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<QString>();
+    return std::optional<QString>(q->value(0).toString());
 }
 
 // ------------------------------------------------------ additional bars
 
-QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda)
+namespace {
+
+// Runs the insert of a line of `tabela` for sale `venda` and answers the key
+// it got: the driver's, or else this sale's newest, read inside the same
+// transaction.
+ResultadoDe<qint64> inserirLinhaDaVenda(QSqlDatabase banco, qint64 venda, const QString& sql,
+                                        const QVariantList& params, const QString& tabela,
+                                        const QString& chave)
 {
+    Transacao t(banco);
+    if (!t.ativa())
+        return Resultado::falha(kSemTransacao);
+    const ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
+    if (!q)
+        return q.estado();
+    qint64 n = q->lastInsertId().toLongLong();
+    if (n <= 0) {
+        const ResultadoDe<QVariant> maior =
+            escalar(banco,
+                    u"SELECT MAX("_s + id(chave) + u") FROM "_s + id(tabela) + u" WHERE "_s +
+                        id(u"codigo venda") + u" = ?"_s,
+                    {venda});
+        if (!maior)
+            return maior.estado();
+        n = maior->toLongLong();
+    }
+    if (Resultado r = t.confirmar(); !r)
+        return r;
+    return n;
+}
+
+} // namespace
+
+ResultadoDe<QList<BarraAdicional>> barrasDaVenda(QSqlDatabase banco, qint64 venda)
+{
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s +
+                      colunas({u"Sequencia sobras2", u"perfil sobras2", u"medida sobras2",
+                               u"qtde sobras2", u"usado"}) +
+                      u" FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") +
+                      u" = ? ORDER BY "_s + id(u"Sequencia sobras2"),
+                  {venda});
+    if (!q)
+        return q.estado();
     QList<BarraAdicional> r;
-    QSqlQuery q =
-        consultarLogando("orcamentos", banco,
-                         u"SELECT "_s +
-                             colunas({u"Sequencia sobras2", u"perfil sobras2", u"medida sobras2",
-                                      u"qtde sobras2", u"usado"}) +
-                             u" FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") +
-                             u" = ? ORDER BY "_s + id(u"Sequencia sobras2"),
-                         {venda});
-    while (q.next())
-        r << BarraAdicional{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
-                            q.value(3).toDouble(), q.value(4).toInt() != 0};
+    while (q->next())
+        r << BarraAdicional{q->value(0).toLongLong(), q->value(1).toString(),
+                            q->value(2).toDouble(), q->value(3).toDouble(),
+                            q->value(4).toInt() != 0};
     return r;
 }
 
-qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b, QString* erro)
+ResultadoDe<qint64> incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b)
 {
-    Transacao t(banco);
-    if (!t.ativa()) {
-        definir(erro, u"Não foi possível iniciar a transação."_s);
-        return -1;
-    }
-    QSqlQuery q = consultar(banco,
-                            u"INSERT INTO "_s + id(u"sobras2") + u" ("_s +
-                                colunas({u"perfil sobras2", u"medida sobras2", u"qtde sobras2",
-                                         u"codigo venda", u"usado"}) +
-                                u") VALUES (?, ?, ?, ?, ?)"_s,
-                            {b.perfil, b.medida, b.qtde, venda, b.comprar ? -1 : 0}, erro);
-    if (!q.isActive())
-        return -1;
-    qint64 chave = q.lastInsertId().toLongLong();
-    if (chave <= 0) {
-        // Inside the transaction the row just written is this sale's newest.
-        chave = escalarLogando("orcamentos", banco,
-                               u"SELECT MAX("_s + id(u"Sequencia sobras2") + u") FROM "_s +
-                                   id(u"sobras2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
-                               {venda})
-                    .toLongLong();
-    }
-    if (!t.confirmar(erro))
-        return -1;
-    return chave;
+    return inserirLinhaDaVenda(banco, venda,
+                               u"INSERT INTO "_s + id(u"sobras2") + u" ("_s +
+                                   colunas({u"perfil sobras2", u"medida sobras2", u"qtde sobras2",
+                                            u"codigo venda", u"usado"}) +
+                                   u") VALUES (?, ?, ?, ?, ?)"_s,
+                               {b.perfil, b.medida, b.qtde, venda, b.comprar ? -1 : 0},
+                               u"sobras2"_s, u"Sequencia sobras2"_s);
 }
 
-bool alterarBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b, QString* erro)
+Resultado alterarBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b)
 {
     return executar(banco,
                     u"UPDATE "_s + id(u"sobras2") + u" SET "_s + id(u"perfil sobras2") +
                         u" = ?, "_s + id(u"medida sobras2") + u" = ?, "_s + id(u"qtde sobras2") +
                         u" = ?, "_s + id(u"usado") + u" = ? WHERE "_s + id(u"Sequencia sobras2") +
                         u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
-                    {b.perfil, b.medida, b.qtde, b.comprar ? -1 : 0, b.sequencia, venda}, erro);
+                    {b.perfil, b.medida, b.qtde, b.comprar ? -1 : 0, b.sequencia, venda});
 }
 
-bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia, QString* erro)
+Resultado excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia)
 {
     return executar(banco,
                     u"DELETE FROM "_s + id(u"sobras2") + u" WHERE "_s + id(u"Sequencia sobras2") +
                         u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
-                    {sequencia, venda}, erro);
+                    {sequencia, venda});
 }
 
 // ------------------------------------------------ additional accessories
 
-QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda)
+ResultadoDe<QList<AcessorioAdicional>> acessoriosDaVenda(QSqlDatabase banco, qint64 venda)
 {
-    QList<AcessorioAdicional> r;
-    QSqlQuery q = consultarLogando(
-        "orcamentos", banco,
+    ResultadoDe<QSqlQuery> q = consultar(
+        banco,
         u"SELECT "_s + colunas({u"Sequencia Ace2", u"perfil Ace2", u"qtde Ace2", u"Usado"}) +
             u" FROM "_s + id(u"Ace2") + u" WHERE "_s + id(u"codigo venda") + u" = ? ORDER BY "_s +
             id(u"Sequencia Ace2"),
         {venda});
-    while (q.next())
-        r << AcessorioAdicional{q.value(0).toLongLong(), q.value(1).toString(),
-                                q.value(2).toDouble(), q.value(3).toInt() != 0};
+    if (!q)
+        return q.estado();
+    QList<AcessorioAdicional> r;
+    while (q->next())
+        r << AcessorioAdicional{q->value(0).toLongLong(), q->value(1).toString(),
+                                q->value(2).toDouble(), q->value(3).toInt() != 0};
     return r;
 }
 
-bool acessorioExiste(QSqlDatabase banco, const QString& codigo)
+ResultadoDe<bool> acessorioExiste(QSqlDatabase banco, const QString& codigo)
 {
-    return !escalarLogando("orcamentos", banco,
-                           u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
-                               u" = ?"_s,
-                           {codigo})
-                .isNull();
+    const ResultadoDe<QVariant> v = escalar(
+        banco, u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") + u" = ?"_s,
+        {codigo});
+    if (!v)
+        return v.estado();
+    return !v->isNull();
 }
 
-qint64 incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
-                        QString* erro)
+ResultadoDe<qint64> incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a)
 {
-    Transacao t(banco);
-    if (!t.ativa()) {
-        definir(erro, u"Não foi possível iniciar a transação."_s);
-        return -1;
-    }
-    QSqlQuery q = consultar(
-        banco,
+    return inserirLinhaDaVenda(
+        banco, venda,
         u"INSERT INTO "_s + id(u"Ace2") + u" ("_s +
             colunas({u"perfil Ace2", u"medida Ace2", u"qtde Ace2", u"codigo venda", u"Usado"}) +
             u") VALUES (?, 0, ?, ?, ?)"_s,
-        {a.acessorio, a.qtde, venda, a.comprar ? -1 : 0}, erro);
-    if (!q.isActive())
-        return -1;
-    qint64 chave = q.lastInsertId().toLongLong();
-    if (chave <= 0) {
-        chave = escalarLogando("orcamentos", banco,
-                               u"SELECT MAX("_s + id(u"Sequencia Ace2") + u") FROM "_s +
-                                   id(u"Ace2") + u" WHERE "_s + id(u"codigo venda") + u" = ?"_s,
-                               {venda})
-                    .toLongLong();
-    }
-    if (!t.confirmar(erro))
-        return -1;
-    return chave;
+        {a.acessorio, a.qtde, venda, a.comprar ? -1 : 0}, u"Ace2"_s, u"Sequencia Ace2"_s);
 }
 
-bool alterarAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a, QString* erro)
+Resultado alterarAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a)
 {
     return executar(banco,
                     u"UPDATE "_s + id(u"Ace2") + u" SET "_s + id(u"perfil Ace2") + u" = ?, "_s +
                         id(u"qtde Ace2") + u" = ?, "_s + id(u"Usado") + u" = ? WHERE "_s +
                         id(u"Sequencia Ace2") + u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
-                    {a.acessorio, a.qtde, a.comprar ? -1 : 0, a.sequencia, venda}, erro);
+                    {a.acessorio, a.qtde, a.comprar ? -1 : 0, a.sequencia, venda});
 }
 
-bool excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia, QString* erro)
+Resultado excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia)
 {
     return executar(banco,
                     u"DELETE FROM "_s + id(u"Ace2") + u" WHERE "_s + id(u"Sequencia Ace2") +
                         u" = ? AND "_s + id(u"codigo venda") + u" = ?"_s,
-                    {sequencia, venda}, erro);
+                    {sequencia, venda});
 }
 
 } // namespace db

@@ -9,6 +9,8 @@
 // the sale number and the item number inside it, so two workstations starting
 // a quote at the same time never share a number.
 
+#include "db/resultado.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -89,7 +91,8 @@ struct GravacaoVenda {
     QList<ItemGravacao> itens;
 };
 
-struct ResultadoGravacao {
+// What a save stored.
+struct VendaGravada {
     qint64 numero = 0;   // the sale number stored
     qint64 item = 0;     // the item number stored last (0 when no item)
     QList<qint64> itens; // the item numbers stored, in the order written
@@ -97,45 +100,53 @@ struct ResultadoGravacao {
 
 enum class ListaVendas { Ativas, Armazenadas };
 
+// A read that fails answers its failure, never an empty list or "not found".
+
 // Sale numbers of the active or stored-away quotes, ascending.
-QList<qint64> listarVendas(QSqlDatabase banco, ListaVendas lista, QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<QList<qint64>> listarVendas(QSqlDatabase banco, ListaVendas lista);
 // Headers of the same list, ascending (the grid view).
-QList<CabecalhoVenda> cabecalhosVendas(QSqlDatabase banco, const QList<qint64>& numeros);
-std::optional<CabecalhoVenda> lerVenda(QSqlDatabase banco, qint64 numero);
-bool vendaExiste(QSqlDatabase banco, qint64 numero);
+[[nodiscard]] ResultadoDe<QList<CabecalhoVenda>> cabecalhosVendas(QSqlDatabase banco,
+                                                                  const QList<qint64>& numeros);
+// nullopt when no quote has that number.
+[[nodiscard]] ResultadoDe<std::optional<CabecalhoVenda>> lerVenda(QSqlDatabase banco,
+                                                                  qint64 numero);
+[[nodiscard]] ResultadoDe<bool> vendaExiste(QSqlDatabase banco, qint64 numero);
 // The number a new quote would get now (largest + 1, 1 when none). Only a
 // proposal: the save allocates the number.
 qint64 proximaVenda(QSqlDatabase banco);
 qint64 proximoItem(QSqlDatabase banco);
 
 // Items of a quote, ascending item number.
-QList<ItemVenda> itensDaVenda(QSqlDatabase banco, qint64 venda);
-// The stored variables of an item (sale AND item), key order; *produto
-// receives the product of the first row (empty when none).
-QList<VariavelItem> variaveisDoItem(QSqlDatabase banco, qint64 venda, qint64 item,
-                                    QString* produto = nullptr);
+[[nodiscard]] ResultadoDe<QList<ItemVenda>> itensDaVenda(QSqlDatabase banco, qint64 venda);
+// The stored variables of an item (sale AND item), key order, with the
+// product of the first row (empty when none).
+struct VariaveisDoItem {
+    QString produto;
+    QList<VariavelItem> linhas;
+};
+[[nodiscard]] ResultadoDe<VariaveisDoItem> variaveisDoItem(QSqlDatabase banco, qint64 venda,
+                                                           qint64 item);
 // A product's variable definitions (`variaveis`), stored order; the formula
 // is `formulav`.
-QList<VariavelItem> variaveisDoItemDoProduto(QSqlDatabase banco, const QString& produto);
+[[nodiscard]] ResultadoDe<QList<VariavelItem>> variaveisDoItemDoProduto(QSqlDatabase banco,
+                                                                        const QString& produto);
 
 // Saves the header, the pending item and its variables in one transaction.
-// On failure nothing is stored and *erro holds the reason.
-[[nodiscard]] bool gravarVenda(QSqlDatabase banco, const GravacaoVenda& g,
-                               ResultadoGravacao* resultado, QString* erro = nullptr);
+// On failure nothing is stored and the failure tells why.
+[[nodiscard]] ResultadoDe<VendaGravada> gravarVenda(QSqlDatabase banco, const GravacaoVenda& g);
 
 // Deletes one item of a quote and its variables (sale AND item), one
 // transaction.
-[[nodiscard]] bool excluirItem(QSqlDatabase banco, qint64 venda, qint64 item,
-                               QString* erro = nullptr);
+[[nodiscard]] Resultado excluirItem(QSqlDatabase banco, qint64 venda, qint64 item);
 
 // Replaces the first character of `ajuda produto` by "1" (armazenar) or "0".
-[[nodiscard]] bool armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar,
-                                  QString* erro = nullptr);
+[[nodiscard]] Resultado armazenarVenda(QSqlDatabase banco, qint64 numero, bool armazenar);
 
 // Quotes whose customer name begins with `prefixo` (case ignored; `%` and
 // `_` typed by the user are taken literally; a `*` is a wildcard as users
 // of the old search typed it), active and stored alike, ascending number.
-QList<CabecalhoVenda> localizarVendas(QSqlDatabase banco, const QString& prefixo);
+[[nodiscard]] ResultadoDe<QList<CabecalhoVenda>> localizarVendas(QSqlDatabase banco,
+                                                                 const QString& prefixo);
 
 // ------------------------------------------------------------- lists
 struct ClienteLista {
@@ -143,7 +154,7 @@ struct ClienteLista {
     QString nome;
     QString empresa; // empresa cliente (empty when none)
 };
-QList<ClienteLista> listarClientes(QSqlDatabase banco);
+[[nodiscard]] ResultadoDe<QList<ClienteLista>> listarClientes(QSqlDatabase banco);
 
 struct Acabamento {
     qint64 seq = 0;
@@ -151,11 +162,12 @@ struct Acabamento {
     // "seq - cor - ral - tipo", the entry of the finish lists.
     QString texto() const;
 };
-QList<Acabamento> listarAcabamentos(QSqlDatabase banco);
-std::optional<Acabamento> acabamento(QSqlDatabase banco, qint64 seq);
+[[nodiscard]] ResultadoDe<QList<Acabamento>> listarAcabamentos(QSqlDatabase banco);
+// nullopt when no finish has that seq.
+[[nodiscard]] ResultadoDe<std::optional<Acabamento>> acabamento(QSqlDatabase banco, qint64 seq);
 
 // Glass names of `precos vidros`, stored order.
-QStringList listarVidros(QSqlDatabase banco);
+[[nodiscard]] ResultadoDe<QStringList> listarVidros(QSqlDatabase banco);
 
 struct ProdutoLista {
     QString produto;
@@ -163,13 +175,17 @@ struct ProdutoLista {
     QString descricao2; // null -> empty
     bool temDescricao2 = false;
 };
-QList<ProdutoLista> listarProdutos(QSqlDatabase banco);
-std::optional<ProdutoLista> acharProduto(QSqlDatabase banco, const QString& codigo);
-std::optional<ProdutoLista> produtoPorDescricao(QSqlDatabase banco, const QString& descricao);
-QByteArray figuraProduto(QSqlDatabase banco, const QString& codigo);
+[[nodiscard]] ResultadoDe<QList<ProdutoLista>> listarProdutos(QSqlDatabase banco);
+// nullopt when no product matches.
+[[nodiscard]] ResultadoDe<std::optional<ProdutoLista>> acharProduto(QSqlDatabase banco,
+                                                                    const QString& codigo);
+[[nodiscard]] ResultadoDe<std::optional<ProdutoLista>>
+produtoPorDescricao(QSqlDatabase banco, const QString& descricao);
+// Empty when the product has no picture (or is not stored).
+[[nodiscard]] ResultadoDe<QByteArray> figuraProduto(QSqlDatabase banco, const QString& codigo);
 // The observation of a product's variable; nullopt when not found.
-std::optional<QString> observacaoVariavel(QSqlDatabase banco, const QString& produto,
-                                          const QString& variavel);
+[[nodiscard]] ResultadoDe<std::optional<QString>>
+observacaoVariavel(QSqlDatabase banco, const QString& produto, const QString& variavel);
 
 // ------------------------------------------------- additional bars (sobras2)
 struct BarraAdicional {
@@ -179,16 +195,14 @@ struct BarraAdicional {
     double qtde = 0;
     bool comprar = false;
 };
-QList<BarraAdicional> barrasDaVenda(QSqlDatabase banco, qint64 venda);
+[[nodiscard]] ResultadoDe<QList<BarraAdicional>> barrasDaVenda(QSqlDatabase banco, qint64 venda);
 // perfilExiste (whether a profile code is in the catalogue) is in db/produtos.h.
-// Inserts a bar; returns its key (from the insert itself), -1 with *erro.
-qint64 incluirBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
-                    QString* erro = nullptr);
+// Inserts a bar; answers its key (from the insert itself).
+[[nodiscard]] ResultadoDe<qint64> incluirBarra(QSqlDatabase banco, qint64 venda,
+                                               const BarraAdicional& b);
 // Changes / deletes the bar of that key only when it belongs to `venda`.
-[[nodiscard]] bool alterarBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b,
-                                QString* erro = nullptr);
-[[nodiscard]] bool excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia,
-                                QString* erro = nullptr);
+[[nodiscard]] Resultado alterarBarra(QSqlDatabase banco, qint64 venda, const BarraAdicional& b);
+[[nodiscard]] Resultado excluirBarra(QSqlDatabase banco, qint64 venda, qint64 sequencia);
 
 // ------------------------------------------ additional accessories (Ace2)
 // `perfil Ace2` holds the accessory code (`alcan`), `qtde Ace2` the quantity
@@ -199,16 +213,16 @@ struct AcessorioAdicional {
     double qtde = 0;
     bool comprar = false;
 };
-QList<AcessorioAdicional> acessoriosDaVenda(QSqlDatabase banco, qint64 venda);
+[[nodiscard]] ResultadoDe<QList<AcessorioAdicional>> acessoriosDaVenda(QSqlDatabase banco,
+                                                                       qint64 venda);
 // Whether an accessory code is in the catalogue (`alcan`).
-bool acessorioExiste(QSqlDatabase banco, const QString& codigo);
-// Inserts an accessory line; returns its key, -1 with *erro.
-qint64 incluirAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
-                        QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<bool> acessorioExiste(QSqlDatabase banco, const QString& codigo);
+// Inserts an accessory line; answers its key.
+[[nodiscard]] ResultadoDe<qint64> incluirAcessorio(QSqlDatabase banco, qint64 venda,
+                                                   const AcessorioAdicional& a);
 // Changes / deletes the line of that key only when it belongs to `venda`.
-[[nodiscard]] bool alterarAcessorio(QSqlDatabase banco, qint64 venda, const AcessorioAdicional& a,
-                                    QString* erro = nullptr);
-[[nodiscard]] bool excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia,
-                                    QString* erro = nullptr);
+[[nodiscard]] Resultado alterarAcessorio(QSqlDatabase banco, qint64 venda,
+                                         const AcessorioAdicional& a);
+[[nodiscard]] Resultado excluirAcessorio(QSqlDatabase banco, qint64 venda, qint64 sequencia);
 
 } // namespace db

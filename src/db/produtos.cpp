@@ -2,7 +2,6 @@
 
 #include "db/conexao.h"
 #include "db/esquema.h"
-#include "db/leituralogada.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -42,109 +41,102 @@ QString texto(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-ResultadoProduto falha(const QString& erro)
+Resultado falha(const QString& erro, FalhaProduto motivo = FalhaProduto::Nenhuma)
 {
-    ResultadoProduto r;
-    r.erro = erro;
     qCWarning(lcProdutos) << erro;
-    return r;
+    return Resultado::falha(erro, static_cast<int>(motivo));
 }
 
 const QString kSemTransacao = u"Não foi possível iniciar a transação."_s;
 
 // The code of the stored product, spelled as stored; nullopt when absent.
-std::optional<QString> codigoGuardado(QSqlDatabase banco, const QString& produto, QString* erro)
+ResultadoDe<std::optional<QString>> codigoGuardado(QSqlDatabase banco, const QString& produto)
 {
     if (produto.trimmed().isEmpty())
-        return std::nullopt;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"produto") + u" FROM "_s + id(u"produtos") +
-                                u" WHERE "_s + id(u"produto") + u" = ?"_s,
-                            {produto}, erro);
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+        return std::optional<QString>();
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"produto") + u" FROM "_s + id(u"produtos") + u" WHERE "_s +
+                      id(u"produto") + u" = ?"_s,
+                  {produto});
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<QString>();
+    return std::optional<QString>(q->value(0).toString());
 }
 
-ResultadoProduto semProduto(const QString& produto)
+Resultado semProduto(const QString& produto)
 {
-    ResultadoProduto r =
-        falha(u"O produto "_s + produto +
-              u" não está gravado. Grave o produto antes de alterar suas listas."_s);
-    r.semProduto = true;
-    return r;
+    return falha(u"O produto "_s + produto +
+                     u" não está gravado. Grave o produto antes de alterar suas listas."_s,
+                 FalhaProduto::SemProduto);
 }
 
-// Runs one statement and gives the number of rows it changed (-1 on failure).
-int executarContando(QSqlDatabase banco, const QString& sql, const QVariantList& params,
-                     QString* erro)
+// Runs one statement and gives the number of rows it changed.
+ResultadoDe<int> executarContando(QSqlDatabase banco, const QString& sql,
+                                  const QVariantList& params)
 {
     QSqlQuery q(banco);
-    if (!q.prepare(sql)) {
-        *erro = q.lastError().text();
-        return -1;
-    }
+    if (!q.prepare(sql))
+        return Resultado::falha(q.lastError().text());
     for (const QVariant& p : params)
         q.addBindValue(p);
-    if (!q.exec()) {
-        *erro = q.lastError().text();
-        return -1;
-    }
+    if (!q.exec())
+        return Resultado::falha(q.lastError().text());
     return q.numRowsAffected();
 }
 
-ResultadoProduto incluirLinha(QSqlDatabase banco, const Composicao& c, const QString& produto,
-                              QVariantHash valores)
+ResultadoDe<LinhaGravada> incluirLinha(QSqlDatabase banco, const Composicao& c,
+                                       const QString& produto, QVariantHash valores)
 {
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
-    QString erro;
-    const std::optional<QString> codigo = codigoGuardado(banco, produto, &erro);
-    if (!erro.isEmpty())
-        return falha(erro);
+    const ResultadoDe<std::optional<QString>> codigo = codigoGuardado(banco, produto);
     if (!codigo)
+        return falha(codigo.mensagem());
+    if (!*codigo)
         return semProduto(produto);
-    valores.insert(s(c.produto), *codigo);
+    const QString& guardado = **codigo;
+    valores.insert(s(c.produto), guardado);
     valores.remove(s(c.chave));
-    if (!inserir(banco, s(c.tabela), valores, &erro))
-        return falha(erro);
+    if (const Resultado r = inserir(banco, s(c.tabela), valores); !r)
+        return falha(r.mensagem());
     // The key the database gave: the largest of this product, read inside the
     // transaction that stored it.
-    const QVariant chave =
+    const ResultadoDe<QVariant> chave =
         escalar(banco,
                 u"SELECT MAX("_s + id(s(c.chave)) + u") FROM "_s + id(s(c.tabela)) + u" WHERE "_s +
                     id(s(c.produto)) + u" = ?"_s,
-                {*codigo}, &erro);
-    if (chave.isNull())
-        return falha(erro.isEmpty() ? u"A linha gravada não foi encontrada."_s : erro);
-    if (!t.confirmar(&erro))
-        return falha(erro);
-    ResultadoProduto r;
-    r.ok = true;
-    r.chave = chave.toLongLong();
-    return r;
+                {guardado});
+    if (!chave)
+        return falha(chave.mensagem());
+    if (chave->isNull())
+        return falha(u"A linha gravada não foi encontrada."_s);
+    if (const Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
+    return LinhaGravada{chave->toLongLong()};
 }
 
-ResultadoProduto linhaAusente(const QString& produto)
+Resultado linhaAusente(const QString& produto)
 {
-    ResultadoProduto r = falha(u"A linha selecionada não existe mais no produto "_s + produto +
-                               u". A lista foi atualizada."_s);
-    r.semLinha = true;
-    return r;
+    return falha(u"A linha selecionada não existe mais no produto "_s + produto +
+                     u". A lista foi atualizada."_s,
+                 FalhaProduto::SemLinha);
 }
 
-ResultadoProduto alterarLinha(QSqlDatabase banco, const Composicao& c, const QString& produto,
-                              qint64 chave, const QVariantHash& valores)
+ResultadoDe<LinhaGravada> alterarLinha(QSqlDatabase banco, const Composicao& c,
+                                       const QString& produto, qint64 chave,
+                                       const QVariantHash& valores)
 {
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
-    QString erro;
-    const std::optional<QString> codigo = codigoGuardado(banco, produto, &erro);
-    if (!erro.isEmpty())
-        return falha(erro);
+    const ResultadoDe<std::optional<QString>> codigo = codigoGuardado(banco, produto);
     if (!codigo)
+        return falha(codigo.mensagem());
+    if (!*codigo)
         return semProduto(produto);
     QStringList atribuicoes;
     QVariantList params;
@@ -152,50 +144,44 @@ ResultadoProduto alterarLinha(QSqlDatabase banco, const Composicao& c, const QSt
         atribuicoes << id(it.key()) + u" = ?"_s;
         params << it.value();
     }
-    params << chave << *codigo;
-    const int n = executarContando(banco,
-                                   u"UPDATE "_s + id(s(c.tabela)) + u" SET "_s +
-                                       atribuicoes.join(u", "_s) + u" WHERE "_s + id(s(c.chave)) +
-                                       u" = ? AND "_s + id(s(c.produto)) + u" = ?"_s,
-                                   params, &erro);
-    if (n < 0)
-        return falha(erro);
-    if (n == 0)
-        return linhaAusente(*codigo);
-    if (!t.confirmar(&erro))
-        return falha(erro);
-    ResultadoProduto r;
-    r.ok = true;
-    r.chave = chave;
-    return r;
+    params << chave << **codigo;
+    const ResultadoDe<int> n = executarContando(
+        banco,
+        u"UPDATE "_s + id(s(c.tabela)) + u" SET "_s + atribuicoes.join(u", "_s) + u" WHERE "_s +
+            id(s(c.chave)) + u" = ? AND "_s + id(s(c.produto)) + u" = ?"_s,
+        params);
+    if (!n)
+        return falha(n.mensagem());
+    if (*n == 0)
+        return linhaAusente(**codigo);
+    if (const Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
+    return LinhaGravada{chave};
 }
 
-ResultadoProduto excluirLinha(QSqlDatabase banco, const Composicao& c, const QString& produto,
-                              qint64 chave)
+Resultado excluirLinha(QSqlDatabase banco, const Composicao& c, const QString& produto,
+                       qint64 chave)
 {
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
-    QString erro;
-    const int n =
+    const ResultadoDe<int> n =
         executarContando(banco,
                          u"DELETE FROM "_s + id(s(c.tabela)) + u" WHERE "_s + id(s(c.chave)) +
                              u" = ? AND "_s + id(s(c.produto)) + u" = ?"_s,
-                         {chave, produto}, &erro);
-    if (n < 0)
-        return falha(erro);
-    if (n == 0)
+                         {chave, produto});
+    if (!n)
+        return falha(n.mensagem());
+    if (*n == 0)
         return linhaAusente(produto);
-    if (!t.confirmar(&erro))
-        return falha(erro);
-    ResultadoProduto r;
-    r.ok = true;
-    r.chave = chave;
-    return r;
+    if (const Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
+    return {};
 }
 
-QSqlQuery consultarLinhas(QSqlDatabase banco, const Composicao& c, const QStringList& colunas,
-                          const QString& ordem, const QString& produto, QString* erro)
+ResultadoDe<QSqlQuery> consultarLinhas(QSqlDatabase banco, const Composicao& c,
+                                       const QStringList& colunas, const QString& ordem,
+                                       const QString& produto)
 {
     QStringList ids;
     for (const QString& col : colunas)
@@ -203,20 +189,31 @@ QSqlQuery consultarLinhas(QSqlDatabase banco, const Composicao& c, const QString
     return consultar(banco,
                      u"SELECT "_s + ids.join(u", "_s) + u" FROM "_s + id(s(c.tabela)) +
                          u" WHERE "_s + id(s(c.produto)) + u" = ? ORDER BY "_s + ordem,
-                     {produto}, erro);
+                     {produto});
 }
 
-QStringList lista(QSqlDatabase banco, const QString& sql)
+ResultadoDe<QStringList> lista(QSqlDatabase banco, const QString& sql)
 {
+    ResultadoDe<QSqlQuery> q = consultar(banco, sql);
+    if (!q)
+        return q.estado();
     QStringList l;
-    QSqlQuery q = consultarLogando("produtos", banco, sql);
-    while (q.next()) {
-        const QString v = texto(q.value(0));
+    while (q->next()) {
+        const QString v = texto(q->value(0));
         if (!v.trimmed().isEmpty() &&
             (l.isEmpty() || l.constLast().compare(v, Qt::CaseInsensitive)))
             l << v;
     }
     return l;
+}
+
+// True when the select answers a row.
+ResultadoDe<bool> haLinha(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+{
+    const ResultadoDe<QVariant> v = escalar(banco, sql, params);
+    if (!v)
+        return v.estado();
+    return !v->isNull();
 }
 
 QVariantHash valoresPerfil(const LinhaPerfilProduto& l)
@@ -257,163 +254,176 @@ QVariantHash valoresVariavel(const VariavelProduto& v)
 
 // ------------------------------------------------------------ reading
 
-QList<LinhaPerfilProduto> linhasPerfilDoProduto(QSqlDatabase banco, const QString& produto,
-                                                QString* erro)
+ResultadoDe<QList<LinhaPerfilProduto>> linhasPerfilDoProduto(QSqlDatabase banco,
+                                                             const QString& produto)
 {
-    QList<LinhaPerfilProduto> r;
-    QSqlQuery q = consultarLinhas(
+    ResultadoDe<QSqlQuery> q = consultarLinhas(
         banco, kPerfis,
         {u"sequencia"_s, u"perfil produto"_s, u"medida1 perfil"_s, u"medida2 perfil"_s,
          u"divisao perfil"_s, u"qtde perfil"_s, u"grau perfil"_s, u"tmbarra"_s, u"tipo"_s},
-        id(u"perfil produto") + u", "_s + id(u"sequencia"), produto, erro);
-    while (q.next()) {
+        id(u"perfil produto") + u", "_s + id(u"sequencia"), produto);
+    if (!q)
+        return q.estado();
+    QList<LinhaPerfilProduto> r;
+    while (q->next()) {
         LinhaPerfilProduto l;
-        l.sequencia = q.value(0).toLongLong();
-        l.perfil = texto(q.value(1));
-        l.medida1 = texto(q.value(2));
-        l.medida2 = q.value(3).toDouble();
-        l.divisao = q.value(4).isNull() ? 1 : q.value(4).toDouble();
-        l.qtde = texto(q.value(5));
-        l.grau = texto(q.value(6));
-        l.tmbarra = q.value(7).toDouble();
-        l.tipo = texto(q.value(8));
+        l.sequencia = q->value(0).toLongLong();
+        l.perfil = texto(q->value(1));
+        l.medida1 = texto(q->value(2));
+        l.medida2 = q->value(3).toDouble();
+        l.divisao = q->value(4).isNull() ? 1 : q->value(4).toDouble();
+        l.qtde = texto(q->value(5));
+        l.grau = texto(q->value(6));
+        l.tmbarra = q->value(7).toDouble();
+        l.tipo = texto(q->value(8));
         r << l;
     }
     return r;
 }
 
-QList<LinhaAcessorioProduto> linhasAcessorioDoProduto(QSqlDatabase banco, const QString& produto,
-                                                      QString* erro)
+ResultadoDe<QList<LinhaAcessorioProduto>> linhasAcessorioDoProduto(QSqlDatabase banco,
+                                                                   const QString& produto)
 {
-    QList<LinhaAcessorioProduto> r;
-    QSqlQuery q = consultarLinhas(
+    ResultadoDe<QSqlQuery> q = consultarLinhas(
         banco, kAcessorios,
         {u"codigo acessorio"_s, u"descricao acessorio"_s, u"qtde acessorio"_s, u"tipo"_s},
-        id(u"descricao acessorio") + u", "_s + id(u"codigo acessorio"), produto, erro);
-    while (q.next())
-        r << LinhaAcessorioProduto{q.value(0).toLongLong(), texto(q.value(1)), texto(q.value(2)),
-                                   texto(q.value(3))};
+        id(u"descricao acessorio") + u", "_s + id(u"codigo acessorio"), produto);
+    if (!q)
+        return q.estado();
+    QList<LinhaAcessorioProduto> r;
+    while (q->next())
+        r << LinhaAcessorioProduto{q->value(0).toLongLong(), texto(q->value(1)), texto(q->value(2)),
+                                   texto(q->value(3))};
     return r;
 }
 
-QList<LinhaVidroProduto> linhasVidroDoProduto(QSqlDatabase banco, const QString& produto,
-                                              QString* erro)
+ResultadoDe<QList<LinhaVidroProduto>> linhasVidroDoProduto(QSqlDatabase banco,
+                                                           const QString& produto)
 {
-    QList<LinhaVidroProduto> r;
-    QSqlQuery q = consultarLinhas(
+    ResultadoDe<QSqlQuery> q = consultarLinhas(
         banco, kVidros,
         {u"codigo vidro"_s, u"medida1 vidro"_s, u"medida2 vidro"_s, u"qtde vidro"_s, u"tela"_s},
-        id(u"codigo vidro"), produto, erro);
-    while (q.next())
-        r << LinhaVidroProduto{q.value(0).toLongLong(), texto(q.value(1)), texto(q.value(2)),
-                               texto(q.value(3)), texto(q.value(4))};
+        id(u"codigo vidro"), produto);
+    if (!q)
+        return q.estado();
+    QList<LinhaVidroProduto> r;
+    while (q->next())
+        r << LinhaVidroProduto{q->value(0).toLongLong(), texto(q->value(1)), texto(q->value(2)),
+                               texto(q->value(3)), texto(q->value(4))};
     return r;
 }
 
-QList<VariavelProduto> variaveisDoProduto(QSqlDatabase banco, const QString& produto, bool porNome,
-                                          QString* erro)
+ResultadoDe<QList<VariavelProduto>> variaveisDoProduto(QSqlDatabase banco, const QString& produto,
+                                                       bool porNome)
 {
-    QList<VariavelProduto> r;
-    QSqlQuery q = consultarLinhas(
+    ResultadoDe<QSqlQuery> q = consultarLinhas(
         banco, kVariaveis,
         {u"codigo"_s, u"variavel"_s, u"ligacao"_s, u"observacao"_s, u"lminimo"_s, u"lmaximo"_s,
          u"formulav"_s},
-        porNome ? id(u"variavel") + u", "_s + id(u"codigo") : id(u"codigo"), produto, erro);
-    while (q.next()) {
+        porNome ? id(u"variavel") + u", "_s + id(u"codigo") : id(u"codigo"), produto);
+    if (!q)
+        return q.estado();
+    QList<VariavelProduto> r;
+    while (q->next()) {
         VariavelProduto v;
-        v.codigo = q.value(0).toLongLong();
-        v.variavel = texto(q.value(1));
-        v.ligacao = texto(q.value(2));
-        v.observacao = texto(q.value(3));
-        v.lminimo = q.value(4).toDouble();
-        v.lmaximo = q.value(5).toDouble();
-        v.formula = texto(q.value(6));
+        v.codigo = q->value(0).toLongLong();
+        v.variavel = texto(q->value(1));
+        v.ligacao = texto(q->value(2));
+        v.observacao = texto(q->value(3));
+        v.lminimo = q->value(4).toDouble();
+        v.lmaximo = q->value(5).toDouble();
+        v.formula = texto(q->value(6));
         r << v;
     }
     return r;
 }
 
-bool produtoExiste(QSqlDatabase banco, const QString& produto)
+ResultadoDe<bool> produtoExiste(QSqlDatabase banco, const QString& produto)
 {
-    return codigoGuardado(banco, produto, nullptr).has_value();
+    const ResultadoDe<std::optional<QString>> c = codigoGuardado(banco, produto);
+    if (!c)
+        return c.estado();
+    return c->has_value();
 }
 
-bool perfilExiste(QSqlDatabase banco, const QString& perfil)
+ResultadoDe<bool> perfilExiste(QSqlDatabase banco, const QString& perfil)
 {
-    return !escalarLogando("produtos", banco,
-                           u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE "_s + id(u"perfil") +
-                               u" = ?"_s,
-                           {perfil})
-                .isNull();
+    return haLinha(banco,
+                   u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE "_s + id(u"perfil") + u" = ?"_s,
+                   {perfil});
 }
 
-bool acessorioOuFormulaExiste(QSqlDatabase banco, const QString& texto)
+ResultadoDe<bool> acessorioOuFormulaExiste(QSqlDatabase banco, const QString& texto)
 {
-    if (!escalarLogando("produtos", banco,
-                        u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") +
-                            u" = ?"_s,
-                        {texto})
-             .isNull())
-        return true;
-    return !escalarLogando("produtos", banco,
-                           u"SELECT 1 FROM "_s + id(u"FormAce") + u" WHERE "_s + id(u"Formula") +
-                               u" = ?"_s,
-                           {texto})
-                .isNull();
+    const ResultadoDe<bool> acessorio = haLinha(
+        banco, u"SELECT 1 FROM "_s + id(u"acessorios") + u" WHERE "_s + id(u"alcan") + u" = ?"_s,
+        {texto});
+    if (!acessorio || *acessorio)
+        return acessorio;
+    return haLinha(banco,
+                   u"SELECT 1 FROM "_s + id(u"FormAce") + u" WHERE "_s + id(u"Formula") + u" = ?"_s,
+                   {texto});
 }
 
-std::optional<QString> descricaoAcessorio(QSqlDatabase banco, const QString& codigo)
+ResultadoDe<std::optional<QString>> descricaoAcessorio(QSqlDatabase banco, const QString& codigo)
 {
     if (codigo.trimmed().isEmpty())
-        return std::nullopt;
-    QSqlQuery q = consultarLogando(
-        "produtos", banco,
-        u"SELECT "_s + id(u"descrição") + u" FROM "_s + id(u"acessorios") + u" WHERE "_s +
-            id(u"alcan") + u" = ? OR "_s + id(u"alcoa") + u" = ? OR "_s + id(u"udineze") +
-            u" = ? OR "_s + id(u"fermax") + u" = ? ORDER BY "_s + id(u"código acessorio"),
-        {codigo, codigo, codigo, codigo});
-    if (!q.next())
-        return std::nullopt;
-    return texto(q.value(0));
+        return std::optional<QString>();
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"descrição") + u" FROM "_s + id(u"acessorios") + u" WHERE "_s +
+                      id(u"alcan") + u" = ? OR "_s + id(u"alcoa") + u" = ? OR "_s + id(u"udineze") +
+                      u" = ? OR "_s + id(u"fermax") + u" = ? ORDER BY "_s + id(u"código acessorio"),
+                  {codigo, codigo, codigo, codigo});
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<QString>();
+    return std::optional<QString>(texto(q->value(0)));
 }
 
-std::optional<ResumoPerfil> resumoPerfil(QSqlDatabase banco, const QString& perfil)
+ResultadoDe<std::optional<ResumoPerfil>> resumoPerfil(QSqlDatabase banco, const QString& perfil)
 {
-    QSqlQuery q = consultarLogando("produtos", banco,
-                                   u"SELECT "_s + id(u"figura") + u", "_s + id(u"grama") + u", "_s +
-                                       id(u"peso") + u", "_s + id(u"perfilantigo") + u" FROM "_s +
-                                       id(u"perfil") + u" WHERE "_s + id(u"perfil") +
-                                       u" = ? ORDER BY "_s + id(u"codigo perfil"),
-                                   {perfil});
-    if (!q.next())
-        return std::nullopt;
-    return ResumoPerfil{q.value(0).toByteArray(), q.value(1).toDouble(), q.value(2).toDouble(),
-                        texto(q.value(3))};
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco,
+                  u"SELECT "_s + id(u"figura") + u", "_s + id(u"grama") + u", "_s + id(u"peso") +
+                      u", "_s + id(u"perfilantigo") + u" FROM "_s + id(u"perfil") + u" WHERE "_s +
+                      id(u"perfil") + u" = ? ORDER BY "_s + id(u"codigo perfil"),
+                  {perfil});
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return std::optional<ResumoPerfil>();
+    return std::optional<ResumoPerfil>(ResumoPerfil{q->value(0).toByteArray(),
+                                                    q->value(1).toDouble(), q->value(2).toDouble(),
+                                                    texto(q->value(3))});
 }
 
-QStringList codigosPerfis(QSqlDatabase banco)
+ResultadoDe<QStringList> codigosPerfis(QSqlDatabase banco)
 {
     return lista(banco, u"SELECT "_s + id(u"perfil") + u" FROM "_s + id(u"perfil") +
                             u" ORDER BY "_s + id(u"perfil"));
 }
 
-QStringList codigosAcessorios(QSqlDatabase banco)
+ResultadoDe<QStringList> codigosAcessorios(QSqlDatabase banco)
 {
     return lista(banco, u"SELECT "_s + id(u"alcan") + u" FROM "_s + id(u"acessorios") +
                             u" ORDER BY "_s + id(u"alcan"));
 }
 
-QStringList nomesVariaveis(QSqlDatabase banco)
+ResultadoDe<QStringList> nomesVariaveis(QSqlDatabase banco)
 {
+    ResultadoDe<QSqlQuery> q =
+        consultar(banco, u"SELECT "_s + id(u"listvariavel") + u" FROM "_s + id(u"listvariavel") +
+                             u" ORDER BY "_s + id(u"listvariavel"));
+    if (!q)
+        return q.estado();
     QStringList l;
     for (char16_t c = u'A'; c <= u'V'; ++c)
         l << QString(QChar(c));
     l << u"X"_s << u"Z"_s;
-    QSqlQuery q = consultarLogando("produtos", banco,
-                                   u"SELECT "_s + id(u"listvariavel") + u" FROM "_s +
-                                       id(u"listvariavel") + u" ORDER BY "_s + id(u"listvariavel"));
-    while (q.next())
-        l << texto(q.value(0));
+    while (q->next())
+        l << texto(q->value(0));
     return l;
 }
 
@@ -421,20 +431,9 @@ QStringList nomesVariaveis(QSqlDatabase banco)
 
 namespace {
 
-Conferencia recusa(const QString& mensagem, const QString& campo, bool aviso = true)
+Resultado recusar(const QString& mensagem, Recusa motivo)
 {
-    Conferencia c;
-    c.mensagem = mensagem;
-    c.campo = campo;
-    c.aviso = aviso;
-    return c;
-}
-
-Conferencia aceita()
-{
-    Conferencia c;
-    c.ok = true;
-    return c;
+    return Resultado::falha(mensagem, static_cast<int>(motivo));
 }
 
 bool branco(const QString& t)
@@ -455,8 +454,7 @@ std::optional<double> numero(const QString& texto)
 
 } // namespace
 
-Conferencia conferirLinhaPerfil(QSqlDatabase banco, const EntradaPerfil& e,
-                                LinhaPerfilProduto* linha)
+ResultadoDe<LinhaPerfilProduto> conferirLinhaPerfil(QSqlDatabase banco, const EntradaPerfil& e)
 {
     const QString perfil = e.perfil.trimmed().toUpper();
     const QString descontos = branco(e.descontos) ? u"0"_s : e.descontos;
@@ -470,255 +468,244 @@ Conferencia conferirLinhaPerfil(QSqlDatabase banco, const EntradaPerfil& e,
         dividido = u"33333"_s;
 
     if (perfil.isEmpty())
-        return recusa(u"Preencha corretamente o campo Perfil."_s, u"cboPerfil"_s);
-    if (!perfilExiste(banco, perfil)) {
-        Conferencia c =
-            recusa(u"Perfil não encontrado no Cadastro de Perfis. Deseja cadastrá-lo agora?"_s,
-                   u"cboPerfil"_s);
-        c.desconhecido = true;
-        return c;
-    }
+        return recusar(u"Preencha corretamente o campo Perfil."_s, Recusa::Perfil);
+    const ResultadoDe<bool> existe = perfilExiste(banco, perfil);
+    if (!existe)
+        return falha(existe.mensagem());
+    if (!*existe)
+        return recusar(u"Perfil não encontrado no Cadastro de Perfis. Deseja cadastrá-lo agora?"_s,
+                       Recusa::PerfilDesconhecido);
     if (branco(e.medida1))
-        return recusa(u"Preencha corretamente o campo L ou A."_s, u"txtLA"_s);
+        return recusar(u"Preencha corretamente o campo L ou A."_s, Recusa::LA);
     const std::optional<double> medida2 = numero(descontos);
     if (!medida2)
-        return recusa(u"Preencha corretamente o campo Descontos com um valor numérico."_s,
-                      u"txtDescontos"_s);
+        return recusar(u"Preencha corretamente o campo Descontos com um valor numérico."_s,
+                       Recusa::Descontos);
     const std::optional<double> divisao = numero(dividido);
     if (!divisao || !(*divisao > 0))
-        return recusa(
+        return recusar(
             u"Preencha corretamente o campo Dividido com um valor numérico maior que Zero."_s,
-            u"txtDividido"_s);
+            Recusa::Dividido);
     if (branco(e.grau))
-        return recusa(u"Preencha corretamente o campo Grau do Perfil."_s, u"cboGrau"_s);
+        return recusar(u"Preencha corretamente o campo Grau do Perfil."_s, Recusa::Grau);
     const std::optional<double> tmbarra = numero(tamBarra);
     if (!tmbarra || !(*tmbarra > 0) || *tmbarra > 9)
-        return recusa(u"Preencha corretamente o campo Qtde com um valor numérico maior que Zero "
-                      u"e menor que 9."_s,
-                      u"txtTamBarra"_s);
-    if (linha) {
-        linha->perfil = perfil;
-        linha->medida1 = e.medida1;
-        linha->medida2 = *medida2;
-        linha->divisao = *divisao;
-        linha->qtde = e.qtde;
-        linha->grau = e.grau.trimmed();
-        linha->tmbarra = *tmbarra;
-        linha->tipo = u" "_s;
-    }
-    return aceita();
+        return recusar(u"Preencha corretamente o campo Qtde com um valor numérico maior que Zero "
+                       u"e menor que 9."_s,
+                       Recusa::TamBarra);
+    LinhaPerfilProduto linha;
+    linha.perfil = perfil;
+    linha.medida1 = e.medida1;
+    linha.medida2 = *medida2;
+    linha.divisao = *divisao;
+    linha.qtde = e.qtde;
+    linha.grau = e.grau.trimmed();
+    linha.tmbarra = *tmbarra;
+    linha.tipo = u" "_s;
+    return linha;
 }
 
-Conferencia conferirLinhaAcessorio(QSqlDatabase banco, const QString& acessorio,
-                                   const QString& qtde, TipoAcessorio tipo,
-                                   LinhaAcessorioProduto* linha)
+ResultadoDe<LinhaAcessorioProduto> conferirLinhaAcessorio(QSqlDatabase banco,
+                                                          const QString& acessorio,
+                                                          const QString& qtde, TipoAcessorio tipo)
 {
     const QString codigo = acessorio.trimmed().toUpper();
     if (codigo.isEmpty())
-        return recusa(u"Preencha corretamente o campo Acessório."_s, u"cboAcessorio"_s);
-    if (!acessorioOuFormulaExiste(banco, codigo)) {
-        Conferencia c = recusa(u"Não existe Acessório com este Código. Se for uma Fórmula, "
-                               u"digite-a corretamente, se for um Acessório, cadastre-o agora.   "
-                               u"Deseja cadastrá-lo ?"_s,
-                               u"cboAcessorio"_s);
-        c.desconhecido = true;
-        return c;
-    }
-    if (linha) {
-        linha->acessorio = codigo;
-        linha->qtde = qtde;
-        linha->tipo = tipo == TipoAcessorio::Horizontal ? u"Horizontal"_s
-                      : tipo == TipoAcessorio::Vertical ? u"Vertical"_s
-                                                        : u"Fixo"_s;
-    }
-    return aceita();
+        return recusar(u"Preencha corretamente o campo Acessório."_s, Recusa::Acessorio);
+    const ResultadoDe<bool> existe = acessorioOuFormulaExiste(banco, codigo);
+    if (!existe)
+        return falha(existe.mensagem());
+    if (!*existe)
+        return recusar(u"Não existe Acessório com este Código. Se for uma Fórmula, "
+                       u"digite-a corretamente, se for um Acessório, cadastre-o agora.   "
+                       u"Deseja cadastrá-lo ?"_s,
+                       Recusa::AcessorioDesconhecido);
+    LinhaAcessorioProduto linha;
+    linha.acessorio = codigo;
+    linha.qtde = qtde;
+    linha.tipo = tipo == TipoAcessorio::Horizontal ? u"Horizontal"_s
+                 : tipo == TipoAcessorio::Vertical ? u"Vertical"_s
+                                                   : u"Fixo"_s;
+    return linha;
 }
 
-Conferencia conferirLinhaVidro(const QString& largura, const QString& altura, const QString& qtde,
-                               const QString& tela, LinhaVidroProduto* linha)
+ResultadoDe<LinhaVidroProduto> conferirLinhaVidro(const QString& largura, const QString& altura,
+                                                  const QString& qtde, const QString& tela)
 {
     if (branco(largura))
-        return recusa(u"Preencha corretamente o campo L."_s, u"txtL"_s);
+        return recusar(u"Preencha corretamente o campo L."_s, Recusa::L);
     if (branco(altura))
-        return recusa(u"Preencha corretamente o campo A."_s, u"txtA"_s);
-    if (linha) {
-        linha->largura = largura;
-        linha->altura = altura;
-        linha->qtde = qtde;
-        linha->tela = branco(tela) ? u"Não padrão"_s : tela;
-    }
-    return aceita();
+        return recusar(u"Preencha corretamente o campo A."_s, Recusa::A);
+    LinhaVidroProduto linha;
+    linha.largura = largura;
+    linha.altura = altura;
+    linha.qtde = qtde;
+    linha.tela = branco(tela) ? u"Não padrão"_s : tela;
+    return linha;
 }
 
-Conferencia conferirVariavel(const EntradaVariavel& e, VariavelProduto* v)
+ResultadoDe<VariavelProduto> conferirVariavel(const EntradaVariavel& e)
 {
     const QString variavel = e.variavel.trimmed().toUpper();
     const QString ligacao = e.ligacao.isEmpty() ? u" "_s : e.ligacao;
     const QString formula = branco(e.formula) ? variavel : e.formula;
     if (variavel.isEmpty())
-        return recusa(u"Preencha corretamente o campo Variável."_s, u"Variavel"_s);
+        return recusar(u"Preencha corretamente o campo Variável."_s, Recusa::Variavel);
     if (branco(e.observacao))
-        return recusa(u"Você tem que preencher uma observação para a fórmula a ser cadastrada."_s,
-                      u"txtobs"_s, false);
+        return recusar(u"Você tem que preencher uma observação para a fórmula a ser cadastrada."_s,
+                       Recusa::Observacao);
     const std::optional<double> minimo = branco(e.minimo) ? 0.0 : numero(e.minimo);
     if (!minimo)
-        return recusa(u"Preencha corretamente o campo Limite mínimo com um valor numérico."_s,
-                      u"txtminimo"_s);
+        return recusar(u"Preencha corretamente o campo Limite mínimo com um valor numérico."_s,
+                       Recusa::Minimo);
     const std::optional<double> maximo = branco(e.maximo) ? 0.0 : numero(e.maximo);
     if (!maximo)
-        return recusa(u"Preencha corretamente o campo Limite máximo com um valor numérico."_s,
-                      u"txtmaximo"_s);
+        return recusar(u"Preencha corretamente o campo Limite máximo com um valor numérico."_s,
+                       Recusa::Maximo);
     if (ligacao != u" " && formula.trimmed() != variavel)
-        return recusa(u"Você não pode colocar valor ou fórmula que não seja a própria célula de "
-                      u"preenchimento, "_s +
-                          variavel + u", pois essa variável já pertence a um Grupo de ligação, "_s +
-                          ligacao + u"."_s,
-                      u"txtformula"_s, false);
-    if (v) {
-        v->variavel = variavel;
-        v->ligacao = ligacao;
-        v->observacao = e.observacao;
-        v->lminimo = *minimo;
-        v->lmaximo = *maximo;
-        v->formula = formula;
-    }
-    return aceita();
+        return recusar(u"Você não pode colocar valor ou fórmula que não seja a própria célula de "
+                       u"preenchimento, "_s +
+                           variavel +
+                           u", pois essa variável já pertence a um Grupo de ligação, "_s + ligacao +
+                           u"."_s,
+                       Recusa::Formula);
+    VariavelProduto v;
+    v.variavel = variavel;
+    v.ligacao = ligacao;
+    v.observacao = e.observacao;
+    v.lminimo = *minimo;
+    v.lmaximo = *maximo;
+    v.formula = formula;
+    return v;
 }
 
 // ------------------------------------------------------------ writing
 
-ResultadoProduto incluirLinhaPerfil(QSqlDatabase banco, const QString& produto,
-                                    const LinhaPerfilProduto& linha)
+ResultadoDe<LinhaGravada> incluirLinhaPerfil(QSqlDatabase banco, const QString& produto,
+                                             const LinhaPerfilProduto& linha)
 {
     return incluirLinha(banco, kPerfis, produto, valoresPerfil(linha));
 }
 
-ResultadoProduto alterarLinhaPerfil(QSqlDatabase banco, const QString& produto,
-                                    const LinhaPerfilProduto& linha)
+ResultadoDe<LinhaGravada> alterarLinhaPerfil(QSqlDatabase banco, const QString& produto,
+                                             const LinhaPerfilProduto& linha)
 {
     QVariantHash v = valoresPerfil(linha);
     v.remove(u"total quilo perfil"_s);
     return alterarLinha(banco, kPerfis, produto, linha.sequencia, v);
 }
 
-ResultadoProduto excluirLinhaPerfil(QSqlDatabase banco, const QString& produto, qint64 sequencia)
+Resultado excluirLinhaPerfil(QSqlDatabase banco, const QString& produto, qint64 sequencia)
 {
     return excluirLinha(banco, kPerfis, produto, sequencia);
 }
 
-ResultadoProduto incluirLinhaAcessorio(QSqlDatabase banco, const QString& produto,
-                                       const LinhaAcessorioProduto& linha)
+ResultadoDe<LinhaGravada> incluirLinhaAcessorio(QSqlDatabase banco, const QString& produto,
+                                                const LinhaAcessorioProduto& linha)
 {
     return incluirLinha(banco, kAcessorios, produto, valoresAcessorio(linha));
 }
 
-ResultadoProduto alterarLinhaAcessorio(QSqlDatabase banco, const QString& produto,
-                                       const LinhaAcessorioProduto& linha)
+ResultadoDe<LinhaGravada> alterarLinhaAcessorio(QSqlDatabase banco, const QString& produto,
+                                                const LinhaAcessorioProduto& linha)
 {
     return alterarLinha(banco, kAcessorios, produto, linha.codigo, valoresAcessorio(linha));
 }
 
-ResultadoProduto excluirLinhaAcessorio(QSqlDatabase banco, const QString& produto, qint64 codigo)
+Resultado excluirLinhaAcessorio(QSqlDatabase banco, const QString& produto, qint64 codigo)
 {
     return excluirLinha(banco, kAcessorios, produto, codigo);
 }
 
-ResultadoProduto incluirLinhaVidro(QSqlDatabase banco, const QString& produto,
-                                   const LinhaVidroProduto& linha)
+ResultadoDe<LinhaGravada> incluirLinhaVidro(QSqlDatabase banco, const QString& produto,
+                                            const LinhaVidroProduto& linha)
 {
     return incluirLinha(banco, kVidros, produto, valoresVidro(linha));
 }
 
-ResultadoProduto alterarLinhaVidro(QSqlDatabase banco, const QString& produto,
-                                   const LinhaVidroProduto& linha)
+ResultadoDe<LinhaGravada> alterarLinhaVidro(QSqlDatabase banco, const QString& produto,
+                                            const LinhaVidroProduto& linha)
 {
     return alterarLinha(banco, kVidros, produto, linha.codigo, valoresVidro(linha));
 }
 
-ResultadoProduto excluirLinhaVidro(QSqlDatabase banco, const QString& produto, qint64 codigo)
+Resultado excluirLinhaVidro(QSqlDatabase banco, const QString& produto, qint64 codigo)
 {
     return excluirLinha(banco, kVidros, produto, codigo);
 }
 
-ResultadoProduto incluirVariavel(QSqlDatabase banco, const QString& produto,
-                                 const VariavelProduto& v)
+ResultadoDe<LinhaGravada> incluirVariavel(QSqlDatabase banco, const QString& produto,
+                                          const VariavelProduto& v)
 {
     return incluirLinha(banco, kVariaveis, produto, valoresVariavel(v));
 }
 
-ResultadoProduto alterarVariavel(QSqlDatabase banco, const QString& produto,
-                                 const VariavelProduto& v)
+ResultadoDe<LinhaGravada> alterarVariavel(QSqlDatabase banco, const QString& produto,
+                                          const VariavelProduto& v)
 {
     return alterarLinha(banco, kVariaveis, produto, v.codigo, valoresVariavel(v));
 }
 
-ResultadoProduto excluirVariavel(QSqlDatabase banco, const QString& produto, qint64 codigo)
+Resultado excluirVariavel(QSqlDatabase banco, const QString& produto, qint64 codigo)
 {
     return excluirLinha(banco, kVariaveis, produto, codigo);
 }
 
 Resultado excluirComposicaoProduto(QSqlDatabase banco, const QString& produto)
 {
-    QString erro;
     for (const Composicao& c : kComposicoes) {
-        if (!executar(banco,
-                      u"DELETE FROM "_s + id(s(c.tabela)) + u" WHERE "_s + id(s(c.produto)) +
-                          u" = ?"_s,
-                      {produto}, &erro)) {
-            qCWarning(lcProdutos) << erro;
-            return Resultado::falha(erro);
-        }
+        if (const Resultado r = executar(banco,
+                                         u"DELETE FROM "_s + id(s(c.tabela)) + u" WHERE "_s +
+                                             id(s(c.produto)) + u" = ?"_s,
+                                         {produto});
+            !r)
+            return falha(r.mensagem());
     }
     return {};
 }
 
-ResultadoProduto excluirProduto(QSqlDatabase banco, const QString& produto)
+Resultado excluirProduto(QSqlDatabase banco, const QString& produto)
 {
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
-    QString erro;
     if (const Resultado r = excluirComposicaoProduto(banco, produto); !r)
+        return r;
+    if (const Resultado r = executar(
+            banco, u"DELETE FROM "_s + id(u"produtos") + u" WHERE "_s + id(u"produto") + u" = ?"_s,
+            {produto});
+        !r)
         return falha(r.mensagem());
-    if (!executar(banco,
-                  u"DELETE FROM "_s + id(u"produtos") + u" WHERE "_s + id(u"produto") + u" = ?"_s,
-                  {produto}, &erro))
-        return falha(erro);
-    if (!t.confirmar(&erro))
-        return falha(erro);
-    ResultadoProduto r;
-    r.ok = true;
-    return r;
+    if (const Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
+    return {};
 }
 
-ResultadoDuplicacao duplicarProduto(QSqlDatabase banco, const QString& origem, const QString& novo,
-                                    const QString& descricao, const QString& descricao2)
+Resultado duplicarProduto(QSqlDatabase banco, const QString& origem, const QString& novo,
+                          const QString& descricao, const QString& descricao2)
 {
-    ResultadoDuplicacao r;
-    auto falhou = [&r](const QString& erro) {
-        r.erro = erro;
+    auto falhou = [](const QString& erro) {
         qCWarning(lcProdutos) << "duplicação:" << erro;
-        return r;
+        return Resultado::falha(erro);
     };
     Transacao t(banco);
     if (!t.ativa())
         return falhou(kSemTransacao);
-    QString erro;
-    if (codigoGuardado(banco, novo, &erro)) {
-        r.codigoExiste = true;
-        return r;
-    }
-    if (!erro.isEmpty())
-        return falhou(erro);
+    const ResultadoDe<std::optional<QString>> existente = codigoGuardado(banco, novo);
+    if (!existente)
+        return falhou(existente.mensagem());
+    if (*existente)
+        return Resultado::falha(u"Este código já está cadastrado."_s,
+                                static_cast<int>(FalhaProduto::CodigoExiste));
     // The row number: largest + 1, taken inside the transaction that stores it.
     const qint64 sequencia = ProximaChave(banco, u"produtos"_s, u"sequencia produto"_s);
-    if (!inserir(banco, u"produtos"_s,
-                 {{u"sequencia produto"_s, sequencia},
-                  {u"produto"_s, novo},
-                  {u"descricao produto"_s, descricao},
-                  {u"descricao2 produto"_s, descricao2}},
-                 &erro))
-        return falhou(erro);
+    if (const Resultado r = inserir(banco, u"produtos"_s,
+                                    {{u"sequencia produto"_s, sequencia},
+                                     {u"produto"_s, novo},
+                                     {u"descricao produto"_s, descricao},
+                                     {u"descricao2 produto"_s, descricao2}});
+        !r)
+        return falhou(r.mensagem());
     // Every line and variable, each column copied as stored (the key is new).
     for (const Composicao& c : kComposicoes) {
         const Tabela* tab = tabela(s(c.tabela));
@@ -729,17 +716,18 @@ ResultadoDuplicacao duplicarProduto(QSqlDatabase banco, const QString& origem, c
             if (col.nome != s(c.chave) && col.nome != s(c.produto))
                 colunas << id(col.nome);
         const QString lista = colunas.join(u", "_s);
-        if (!executar(banco,
-                      u"INSERT INTO "_s + id(s(c.tabela)) + u" ("_s + id(s(c.produto)) + u", "_s +
-                          lista + u") SELECT ?, "_s + lista + u" FROM "_s + id(s(c.tabela)) +
-                          u" WHERE "_s + id(s(c.produto)) + u" = ? ORDER BY "_s + id(s(c.chave)),
-                      {novo, origem}, &erro))
-            return falhou(erro);
+        if (const Resultado r = executar(
+                banco,
+                u"INSERT INTO "_s + id(s(c.tabela)) + u" ("_s + id(s(c.produto)) + u", "_s + lista +
+                    u") SELECT ?, "_s + lista + u" FROM "_s + id(s(c.tabela)) + u" WHERE "_s +
+                    id(s(c.produto)) + u" = ? ORDER BY "_s + id(s(c.chave)),
+                {novo, origem});
+            !r)
+            return falhou(r.mensagem());
     }
-    if (!t.confirmar(&erro))
-        return falhou(erro);
-    r.ok = true;
-    return r;
+    if (const Resultado r = t.confirmar(); !r)
+        return falhou(r.mensagem());
+    return {};
 }
 
 } // namespace db

@@ -65,31 +65,32 @@ struct VariavelProduto {
 };
 
 // ------------------------------------------------------------ reading
-// Each returns an empty list (and fills *erro) when the query fails.
+// A failed read answers its failure, never an empty list.
 
 // Ordered by profile code.
-QList<LinhaPerfilProduto> linhasPerfilDoProduto(QSqlDatabase banco, const QString& produto,
-                                                QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<QList<LinhaPerfilProduto>> linhasPerfilDoProduto(QSqlDatabase banco,
+                                                                           const QString& produto);
 // Ordered by the accessory text.
-QList<LinhaAcessorioProduto> linhasAcessorioDoProduto(QSqlDatabase banco, const QString& produto,
-                                                      QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<QList<LinhaAcessorioProduto>>
+linhasAcessorioDoProduto(QSqlDatabase banco, const QString& produto);
 // Ordered by key.
-QList<LinhaVidroProduto> linhasVidroDoProduto(QSqlDatabase banco, const QString& produto,
-                                              QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<QList<LinhaVidroProduto>> linhasVidroDoProduto(QSqlDatabase banco,
+                                                                         const QString& produto);
 // Ordered by key, or by the variable's name when porNome.
-QList<VariavelProduto> variaveisDoProduto(QSqlDatabase banco, const QString& produto,
-                                          bool porNome = false, QString* erro = nullptr);
+[[nodiscard]] ResultadoDe<QList<VariavelProduto>>
+variaveisDoProduto(QSqlDatabase banco, const QString& produto, bool porNome = false);
 
 // True when a product of that code is stored.
-bool produtoExiste(QSqlDatabase banco, const QString& produto);
+[[nodiscard]] ResultadoDe<bool> produtoExiste(QSqlDatabase banco, const QString& produto);
 // True when `perfil` is a profile code of the catalogue.
-bool perfilExiste(QSqlDatabase banco, const QString& perfil);
+[[nodiscard]] ResultadoDe<bool> perfilExiste(QSqlDatabase banco, const QString& perfil);
 // True when `texto` is an accessory's own code (alcan) or a named accessory
 // formula (FormAce).
-bool acessorioOuFormulaExiste(QSqlDatabase banco, const QString& texto);
+[[nodiscard]] ResultadoDe<bool> acessorioOuFormulaExiste(QSqlDatabase banco, const QString& texto);
 // The description of the accessory whose code, in any of the four supplier
 // columns, is `codigo`; nullopt when none.
-std::optional<QString> descricaoAcessorio(QSqlDatabase banco, const QString& codigo);
+[[nodiscard]] ResultadoDe<std::optional<QString>> descricaoAcessorio(QSqlDatabase banco,
+                                                                     const QString& codigo);
 
 // The profile panel of the product window: the first profile row of a code.
 struct ResumoPerfil {
@@ -98,28 +99,47 @@ struct ResumoPerfil {
     double peso = 0;
     QString perfilAntigo;
 };
-std::optional<ResumoPerfil> resumoPerfil(QSqlDatabase banco, const QString& perfil);
+// nullopt when the code is not in the catalogue.
+[[nodiscard]] ResultadoDe<std::optional<ResumoPerfil>> resumoPerfil(QSqlDatabase banco,
+                                                                    const QString& perfil);
 
 // The choice lists: every profile code, every accessory code (sorted, each
 // once), and the variable names: "A" to "V", "X", "Z", then the rows of
 // listvariavel in order. None holds the blank entry the window adds.
-QStringList codigosPerfis(QSqlDatabase banco);
-QStringList codigosAcessorios(QSqlDatabase banco);
-QStringList nomesVariaveis(QSqlDatabase banco);
+[[nodiscard]] ResultadoDe<QStringList> codigosPerfis(QSqlDatabase banco);
+[[nodiscard]] ResultadoDe<QStringList> codigosAcessorios(QSqlDatabase banco);
+[[nodiscard]] ResultadoDe<QStringList> nomesVariaveis(QSqlDatabase banco);
 
 // ------------------------------------------------------------ entry checks
 // The checks of the product window's entries, in the order the window
-// shows them. Each returns the line to store, or the first refusal.
+// shows them. Each answers the line to store, or the first refusal: its
+// message with the Recusa as motivo. A failure with motivo 0 (Recusa::Nenhuma)
+// is a catalogue look-up that failed, not a refusal of the entry.
 
-struct Conferencia {
-    bool ok = false;
-    QString mensagem;
-    // true: a warning titled "Inclusão"; false: the plain box with the
-    // program's name and an OK button.
-    bool aviso = true;
-    QString campo;             // objectName of the field to focus
-    bool desconhecido = false; // profile / accessory not in the catalogue
+// What was refused: the entry the window focuses.
+enum class Recusa : int {
+    Nenhuma = 0,
+    Perfil,
+    PerfilDesconhecido, // not in the catalogue: the window offers to register it
+    LA,
+    Descontos,
+    Dividido,
+    Grau,
+    TamBarra,
+    Acessorio,
+    AcessorioDesconhecido, // neither an accessory code nor a formula: as above
+    L,
+    A,
+    Variavel,
+    Observacao, // shown in the plain box with the program's name
+    Minimo,
+    Maximo,
+    Formula, // shown in the plain box with the program's name
 };
+template <class R> Recusa recusa(const R& r)
+{
+    return static_cast<Recusa>(r.motivo());
+}
 
 // The profile entry as typed.
 struct EntradaPerfil {
@@ -128,18 +148,21 @@ struct EntradaPerfil {
 // Blank Descontos, Dividido and Tam Barra become 0, 1 and 6; Dividido "A",
 // "B", "C" (either case) the codes 11111, 22222, 33333; the profile code is
 // turned to capitals and must exist in the catalogue (any case).
-Conferencia conferirLinhaPerfil(QSqlDatabase banco, const EntradaPerfil& e,
-                                LinhaPerfilProduto* linha);
+[[nodiscard]] ResultadoDe<LinhaPerfilProduto> conferirLinhaPerfil(QSqlDatabase banco,
+                                                                  const EntradaPerfil& e);
 
 enum class TipoAcessorio { Fixo, Horizontal, Vertical };
 // The accessory text must be an accessory code or a named formula (any case).
-Conferencia conferirLinhaAcessorio(QSqlDatabase banco, const QString& acessorio,
-                                   const QString& qtde, TipoAcessorio tipo,
-                                   LinhaAcessorioProduto* linha);
+[[nodiscard]] ResultadoDe<LinhaAcessorioProduto> conferirLinhaAcessorio(QSqlDatabase banco,
+                                                                        const QString& acessorio,
+                                                                        const QString& qtde,
+                                                                        TipoAcessorio tipo);
 
 // L and A are required; a blank note becomes "Não padrão".
-Conferencia conferirLinhaVidro(const QString& largura, const QString& altura, const QString& qtde,
-                               const QString& tela, LinhaVidroProduto* linha);
+[[nodiscard]] ResultadoDe<LinhaVidroProduto> conferirLinhaVidro(const QString& largura,
+                                                                const QString& altura,
+                                                                const QString& qtde,
+                                                                const QString& tela);
 
 // The variable entry as typed.
 struct EntradaVariavel {
@@ -148,71 +171,75 @@ struct EntradaVariavel {
 // A blank group becomes " ", a blank formula the variable's own letter, blank
 // limits 0. The variable and the caption are required, the limits must be
 // numbers, and a member of a link group must have its own letter as formula.
-Conferencia conferirVariavel(const EntradaVariavel& e, VariavelProduto* v);
+[[nodiscard]] ResultadoDe<VariavelProduto> conferirVariavel(const EntradaVariavel& e);
 
 // ------------------------------------------------------------ writing
+// A failed write answers a Portuguese message; its motivo tells the cases the
+// window treats apart.
 
-// The outcome of a write. ok false: erro holds a Portuguese message; semProduto
-// tells that the product is not stored (nothing was written), semLinha that
-// the row to change or delete no longer exists under this product.
-struct ResultadoProduto {
-    bool ok = false;
-    qint64 chave = 0; // key of a row added
-    bool semProduto = false;
-    bool semLinha = false;
-    QString erro;
+enum class FalhaProduto : int {
+    Nenhuma = 0,  // a failed statement (rolled back)
+    SemProduto,   // the product is not stored: nothing was written
+    SemLinha,     // the row to change or delete is no longer under this product
+    CodigoExiste, // the code of a copy is already a product: nothing was written
+};
+template <class R> FalhaProduto falhaProduto(const R& r)
+{
+    return static_cast<FalhaProduto>(r.motivo());
+}
+
+// The row a write stored.
+struct LinhaGravada {
+    qint64 chave = 0; // key of the row added or changed
 };
 
-[[nodiscard]] ResultadoProduto incluirLinhaPerfil(QSqlDatabase banco, const QString& produto,
-                                                  const LinhaPerfilProduto& linha);
-[[nodiscard]] ResultadoProduto alterarLinhaPerfil(QSqlDatabase banco, const QString& produto,
-                                                  const LinhaPerfilProduto& linha);
-[[nodiscard]] ResultadoProduto excluirLinhaPerfil(QSqlDatabase banco, const QString& produto,
-                                                  qint64 sequencia);
+[[nodiscard]] ResultadoDe<LinhaGravada>
+incluirLinhaPerfil(QSqlDatabase banco, const QString& produto, const LinhaPerfilProduto& linha);
+[[nodiscard]] ResultadoDe<LinhaGravada>
+alterarLinhaPerfil(QSqlDatabase banco, const QString& produto, const LinhaPerfilProduto& linha);
+[[nodiscard]] Resultado excluirLinhaPerfil(QSqlDatabase banco, const QString& produto,
+                                           qint64 sequencia);
 
-[[nodiscard]] ResultadoProduto incluirLinhaAcessorio(QSqlDatabase banco, const QString& produto,
-                                                     const LinhaAcessorioProduto& linha);
-[[nodiscard]] ResultadoProduto alterarLinhaAcessorio(QSqlDatabase banco, const QString& produto,
-                                                     const LinhaAcessorioProduto& linha);
-[[nodiscard]] ResultadoProduto excluirLinhaAcessorio(QSqlDatabase banco, const QString& produto,
-                                                     qint64 codigo);
+[[nodiscard]] ResultadoDe<LinhaGravada> incluirLinhaAcessorio(QSqlDatabase banco,
+                                                              const QString& produto,
+                                                              const LinhaAcessorioProduto& linha);
+[[nodiscard]] ResultadoDe<LinhaGravada> alterarLinhaAcessorio(QSqlDatabase banco,
+                                                              const QString& produto,
+                                                              const LinhaAcessorioProduto& linha);
+[[nodiscard]] Resultado excluirLinhaAcessorio(QSqlDatabase banco, const QString& produto,
+                                              qint64 codigo);
 
-[[nodiscard]] ResultadoProduto incluirLinhaVidro(QSqlDatabase banco, const QString& produto,
-                                                 const LinhaVidroProduto& linha);
-[[nodiscard]] ResultadoProduto alterarLinhaVidro(QSqlDatabase banco, const QString& produto,
-                                                 const LinhaVidroProduto& linha);
-[[nodiscard]] ResultadoProduto excluirLinhaVidro(QSqlDatabase banco, const QString& produto,
-                                                 qint64 codigo);
+[[nodiscard]] ResultadoDe<LinhaGravada>
+incluirLinhaVidro(QSqlDatabase banco, const QString& produto, const LinhaVidroProduto& linha);
+[[nodiscard]] ResultadoDe<LinhaGravada>
+alterarLinhaVidro(QSqlDatabase banco, const QString& produto, const LinhaVidroProduto& linha);
+[[nodiscard]] Resultado excluirLinhaVidro(QSqlDatabase banco, const QString& produto,
+                                          qint64 codigo);
 
-[[nodiscard]] ResultadoProduto incluirVariavel(QSqlDatabase banco, const QString& produto,
-                                               const VariavelProduto& v);
-[[nodiscard]] ResultadoProduto alterarVariavel(QSqlDatabase banco, const QString& produto,
-                                               const VariavelProduto& v);
-[[nodiscard]] ResultadoProduto excluirVariavel(QSqlDatabase banco, const QString& produto,
-                                               qint64 codigo);
+[[nodiscard]] ResultadoDe<LinhaGravada> incluirVariavel(QSqlDatabase banco, const QString& produto,
+                                                        const VariavelProduto& v);
+[[nodiscard]] ResultadoDe<LinhaGravada> alterarVariavel(QSqlDatabase banco, const QString& produto,
+                                                        const VariavelProduto& v);
+[[nodiscard]] Resultado excluirVariavel(QSqlDatabase banco, const QString& produto, qint64 codigo);
 
 // Deletes the product `produto`: its profile, accessory and glass lines, its
 // variables and its row (with its picture), in one transaction. Quote items,
 // enlarged drawings and picture files are not touched. A product that does
 // not exist is not an error.
-[[nodiscard]] ResultadoProduto excluirProduto(QSqlDatabase banco, const QString& produto);
+[[nodiscard]] Resultado excluirProduto(QSqlDatabase banco, const QString& produto);
 // The lines and variables of `produto` only, inside the caller's transaction
 // (the record form deletes the product row in the same one).
-Resultado excluirComposicaoProduto(QSqlDatabase banco, const QString& produto);
+[[nodiscard]] Resultado excluirComposicaoProduto(QSqlDatabase banco, const QString& produto);
 
 // Copies the product `origem` as `novo` (already in capitals and trimmed):
 // a new `produtos` row with the next row number, `descricao` and `descricao2`
 // (as the window shows them; the picture is not copied), and every profile,
 // accessory and glass line and variable of `origem` with their values as
 // stored and new keys. One transaction: all of it or nothing.
-// codigoExiste is set (and nothing written) when `novo` is already a product.
-struct ResultadoDuplicacao {
-    bool ok = false;
-    bool codigoExiste = false;
-    QString erro;
-};
-[[nodiscard]] ResultadoDuplicacao duplicarProduto(QSqlDatabase banco, const QString& origem,
-                                                  const QString& novo, const QString& descricao,
-                                                  const QString& descricao2);
+// FalhaProduto::CodigoExiste (and nothing written) when `novo` is already a
+// product.
+[[nodiscard]] Resultado duplicarProduto(QSqlDatabase banco, const QString& origem,
+                                        const QString& novo, const QString& descricao,
+                                        const QString& descricao2);
 
 } // namespace db

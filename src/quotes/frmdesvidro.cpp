@@ -3,6 +3,7 @@
 #include "db/conexao.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
+#include "quotes/leitura.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -166,7 +167,7 @@ FrmDesVidro::FrmDesVidro(const QString& produto, PreparacaoVariaveis preparacao,
         if (nome.trimmed().isEmpty())
             return;
         if (const auto obs =
-                db::observacaoVariavel(db::ConexaoBanco::banco(), produto_, nome.trimmed()))
+                lido(db::observacaoVariavel(db::ConexaoBanco::banco(), produto_, nome.trimmed())))
             txtdesVar_->setText(*obs);
     });
     salvar_->setDefault(true);
@@ -280,7 +281,7 @@ QList<db::VariavelItem> FrmDesVidro::linhas() const
 
 void FrmDesVidro::visualizarFigura()
 {
-    const QByteArray bytes = db::figuraProduto(db::ConexaoBanco::banco(), produto_);
+    const QByteArray bytes = lido(db::figuraProduto(db::ConexaoBanco::banco(), produto_));
     QDialog visor(this);
     visor.setObjectName(u"DESVIS"_s);
     visor.setWindowTitle(produto_);

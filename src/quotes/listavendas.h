@@ -3,6 +3,8 @@
 // and ultimo: the active quotes, the filed-away ones, or the one a search
 // found, in the store's order, and which of them is on screen.
 
+#include "db/resultado.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -16,8 +18,9 @@ public:
     enum class Consulta { Ativas, Armazenadas, Uma };
 
     // Reads the list of `c` (for Uma, the quote escolhida() when it exists);
-    // its first quote becomes the current one.
-    void consultar(const QSqlDatabase& banco, Consulta c);
+    // its first quote becomes the current one. A failed read leaves the list
+    // empty and answers why.
+    [[nodiscard]] db::Resultado consultar(const QSqlDatabase& banco, Consulta c);
     // The quote a search found, read by the next consultar(Uma).
     void escolher(qint64 venda) { umaVenda_ = venda; }
 
@@ -37,8 +40,10 @@ public:
     }
 
     // The list as the grid view shows it: number, date, customer, job, sale
-    // number and glass of each quote.
-    void preencherGrade(const QSqlDatabase& banco, QStandardItemModel* modelo) const;
+    // number and glass of each quote. A failed read leaves the grid empty
+    // and answers why.
+    [[nodiscard]] db::Resultado preencherGrade(const QSqlDatabase& banco,
+                                               QStandardItemModel* modelo) const;
 
 private:
     Consulta consulta_ = Consulta::Ativas;

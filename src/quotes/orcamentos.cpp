@@ -16,6 +16,7 @@
 #include "quotes/campos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
+#include "quotes/leitura.h"
 #include "quotes/modeloitens.h"
 #include "quotes/paineladicionais.h"
 
@@ -462,7 +463,7 @@ void Orcamentos::carregarListas()
     const QString cor = CBOCor_->currentText();
     CBOCor_->clear();
     CBOCor_->addItem(u" "_s);
-    for (const db::Acabamento& a : db::listarAcabamentos(banco()))
+    for (const db::Acabamento& a : lido(db::listarAcabamentos(banco())))
         CBOCor_->addItem(a.texto());
     const int ic = CBOCor_->findText(cor);
     CBOCor_->setCurrentIndex(ic >= 0 ? ic : 0);
@@ -470,7 +471,7 @@ void Orcamentos::carregarListas()
     const QString vidro = cboVidro_->currentText();
     cboVidro_->clear();
     cboVidro_->addItem(u" "_s);
-    cboVidro_->addItems(db::listarVidros(banco()));
+    cboVidro_->addItems(lido(db::listarVidros(banco())));
     const int iv = cboVidro_->findText(vidro);
     cboVidro_->setCurrentIndex(iv >= 0 ? iv : 0);
 }
@@ -482,7 +483,7 @@ void Orcamentos::CarregarClientes()
     const QSignalBlocker b(cboCliente_);
     cboCliente_->clear();
     // The company beside the contact; the entry carries the code and the name.
-    for (const db::ClienteLista& c : db::listarClientes(banco())) {
+    for (const db::ClienteLista& c : lido(db::listarClientes(banco()))) {
         QString texto = codigoCliente(c.codigo, c.nome);
         const QString empresa = c.empresa.trimmed();
         if (!empresa.isEmpty() && empresa.compare(c.nome.trimmed(), Qt::CaseInsensitive) != 0)
@@ -503,7 +504,7 @@ void Orcamentos::CarregarProdutos()
     cboDescricao_->clear();
     cboProduto_->clear();
     const bool sm = FERRAGE_->isChecked();
-    for (const db::ProdutoLista& p : db::listarProdutos(banco())) {
+    for (const db::ProdutoLista& p : lido(db::listarProdutos(banco()))) {
         if (p.produto.toUpper().startsWith(u"SM"_s) != sm)
             continue;
         cboDescricao_->addItem(p.descricao);
@@ -560,10 +561,12 @@ void Orcamentos::ativar()
 
 void Orcamentos::consultar(Consulta c)
 {
-    lista_.consultar(banco(), c);
+    if (const db::Resultado lida = lista_.consultar(banco(), c); !lida)
+        mostrarFalhaDeLeitura(lida.mensagem());
     if (!fraGrid_->isHidden()) {
         const QScopedValueRollback guarda(preenchendoGrade_, true);
-        lista_.preencherGrade(banco(), modeloGrade_);
+        if (const db::Resultado lida = lista_.preencherGrade(banco(), modeloGrade_); !lida)
+            mostrarFalhaDeLeitura(lida.mensagem());
     }
 }
 
@@ -585,7 +588,7 @@ void Orcamentos::MostrarVenda()
     alterado_ = false;
     maoObraEditada_ = false;
     const qint64 n = vendaAtual();
-    const auto v = n > 0 ? db::lerVenda(banco(), n) : std::nullopt;
+    const auto v = n > 0 ? lido(db::lerVenda(banco(), n)) : std::nullopt;
     if (v) {
         txtNumVenda_->setText(QString::number(v->numero));
         txtData_->setText(v->data.isValid() ? v->data.toString(kFormatoData) : QString());
@@ -613,7 +616,7 @@ void Orcamentos::MostrarVenda()
             txtPorcent_->setText(ui::dinheiroBr(v->porcent));
         }
         if (v->pintura) {
-            if (const auto a = db::acabamento(banco(), *v->pintura)) {
+            if (const auto a = lido(db::acabamento(banco(), *v->pintura))) {
                 const int i = CBOCor_->findText(a->texto());
                 if (i >= 0)
                     CBOCor_->setCurrentIndex(i);
@@ -654,7 +657,7 @@ void Orcamentos::mostrarItens()
     const qint64 n = inclusaoPendente_ ? 0 : vendaAtual();
     QList<db::ItemVenda> lista;
     if (n > 0)
-        lista = db::itensDaVenda(banco(), n);
+        lista = lido(db::itensDaVenda(banco(), n));
     for (db::ItemVenda& i : lista) {
         for (const ItemPendente& p : std::as_const(pendentes_))
             if (p.item.sequencia == i.sequencia)
@@ -806,9 +809,21 @@ bool Orcamentos::GravarVenda()
     db::GravacaoVenda g;
     g.nova = inclusaoPendente_;
     db::CabecalhoVenda& c = g.cabecalho;
+    // A failed read stops the save: the stored margin and finish must not be
+    // written over with blanks.
+    const auto falhaAoGravar = [&titulo](const QString& erro) {
+        ui::CursorNormal();
+        ui::dialogos().mensagem(u"Não foi possível gravar o orçamento. Nada foi gravado.\n"_s +
+                                    erro,
+                                ui::Icone::Erro, titulo, ui::Botoes::Ok);
+        return false;
+    };
     if (!g.nova) {
-        if (const auto atual = db::lerVenda(banco(), vendaAtual()))
-            c = *atual;
+        const auto atual = db::lerVenda(banco(), vendaAtual());
+        if (!atual)
+            return falhaAoGravar(atual.mensagem());
+        if (*atual)
+            c = **atual;
     }
     c.numero = g.nova ? 0 : vendaAtual();
     c.data = lerData(txtData_->text());
@@ -847,8 +862,10 @@ bool Orcamentos::GravarVenda()
     if (const auto m = reSeq.match(CBOCor_->currentText()); m.hasMatch()) {
         c.pintura = m.captured(1).toLongLong();
     } else {
-        const QList<db::Acabamento> acabamentos = db::listarAcabamentos(banco());
-        c.pintura = acabamentos.isEmpty() ? std::nullopt : std::optional(acabamentos.first().seq);
+        const auto acabamentos = db::listarAcabamentos(banco());
+        if (!acabamentos)
+            return falhaAoGravar(acabamentos.mensagem());
+        c.pintura = acabamentos->isEmpty() ? std::nullopt : std::optional(acabamentos->first().seq);
     }
     // The pending items are written only into the quote they were typed for.
     for (const ItemPendente& p : std::as_const(pendentes_)) {
@@ -856,16 +873,11 @@ bool Orcamentos::GravarVenda()
             g.itens << db::ItemGravacao{p.item, p.variaveis};
     }
 
-    db::ResultadoGravacao r;
-    QString erro;
-    const bool ok = db::gravarVenda(banco(), g, &r, &erro);
+    const db::ResultadoDe<db::VendaGravada> gravada = db::gravarVenda(banco(), g);
+    if (!gravada)
+        return falhaAoGravar(gravada.mensagem());
     ui::CursorNormal();
-    if (!ok) {
-        ui::dialogos().mensagem(u"Não foi possível gravar o orçamento. Nada foi gravado.\n"_s +
-                                    erro,
-                                ui::Icone::Erro, titulo, ui::Botoes::Ok);
-        return false;
-    }
+    const db::VendaGravada& r = *gravada;
 
     const bool eraInclusao = inclusaoPendente_;
     inclusaoPendente_ = false;
@@ -1013,7 +1025,7 @@ void Orcamentos::Pesquisar()
         }
         return;
     }
-    const QList<db::CabecalhoVenda> achadas = db::localizarVendas(banco(), texto);
+    const QList<db::CabecalhoVenda> achadas = lido(db::localizarVendas(banco(), texto));
     if (achadas.isEmpty())
         return; // the search window closes itself when nothing matches
     auto* janela = new frmlocalizar(achadas, window());
@@ -1087,9 +1099,8 @@ void Orcamentos::armazenar()
     if (ui::dialogos().mensagem(pergunta, ui::Icone::Pergunta, u"Orçamentos"_s,
                                 ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    QString erro;
-    if (!db::armazenarVenda(banco(), vendaAtual(), guardar, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível alterar o orçamento.\n"_s + erro,
+    if (const db::Resultado feito = db::armazenarVenda(banco(), vendaAtual(), guardar); !feito) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o orçamento.\n"_s + feito.mensagem(),
                                 ui::Icone::Erro, u"Orçamentos"_s, ui::Botoes::Ok);
         return;
     }
@@ -1104,7 +1115,7 @@ void Orcamentos::mostrarProduto(const std::optional<db::ProdutoLista>& p)
         return;
     if (p->temDescricao2)
         txtAjuda_->setText(p->descricao2);
-    const QByteArray bytes = db::figuraProduto(banco(), p->produto);
+    const QByteArray bytes = lido(db::figuraProduto(banco(), p->produto));
     QPixmap figura;
     if (!bytes.isEmpty() && figura.loadFromData(bytes))
         picProduto_->setPixmap(
@@ -1124,7 +1135,7 @@ void Orcamentos::produtoDigitado(const QString& texto)
     }
     if (maiusculo.trimmed().isEmpty())
         return;
-    const auto p = db::acharProduto(banco(), maiusculo.trimmed());
+    const auto p = lido(db::acharProduto(banco(), maiusculo.trimmed()));
     if (!p)
         return;
     {
@@ -1138,7 +1149,7 @@ void Orcamentos::descricaoEscolhida(const QString& texto)
 {
     if (texto.trimmed().isEmpty())
         return;
-    auto p = db::produtoPorDescricao(banco(), texto);
+    auto p = lido(db::produtoPorDescricao(banco(), texto));
     if (!p)
         return;
     const bool sm = FERRAGE_->isChecked();
@@ -1149,7 +1160,7 @@ void Orcamentos::descricaoEscolhida(const QString& texto)
     else if (sm && !ehSm)
         codigo = u"SM-"_s + p->produto;
     if (codigo != p->produto)
-        p = db::acharProduto(banco(), codigo);
+        p = lido(db::acharProduto(banco(), codigo));
     {
         const QSignalBlocker b(cboProduto_);
         cboProduto_->setEditText(codigo);
@@ -1264,9 +1275,14 @@ void Orcamentos::ConferirItem(int modo)
         cboProduto_->setFocus();
         return;
     }
-    if (db::listarProdutos(banco()).isEmpty())
+    if (lido(db::listarProdutos(banco())).isEmpty())
         return;
-    const auto produto = db::acharProduto(banco(), codigo);
+    const auto achado = db::acharProduto(banco(), codigo);
+    if (!achado) {
+        mostrarFalhaDeLeitura(achado.mensagem());
+        return;
+    }
+    const auto& produto = *achado;
     if (!produto) {
         ui::dialogos().mensagem(invalido, ui::Icone::Aviso);
         cboProduto_->setFocus();
@@ -1342,10 +1358,22 @@ void Orcamentos::abrirVariaveis()
     const qint64 venda = emEdicao_->venda;
     const qint64 item = emEdicao_->item.sequencia;
     const QString produto = emEdicao_->item.produto;
+    // A failed read stops here: the item's stored measures must not be
+    // replaced by the product's blanks.
+    const auto falhaAoLer = [this](const QString& erro) {
+        mostrarFalhaDeLeitura(erro);
+        emEdicao_.reset();
+        mostrarItens();
+    };
     QString produtoArmazenado;
     QList<db::VariavelItem> linhas;
-    if (item > 0)
-        linhas = db::variaveisDoItem(banco(), venda, item, &produtoArmazenado);
+    if (item > 0) {
+        const auto guardadas = db::variaveisDoItem(banco(), venda, item);
+        if (!guardadas)
+            return falhaAoLer(guardadas.mensagem());
+        produtoArmazenado = guardadas->produto;
+        linhas = guardadas->linhas;
+    }
     db::VariaveisPendentes vp;
     vp.produto = produto;
     // An item typed again before its save starts from the measures typed
@@ -1361,7 +1389,10 @@ void Orcamentos::abrirVariaveis()
         vp.armazenadas = anterior->variaveis->armazenadas;
     } else if (linhas.isEmpty() || produtoArmazenado.compare(produto, Qt::CaseInsensitive) != 0) {
         vp.armazenadas = false;
-        linhas = db::variaveisDoItemDoProduto(banco(), produto);
+        const auto doProduto = db::variaveisDoItemDoProduto(banco(), produto);
+        if (!doProduto)
+            return falhaAoLer(doProduto.mensagem());
+        linhas = *doProduto;
     } else {
         vp.armazenadas = true;
     }
@@ -1418,7 +1449,7 @@ void Orcamentos::linhaEscolhida(const QModelIndex& indice, bool focar)
     cboVidro_->setCurrentIndex(v >= 0 ? v : 0);
     QString descricao = itens_->texto(r, ModeloItens::Descricao);
     if (descricao.trimmed().isEmpty() || descricao.trimmed() == u"0"_s) {
-        if (const auto p = db::acharProduto(banco(), itens_->texto(r, ModeloItens::Produto)))
+        if (const auto p = lido(db::acharProduto(banco(), itens_->texto(r, ModeloItens::Produto))))
             descricao = p->descricao;
     }
     const QSignalBlocker b(cboDescricao_);
@@ -1440,11 +1471,12 @@ void Orcamentos::ExcluirItem()
     if (resp != ui::Resposta::Sim)
         return;
     const qint64 item = itens_->texto(r, ModeloItens::Item).toLongLong();
-    QString erro;
-    if (item > 0 && !inclusaoPendente_ && vendaAtual() > 0 &&
-        !db::excluirItem(banco(), vendaAtual(), item, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível excluir o produto.\n"_s + erro, ui::Icone::Erro,
-                                u"Exclusão"_s, ui::Botoes::Ok);
+    const db::Resultado excluido = item > 0 && !inclusaoPendente_ && vendaAtual() > 0
+                                       ? db::excluirItem(banco(), vendaAtual(), item)
+                                       : db::Resultado();
+    if (!excluido) {
+        ui::dialogos().mensagem(u"Não foi possível excluir o produto.\n"_s + excluido.mensagem(),
+                                ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
         return;
     }
     // Only this item goes: the header typed and the other pending items stay.

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 #include "quotes/campos.h"
+#include "quotes/leitura.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -199,7 +200,7 @@ void PainelAdicionais::carregarBarras(qint64 n)
 {
     barras_.clear();
     if (n > 0)
-        barras_ = db::barrasDaVenda(banco(), n);
+        barras_ = lido(db::barrasDaVenda(banco(), n));
     grdBar_->clearContents();
     grdBar_->setRowCount(int(barras_.size()) + 1);
     for (int r = 0; r < barras_.size(); ++r) {
@@ -223,7 +224,7 @@ void PainelAdicionais::carregarAcessorios(qint64 n)
 {
     acessorios_.clear();
     if (n > 0)
-        acessorios_ = db::acessoriosDaVenda(banco(), n);
+        acessorios_ = lido(db::acessoriosDaVenda(banco(), n));
     grdAce_->clearContents();
     grdAce_->setRowCount(int(acessorios_.size()) + 1);
     for (int r = 0; r < acessorios_.size(); ++r) {
@@ -258,7 +259,12 @@ bool PainelAdicionais::validarBarra(db::BarraAdicional* b)
         txtBar_->setFocus();
         return false;
     }
-    if (!db::perfilExiste(banco(), perfil)) {
+    const db::ResultadoDe<bool> perfilExiste = db::perfilExiste(banco(), perfil);
+    if (!perfilExiste) {
+        ui::dialogos().mensagem(perfilExiste.mensagem(), ui::Icone::Erro, titulo, ui::Botoes::Ok);
+        return false;
+    }
+    if (!*perfilExiste) {
         aviso(u"O Perfil '"_s + perfil + u"' não  foi encontrado no Cadastro de Perfis."_s, titulo);
         txtBar_->setFocus();
         return false;
@@ -307,10 +313,9 @@ void PainelAdicionais::incluirBarra()
     db::BarraAdicional b;
     if (!validarBarra(&b))
         return;
-    QString erro;
-    if (db::incluirBarra(banco(), venda, b, &erro) < 0) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
+    if (const auto incluida = db::incluirBarra(banco(), venda, b); !incluida) {
+        ui::dialogos().mensagem(u"Não foi possível incluir o perfil.\n"_s + incluida.mensagem(),
+                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
         return;
     }
     limparBarra();
@@ -327,10 +332,9 @@ void PainelAdicionais::alterarBarra()
     if (!validarBarra(&b))
         return;
     b.sequencia = barras_.at(r).sequencia;
-    QString erro;
-    if (!db::alterarBarra(banco(), venda, b, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível alterar o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Inclusão"_s, ui::Botoes::Ok);
+    if (const db::Resultado feito = db::alterarBarra(banco(), venda, b); !feito) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o perfil.\n"_s + feito.mensagem(),
+                                ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
         return;
     }
     limparBarra();
@@ -348,10 +352,10 @@ void PainelAdicionais::excluirBarra()
                                     u"' ?"_s,
                                 ui::Icone::Pergunta, {}, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    QString erro;
-    if (!db::excluirBarra(banco(), venda, barras_.at(r).sequencia, &erro))
-        ui::dialogos().mensagem(u"Não foi possível excluir o perfil.\n"_s + erro, ui::Icone::Erro,
-                                u"Exclusão"_s, ui::Botoes::Ok);
+    if (const db::Resultado feito = db::excluirBarra(banco(), venda, barras_.at(r).sequencia);
+        !feito)
+        ui::dialogos().mensagem(u"Não foi possível excluir o perfil.\n"_s + feito.mensagem(),
+                                ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
     limparBarra();
     carregarBarras(venda);
 }
@@ -374,7 +378,13 @@ bool PainelAdicionais::validarAcessorio(db::AcessorioAdicional* a)
         txtAce_->setFocus();
         return false;
     }
-    if (!db::acessorioExiste(banco(), codigo)) {
+    const db::ResultadoDe<bool> acessorioExiste = db::acessorioExiste(banco(), codigo);
+    if (!acessorioExiste) {
+        ui::dialogos().mensagem(acessorioExiste.mensagem(), ui::Icone::Erro, titulo,
+                                ui::Botoes::Ok);
+        return false;
+    }
+    if (!*acessorioExiste) {
         aviso(u"O Acessório '"_s + codigo + u"' não foi encontrado no Cadastro de Acessórios."_s,
               titulo);
         txtAce_->setFocus();
@@ -401,9 +411,8 @@ void PainelAdicionais::incluirAcessorio()
     db::AcessorioAdicional a;
     if (!validarAcessorio(&a))
         return;
-    QString erro;
-    if (db::incluirAcessorio(banco(), vendaNaTela_().venda, a, &erro) < 0) {
-        ui::dialogos().mensagem(u"Não foi possível incluir o acessório.\n"_s + erro,
+    if (const auto incluido = db::incluirAcessorio(banco(), vendaNaTela_().venda, a); !incluido) {
+        ui::dialogos().mensagem(u"Não foi possível incluir o acessório.\n"_s + incluido.mensagem(),
                                 ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
         return;
     }
@@ -420,9 +429,9 @@ void PainelAdicionais::alterarAcessorio()
     if (!validarAcessorio(&a))
         return;
     a.sequencia = acessorios_.at(r).sequencia;
-    QString erro;
-    if (!db::alterarAcessorio(banco(), vendaNaTela_().venda, a, &erro)) {
-        ui::dialogos().mensagem(u"Não foi possível alterar o acessório.\n"_s + erro,
+    if (const db::Resultado feito = db::alterarAcessorio(banco(), vendaNaTela_().venda, a);
+        !feito) {
+        ui::dialogos().mensagem(u"Não foi possível alterar o acessório.\n"_s + feito.mensagem(),
                                 ui::Icone::Erro, u"Inclusão"_s, ui::Botoes::Ok);
         return;
     }
@@ -441,9 +450,10 @@ void PainelAdicionais::excluirAcessorio()
             u"Confirma exclusão do Acessório '"_s + acessorios_.at(r).acessorio + u"' ?"_s,
             ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao) != ui::Resposta::Sim)
         return;
-    QString erro;
-    if (!db::excluirAcessorio(banco(), venda, acessorios_.at(r).sequencia, &erro))
-        ui::dialogos().mensagem(u"Não foi possível excluir o acessório.\n"_s + erro,
+    if (const db::Resultado feito =
+            db::excluirAcessorio(banco(), venda, acessorios_.at(r).sequencia);
+        !feito)
+        ui::dialogos().mensagem(u"Não foi possível excluir o acessório.\n"_s + feito.mensagem(),
                                 ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
     limparAcessorio();
     carregarAcessorios(vendaNaTela_().venda);

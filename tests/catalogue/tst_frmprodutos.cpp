@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto* grdPer = filho<QTableWidget>(f, u"grdPer"_s);
         QCOMPARE(grdPer->rowCount(), 2);
         const QList<db::LinhaPerfilProduto> linhas =
-            db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s);
+            db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s).valor();
         QCOMPARE(linhas.size(), 2);
         QCOMPARE(linhas[0].perfil, u"P-10"_s);
         QCOMPARE(linhas[0].divisao, 1.0);
@@ -143,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(caixa(f, u"txtLA"_s)->text(), u"H-0.02"_s);
         caixa(f, u"txtLA"_s)->setText(u"H-0.03"_s);
         clicar(f, u"cmdAltPer"_s);
-        QCOMPARE(db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s)[1].medida1, u"H-0.03"_s);
+        QCOMPARE(db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s).valor()[1].medida1,
+                 u"H-0.03"_s);
 
         abas->setCurrentIndex(frmProdutos::AbaAcessorios);
         filho<QComboBox>(f, u"cboAcessorio"_s)->setEditText(u"rd01"_s);
@@ -151,7 +152,7 @@ private Q_SLOTS:
         filho<QAbstractButton>(f, u"optAce2"_s)->setChecked(true);
         clicar(f, u"cmdIncAce"_s);
         QCOMPARE(filho<QTableWidget>(f, u"grdAce"_s)->rowCount(), 1);
-        const auto ace = db::linhasAcessorioDoProduto(banco_->banco(), u"JC2F"_s);
+        const auto ace = db::linhasAcessorioDoProduto(banco_->banco(), u"JC2F"_s).valor();
         QCOMPARE(ace.size(), 1);
         QCOMPARE(ace[0].acessorio, u"RD01"_s);
         QCOMPARE(ace[0].tipo, u"Vertical"_s);
@@ -162,7 +163,7 @@ private Q_SLOTS:
         caixa(f, u"txtQtdeVid"_s)->setText(u"Q*2"_s);
         filho<QComboBox>(f, u"cboVidro"_s)->setEditText(u" "_s);
         clicar(f, u"Command2"_s);
-        const auto vid = db::linhasVidroDoProduto(banco_->banco(), u"JC2F"_s);
+        const auto vid = db::linhasVidroDoProduto(banco_->banco(), u"JC2F"_s).valor();
         QCOMPARE(vid.size(), 1);
         QCOMPARE(vid[0].largura, u"L-0,1"_s);
         QCOMPARE(vid[0].tela, u"Não padrão"_s);
@@ -175,7 +176,7 @@ private Q_SLOTS:
             clicar(f, u"cmdIncVar"_s);
         }
         QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u'|')));
-        const auto vars = db::variaveisDoProduto(banco_->banco(), u"JC2F"_s);
+        const auto vars = db::variaveisDoProduto(banco_->banco(), u"JC2F"_s).valor();
         QCOMPARE(vars.size(), 2);
         QCOMPARE(vars[1].formula, u"B"_s);
         QCOMPARE(vars[1].observacao, u"FOLHA D'ÁGUA"_s);
@@ -188,7 +189,7 @@ private Q_SLOTS:
         clicar(f, u"cmdExcPer"_s);
         QCOMPARE(dialogos_->textos(), QStringList{u"Confirma exclusão do Perfil 'P-10' ?"_s});
         QCOMPARE(grdPer->rowCount(), 1);
-        QCOMPARE(db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s).size(), 1);
+        QCOMPARE(db::linhasPerfilDoProduto(banco_->banco(), u"JC2F"_s).valor().size(), 1);
     }
 
     // A code in use: the tab goes back to "Produto" and nothing is stored.
@@ -344,7 +345,7 @@ private Q_SLOTS:
         produtoGravado(u"PP01"_s);
         QVERIFY(
             db::incluirLinhaVidro(banco_->banco(), u"PP01"_s, {0, u"L"_s, u"H"_s, u"Q*2"_s, u"x"_s})
-                .ok);
+                .ok());
         frmProdutos f;
         f.show();
         dialogos_->responderEntrada(u"CODIGO-LONGO"_s);
@@ -356,8 +357,8 @@ private Q_SLOTS:
                               u"caracteres:"_s}));
         QCOMPARE(dialogos_->mensagens.size(), 1);
         QCOMPARE(dialogos_->mensagens[0].titulo, u"Cópia de Produto"_s);
-        QCOMPARE(db::linhasVidroDoProduto(banco_->banco(), u"PP02"_s).size(), 1);
-        QCOMPARE(db::linhasVidroDoProduto(banco_->banco(), u"PP02"_s)[0].qtde, u"Q*2"_s);
+        QCOMPARE(db::linhasVidroDoProduto(banco_->banco(), u"PP02"_s).valor().size(), 1);
+        QCOMPARE(db::linhasVidroDoProduto(banco_->banco(), u"PP02"_s).valor()[0].qtde, u"Q*2"_s);
         QVERIFY(!f.isVisible()); // the form closes after the copy
         QCOMPARE(dialogos_->esperas, 0);
 
@@ -376,11 +377,11 @@ private Q_SLOTS:
         produtoGravado(u"PP01"_s);
         produtoGravado(u"PP02"_s);
         for (const QString& p : {u"PP01"_s, u"PP02"_s}) {
-            QVERIFY(
-                db::incluirLinhaVidro(banco_->banco(), p, {0, u"L"_s, u"H"_s, u"1"_s, u"x"_s}).ok);
+            QVERIFY(db::incluirLinhaVidro(banco_->banco(), p, {0, u"L"_s, u"H"_s, u"1"_s, u"x"_s})
+                        .ok());
             QVERIFY(
                 db::incluirVariavel(banco_->banco(), p, {0, u"A"_s, u" "_s, u"A"_s, 0, 0, u"A"_s})
-                    .ok);
+                    .ok());
         }
         frmProdutos f;
         f.show();

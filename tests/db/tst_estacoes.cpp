@@ -66,19 +66,20 @@ protected:
                 item.altura = 1;
                 item.qtde = 1;
                 g.item = item;
-                db::ResultadoGravacao r;
                 int tentativas = 0;
-                while (!db::gravarVenda(b, g, &r, &erro)) {
-                    if (erro != QString::fromUtf16(db::kMensagemBancoOcupado) ||
+                db::ResultadoDe<db::VendaGravada> r = db::gravarVenda(b, g);
+                while (!r) {
+                    if (r.mensagem() != QString::fromUtf16(db::kMensagemBancoOcupado) ||
                         ++tentativas > 50) {
-                        falha = erro;
+                        falha = r.mensagem();
                         break;
                     }
                     QThread::msleep(5);
+                    r = db::gravarVenda(b, g);
                 }
                 if (falha.isEmpty()) {
-                    vendas << r.numero;
-                    itens << r.item;
+                    vendas << r->numero;
+                    itens << r->item;
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -103,14 +104,14 @@ void fixture()
         l.divisao = p == u"SRC" ? 1.5 : 1;
         l.qtde = u"2"_s;
         l.grau = u"Vertical"_s;
-        QVERIFY(db::incluirLinhaPerfil(banco(), p, l).ok);
-        QVERIFY(db::incluirLinhaAcessorio(banco(), p, {0, u"RD01"_s, u"Q*4"_s, u"Fixo"_s}).ok);
+        QVERIFY(db::incluirLinhaPerfil(banco(), p, l).ok());
+        QVERIFY(db::incluirLinhaAcessorio(banco(), p, {0, u"RD01"_s, u"Q*4"_s, u"Fixo"_s}).ok());
         QVERIFY(
             db::incluirLinhaVidro(banco(), p, {0, u"L-0,1"_s, u"H"_s, u"Q*2"_s, u"Não padrão"_s})
-                .ok);
+                .ok());
         QVERIFY(
             db::incluirVariavel(banco(), p, {0, u"A"_s, u" "_s, u"Altura d'água"_s, 0, 2, u"A"_s})
-                .ok);
+                .ok());
     }
     db::LinhaPerfilProduto l2;
     l2.perfil = u"P-10"_s;
@@ -119,13 +120,22 @@ void fixture()
     l2.qtde = u"INT(Q*1.5)+1"_s;
     l2.grau = u"Horizontal"_s;
     l2.tmbarra = 6.5;
-    QVERIFY(db::incluirLinhaPerfil(banco(), u"SRC"_s, l2).ok);
+    QVERIFY(db::incluirLinhaPerfil(banco(), u"SRC"_s, l2).ok());
     QVERIFY(
         db::incluirVariavel(banco(), u"SRC"_s, {0, u"F"_s, u"L-0.1"_s, u"Folha"_s, 0, 0, u"F"_s})
-            .ok);
+            .ok());
+}
+
+int R(db::Recusa r)
+{
+    return static_cast<int>(r);
 }
 
 } // namespace
+
+// The failure's text of a read, "" when it worked.
+using Leitura = std::function<QString(QSqlDatabase)>;
+Q_DECLARE_METATYPE(Leitura)
 
 class TestProdutos : public QObject {
     Q_OBJECT
@@ -148,6 +158,8 @@ private slots:
     void duplicarCopiaTudo();
     void duplicarCodigoExistente();
     void duplicarFalhaNoMeioNaoDeixaNada();
+    void leituraQueFalhaNaoEhVazia_data();
+    void leituraQueFalhaNaoEhVazia();
 
     void celulasDaFigura_data();
     void celulasDaFigura();
@@ -175,33 +187,33 @@ void TestProdutos::conferirPerfil_data()
     QTest::addColumn<QString>("descontos");
     QTest::addColumn<QString>("dividido");
     QTest::addColumn<QString>("tamBarra");
-    QTest::addColumn<QString>("campoRecusado"); // empty: accepted
+    QTest::addColumn<int>("recusa"); // Recusa::Nenhuma: accepted
     QTest::addColumn<double>("medida2");
     QTest::addColumn<double>("divisao");
     QTest::addColumn<double>("tmbarra");
 
     QTest::newRow("brancos viram 0, 1, 6")
-        << u"P-10"_s << u""_s << u" "_s << u""_s << QString() << 0.0 << 1.0 << 6.0;
+        << u"P-10"_s << u""_s << u" "_s << u""_s << 0 << 0.0 << 1.0 << 6.0;
     QTest::newRow("código em minúsculas")
-        << u"p-10"_s << u"0,05"_s << u"2"_s << u"6.000"_s << QString() << 0.05 << 2.0 << 6.0;
-    QTest::newRow("dividido b") << u"P-10"_s << u"0"_s << u"b"_s << u"6"_s << QString() << 0.0
-                                << 22222.0 << 6.0;
+        << u"p-10"_s << u"0,05"_s << u"2"_s << u"6.000"_s << 0 << 0.05 << 2.0 << 6.0;
+    QTest::newRow("dividido b") << u"P-10"_s << u"0"_s << u"b"_s << u"6"_s << 0 << 0.0 << 22222.0
+                                << 6.0;
     QTest::newRow("dividido fracionário")
-        << u"P-10"_s << u"0"_s << u"1,5"_s << u"6"_s << QString() << 0.0 << 1.5 << 6.0;
-    QTest::newRow("barra de 9") << u"P-10"_s << u"0"_s << u"1"_s << u"9"_s << QString() << 0.0
-                                << 1.0 << 9.0;
+        << u"P-10"_s << u"0"_s << u"1,5"_s << u"6"_s << 0 << 0.0 << 1.5 << 6.0;
+    QTest::newRow("barra de 9") << u"P-10"_s << u"0"_s << u"1"_s << u"9"_s << 0 << 0.0 << 1.0
+                                << 9.0;
     QTest::newRow("perfil em branco")
-        << u" "_s << u""_s << u""_s << u""_s << u"cboPerfil"_s << 0.0 << 0.0 << 0.0;
-    QTest::newRow("perfil desconhecido")
-        << u"XX"_s << u""_s << u""_s << u""_s << u"cboPerfil"_s << 0.0 << 0.0 << 0.0;
+        << u" "_s << u""_s << u""_s << u""_s << R(db::Recusa::Perfil) << 0.0 << 0.0 << 0.0;
+    QTest::newRow("perfil desconhecido") << u"XX"_s << u""_s << u""_s << u""_s
+                                         << R(db::Recusa::PerfilDesconhecido) << 0.0 << 0.0 << 0.0;
     QTest::newRow("descontos texto")
-        << u"P-10"_s << u"abc"_s << u""_s << u""_s << u"txtDescontos"_s << 0.0 << 0.0 << 0.0;
+        << u"P-10"_s << u"abc"_s << u""_s << u""_s << R(db::Recusa::Descontos) << 0.0 << 0.0 << 0.0;
     QTest::newRow("dividido zero")
-        << u"P-10"_s << u""_s << u"0"_s << u""_s << u"txtDividido"_s << 0.0 << 0.0 << 0.0;
-    QTest::newRow("barra de 9,5") << u"P-10"_s << u""_s << u""_s << u"9,5"_s << u"txtTamBarra"_s
-                                  << 0.0 << 0.0 << 0.0;
-    QTest::newRow("barra zero") << u"P-10"_s << u""_s << u""_s << u"0"_s << u"txtTamBarra"_s << 0.0
-                                << 0.0 << 0.0;
+        << u"P-10"_s << u""_s << u"0"_s << u""_s << R(db::Recusa::Dividido) << 0.0 << 0.0 << 0.0;
+    QTest::newRow("barra de 9,5") << u"P-10"_s << u""_s << u""_s << u"9,5"_s
+                                  << R(db::Recusa::TamBarra) << 0.0 << 0.0 << 0.0;
+    QTest::newRow("barra zero") << u"P-10"_s << u""_s << u""_s << u"0"_s << R(db::Recusa::TamBarra)
+                                << 0.0 << 0.0 << 0.0;
 }
 
 void TestProdutos::conferirPerfil()
@@ -210,22 +222,22 @@ void TestProdutos::conferirPerfil()
     QFETCH(QString, descontos);
     QFETCH(QString, dividido);
     QFETCH(QString, tamBarra);
-    QFETCH(QString, campoRecusado);
+    QFETCH(int, recusa);
     db::EntradaPerfil e{perfil, u"L"_s, descontos, dividido, u"2"_s, u"Vertical"_s, tamBarra};
-    db::LinhaPerfilProduto l;
-    const db::Conferencia c = db::conferirLinhaPerfil(banco(), e, &l);
-    QCOMPARE(c.ok, campoRecusado.isEmpty());
-    QCOMPARE(c.campo, campoRecusado);
-    if (!c.ok) {
-        QCOMPARE(c.desconhecido, perfil == u"XX");
-        if (campoRecusado == u"txtTamBarra")
-            QCOMPARE(c.mensagem, u"Preencha corretamente o campo Qtde com um valor numérico maior "
-                                 u"que Zero e menor que 9."_s);
+    const db::ResultadoDe<db::LinhaPerfilProduto> c = db::conferirLinhaPerfil(banco(), e);
+    QCOMPARE(c.ok(), recusa == 0);
+    QCOMPARE(c.motivo(), recusa);
+    if (!c) {
+        if (db::recusa(c) == db::Recusa::TamBarra)
+            QCOMPARE(c.mensagem(),
+                     u"Preencha corretamente o campo Qtde com um valor numérico maior "
+                     u"que Zero e menor que 9."_s);
         return;
     }
     QFETCH(double, medida2);
     QFETCH(double, divisao);
     QFETCH(double, tmbarra);
+    const db::LinhaPerfilProduto& l = *c;
     QCOMPARE(l.perfil, perfil.toUpper());
     QCOMPARE(l.medida2, medida2);
     QCOMPARE(l.divisao, divisao);
@@ -250,17 +262,19 @@ void TestProdutos::conferirAcessorio()
     QFETCH(QString, texto);
     QFETCH(bool, ok);
     QFETCH(bool, desconhecido);
-    db::LinhaAcessorioProduto l;
-    const db::Conferencia c =
-        db::conferirLinhaAcessorio(banco(), texto, u"2"_s, db::TipoAcessorio::Vertical, &l);
-    QCOMPARE(c.ok, ok);
-    QCOMPARE(c.desconhecido, desconhecido);
+    const db::ResultadoDe<db::LinhaAcessorioProduto> c =
+        db::conferirLinhaAcessorio(banco(), texto, u"2"_s, db::TipoAcessorio::Vertical);
+    QCOMPARE(c.ok(), ok);
+    QCOMPARE(db::recusa(c) == db::Recusa::AcessorioDesconhecido, desconhecido);
     if (ok) {
-        QCOMPARE(l.acessorio, texto.toUpper());
-        QCOMPARE(l.tipo, u"Vertical"_s);
+        QCOMPARE(c->acessorio, texto.toUpper());
+        QCOMPARE(c->tipo, u"Vertical"_s);
+    } else {
+        QCOMPARE(db::recusa(c),
+                 desconhecido ? db::Recusa::AcessorioDesconhecido : db::Recusa::Acessorio);
     }
     // The description look-up knows every supplier column.
-    QCOMPARE(db::descricaoAcessorio(banco(), u"fx9"_s).value_or(QString()), u"ROLDANA"_s);
+    QCOMPARE(db::descricaoAcessorio(banco(), u"fx9"_s).valor().value_or(QString()), u"ROLDANA"_s);
 }
 
 void TestProdutos::conferirVariavel_data()
@@ -270,21 +284,21 @@ void TestProdutos::conferirVariavel_data()
     QTest::addColumn<QString>("observacao");
     QTest::addColumn<QString>("minimo");
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("campoRecusado");
+    QTest::addColumn<int>("recusa");
     QTest::addColumn<QString>("formulaGuardada");
 
     QTest::newRow("fórmula vazia é a letra, limites 0")
-        << u"E"_s << u""_s << u"Altura"_s << u""_s << u""_s << QString() << u"E"_s;
+        << u"E"_s << u""_s << u"Altura"_s << u""_s << u""_s << 0 << u"E"_s;
     QTest::newRow("grupo com a própria letra")
-        << u"F"_s << u"L-0.1"_s << u"Folha"_s << u"0,5"_s << u"F"_s << QString() << u"F"_s;
-    QTest::newRow("grupo com outro valor")
-        << u"F"_s << u"L-0.1"_s << u"Folha"_s << u""_s << u"0.5"_s << u"txtformula"_s << QString();
-    QTest::newRow("limite que não é número")
-        << u"G"_s << u" "_s << u"Vão"_s << u"1; DROP"_s << u"G"_s << u"txtminimo"_s << QString();
+        << u"F"_s << u"L-0.1"_s << u"Folha"_s << u"0,5"_s << u"F"_s << 0 << u"F"_s;
+    QTest::newRow("grupo com outro valor") << u"F"_s << u"L-0.1"_s << u"Folha"_s << u""_s
+                                           << u"0.5"_s << R(db::Recusa::Formula) << QString();
+    QTest::newRow("limite que não é número") << u"G"_s << u" "_s << u"Vão"_s << u"1; DROP"_s
+                                             << u"G"_s << R(db::Recusa::Minimo) << QString();
     QTest::newRow("sem observação")
-        << u"G"_s << u" "_s << u" "_s << u""_s << u"G"_s << u"txtobs"_s << QString();
+        << u"G"_s << u" "_s << u" "_s << u""_s << u"G"_s << R(db::Recusa::Observacao) << QString();
     QTest::newRow("sem variável") << u" "_s << u" "_s << u"Vão"_s << u""_s << u"G"_s
-                                  << u"Variavel"_s << QString();
+                                  << R(db::Recusa::Variavel) << QString();
 }
 
 void TestProdutos::conferirVariavel()
@@ -294,15 +308,15 @@ void TestProdutos::conferirVariavel()
     QFETCH(QString, observacao);
     QFETCH(QString, minimo);
     QFETCH(QString, formula);
-    QFETCH(QString, campoRecusado);
+    QFETCH(int, recusa);
     QFETCH(QString, formulaGuardada);
-    db::VariavelProduto v;
-    const db::Conferencia c =
-        db::conferirVariavel({variavel, ligacao, observacao, minimo, u""_s, formula}, &v);
-    QCOMPARE(c.campo, campoRecusado);
-    QCOMPARE(c.ok, campoRecusado.isEmpty());
-    if (!c.ok)
+    const db::ResultadoDe<db::VariavelProduto> c =
+        db::conferirVariavel({variavel, ligacao, observacao, minimo, u""_s, formula});
+    QCOMPARE(c.motivo(), recusa);
+    QCOMPARE(c.ok(), recusa == 0);
+    if (!c)
         return;
+    const db::VariavelProduto& v = *c;
     QCOMPARE(v.formula, formulaGuardada);
     QCOMPARE(v.ligacao, ligacao.isEmpty() ? u" "_s : ligacao);
     QCOMPARE(v.lmaximo, 0.0);
@@ -310,33 +324,34 @@ void TestProdutos::conferirVariavel()
 
 void TestProdutos::conferirVidro()
 {
-    db::LinhaVidroProduto l;
-    QVERIFY(db::conferirLinhaVidro(u"L-0,1"_s, u"H"_s, u"Q*2"_s, u" "_s, &l).ok);
-    QCOMPARE(l.tela, u"Não padrão"_s);
-    QCOMPARE(db::conferirLinhaVidro(u" "_s, u"H"_s, {}, {}, &l).campo, u"txtL"_s);
-    QCOMPARE(db::conferirLinhaVidro(u"L"_s, {}, {}, {}, &l).campo, u"txtA"_s);
+    const db::ResultadoDe<db::LinhaVidroProduto> l =
+        db::conferirLinhaVidro(u"L-0,1"_s, u"H"_s, u"Q*2"_s, u" "_s);
+    QVERIFY(l.ok());
+    QCOMPARE(l->tela, u"Não padrão"_s);
+    QCOMPARE(db::recusa(db::conferirLinhaVidro(u" "_s, u"H"_s, {}, {})), db::Recusa::L);
+    QCOMPARE(db::recusa(db::conferirLinhaVidro(u"L"_s, {}, {}, {})), db::Recusa::A);
 }
 
 // A line or variable can only be stored under a stored product.
 void TestProdutos::linhaSoSobProdutoGravado()
 {
-    const db::ResultadoProduto r =
+    const db::ResultadoDe<db::LinhaGravada> r =
         db::incluirLinhaVidro(banco(), u"NOVO"_s, {0, u"L"_s, u"H"_s, u"1"_s, u"x"_s});
-    QVERIFY(!r.ok);
-    QVERIFY(r.semProduto);
-    const db::ResultadoProduto v =
+    QVERIFY(!r.ok());
+    QCOMPARE(db::falhaProduto(r), db::FalhaProduto::SemProduto);
+    const db::ResultadoDe<db::LinhaGravada> v =
         db::incluirVariavel(banco(), u""_s, {0, u"A"_s, u" "_s, u"A"_s, 0, 0, u"A"_s});
-    QVERIFY(v.semProduto);
+    QCOMPARE(db::falhaProduto(v), db::FalhaProduto::SemProduto);
     QCOMPARE(contar(u"produtos/vidros"_s, u"produto vidro"_s, u"NOVO"_s), 0);
     QCOMPARE(contar(u"variaveis"_s, u"produto"_s, u""_s), 0);
     // Stored under the product's own spelling, whatever the case given.
-    const db::ResultadoProduto ok =
+    const db::ResultadoDe<db::LinhaGravada> ok =
         db::incluirLinhaVidro(banco(), u"src"_s, {0, u"L"_s, u"H"_s, u"1"_s, u"x"_s});
-    QVERIFY(ok.ok);
+    QVERIFY(ok.ok());
     QCOMPARE(db::escalar(banco(),
                          u"SELECT \"produto vidro\" FROM \"produtos/vidros\" WHERE "
                          u"\"codigo vidro\" = ?"_s,
-                         {ok.chave})
+                         {ok->chave})
                  .valor()
                  .toString(),
              u"SRC"_s);
@@ -345,22 +360,24 @@ void TestProdutos::linhaSoSobProdutoGravado()
 // Change and delete act on the row of that key and that product only.
 void TestProdutos::linhaAlteradaPelaChaveEProduto()
 {
-    const QList<db::LinhaPerfilProduto> outro = db::linhasPerfilDoProduto(banco(), u"OUTRO"_s);
+    const QList<db::LinhaPerfilProduto> outro =
+        db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).valor();
     QCOMPARE(outro.size(), 1);
     db::LinhaPerfilProduto l = outro.at(0);
     l.medida1 = u"MUDOU"_s;
-    const db::ResultadoProduto alt = db::alterarLinhaPerfil(banco(), u"SRC"_s, l);
-    QVERIFY(!alt.ok);
-    QVERIFY(alt.semLinha);
-    QVERIFY(!db::excluirLinhaPerfil(banco(), u"SRC"_s, l.sequencia).ok);
-    QCOMPARE(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).at(0).medida1, u"L/2"_s);
+    const db::ResultadoDe<db::LinhaGravada> alt = db::alterarLinhaPerfil(banco(), u"SRC"_s, l);
+    QVERIFY(!alt.ok());
+    QCOMPARE(db::falhaProduto(alt), db::FalhaProduto::SemLinha);
+    QVERIFY(!db::excluirLinhaPerfil(banco(), u"SRC"_s, l.sequencia).ok());
+    QCOMPARE(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).valor().at(0).medida1, u"L/2"_s);
 
-    QVERIFY(db::alterarLinhaPerfil(banco(), u"OUTRO"_s, l).ok);
-    QCOMPARE(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).at(0).medida1, u"MUDOU"_s);
-    QVERIFY(db::excluirLinhaPerfil(banco(), u"OUTRO"_s, l.sequencia).ok);
-    QVERIFY(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).isEmpty());
+    QVERIFY(db::alterarLinhaPerfil(banco(), u"OUTRO"_s, l).ok());
+    QCOMPARE(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).valor().at(0).medida1, u"MUDOU"_s);
+    QVERIFY(db::excluirLinhaPerfil(banco(), u"OUTRO"_s, l.sequencia).ok());
+    QVERIFY(db::linhasPerfilDoProduto(banco(), u"OUTRO"_s).valor().isEmpty());
     // A second delete of the same row reports that it is gone.
-    QVERIFY(db::excluirLinhaPerfil(banco(), u"OUTRO"_s, l.sequencia).semLinha);
+    QCOMPARE(db::falhaProduto(db::excluirLinhaPerfil(banco(), u"OUTRO"_s, l.sequencia)),
+             db::FalhaProduto::SemLinha);
 }
 
 void TestProdutos::excluirProdutoInteiroOuNada()
@@ -369,23 +386,23 @@ void TestProdutos::excluirProdutoInteiroOuNada()
     // A failure on the last table leaves every row in place.
     QVERIFY(db::criarFalha(banco(), u"produtos/vidros"_s, u"DELETE"_s, u"falha"_s));
     const QStringList srcAntes = composicao(u"SRC"_s);
-    QVERIFY(!db::excluirProduto(banco(), u"SRC"_s).ok);
+    QVERIFY(!db::excluirProduto(banco(), u"SRC"_s).ok());
     QCOMPARE(composicao(u"SRC"_s), srcAntes);
-    QVERIFY(db::produtoExiste(banco(), u"SRC"_s));
+    QVERIFY(db::produtoExiste(banco(), u"SRC"_s).valor());
 
     QVERIFY(db::removerFalha(banco(), u"produtos/vidros"_s));
-    QVERIFY(db::excluirProduto(banco(), u"src"_s).ok);
-    QVERIFY(!db::produtoExiste(banco(), u"SRC"_s));
+    QVERIFY(db::excluirProduto(banco(), u"src"_s).ok());
+    QVERIFY(!db::produtoExiste(banco(), u"SRC"_s).valor());
     QVERIFY(composicao(u"SRC"_s).isEmpty());
     QCOMPARE(composicao(u"OUTRO"_s), outroAntes);
-    QVERIFY(db::produtoExiste(banco(), u"OUTRO"_s));
+    QVERIFY(db::produtoExiste(banco(), u"OUTRO"_s).valor());
 }
 
 void TestProdutos::duplicarCopiaTudo()
 {
-    const db::ResultadoDuplicacao r =
+    const db::Resultado r =
         db::duplicarProduto(banco(), u"SRC"_s, u"COPIA"_s, u"JANELA D'ÁGUA"_s, u"Obs"_s);
-    QVERIFY2(r.ok, qPrintable(r.erro));
+    QVERIFY2(r.ok(), qPrintable(r.mensagem()));
     const QStringList origem = composicao(u"SRC"_s);
     QCOMPARE(origem.size(), 6);
     QCOMPARE(composicao(u"COPIA"_s), origem);
@@ -404,8 +421,8 @@ void TestProdutos::duplicarCopiaTudo()
 
     // A product without composition yields only its row.
     produto(u"VAZIO"_s);
-    QVERIFY(db::duplicarProduto(banco(), u"VAZIO"_s, u"VAZIO2"_s, u"X"_s, u" "_s).ok);
-    QVERIFY(db::produtoExiste(banco(), u"VAZIO2"_s));
+    QVERIFY(db::duplicarProduto(banco(), u"VAZIO"_s, u"VAZIO2"_s, u"X"_s, u" "_s).ok());
+    QVERIFY(db::produtoExiste(banco(), u"VAZIO2"_s).valor());
     QVERIFY(composicao(u"VAZIO2"_s).isEmpty());
 }
 
@@ -413,10 +430,9 @@ void TestProdutos::duplicarCodigoExistente()
 {
     const qint64 antes =
         db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).valor().toLongLong();
-    const db::ResultadoDuplicacao r =
-        db::duplicarProduto(banco(), u"SRC"_s, u"outro"_s, u"X"_s, u"Y"_s);
-    QVERIFY(!r.ok);
-    QVERIFY(r.codigoExiste);
+    const db::Resultado r = db::duplicarProduto(banco(), u"SRC"_s, u"outro"_s, u"X"_s, u"Y"_s);
+    QVERIFY(!r.ok());
+    QCOMPARE(db::falhaProduto(r), db::FalhaProduto::CodigoExiste);
     QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM variaveis"_s).valor().toLongLong(), antes);
 }
 
@@ -425,13 +441,77 @@ void TestProdutos::duplicarFalhaNoMeioNaoDeixaNada()
     // The last table copied refuses the second variable.
     QVERIFY(
         db::criarFalha(banco(), u"variaveis"_s, u"INSERT"_s, u"falha"_s, u"NEW.variavel = 'F'"_s));
-    const db::ResultadoDuplicacao r =
-        db::duplicarProduto(banco(), u"SRC"_s, u"COPIA"_s, u"X"_s, u"Y"_s);
-    QVERIFY(!r.ok);
-    QVERIFY(!r.codigoExiste);
-    QVERIFY(!r.erro.isEmpty());
-    QVERIFY(!db::produtoExiste(banco(), u"COPIA"_s));
+    const db::Resultado r = db::duplicarProduto(banco(), u"SRC"_s, u"COPIA"_s, u"X"_s, u"Y"_s);
+    QVERIFY(!r.ok());
+    QCOMPARE(db::falhaProduto(r), db::FalhaProduto::Nenhuma);
+    QVERIFY(!r.mensagem().isEmpty());
+    QVERIFY(!db::produtoExiste(banco(), u"COPIA"_s).valor());
     QVERIFY(composicao(u"COPIA"_s).isEmpty());
+}
+
+// A read whose table is gone answers a failure: never an empty list, "not in
+// the catalogue" or "the product is not stored".
+void TestProdutos::leituraQueFalhaNaoEhVazia_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<Leitura>("ler");
+    const auto falha = [](const auto& r) { return r ? QString() : r.mensagem(); };
+    const auto linha = [](const char* tag, const char16_t* tabela, Leitura ler) {
+        QTest::newRow(tag) << QString::fromUtf16(tabela) << std::move(ler);
+    };
+    linha("linhasPerfilDoProduto", u"produtos/perfil",
+          [=](QSqlDatabase b) { return falha(db::linhasPerfilDoProduto(b, u"SRC"_s)); });
+    linha("linhasAcessorioDoProduto", u"produtos/acessorio",
+          [=](QSqlDatabase b) { return falha(db::linhasAcessorioDoProduto(b, u"SRC"_s)); });
+    linha("linhasVidroDoProduto", u"produtos/vidros",
+          [=](QSqlDatabase b) { return falha(db::linhasVidroDoProduto(b, u"SRC"_s)); });
+    linha("variaveisDoProduto", u"variaveis",
+          [=](QSqlDatabase b) { return falha(db::variaveisDoProduto(b, u"SRC"_s, true)); });
+    linha("produtoExiste", u"produtos",
+          [=](QSqlDatabase b) { return falha(db::produtoExiste(b, u"SRC"_s)); });
+    linha("perfilExiste", u"perfil",
+          [=](QSqlDatabase b) { return falha(db::perfilExiste(b, u"P-10"_s)); });
+    linha("acessorioOuFormulaExiste", u"FormAce",
+          [=](QSqlDatabase b) { return falha(db::acessorioOuFormulaExiste(b, u"KITBOX"_s)); });
+    linha("descricaoAcessorio", u"acessorios",
+          [=](QSqlDatabase b) { return falha(db::descricaoAcessorio(b, u"RD01"_s)); });
+    linha("resumoPerfil", u"perfil",
+          [=](QSqlDatabase b) { return falha(db::resumoPerfil(b, u"P-10"_s)); });
+    linha("codigosPerfis", u"perfil", [=](QSqlDatabase b) { return falha(db::codigosPerfis(b)); });
+    linha("codigosAcessorios", u"acessorios",
+          [=](QSqlDatabase b) { return falha(db::codigosAcessorios(b)); });
+    linha("nomesVariaveis", u"listvariavel",
+          [=](QSqlDatabase b) { return falha(db::nomesVariaveis(b)); });
+    // The entry checks look the code up: a failed look-up is not "unknown".
+    linha("conferirLinhaPerfil", u"perfil", [=](QSqlDatabase b) {
+        return falha(db::conferirLinhaPerfil(
+            b, {u"P-10"_s, u"L"_s, u""_s, u""_s, u"1"_s, u"Vertical"_s, u""_s}));
+    });
+    linha("conferirLinhaAcessorio", u"FormAce", [=](QSqlDatabase b) {
+        return falha(db::conferirLinhaAcessorio(b, u"KITBOX"_s, u"1"_s, db::TipoAcessorio::Fixo));
+    });
+    // A write reads the product first: an unreadable product table is a
+    // failure, not "the product is not stored".
+    linha("incluirLinhaVidro", u"produtos", [=](QSqlDatabase b) {
+        return falha(db::incluirLinhaVidro(b, u"SRC"_s, {0, u"L"_s, u"H"_s, u"1"_s, u"x"_s}));
+    });
+    linha("duplicarProduto", u"produtos", [=](QSqlDatabase b) {
+        return falha(db::duplicarProduto(b, u"SRC"_s, u"COPIA"_s, u"X"_s, u"Y"_s));
+    });
+}
+
+void TestProdutos::leituraQueFalhaNaoEhVazia()
+{
+    QFETCH(QString, tabela);
+    QFETCH(Leitura, ler);
+    const QByteArray tag(QTest::currentDataTag());
+    if (tag != "incluirLinhaVidro" && tag != "duplicarProduto")
+        QVERIFY(ler(banco()).isEmpty()); // the read works on the whole schema
+    QVERIFY(db::executar(banco(), u"DROP TABLE "_s + db::id(tabela)).ok());
+    const QString erro = ler(banco());
+    QVERIFY(!erro.isEmpty());
+    QVERIFY2(!erro.contains(u"não está gravado"_s) && !erro.contains(u"já está cadastrado"_s),
+             qPrintable(erro));
 }
 
 void TestProdutos::celulasDaFigura_data()

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,10 @@ QString texto(QWidget* w, const QString& nome)
 }
 
 } // namespace
+
+// The failure's text of a read of the quote store, "" when it worked.
+using LeituraVenda = std::function<QString(QSqlDatabase)>;
+Q_DECLARE_METATYPE(LeituraVenda)
 
 class TstOrcamentos : public QObject {
     Q_OBJECT
@@ -454,8 +459,8 @@ private Q_SLOTS:
         o.Pesquisar();
         QCOMPARE(o.vendaAtual(), 1);
         // A % typed is a literal: only "Mar%co" (stored) matches.
-        QCOMPARE(db::localizarVendas(b(), u"mar%"_s).size(), 1);
-        QCOMPARE(db::localizarVendas(b(), u"Mar"_s).size(), 3);
+        QCOMPARE(db::localizarVendas(b(), u"mar%"_s).valor().size(), 1);
+        QCOMPARE(db::localizarVendas(b(), u"Mar"_s).valor().size(), 3);
         dialogos_->responderEntrada(u"Mar%"_s);
         o.Pesquisar();
         auto* busca = o.window()->findChild<quotes::frmlocalizar*>(u"frmlocalizar"_s);
@@ -1148,6 +1153,82 @@ private Q_SLOTS:
         QCOMPARE(dialogos_->textos(), mensagens);
         QCOMPARE(d.result() == QDialog::Accepted, aceito);
         QCOMPARE(d.linhas().first().formula, guardada);
+    }
+
+    // A read of the quote store whose table is gone answers a failure: never
+    // an empty list, "not found" or "the quote no longer exists".
+    void leituraQueFalhaNaoEhVazia_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<LeituraVenda>("ler");
+        const auto falha = [](const auto& r) { return r ? QString() : r.mensagem(); };
+        const auto linha = [](const char* tag, const char16_t* tabela, LeituraVenda ler) {
+            QTest::newRow(tag) << QString::fromUtf16(tabela) << std::move(ler);
+        };
+        linha("listarVendas", u"vendas",
+              [=](QSqlDatabase b) { return falha(db::listarVendas(b, db::ListaVendas::Ativas)); });
+        linha("cabecalhosVendas", u"vendas",
+              [=](QSqlDatabase b) { return falha(db::cabecalhosVendas(b, {1})); });
+        linha("lerVenda", u"vendas", [=](QSqlDatabase b) { return falha(db::lerVenda(b, 1)); });
+        linha("vendaExiste", u"vendas",
+              [=](QSqlDatabase b) { return falha(db::vendaExiste(b, 1)); });
+        linha("itensDaVenda", u"itens vendas calculo",
+              [=](QSqlDatabase b) { return falha(db::itensDaVenda(b, 1)); });
+        linha("variaveisDoItem", u"itens variavel",
+              [=](QSqlDatabase b) { return falha(db::variaveisDoItem(b, 1, 1)); });
+        linha("variaveisDoItemDoProduto", u"variaveis",
+              [=](QSqlDatabase b) { return falha(db::variaveisDoItemDoProduto(b, u"JC2F"_s)); });
+        linha("localizarVendas", u"vendas",
+              [=](QSqlDatabase b) { return falha(db::localizarVendas(b, u"M"_s)); });
+        linha("listarClientes", u"clientes",
+              [=](QSqlDatabase b) { return falha(db::listarClientes(b)); });
+        linha("listarAcabamentos", u"precos anodizacao",
+              [=](QSqlDatabase b) { return falha(db::listarAcabamentos(b)); });
+        linha("acabamento", u"precos anodizacao",
+              [=](QSqlDatabase b) { return falha(db::acabamento(b, 1)); });
+        linha("listarVidros", u"precos vidros",
+              [=](QSqlDatabase b) { return falha(db::listarVidros(b)); });
+        linha("listarProdutos", u"produtos",
+              [=](QSqlDatabase b) { return falha(db::listarProdutos(b)); });
+        linha("acharProduto", u"produtos",
+              [=](QSqlDatabase b) { return falha(db::acharProduto(b, u"JC2F"_s)); });
+        linha("produtoPorDescricao", u"produtos",
+              [=](QSqlDatabase b) { return falha(db::produtoPorDescricao(b, u"X"_s)); });
+        linha("figuraProduto", u"produtos",
+              [=](QSqlDatabase b) { return falha(db::figuraProduto(b, u"JC2F"_s)); });
+        linha("observacaoVariavel", u"variaveis",
+              [=](QSqlDatabase b) { return falha(db::observacaoVariavel(b, u"JC2F"_s, u"A"_s)); });
+        linha("barrasDaVenda", u"sobras2",
+              [=](QSqlDatabase b) { return falha(db::barrasDaVenda(b, 1)); });
+        linha("acessoriosDaVenda", u"Ace2",
+              [=](QSqlDatabase b) { return falha(db::acessoriosDaVenda(b, 1)); });
+        linha("acessorioExiste", u"acessorios",
+              [=](QSqlDatabase b) { return falha(db::acessorioExiste(b, u"X"_s)); });
+        // The writes that read first: a failed read is not "gone", and an
+        // item is not stored again as new because its look-up failed.
+        linha("armazenarVenda", u"vendas",
+              [=](QSqlDatabase b) { return falha(db::armazenarVenda(b, 1, true)); });
+        linha("gravarVenda", u"itens vendas calculo", [=](QSqlDatabase b) {
+            db::GravacaoVenda g;
+            g.nova = true;
+            g.cabecalho.nomeCliente = u"X"_s;
+            db::ItemVenda i;
+            i.sequencia = 1;
+            g.item = i;
+            return falha(db::gravarVenda(b, g));
+        });
+    }
+    void leituraQueFalhaNaoEhVazia()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(LeituraVenda, ler);
+        const QByteArray tag(QTest::currentDataTag());
+        if (tag != "armazenarVenda" && tag != "gravarVenda")
+            QVERIFY(ler(b()).isEmpty()); // the read works on the whole schema
+        QVERIFY(db::executar(b(), u"DROP TABLE "_s + db::id(tabela)).ok());
+        const QString erro = ler(b());
+        QVERIFY(!erro.isEmpty());
+        QVERIFY2(!erro.contains(u"não existe mais"_s), qPrintable(erro));
     }
 };
 
