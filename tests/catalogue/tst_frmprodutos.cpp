@@ -4,6 +4,7 @@
 
 #include "catalogue/frmprodutos.h"
 #include "db/bancoteste.h"
+#include "db/conexao.h"
 #include "db/produtos.h"
 #include "forms/apoio.h"
 #include "platform/ui/dialogos.h"
@@ -244,6 +245,27 @@ private Q_SLOTS:
         QCOMPARE(dialogos_->mensagens[0].texto,
                  u"Perfil não encontrado no Cadastro de Perfis. Deseja cadastrá-lo agora?"_s);
         QCOMPARE(dialogos_->mensagens[0].botoes, ui::Botoes::SimNao);
+        QCOMPARE(apoio::contar(u"produtos/perfil"_s), 0);
+        QCOMPARE(caixa(f, u"txtLA"_s)->text(), u"L"_s);
+    }
+
+    // A catalogue that cannot be read is an error, not an unknown profile:
+    // nothing is offered for registration and nothing is stored.
+    void perfilIlegivelNaoEntra()
+    {
+        produtoGravado(u"PP01"_s);
+        frmProdutos f;
+        f.show();
+        filho<QTabWidget>(f, u"SSTab1"_s)->setCurrentIndex(frmProdutos::AbaPerfis);
+        dialogos_->limpar();
+        QVERIFY(db::executar(banco_->banco(), u"DROP TABLE "_s + db::id(u"perfil")).ok());
+        filho<QComboBox>(f, u"cboPerfil"_s)->setEditText(u"P-10"_s);
+        caixa(f, u"txtLA"_s)->setText(u"L"_s);
+        clicar(f, u"cmdIncPer"_s);
+        QCOMPARE(dialogos_->mensagens.size(), 1);
+        QCOMPARE(dialogos_->mensagens[0].icone, ui::Icone::Erro);
+        QCOMPARE(dialogos_->mensagens[0].botoes, ui::Botoes::Ok);
+        QVERIFY(!dialogos_->mensagens[0].texto.contains(u"Deseja"_s));
         QCOMPARE(apoio::contar(u"produtos/perfil"_s), 0);
         QCOMPARE(caixa(f, u"txtLA"_s)->text(), u"L"_s);
     }
