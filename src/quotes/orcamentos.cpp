@@ -4,6 +4,7 @@
 #include "db/exclusao.h"
 #include "db/produtos.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
 #include "platform/ui/widgets/rotinas.h"
 #include "quotes/campos.h"
@@ -993,23 +994,19 @@ void Orcamentos::aposCalculo()
     // cost detail last so that it has the focus (a minimised one anew).
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
-    QPointer<QWidget> principal = area ? area->window() : nullptr;
     if (sub)
         sub->close();
     else
         close();
-    if (!area || !principal)
+    if (!area)
         return;
     const QList<QMdiSubWindow*> abertas = area->subWindowList();
     for (QMdiSubWindow* s : abertas) {
         if (s->widget() && s->widget()->objectName() == u"frmcustodetalhe"_s && s->isMinimized())
             s->close();
     }
-    for (const QString& nome : {u"frmOrcaProp"_s, u"frmcustodetalhe"_s}) {
-        QWidget* aberta = nullptr;
-        QMetaObject::invokeMethod(principal.data(), "AbrirJanela", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QWidget*, aberta), Q_ARG(QString, nome));
-    }
+    ui::abrirJanela(ui::Janela::OrcaProp);
+    ui::abrirJanela(ui::Janela::CustoDetalhe);
 }
 
 void Orcamentos::closeEvent(QCloseEvent* evento)
