@@ -22,9 +22,7 @@
 
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
@@ -33,6 +31,7 @@ class QTableView;
 
 namespace quotes {
 
+class BarraCalculo;
 class EditorItens;
 class FrmDesVidro;
 class ModeloItens;
@@ -139,9 +138,7 @@ private:
     QPushButton* cmdArmazenar_ = nullptr;
 
     EditorItens* editor_ = nullptr;
-    QPushButton* cmdCalcular_ = nullptr;
-    QProgressBar* bar_ = nullptr;
-    QLabel* BarL_ = nullptr;
+    BarraCalculo* barra_ = nullptr;
 
     PainelAdicionais* painel_ = nullptr;
 
