@@ -282,6 +282,11 @@ QWidget* mdiPrincipal::janelaAberta(const QString& nome) const
     return sub ? sub->widget() : nullptr;
 }
 
+QWidget* mdiPrincipal::janelaAberta(ui::Janela janela) const
+{
+    return janelaAberta(nomeJanela(janela));
+}
+
 QWidget* mdiPrincipal::janelaAtiva() const
 {
     QMdiSubWindow* sub = mdi_->currentSubWindow();

@@ -44,6 +44,7 @@ public:
     QMenu* menuRelatorios() const { return mnuRelatorios_; }
     // The child window named `nome` when it is open; nullptr otherwise.
     QWidget* janelaAberta(const QString& nome) const;
+    QWidget* janelaAberta(ui::Janela janela) const override;
     // The active child window (the current one even while the program is not
     // the active application); nullptr when none.
     QWidget* janelaAtiva() const;

@@ -757,9 +757,8 @@ void Orcamentos::aposCalculo()
         close();
     if (!area)
         return;
-    const QList<QMdiSubWindow*> abertas = area->subWindowList();
-    for (QMdiSubWindow* s : abertas) {
-        if (s->widget() && s->widget()->objectName() == u"frmcustodetalhe"_s && s->isMinimized())
+    if (QWidget* custos = ui::janelaAberta(ui::Janela::CustoDetalhe)) {
+        if (auto* s = qobject_cast<QMdiSubWindow*>(custos->parentWidget()); s && s->isMinimized())
             s->close();
     }
     ui::abrirJanela(ui::Janela::OrcaProp);
