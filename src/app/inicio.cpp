@@ -265,7 +265,7 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
     principal->showMaximized();
     // The tips, unless the user asked not to see them at start-up.
     if (mostrarNaAbertura())
-        principal->AbrirJanela(QStringLiteral("Avisos"));
+        principal->abrirJanela(ui::Janela::Avisos);
     // The main window's first activation closes the splash; where no window
     // manager activates it, the splash goes once the main window is up.
     if (splash)

@@ -234,6 +234,7 @@ std::vector<DefinicaoJanela> montarTabela()
              KORVALD_OP(C::Anterior, frmBrowser, back),
              KORVALD_OP(C::Proximo, frmBrowser, forward),
              KORVALD_OP(C::Ultimo, frmBrowser, forward),
+             KORVALD_OP(C::Inicio, frmBrowser, home),
          },
          {{u"mnuAjuda", 10, u"KORVALD On Line", u"mnuAjOnLine", Qt::Key_F1, Abertura::Ajuda}},
          {{Barra::Manutencao, 110, u"lvie", u"Web Site Dravone", u"Web Site Dravone",

@@ -282,6 +282,11 @@ QWidget* mdiPrincipal::janelaAberta(const QString& nome) const
     return sub ? sub->widget() : nullptr;
 }
 
+QWidget* mdiPrincipal::janelaAberta(ui::Janela janela) const
+{
+    return janelaAberta(nomeJanela(janela));
+}
+
 QWidget* mdiPrincipal::janelaAtiva() const
 {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
@@ -405,16 +410,16 @@ void mdiPrincipal::AbrirEditorDesenhos()
 
 void mdiPrincipal::AbrirSite()
 {
-    const QString nome = QStringLiteral("frmBrowser");
+    const QString nome = nomeJanela(ui::Janela::Browser);
     CursorEspera();
     QWidget* ativa = janelaAtiva();
     if (ativa && ativa->objectName() == nome) {
-        QMetaObject::invokeMethod(ativa, "home");
+        app::Despachar(Comando::Inicio, ativa);
     } else if (QMdiSubWindow* sub = subJanela(nome); sub && sub->isMinimized()) {
         sub->showNormal();
         mdi_->setActiveSubWindow(sub);
-    } else if (QWidget* w = AbrirJanela(nome)) {
-        QMetaObject::invokeMethod(w, "home");
+    } else if (QWidget* w = abrirJanela(ui::Janela::Browser)) {
+        app::Despachar(Comando::Inicio, w);
     }
     if (QWidget* w = janelaAberta(nome))
         w->setFocus();
@@ -423,14 +428,14 @@ void mdiPrincipal::AbrirSite()
 
 void mdiPrincipal::AbrirAjuda()
 {
-    const QString nome = QStringLiteral("frmBrowser");
+    const QString nome = nomeJanela(ui::Janela::Browser);
     QWidget* ativa = janelaAtiva();
     if (ativa && ativa->objectName() == nome) {
         if (QMdiSubWindow* sub = subJanela(nome))
             sub->close();
     }
     definirPedidoAjuda(true);
-    AbrirJanela(nome);
+    abrirJanela(ui::Janela::Browser);
 }
 
 void mdiPrincipal::AlternarBarraFerramentas()

@@ -44,13 +44,19 @@ public:
     QMenu* menuRelatorios() const { return mnuRelatorios_; }
     // The child window named `nome` when it is open; nullptr otherwise.
     QWidget* janelaAberta(const QString& nome) const;
+    QWidget* janelaAberta(ui::Janela janela) const override;
     // The active child window (the current one even while the program is not
     // the active application); nullptr when none.
     QWidget* janelaAtiva() const;
 
     // Opens (or restores) the child window and focuses it. Returns it, or
-    // nullptr when it cannot be made. Failures are ignored.
+    // nullptr when it cannot be made. Failures are ignored. The windows ask
+    // for one another this way, through ui::abrirJanela.
     QWidget* abrirJanela(ui::Janela janela) override;
+    // abrirJanela by the window's name, for a name that comes from outside
+    // the program's code (app::AbrirJanela); nullptr for a name the table of
+    // windows does not have.
+    QWidget* AbrirJanela(const QString& nome);
     // Sends a record command to the active child window.
     void despachar(Comando comando);
 
@@ -61,9 +67,6 @@ public:
     void atualizarComandos();
 
 public Q_SLOTS:
-    // abrirJanela by the window's name; nullptr for a name the table of
-    // windows does not have.
-    QWidget* AbrirJanela(const QString& nome);
     // despachar by the command's name ("salvar", ...); an unknown name does
     // nothing.
     void Despachar(const QString& comando);

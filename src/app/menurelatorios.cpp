@@ -1,7 +1,6 @@
 #include "app/menurelatorios.h"
 
 #include "app/janelas.h"
-#include "app/modkorvald.h"
 #include "app/relatorios.h"
 
 #include <QAction>
@@ -26,12 +25,12 @@ EntradaRelatorio rel(QStringList sub, QString texto, QString arquivo, bool visiv
     return e;
 }
 
-EntradaRelatorio jan(QStringList sub, QString texto, QString janela, QString atalho = {})
+EntradaRelatorio jan(QStringList sub, QString texto, ui::Janela janela, QString atalho = {})
 {
     EntradaRelatorio e;
     e.submenus = std::move(sub);
     e.texto = std::move(texto);
-    e.janela = std::move(janela);
+    e.janela = janela;
     e.atalho = std::move(atalho);
     return e;
 }
@@ -58,8 +57,8 @@ const QList<EntradaRelatorio>& catalogoRelatorios()
           << rel(etiqueta, u"Etiqueta para perfil"_s, u"REL7-1.rpt"_s, oculto)
           << rel(etiqueta, u"Etiqueta para Ferragem"_s, u"REL6-1.rpt"_s, oculto)
           << rel(etiqueta, u"Todas em um só relatório"_s, u"REL8-1.rpt"_s, oculto)
-          << jan({}, u"Apresentação do Orçamento "_s, u"frmOrcaProp"_s)
-          << jan(especiais, u"Visualizar ou trocar Figuras para Impressão"_s, u"FrmDesAmp"_s,
+          << jan({}, u"Apresentação do Orçamento "_s, ui::Janela::OrcaProp)
+          << jan(especiais, u"Visualizar ou trocar Figuras para Impressão"_s, ui::Janela::DesAmp,
                  u"F6"_s)
           << rel(especiais, u"Somente Apresentação"_s, u"REL3.rpt"_s)
           << rel(especiais, u"Somente Totalizador"_s, u"REL33.rpt"_s)
@@ -160,12 +159,12 @@ void preencherMenuRelatorios(QMenu* menu, std::function<void(const QString&)> ab
             a->setProperty("arquivo", e.arquivo);
             const QString arquivo = e.arquivo;
             QObject::connect(a, &QAction::triggered, a, [abrir, arquivo] { abrir(arquivo); });
-        } else {
-            a->setObjectName(u"mnuRel_"_s + e.janela);
-            a->setProperty("janela", e.janela);
-            a->setEnabled(janelaDisponivel(e.janela));
-            const QString janela = e.janela;
-            QObject::connect(a, &QAction::triggered, a, [janela] { AbrirJanela(janela); });
+        } else if (e.janela) {
+            const ui::Janela janela = *e.janela;
+            a->setObjectName(u"mnuRel_"_s + nomeJanela(janela));
+            a->setProperty("janela", nomeJanela(janela));
+            a->setEnabled(janelaDisponivel(janela));
+            QObject::connect(a, &QAction::triggered, a, [janela] { ui::abrirJanela(janela); });
         }
     }
 }

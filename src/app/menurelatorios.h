@@ -2,11 +2,14 @@
 // The "&Relatórios" menu: which entry opens which report file, in the order
 // and with the submenus the user sees.
 
+#include "platform/ui/janelas.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QMainWindow;
 class QMenu;
@@ -18,10 +21,11 @@ struct EntradaRelatorio {
     QStringList submenus;       // path of submenus, outermost first; empty = the menu itself
     QString texto;              // the entry's text
     QString arquivo;            // report file in the database folder; empty for a window entry
-    QString janela;             // window opened instead of a report (frmOrcaProp, FrmDesAmp)
     bool visivel = true;        // hidden entries exist in the menu but are not shown
     bool submenuVisivel = true; // false when the entry's innermost submenu is hidden
     QString atalho;             // key sequence, e.g. "F6"
+    // The window opened instead of a report (the proposal, the figures).
+    std::optional<ui::Janela> janela;
 };
 
 // The report menu in order.
@@ -36,7 +40,8 @@ bool relatorioDaObra(const QString& arquivo);
 
 // Fills `menu` with the catalogue. A report entry calls `abrir` with its file
 // name (AbrirRelatorio when `abrir` is empty); a window entry opens its window
-// through AbrirJanela and stays disabled while that window is not available.
+// through ui::abrirJanela and stays disabled while that window is not
+// available.
 // Each action carries its file name in the property "arquivo" and, for window
 // entries, the window name in the property "janela".
 void preencherMenuRelatorios(QMenu* menu, std::function<void(const QString&)> abrir = {});

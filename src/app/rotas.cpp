@@ -15,9 +15,9 @@ namespace {
 
 using enum AposOperacao;
 
-constexpr std::array<const char16_t*, 10> kNomesComandos = {
-    u"salvar",    u"cancelar", u"incluir",  u"apagar",  u"alternar",
-    u"pesquisar", u"primeiro", u"anterior", u"proximo", u"ultimo",
+constexpr std::array<const char16_t*, kQuantidadeComandos> kNomesComandos = {
+    u"salvar",   u"cancelar", u"incluir", u"apagar", u"alternar", u"pesquisar",
+    u"primeiro", u"anterior", u"proximo", u"ultimo", u"inicio",
 };
 
 void informarGravacao(const QString& texto)

@@ -1,6 +1,7 @@
 #pragma once
-// The record commands of the main window (Gravar, Cancelar, Incluir, ...)
-// and how they reach the active child window: each window's entry in the
+// The record commands of the main window (Gravar, Cancelar, Incluir, ...),
+// and the home page of the browser, and how they reach the active child
+// window: each window's entry in the
 // table of windows (app/janelas.cpp) lists the commands it answers with the
 // method of its class that answers each, checked by the compiler. A command
 // the active window does not list does nothing and reports nothing.
@@ -26,9 +27,13 @@ enum class Comando {
     Anterior,
     Proximo,
     Ultimo,
+    // The browser's home page (toolbar button lvie); no menu entry sends it.
+    Inicio,
 };
+// How many commands there are (the last one plus one).
+inline constexpr int kQuantidadeComandos = static_cast<int>(Comando::Inicio) + 1;
 
-// The command's name ("salvar", "cancelar", ...), and back; names compare
+// The command's name ("salvar", "cancelar", ..., "inicio"), and back; names compare
 // case-sensitively.
 QString nomeComando(Comando c);
 std::optional<Comando> comandoPeloNome(const QString& nome);

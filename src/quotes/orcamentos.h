@@ -1,43 +1,38 @@
 #pragma once
 // The quote window Orcamentos: the header of a quote (tab "    Dados da
-// Obra"), its items (tab "Escolher Produtos para Calcular", grid grdPro) and
-// the calculate button. It answers the record commands of the main window by
+// Obra"), its items (tab "Escolher Produtos para Calcular": the item editor,
+// editoritens.h, over the calculate button) and its additional bars and
+// accessories (paineladicionais.h). It answers the record commands of the main window by
 // name (GravarVenda, Cancelar, Incluir, Excluir, Pesquisar, Alternar,
 // Primeiro, Anterior, Proximo, ultimo). All reading and writing goes through
 // the quote store (db/orcamentos.h) and the calculation (calc/calculo.h).
 //
 // Numbers are allocated by the save: the sale number shown for a new quote
 // is provisional until the save stores it; a new item carries a negative
-// provisional number until then. The pending items (added or changed and
-// not stored yet, every one shown in the grid) belong to the quote on
-// screen and are all written by the next save, in one transaction. Leaving
-// a quote with pending items or typed header edits asks whether to save
-// them; a cancelled variables dialog drops only the item it was opened for.
+// provisional number until then. The pending items of the item editor
+// belong to the quote on screen and are all written by the next save, with
+// the header, in one transaction. Leaving a quote with pending items or
+// typed header edits asks whether to save them.
 
 #include "calc/calculo.h"
 #include "db/orcamentos.h"
 #include "quotes/listavendas.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 
 namespace quotes {
 
+class BarraCalculo;
+class EditorItens;
 class FrmDesVidro;
 class ModeloItens;
 class PainelAdicionais;
@@ -53,10 +48,11 @@ public:
 
     bool inclusaoPendente() const { return inclusaoPendente_; }
     bool calculando() const { return calculando_; }
-    bool temItemPendente() const { return !pendentes_.isEmpty() || emEdicao_.has_value(); }
+    // An item typed and not stored yet, or one in the variables dialog.
+    bool temItemPendente() const;
     // The sale number of the quote shown (0 when none).
     qint64 vendaAtual() const;
-    ModeloItens* modeloItens() const { return itens_; }
+    ModeloItens* modeloItens() const;
     // The item-variables dialog while it is open.
     FrmDesVidro* dialogoVariaveis() const;
 
@@ -77,10 +73,6 @@ public Q_SLOTS:
     void Alternar();
     // "CALCULAR ESTA OBRA" (and Ctrl+C outside text fields).
     void Calcular();
-    // Item buttons: add (mode 1) / change (mode 2), delete.
-    void IncluirItem();
-    void AlterarItem();
-    void ExcluirItem();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -90,23 +82,12 @@ protected:
 private:
     using Consulta = ListaVendas::Consulta;
 
-    struct ItemPendente {
-        qint64 venda = 0; // the number on screen when it was captured
-        db::ItemVenda item;
-        std::optional<db::VariaveisPendentes> variaveis;
-    };
-
     // Unsaved edits of the quote on screen: asks "Deseja gravar as
     // alterações?". True when the caller may leave the quote (saved, none,
     // or dropped on Não); false on Cancelar or a failed save.
     bool confirmarAlteracoes();
     // Shows the tab that holds `w` and gives it the focus.
     void focar(QWidget* w);
-    // The item grid: the stored items of the quote on screen with the
-    // pending ones over them (new ones on top).
-    void mostrarItens();
-    // Keeps `p` as pending (replacing the pending entry of the same item).
-    void guardarPendente(const ItemPendente& p);
 
     void montarTela();
     QWidget* montarDados();
@@ -117,25 +98,12 @@ private:
     // The additional bars and accessories of the quote on screen.
     void carregarAdicionais();
     void CarregarClientes();
-    void CarregarProdutos();
-    void CarregarItens();
     void LimparOrcamento();
     void consultar(Consulta c);
     void escolherLista(int indice);
     void armazenar();
     void mover(int destino);
     void aviso(const QString& texto, const QString& titulo);
-    void ConferirItem(int modo);
-    void abrirVariaveis();
-    void aoFecharVariaveis(int resultado);
-    void produtoDigitado(const QString& texto);
-    void descricaoEscolhida(const QString& texto);
-    // A row of the item grid chosen: its item goes to the fields (the focus
-    // to the product box when `focar`; a row walked by keyboard keeps it).
-    void linhaEscolhida(const QModelIndex& indice, bool focar = true);
-    void mostrarProduto(const std::optional<db::ProdutoLista>& p);
-    void formatarMedida(QLineEdit* caixa);
-    void formatarQtde();
     void aposCalculo();
     bool dataValida() const;
     QFrame* fraGrid_ = nullptr;
@@ -152,11 +120,7 @@ private:
     bool maoObraEditada_ = false;
     bool ativacaoConectada_ = false;
     QString chaveAnterior_;
-    QList<ItemPendente> pendentes_;        // in the order they were typed
-    std::optional<ItemPendente> emEdicao_; // the item of the open variables dialog
-    qint64 provisorio_ = 0;                // last provisional number of a new item
     bool preenchendoGrade_ = false;
-    bool escolhendoItem_ = false;
     QList<calc::BarraDigitada> barrasDigitadas_;
 
     QTabWidget* fraCampos_ = nullptr;
@@ -173,33 +137,13 @@ private:
     QComboBox* cboArmazenar_ = nullptr;
     QPushButton* cmdArmazenar_ = nullptr;
 
-    QComboBox* cboDescricao_ = nullptr;
-    QComboBox* cboProduto_ = nullptr;
-    QLineEdit* txtLargura_ = nullptr;
-    QLineEdit* txtAltura_ = nullptr;
-    QLineEdit* txtQtde_ = nullptr;
-    QLineEdit* txtA_ = nullptr;
-    QLineEdit* txtB_ = nullptr;
-    QLineEdit* txtLocalizacao_ = nullptr;
-    QComboBox* CboCorF_ = nullptr;
-    QComboBox* cboVidro_ = nullptr;
-    QCheckBox* FERRAGE_ = nullptr;
-    QLineEdit* txtAjuda_ = nullptr;
-    QLabel* picProduto_ = nullptr;
-    QPushButton* cmdIncluir_ = nullptr;
-    QPushButton* cmdAlterar_ = nullptr;
-    QPushButton* cmdExcluir2_ = nullptr;
-    QPushButton* cmdCalcular_ = nullptr;
-    QTableView* grdPro_ = nullptr;
-    ModeloItens* itens_ = nullptr;
-    QProgressBar* bar_ = nullptr;
-    QLabel* BarL_ = nullptr;
+    EditorItens* editor_ = nullptr;
+    BarraCalculo* barra_ = nullptr;
 
     PainelAdicionais* painel_ = nullptr;
 
     QTableView* DBGrid3_ = nullptr;
     QStandardItemModel* modeloGrade_ = nullptr;
-    QPointer<FrmDesVidro> dialogo_;
 };
 
 } // namespace quotes

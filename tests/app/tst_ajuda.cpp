@@ -188,12 +188,12 @@ private Q_SLOTS:
         QVERIFY(!app::pedidoAjuda());
         w->navegar(QUrl(u"b.html"_s));
         // Another window becomes active, then the browser again: the page stays.
-        QWidget* avisos = principal.AbrirJanela(u"Avisos"_s);
+        QWidget* avisos = principal.abrirJanela(ui::Janela::Avisos);
         QVERIFY(avisos);
-        principal.AbrirJanela(u"frmBrowser"_s);
+        principal.abrirJanela(ui::Janela::Browser);
         QCOMPARE(w->windowTitle(), u"Página B"_s);
         // F1 while another window is active: back to the start page.
-        principal.AbrirJanela(u"Avisos"_s);
+        principal.abrirJanela(ui::Janela::Avisos);
         principal.findChild<QAction*>(u"mnuAjOnLine"_s)->trigger();
         QCOMPARE(principal.janelaAberta(u"frmBrowser"_s), w);
         QCOMPARE(w->windowTitle(), u"Ajuda do KORVALD"_s);

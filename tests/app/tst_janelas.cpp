@@ -9,6 +9,7 @@
 #include "platform/ui/dialogos.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -53,12 +54,24 @@ private Q_SLOTS:
         QVERIFY(!app::janelaDisponivel(nome));
     }
 
-    // The report menu opens windows by name: each is in the table.
+    // The report menu's window entries carry the window's name, and only
+    // they do.
     void janelasDoMenuDeRelatorios()
     {
-        for (const app::EntradaRelatorio& e : app::catalogoRelatorios())
-            if (!e.janela.isEmpty())
-                QVERIFY2(app::janelaPeloNome(e.janela), qPrintable(e.janela));
+        QMainWindow principal;
+        QMenu* menu = app::montarMenuRelatorios(&principal, [](const QString&) {});
+        int janelas = 0;
+        for (const app::EntradaRelatorio& e : app::catalogoRelatorios()) {
+            if (!e.janela)
+                continue;
+            ++janelas;
+            const QString nome = app::nomeJanela(*e.janela);
+            auto* a = menu->findChild<QAction*>(u"mnuRel_"_s + nome);
+            QVERIFY2(a, qPrintable(nome));
+            QCOMPARE(a->property("janela").toString(), nome);
+            QVERIFY(e.arquivo.isEmpty());
+        }
+        QCOMPARE(janelas, 2);
     }
 
     // Each menu entry and button of the table is in the main window, in the

@@ -231,13 +231,15 @@ private Q_SLOTS:
         QCOMPARE(roteiro.esperas, 0); // the hourglass was put back
 
         // A window that is not available opens nothing.
-        QCOMPARE(w.AbrirJanela(u"frmPerfis"_s), nullptr);
+        QCOMPARE(w.abrirJanela(ui::Janela::Perfis), nullptr);
+        // Nor does a name the table of windows does not have.
+        QCOMPARE(w.AbrirJanela(u"Orcamento"_s), nullptr);
         QCOMPARE(w.areaMdi()->subWindowList().size(), 1);
 
         // Closed, it is made anew on the next opening.
         sub->close();
         QTRY_VERIFY(primeira.isNull());
-        QVERIFY(w.AbrirJanela(u"Orcamentos"_s));
+        QVERIFY(w.abrirJanela(ui::Janela::Orcamentos));
         QCOMPARE(w.areaMdi()->subWindowList().size(), 1);
     }
 
@@ -258,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(sobras->chamadas, (QStringList{u"Proximo"_s, u"Alternar"_s}));
         QVERIFY(clientes->chamadas.isEmpty());
 
-        w.AbrirJanela(u"frmClientes"_s);
+        w.abrirJanela(ui::Janela::Clientes);
         acao(&w, u"lvSalvar"_s)->trigger();
         QCOMPARE(clientes->chamadas, QStringList{u"Gravar"_s});
         QCOMPARE(roteiro.textos(), QStringList{u"Salvo com sucesso!"_s});
@@ -295,8 +297,8 @@ private Q_SLOTS:
         registrarFalsa(u"frmSobras"_s);
         app::mdiPrincipal w;
         w.show();
-        w.AbrirJanela(u"frmSobras"_s);
-        w.AbrirJanela(u"frmClientes"_s);
+        w.abrirJanela(ui::Janela::Sobras);
+        w.abrirJanela(ui::Janela::Clientes);
         QPointer<JanelaFalsa> clientes = g_ultima;
         clientes->pendente = true;
         QVERIFY(!w.close());
@@ -464,8 +466,8 @@ private Q_SLOTS:
         app::mdiPrincipal w;
         w.resize(1000, 800);
         w.show();
-        w.AbrirJanela(u"frmClientes"_s);
-        w.AbrirJanela(u"frmSobras"_s);
+        w.abrirJanela(ui::Janela::Clientes);
+        w.abrirJanela(ui::Janela::Sobras);
         const auto subs = w.areaMdi()->subWindowList();
         acao(&w, u"mnuJanVertical"_s)->trigger();
         QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());

@@ -69,6 +69,10 @@ private Q_SLOTS:
         QTest::newRow("browser proximo")
             << u"proximo"_s << u"frmBrowser"_s << u"forward"_s << false;
         QTest::newRow("browser ultimo") << u"ultimo"_s << u"frmBrowser"_s << u"forward"_s << false;
+        QTest::newRow("browser inicio: home page")
+            << u"inicio"_s << u"frmBrowser"_s << u"home"_s << false;
+        QTest::newRow("inicio clientes: not listed")
+            << u"inicio"_s << u"frmClientes"_s << QString() << false;
         QTest::newRow("browser salvar: not listed")
             << u"salvar"_s << u"frmBrowser"_s << QString() << false;
         QTest::newRow("browser alternar: not listed")
@@ -131,7 +135,7 @@ private Q_SLOTS:
     // Every command's name leads back to it.
     void nomesDosComandos()
     {
-        for (int i = 0; i <= static_cast<int>(app::Comando::Ultimo); ++i) {
+        for (int i = 0; i < app::kQuantidadeComandos; ++i) {
             const auto c = static_cast<app::Comando>(i);
             QCOMPARE(app::comandoPeloNome(app::nomeComando(c)), std::optional(c));
         }

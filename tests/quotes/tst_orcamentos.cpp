@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/orcamentos.h"
 #include "platform/ui/dialogos.h"
+#include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/frmlocalizar.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,6 +100,22 @@ QString texto(QWidget* w, const QString& nome)
         return e->text();
     return achar<QComboBox>(w, nome)->currentText();
 }
+
+// The main window as the quote window sees it: records what it is asked to
+// open and holds the cost detail given.
+struct NavegadorFalso : ui::Navegador {
+    QList<ui::Janela> abertas;
+    QPointer<QWidget> custos;
+    QWidget* abrirJanela(ui::Janela janela) override
+    {
+        abertas << janela;
+        return nullptr;
+    }
+    QWidget* janelaAberta(ui::Janela janela) const override
+    {
+        return janela == ui::Janela::CustoDetalhe ? custos.data() : nullptr;
+    }
+};
 
 } // namespace
 
@@ -636,6 +654,38 @@ private Q_SLOTS:
             0);
         QVERIFY(!o.isVisible()); // the window closes after a calculation
         QVERIFY(o.isEnabled());
+    }
+
+    // After a calculation in the main window the proposal opens, then the
+    // cost detail (last, so that it has the focus); a cost detail still
+    // minimised then is closed first so that it opens anew.
+    void aposCalcularAbreAPropostaEOsCustos()
+    {
+        venda(1);
+        QMdiArea area;
+        auto* o = new Orcamentos;
+        QMdiSubWindow* subOrc = area.addSubWindow(o);
+        area.resize(1000, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(subOrc);
+        // The cost detail where closing the quote window does not restore it.
+        QMdiArea areaCustos;
+        auto* custos = new QWidget;
+        QPointer<QMdiSubWindow> subCustos = areaCustos.addSubWindow(custos);
+        subCustos->setAttribute(Qt::WA_DeleteOnClose);
+        areaCustos.show();
+        subCustos->showMinimized();
+        NavegadorFalso navegador;
+        navegador.custos = custos;
+        ui::definirNavegador(&navegador);
+        achar<QPushButton>(o, u"cmdCalcular"_s)->click();
+        ui::definirNavegador(nullptr);
+        QVERIFY2(dialogos_->mensagens.isEmpty(), qPrintable(dialogos_->textos().join(u" / "_s)));
+        QCOMPARE(navegador.abertas,
+                 (QList<ui::Janela>{ui::Janela::OrcaProp, ui::Janela::CustoDetalhe}));
+        QVERIFY(!subOrc->isVisible());
+        QTRY_VERIFY(subCustos.isNull());
     }
 
     // Coming back to the window keeps what is typed and refreshes the lists.

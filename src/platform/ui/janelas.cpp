@@ -20,4 +20,9 @@ QWidget* abrirJanela(Janela janela)
     return g_navegador ? g_navegador->abrirJanela(janela) : nullptr;
 }
 
+QWidget* janelaAberta(Janela janela)
+{
+    return g_navegador ? g_navegador->janelaAberta(janela) : nullptr;
+}
+
 } // namespace ui

@@ -42,6 +42,8 @@ public:
     // Opens (or restores) the window and focuses it; nullptr when it cannot
     // be made.
     virtual QWidget* abrirJanela(Janela janela) = 0;
+    // The window when it is open (minimised too); nullptr otherwise.
+    virtual QWidget* janelaAberta(Janela janela) const = 0;
 };
 
 // Installs the main window (nullptr removes it).
@@ -50,5 +52,7 @@ Navegador* navegador();
 
 // Opens `janela` through the main window; nullptr when there is none.
 QWidget* abrirJanela(Janela janela);
+// `janela` when the main window holds it open; nullptr otherwise.
+QWidget* janelaAberta(Janela janela);
 
 } // namespace ui
