@@ -348,10 +348,11 @@ void BM_floor_sqlite(benchmark::State& state)
 // --gerar-banco=ARQUIVO --itens=N: the generated job in a new database file.
 int gerarBanco(const QString& arquivo, int itens)
 {
-    QString erro;
-    if (!db::criarArquivoBanco(arquivo, nullptr, &erro) ||
-        !db::ConexaoBanco::abrir(arquivo, &erro) ||
-        !obragerada::gerar(db::ConexaoBanco::banco(), itens, &erro)) {
+    db::Resultado feito = db::criarArquivoBanco(arquivo, nullptr);
+    if (feito)
+        feito = db::ConexaoBanco::abrir(arquivo);
+    QString erro = feito.mensagem();
+    if (!feito || !obragerada::gerar(db::ConexaoBanco::banco(), itens, &erro)) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return 1;
     }

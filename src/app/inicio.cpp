@@ -61,24 +61,24 @@ void avisoBanco(const QString& texto, ui::Icone icone)
 
 // Opens the database. A server that refuses for want of a password gets it
 // asked here (hidden while typed, kept in memory only, never written to
-// KORVALD.ini). False with an empty *erro when the user gives up asking.
-bool abrirPedindoSenha(const QString& endereco, QString* erro)
+// KORVALD.ini). A failure of motivo kSenhaNaoDada when the user gives up
+// asking.
+constexpr int kSenhaNaoDada = 1;
+db::Resultado abrirPedindoSenha(const QString& endereco)
 {
     for (int tentativa = 0;; ++tentativa) {
-        if (db::ConexaoBanco::abrir(endereco, erro))
-            return true;
-        if (!db::ehEnderecoServidor(endereco) || !db::erroDeSenha(*erro) || tentativa >= 3)
-            return false;
+        db::Resultado aberto = db::ConexaoBanco::abrir(endereco);
+        if (aberto || !db::ehEnderecoServidor(endereco) || !db::erroDeSenha(aberto.mensagem()) ||
+            tentativa >= 3)
+            return aberto;
         ui::CursorNormal();
         const std::optional<QString> senha = ui::dialogos().senha(
             (tentativa == 0 ? QString() : QStringLiteral("A senha não foi aceita. ")) +
                 u"Digite a senha de " + db::usuarioDoServidor(endereco) + u" para abrir o banco " +
                 db::enderecoParaMensagem(endereco) + u':',
             QString::fromUtf16(mensagens::kTituloBanco));
-        if (!senha || senha->isEmpty()) {
-            erro->clear();
-            return false;
-        }
+        if (!senha || senha->isEmpty())
+            return db::Resultado::falha(aberto.mensagem(), kSenhaNaoDada);
         db::definirSenhaServidor(*senha);
         ui::CursorEspera();
     }
@@ -136,12 +136,11 @@ bool CriarBancoNovo()
                                                   QString::fromUtf16(mensagens::kTituloNovoBanco),
                                                   ui::Botoes::SimNao) == ui::Resposta::Sim;
         ui::CursorEspera();
-        QString erro;
-        const bool criado =
-            db::criarArquivoBanco(nome, demo ? &demo::preencherDemo : nullptr, &erro);
+        const db::Resultado criado =
+            db::criarArquivoBanco(nome, demo ? &demo::preencherDemo : nullptr);
         ui::CursorNormal();
         if (!criado) {
-            ui::dialogos().mensagem(erro, ui::Icone::Erro,
+            ui::dialogos().mensagem(criado.mensagem(), ui::Icone::Erro,
                                     QString::fromUtf16(mensagens::kTituloNovoBanco));
             continue;
         }
@@ -172,15 +171,12 @@ bool localizarBanco()
                 return false;
             EscolherBanco();
         }
-        QString erro;
-        if (abrirPedindoSenha(files::caminhoBanco(), &erro))
+        const db::Resultado aberto = abrirPedindoSenha(files::caminhoBanco());
+        if (aberto)
             return true;
-        if (erro.isEmpty() && db::ehEnderecoServidor(files::caminhoBanco()))
+        if (aberto.motivo() == kSenhaNaoDada)
             return false; // the password was not given
-        avisoBanco(erro.isEmpty()
-                       ? QStringLiteral("O arquivo escolhido não é um banco de dados do KORVALD.")
-                       : erro,
-                   ui::Icone::Aviso);
+        avisoBanco(aberto.mensagem(), ui::Icone::Aviso);
         if (!EscolherBanco())
             return false;
     }
@@ -191,26 +187,23 @@ QString caminhoBancoDemo()
     return QDir(files::pastaPrograma()).filePath(QStringLiteral("demo/korvald-demo.db"));
 }
 
-bool prepararDemo(QString* erro)
+db::Resultado prepararDemo()
 {
     const QString ini = files::arquivoConfiguracao();
     const QString demo = caminhoBancoDemo();
     if (QFileInfo::exists(ini)) {
         const QString atual = files::lerPerfil(ini, secaoBanco(), chaveCaminho());
         if (QFileInfo(atual) != QFileInfo(demo) || QFileInfo::exists(demo))
-            return true;
+            return {};
     }
     if (!QFileInfo::exists(demo)) {
         QDir().mkpath(QFileInfo(demo).absolutePath());
-        if (!db::criarArquivoBanco(demo, &demo::preencherDemo, erro))
-            return false;
+        if (db::Resultado r = db::criarArquivoBanco(demo, &demo::preencherDemo); !r)
+            return r;
     }
-    if (!QFileInfo::exists(ini) && !files::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível gravar ") + ini + u'.';
-        return false;
-    }
-    return true;
+    if (!QFileInfo::exists(ini) && !files::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo))
+        return db::Resultado::falha(QStringLiteral("Não foi possível gravar ") + ini + u'.');
+    return {};
 }
 
 int Main(QApplication& aplicacao, const QStringList& argumentos)
@@ -228,9 +221,8 @@ int Main(QApplication& aplicacao, const QStringList& argumentos)
 
     if (argumentos.contains(QStringLiteral("--demo")) ||
         qEnvironmentVariable("KORVALD_DEMO") == u"1") {
-        QString erro;
-        if (!prepararDemo(&erro))
-            std::fprintf(stderr, "korvald: %s\n", qPrintable(erro));
+        if (const db::Resultado r = prepararDemo(); !r)
+            std::fprintf(stderr, "korvald: %s\n", qPrintable(r.mensagem()));
     }
 
     // Splash load and activation.

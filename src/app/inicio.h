@@ -4,6 +4,8 @@
 // database when none is known or the known one is missing or unusable, and
 // opens it as the shared connection.
 
+#include "db/resultado.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -72,8 +74,8 @@ bool EscolherBanco();
 // creates the demo database in the program folder's "demo/korvald-demo.db"
 // (unless it exists) and a settings file pointing at it. When the settings
 // file points at that demo database and it was deleted, it is made again.
-// Anything else is left alone. False with *erro when the demo cannot be made.
-bool prepararDemo(QString* erro = nullptr);
+// Anything else is left alone. Fails when the demo cannot be made.
+[[nodiscard]] db::Resultado prepararDemo();
 // Where prepararDemo puts the demo database.
 QString caminhoBancoDemo();
 

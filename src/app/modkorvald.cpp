@@ -37,38 +37,28 @@ QWidget* AbrirJanela(const QString& nome)
     return principal ? principal->AbrirJanela(nome) : nullptr;
 }
 
-bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave, const QVariant& chave,
-                          const QString& coluna, const QString& arquivo, QString* erro)
+db::Resultado GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
+                                   const QVariant& chave, const QString& coluna,
+                                   const QString& arquivo)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível ler o arquivo ") + arquivo + u'.';
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return db::Resultado::falha(QStringLiteral("Não foi possível ler o arquivo ") + arquivo +
+                                    u'.');
     const QByteArray conteudo = f.readAll();
     const QString sql = QStringLiteral("UPDATE ") + db::id(tabela) + QStringLiteral(" SET ") +
                         db::id(coluna) + QStringLiteral(" = ? WHERE ") + db::id(colunaChave) +
                         QStringLiteral(" = ?");
     QSqlQuery q(db::ConexaoBanco::banco());
-    if (!q.prepare(sql)) {
-        if (erro)
-            *erro = q.lastError().text();
-        return false;
-    }
+    if (!q.prepare(sql))
+        return db::Resultado::falha(q.lastError().text());
     q.addBindValue(conteudo);
     q.addBindValue(chave);
-    if (!q.exec()) {
-        if (erro)
-            *erro = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() == 0) {
-        if (erro)
-            *erro = QStringLiteral("O registro não foi encontrado.");
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return db::Resultado::falha(q.lastError().text());
+    if (q.numRowsAffected() == 0)
+        return db::Resultado::falha(QStringLiteral("O registro não foi encontrado."));
+    return {};
 }
 
 } // namespace app

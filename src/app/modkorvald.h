@@ -3,6 +3,7 @@
 // routines every window uses. Windows of the app layer include this one
 // header; lower layers use the headers it gathers.
 
+#include "db/resultado.h"
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
@@ -45,9 +46,10 @@ QWidget* AbrirJanela(const QString& nome);
 
 // Stores the whole content of `arquivo` in the picture column `coluna` of the
 // row of `tabela` whose `colunaChave` equals `chave`, on the shared
-// connection. Table and column names come from the schema. False with *erro
-// (Portuguese) when the file cannot be read or the row cannot be written.
-bool GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave, const QVariant& chave,
-                          const QString& coluna, const QString& arquivo, QString* erro = nullptr);
+// connection. Table and column names come from the schema. Fails (message in
+// Portuguese) when the file cannot be read or the row cannot be written.
+[[nodiscard]] db::Resultado GravarArquivoNoCampo(const QString& tabela, const QString& colunaChave,
+                                                 const QVariant& chave, const QString& coluna,
+                                                 const QString& arquivo);
 
 } // namespace app

@@ -157,8 +157,9 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     QVariantHash fontes = parametros;
     const QString nomePdf = fontes.take(u"nomepdf"_s).toString();
     auto r = std::make_unique<report::Relatorio>();
-    QString erro;
-    const bool ok = r->carregar(caminho, &erro) && executar(*r, fontes, &erro);
+    db::Resultado ok = r->carregar(caminho);
+    if (ok)
+        ok = executar(*r, fontes);
     if (fecharDepois_) {
         fecharDepois_ = false;
         limpar();
@@ -168,7 +169,7 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     }
     if (!ok) {
         limpar();
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
+        ui::dialogos().mensagem(ok.mensagem(), ui::Icone::Erro, u"Erro"_s);
         return false;
     }
     relatorio_ = std::move(r);
@@ -186,7 +187,7 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     return true;
 }
 
-bool frmRelatorios::executar(report::Relatorio& r, const QVariantHash& parametros, QString* erro)
+db::Resultado frmRelatorios::executar(report::Relatorio& r, const QVariantHash& parametros)
 {
     report::Cancelamento cancelamento;
     cancelamento_ = &cancelamento;
@@ -194,13 +195,11 @@ bool frmRelatorios::executar(report::Relatorio& r, const QVariantHash& parametro
     cmdCancelar_->setEnabled(true);
     for (QAction* a : std::as_const(acoesRelatorio_))
         a->setEnabled(false);
-    bool ok = false;
-    QString falha;
+    db::Resultado ok;
     const QSqlDatabase banco = db::ConexaoBanco::banco();
-    std::unique_ptr<QThread> tarefa(
-        QThread::create([&r, &ok, &falha, &cancelamento, banco, parametros] {
-            ok = r.executar(banco, parametros, &falha, &cancelamento);
-        }));
+    std::unique_ptr<QThread> tarefa(QThread::create([&r, &ok, &cancelamento, banco, parametros] {
+        ok = r.executar(banco, parametros, &cancelamento);
+    }));
     QEventLoop laco;
     connect(tarefa.get(), &QThread::finished, &laco, &QEventLoop::quit, Qt::QueuedConnection);
     // A cancel that came between two statements finds none to interrupt:
@@ -219,8 +218,6 @@ bool frmRelatorios::executar(report::Relatorio& r, const QVariantHash& parametro
     cancelamento_ = nullptr;
     pnlExecutando_->hide();
     atualizarEstado();
-    if (erro)
-        *erro = falha;
     return ok;
 }
 
@@ -258,9 +255,8 @@ void frmRelatorios::pintar(QPrinter* impressora)
 {
     if (!relatorio_)
         return;
-    QString erro;
-    if (relatorio_->pintar(impressora, &erro) == 0 && !erro.isEmpty())
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Erro"_s);
+    if (const db::ResultadoDe<int> r = relatorio_->pintar(impressora); !r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, u"Erro"_s);
 }
 
 int frmRelatorios::paginas() const
@@ -334,9 +330,8 @@ void frmRelatorios::imprimir()
     QPrintDialog dialogo(&impressora, this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    QString erro;
-    if (relatorio_->pintar(&impressora, &erro) == 0)
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Impressão"_s);
+    if (const db::ResultadoDe<int> r = relatorio_->pintar(&impressora); !r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, u"Impressão"_s);
 }
 
 void frmRelatorios::exportarPdf()
@@ -357,11 +352,10 @@ void frmRelatorios::exportarPdf()
         return;
     }
     ui::dialogos().cursorEspera();
-    QString erro;
-    const bool ok = relatorio_->exportarPdf(destino, &erro);
+    const db::Resultado r = relatorio_->exportarPdf(destino);
     ui::dialogos().cursorNormal();
-    if (!ok)
-        ui::dialogos().mensagem(erro, ui::Icone::Erro, u"Exportar para PDF"_s);
+    if (!r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, u"Exportar para PDF"_s);
 }
 
 QString pastaRelatorios()
@@ -384,10 +378,17 @@ void AbrirRelatorio(const QString& arquivo, const QVariantHash& parametros)
 {
     // A report of the last calculated job has nothing to print before the
     // first calculation: say so instead of printing an empty page.
-    if (relatorioDaObra(arquivo) && db::ultimaVendaCalculada(db::ConexaoBanco::banco()).isEmpty()) {
-        ui::dialogos().mensagem(QString::fromUtf16(kNenhumaObraCalculada), ui::Icone::Informacao,
-                                u"Impressão"_s, ui::Botoes::Ok);
-        return;
+    if (relatorioDaObra(arquivo)) {
+        const db::ResultadoDe<QString> venda = db::ultimaVendaCalculada(db::ConexaoBanco::banco());
+        if (!venda) {
+            ui::dialogos().mensagem(venda.mensagem(), ui::Icone::Erro, u"Erro"_s);
+            return;
+        }
+        if (venda->isEmpty()) {
+            ui::dialogos().mensagem(QString::fromUtf16(kNenhumaObraCalculada),
+                                    ui::Icone::Informacao, u"Impressão"_s, ui::Botoes::Ok);
+            return;
+        }
     }
     ui::dialogos().cursorEspera();
     if (!janelaDisponivel(ui::Janela::Relatorios))

@@ -68,7 +68,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    bool executar(report::Relatorio& r, const QVariantHash& parametros, QString* erro);
+    db::Resultado executar(report::Relatorio& r, const QVariantHash& parametros);
     void pintar(QPrinter* impressora);
     void limpar();
     void atualizarEstado();

@@ -314,18 +314,20 @@ db::ResultadoDe<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda)
 {
     if (!banco.isValid())
         banco = db::ConexaoBanco::banco();
-    QString e;
-    QSqlQuery q =
+    db::ResultadoDe<QSqlQuery> lida =
         db::consultar(banco,
                       u"SELECT "_s + db::id(u"cliente vendas") + u", "_s + db::id(u"nome cliente") +
                           u", "_s + db::id(u"obra") + u", "_s + db::id(u"txtnvenda") + u", "_s +
                           db::id(u"tipo pintura") + u", "_s + db::id(u"mao obra porcent") +
                           u", "_s + db::id(u"mao obra reais") + u" FROM "_s + db::id(u"vendas") +
                           u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
-                      {venda}, &e);
-    if (!q.isActive() || !q.next())
-        return db::Resultado::falha(
-            e.isEmpty() ? u"Orçamento "_s + QString::number(venda) + u" não encontrado."_s : e);
+                      {venda});
+    if (!lida)
+        return lida.estado();
+    QSqlQuery& q = *lida;
+    if (!q.next())
+        return db::Resultado::falha(u"Orçamento "_s + QString::number(venda) +
+                                    u" não encontrado."_s);
     PedidoCalculo p;
     p.numeroVenda = venda;
     p.chaveVenda = venda;
@@ -337,13 +339,15 @@ db::ResultadoDe<PedidoCalculo> pedidoDaVenda(QSqlDatabase banco, qint64 venda)
     p.maoObraReais = Dinheiro::deDouble(duasCasas(q.value(6).toDouble()));
     if (!q.value(4).isNull()) {
         // A finish that is not in the finish prices is no finish chosen.
-        QSqlQuery c = db::consultar(banco,
-                                    u"SELECT "_s + db::id(u"seq") + u" FROM "_s +
-                                        db::id(u"precos anodizacao") + u" WHERE "_s +
-                                        db::id(u"seq") + u" = ?"_s,
-                                    {q.value(4)}, &e);
-        if (c.next())
-            p.acabamento = c.value(0).toLongLong();
+        db::ResultadoDe<QSqlQuery> c = db::consultar(banco,
+                                                     u"SELECT "_s + db::id(u"seq") + u" FROM "_s +
+                                                         db::id(u"precos anodizacao") +
+                                                         u" WHERE "_s + db::id(u"seq") + u" = ?"_s,
+                                                     {q.value(4)});
+        if (!c)
+            return c.estado();
+        if (c->next())
+            p.acabamento = c->value(0).toLongLong();
     }
     return p;
 }
@@ -414,16 +418,17 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
         return r;
     }
     {
-        QString erro;
-        const QVariant n = db::escalar(banco,
-                                       u"SELECT COUNT(*) FROM "_s + db::id(u"vendas") +
-                                           u" WHERE "_s + db::id(u"sequencia vendas") + u" = ?"_s,
-                                       {pedido.chaveVenda}, &erro);
-        if (!erro.isEmpty()) {
-            r.mensagens.append({u"Não foi possível ler o orçamento: "_s + erro, Icone::Erro, {}});
+        const db::ResultadoDe<QVariant> n =
+            db::escalar(banco,
+                        u"SELECT COUNT(*) FROM "_s + db::id(u"vendas") + u" WHERE "_s +
+                            db::id(u"sequencia vendas") + u" = ?"_s,
+                        {pedido.chaveVenda});
+        if (!n) {
+            r.mensagens.append(
+                {u"Não foi possível ler o orçamento: "_s + n.mensagem(), Icone::Erro, {}});
             return r;
         }
-        if (n.toLongLong() == 0)
+        if (n->toLongLong() == 0)
             return r; // no quote row: ends without a message
     }
 
@@ -471,9 +476,11 @@ ResultadoCalculo calcularObra(const PedidoCalculo& pedido, const Progresso& prog
 
     // Made before the writing, which lets the lists go.
     ResumoCalculo resumo = resumoDoTrabalho(t);
-    const db::Resultado gravado = gravarTrabalho(banco, t);
-    QString erro = gravado.mensagem();
-    if (!gravado || !tr.confirmar(&erro)) {
+    db::Resultado gravado = gravarTrabalho(banco, t);
+    if (gravado)
+        gravado = tr.confirmar();
+    if (!gravado) {
+        const QString erro = gravado.mensagem();
         qCWarning(lcCalc) << "calculation not written:" << erro;
         t.mensagens.append(
             {u"Não foi possível gravar o cálculo da obra. Nada foi alterado.\n"_s + erro,

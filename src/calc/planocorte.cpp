@@ -321,15 +321,15 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 }
 
 // The optimised plan of one profile; nullopt when it cannot be made (a count
-// that is not whole, a piece that fits no stock, or input beyond the plan's
-// limits: then *erro says which). Without `detalhe` only the
+// that is not whole, a piece that fits no stock); a failure when the input is
+// beyond the plan's limits, saying which. Without `detalhe` only the
 // rows' bars, the stock after the cutting and the figures are made (the plan
 // serves only as the other plan of the comparison): no report rows, no
 // diagram.
-std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
-                                   const Catalogo& cat, const ConfiguracaoCorte& c,
-                                   Relogio::time_point prazo, double* limite, bool detalhe,
-                                   QString* erro, bool curto, const std::atomic<bool>* parar)
+db::ResultadoDe<std::optional<Resultado>>
+otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
+          const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
+          bool curto, const std::atomic<bool>* parar)
 {
     Resultado r;
     r.linhas = linhas;
@@ -343,7 +343,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     std::vector<double> tamanhos;
     for (const ProdutoVenda& p : linhas) {
         if (p.qtde != std::floor(p.qtde))
-            return std::nullopt;
+            return std::optional<Resultado>();
         if (std::find(tamanhos.begin(), tamanhos.end(), p.tmbarra) == tamanhos.end())
             tamanhos.push_back(p.tmbarra);
     }
@@ -377,11 +377,10 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
         par.parar = parar;
         const corte::Plano plano = corte::otimizar(pedidos, disp, T, par);
         if (!plano.erro.isEmpty()) {
-            *erro = plano.erro;
-            return std::nullopt;
+            return db::Resultado::falha(plano.erro);
         }
         if (!plano.semLugar.isEmpty())
-            return std::nullopt;
+            return std::optional<Resultado>();
         *limite += plano.limiteInferior;
 
         // Stock lengths grouped into identical patterns for the report rows.
@@ -502,7 +501,7 @@ std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QLis
     r.estoque.append(novas);
     r.diagrama = diagrama;
     figuras(r, r.linhas, estoque, perfil);
-    return r;
+    return std::optional<Resultado>(std::move(r));
 }
 
 // The profiles of the job in cutting order, with their rows and stock.
@@ -637,17 +636,19 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         const auto agora = Relogio::now();
         const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
                                        : Relogio::duration::zero();
-        QString erro;
-        p.otimo = otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado, &erro);
-        if (!erro.isEmpty()) {
+        db::ResultadoDe<std::optional<Resultado>> otimo =
+            otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
+        if (!otimo) {
             // Input the plan cannot hold: the calculation stops, as on a
             // piece longer than its bar.
             t.mensagens.append({u"O perfil "_s + linhas.first().perfil +
-                                    u" não pode ser cortado pelo plano otimizado: "_s + erro,
+                                    u" não pode ser cortado pelo plano otimizado: "_s +
+                                    otimo.mensagem(),
                                 Icone::Nenhum,
                                 {}});
             return false;
         }
+        p.otimo = std::move(*otimo);
         if (!p.otimo)
             p.limite = 0;
     }

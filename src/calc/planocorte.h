@@ -114,7 +114,8 @@ struct ComparacaoCorte {
     double barrasOutro = 0, quilosOutro = 0, desperdicioOutro = 0;
     QList<ResumoCorte> perfis;
 };
-std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco = QSqlDatabase());
+db::ResultadoDe<std::optional<ComparacaoCorte>>
+lerComparacaoCorte(QSqlDatabase banco = QSqlDatabase());
 
 // The same totals from an in-memory list.
 ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis);

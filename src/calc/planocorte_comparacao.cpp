@@ -156,11 +156,14 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
             l.tmbarra = p.tmbarra;
         }
         Comparado x;
-        QString erro;
-        x.otimo = otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite,
-                            false, &erro, curto, parar);
-        if (!erro.isEmpty())
-            qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil << "sem comparação:" << erro;
+        db::ResultadoDe<std::optional<Resultado>> otimo =
+            otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite, false,
+                      curto, parar);
+        if (!otimo)
+            qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil
+                               << "sem comparação:" << otimo.mensagem();
+        else
+            x.otimo = std::move(*otimo);
         if (!x.otimo) {
             x.limite = 0;
         } else {

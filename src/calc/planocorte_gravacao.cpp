@@ -43,8 +43,11 @@ db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
         QStringList cs;
         for (const char16_t* c : colunas)
             cs << QString::fromUtf16(c);
-        return db::executar(banco, u"DELETE FROM "_s + db::id(tabela), {}, erro) &&
-               db::inserirTodas(banco, tabela, cs, lista, linha, erro);
+        if (const db::Resultado r = db::executar(banco, u"DELETE FROM "_s + db::id(tabela)); !r) {
+            *erro = r.mensagem();
+            return false;
+        }
+        return db::inserirTodas(banco, tabela, cs, lista, linha, erro);
     };
     return substituir(u"relcorte",
                       {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",
@@ -119,18 +122,18 @@ ComparacaoCorte somarComparacao(const QList<ResumoCorte>& perfis)
     return c;
 }
 
-std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
+db::ResultadoDe<std::optional<ComparacaoCorte>> lerComparacaoCorte(QSqlDatabase banco)
 {
     if (!banco.isValid())
         banco = db::ConexaoBanco::banco();
-    QString erro;
     QStringList cs;
     for (const char16_t* n : kColunasResumoCorte)
         cs << db::id(QString::fromUtf16(n));
-    QSqlQuery q = db::consultar(
-        banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"), {}, &erro);
-    if (!erro.isEmpty() || !q.isActive())
-        return std::nullopt;
+    db::ResultadoDe<QSqlQuery> lida = db::consultar(
+        banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(u"resumocorte"));
+    if (!lida)
+        return lida.estado();
+    QSqlQuery& q = *lida;
     QList<ResumoCorte> perfis;
     while (q.next()) {
         ResumoCorte r;
@@ -150,8 +153,8 @@ std::optional<ComparacaoCorte> lerComparacaoCorte(QSqlDatabase banco)
         perfis.append(r);
     }
     if (perfis.isEmpty())
-        return std::nullopt;
-    return somarComparacao(perfis);
+        return std::optional<ComparacaoCorte>();
+    return std::optional<ComparacaoCorte>(somarComparacao(perfis));
 }
 
 } // namespace calc

@@ -47,16 +47,15 @@ struct Grupo {
 };
 
 // The optimised plan of one profile; nullopt when it cannot be made (a count
-// that is not whole, a piece that fits no stock, or input beyond the plan's
-// limits: then *erro says which). Without `detalhe` only the
+// that is not whole, a piece that fits no stock); a failure when the input is
+// beyond the plan's limits, saying which. Without `detalhe` only the
 // rows' bars, the stock after the cutting and the figures are made (the plan
 // serves only as the other plan of the comparison): no report rows, no
 // diagram.
-std::optional<Resultado> otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
-                                   const Catalogo& cat, const ConfiguracaoCorte& c,
-                                   Relogio::time_point prazo, double* limite, bool detalhe,
-                                   QString* erro, bool curto = false,
-                                   const std::atomic<bool>* parar = nullptr);
+db::ResultadoDe<std::optional<Resultado>>
+otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
+          const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
+          bool curto = false, const std::atomic<bool>* parar = nullptr);
 
 // The figures of a plan of one profile, for the summary (resumocorte).
 ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado& usado,

@@ -100,11 +100,12 @@ struct Leitor {
 
     QSqlQuery abrir(const QString& sql, const QVariantList& params = {})
     {
-        QString e;
-        QSqlQuery q = db::consultar(banco, sql, params, &e);
-        if (!q.isActive())
-            falhou(e);
-        return q;
+        db::ResultadoDe<QSqlQuery> q = db::consultar(banco, sql, params);
+        if (!q) {
+            falhou(q.mensagem());
+            return QSqlQuery(banco);
+        }
+        return *q;
     }
 
     // The long reads, cell by cell; every row of `sql` goes to `linha`.
@@ -409,13 +410,10 @@ struct Escritor {
 
     bool exec(const QString& sql, const QVariantList& p = {})
     {
-        QString e;
-        if (!db::executar(banco, sql, p, &e)) {
-            if (erro)
-                *erro = e;
-            return false;
-        }
-        return true;
+        const db::Resultado r = db::executar(banco, sql, p);
+        if (!r && erro)
+            *erro = r.mensagem();
+        return r.ok();
     }
     // Empties a working table. Its automatic key starts again from 1, as a
     // file database does by itself, so that every calculation numbers its
@@ -737,17 +735,17 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
     if (t.gastos) {
         const RegistroGastos& g = *t.gastos;
         const QString numero = QString::number(cab.numeroVenda);
-        QString e;
-        const QVariant existe = db::escalar(banco,
-                                            u"SELECT COUNT(*) FROM "_s + db::id(u"gastos") +
-                                                u" WHERE "_s + db::id(u"numerovenda") + u" = ?"_s,
-                                            {numero}, &e);
-        if (!e.isEmpty()) {
+        const db::ResultadoDe<QVariant> existe =
+            db::escalar(banco,
+                        u"SELECT COUNT(*) FROM "_s + db::id(u"gastos") + u" WHERE "_s +
+                            db::id(u"numerovenda") + u" = ?"_s,
+                        {numero});
+        if (!existe) {
             if (erro)
-                *erro = e;
+                *erro = existe.mensagem();
             return false;
         }
-        if (existe.toLongLong() > 0) {
+        if (existe->toLongLong() > 0) {
             if (!w.exec(u"UPDATE "_s + db::id(u"gastos") + u" SET "_s + db::id(u"cliente") +
                             u" = ?, "_s + db::id(u"obra") + u" = ?, "_s +
                             db::id(u"qtdepecacalculada") + u" = ? WHERE "_s +

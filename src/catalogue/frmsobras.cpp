@@ -137,7 +137,12 @@ frmSobras::frmSobras(QWidget* parent) : FormularioRegistro(definicaoSobras(), pa
 
 void frmSobras::atualizarTotais()
 {
-    const TotaisSobras t = calcularTotaisSobras(armazem().banco());
+    const db::ResultadoDe<TotaisSobras> lidos = calcularTotaisSobras(armazem().banco());
+    if (!lidos) {
+        avisar(lidos.mensagem(), u"Erro"_s);
+        return;
+    }
+    const TotaisSobras& t = *lidos;
     const double valores[6] = {t.tubular, t.solido, t.uzinado, t.solidoNatural, t.cmCant, t.total};
     for (int i = 0; i < 6; ++i)
         totais_[i]->setText(ui::medidaBr(valores[i]));

@@ -32,6 +32,15 @@ using namespace Qt::StringLiterals;
 namespace costing {
 namespace {
 
+// A read of the job that failed: the user hears the store's message. True
+// when `r` is ok.
+bool lido(const db::Resultado& r)
+{
+    if (!r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro);
+    return r.ok();
+}
+
 const QString kPromptEmpreita = u"Descreva aqui detalhes dos funcionários empreiteiros"_s;
 const QString kPromptDiaHora = u"Detalhes dos funcionários diários - Cada detalhe Salve ao lado"_s;
 const QString kPromptGastos = u"Detalhe os gastos que você colocar no campo anterior"_s;
@@ -344,12 +353,21 @@ void frmcustodetalhe::Carregar()
     gastos_.reset();
     totais_ = {};
 
-    const std::optional<db::DadosCustoObra> d = db::carregarCustoObra(banco());
-    assinatura_ = db::assinaturaUltimoCalculo(banco());
-    lblPlanoCorte_->setText(d ? textoPlanoCorte(calc::lerComparacaoCorte(banco())) : QString());
+    const auto carregado = db::carregarCustoObra(banco());
+    const auto assinatura = db::assinaturaUltimoCalculo(banco());
+    const std::optional<db::DadosCustoObra> d =
+        carregado && assinatura ? *carregado : std::optional<db::DadosCustoObra>();
+    assinatura_ = assinatura ? *assinatura : QString();
+    const auto comparacao = d ? calc::lerComparacaoCorte(banco())
+                              : db::ResultadoDe<std::optional<calc::ComparacaoCorte>>(
+                                    std::optional<calc::ComparacaoCorte>());
+    lblPlanoCorte_->setText(d && comparacao ? textoPlanoCorte(*comparacao) : QString());
+    if (!comparacao)
+        (void)lido(comparacao.estado());
     if (!d) {
         venda_.clear();
         ui::dialogos().cursorNormal();
+        (void)(lido(carregado.estado()) && lido(assinatura.estado()));
         abas_->setCurrentIndex(0);
         return;
     }
@@ -429,8 +447,12 @@ void frmcustodetalhe::CarregarObservacoes()
                   {cboGastos_, db::ListaNotas::Gastos}};
     for (const auto& l : listas) {
         l.lista->clear();
-        if (!venda_.isEmpty())
-            l.lista->addItems(db::notasDaVenda(banco(), l.tipo, venda_));
+        if (venda_.isEmpty())
+            continue;
+        const db::ResultadoDe<QStringList> notas = db::notasDaVenda(banco(), l.tipo, venda_);
+        if (!lido(notas.estado()))
+            break;
+        l.lista->addItems(*notas);
     }
     restaurarPrompts();
 }
@@ -481,9 +503,13 @@ bool frmcustodetalhe::Recalcular()
     }
     // The job's totals are read afresh: a new calculation of the same sale
     // changes them.
-    if (const auto d = db::carregarCustoObra(banco()); d && d->venda == venda_) {
-        totais_ = d->totais;
-        itens_ = d->itens;
+    if (const auto d = db::carregarCustoObra(banco()); d && *d && (*d)->venda == venda_) {
+        totais_ = (*d)->totais;
+        itens_ = (*d)->itens;
+    } else if (!d) {
+        ui::dialogos().cursorNormal();
+        (void)lido(d.estado());
+        return false;
     }
 
     EntradasCusto e;
@@ -672,7 +698,10 @@ void frmcustodetalhe::incluirNotaTrabalhadores()
     const bool empreita = !e.isEmpty();
     const QString texto = empreita ? e : h;
     const db::ListaNotas lista = empreita ? db::ListaNotas::Empreita : db::ListaNotas::Hora;
-    if (db::notaExiste(banco(), lista, venda_, texto) &&
+    const db::ResultadoDe<bool> existe = db::notaExiste(banco(), lista, venda_, texto);
+    if (!lido(existe.estado()))
+        return;
+    if (*existe &&
         ui::dialogos().mensagem(u"Essa linha já está cadastrada. Deseja cadastrar outra igual?"_s,
                                 ui::Icone::Informacao, u"Inclusão"_s,
                                 ui::Botoes::SimNao) == ui::Resposta::Nao) {
@@ -694,7 +723,11 @@ void frmcustodetalhe::incluirNotaGastos()
         restaurarPrompts();
         return;
     }
-    if (db::notaExiste(banco(), db::ListaNotas::Gastos, venda_, texto) &&
+    const db::ResultadoDe<bool> existe =
+        db::notaExiste(banco(), db::ListaNotas::Gastos, venda_, texto);
+    if (!lido(existe.estado()))
+        return;
+    if (*existe &&
         ui::dialogos().mensagem(u"Essa linha já está cadastrada. Deseja cadastrar outra igual?"_s,
                                 ui::Icone::Informacao, u"Inclusão"_s,
                                 ui::Botoes::SimNao) == ui::Resposta::Nao) {
@@ -756,7 +789,8 @@ void frmcustodetalhe::showEvent(QShowEvent* e)
 void frmcustodetalhe::aoAtivar()
 {
     // A new calculation since the window was loaded: show the new job.
-    if (db::assinaturaUltimoCalculo(banco()) != assinatura_)
+    const db::ResultadoDe<QString> assinatura = db::assinaturaUltimoCalculo(banco());
+    if (lido(assinatura.estado()) && *assinatura != assinatura_)
         Carregar();
 }
 

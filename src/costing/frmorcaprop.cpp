@@ -29,6 +29,15 @@ using namespace Qt::StringLiterals;
 namespace costing {
 namespace {
 
+// A read of the job that failed: the user hears the store's message. True
+// when `r` is ok.
+bool lido(const db::Resultado& r)
+{
+    if (!r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, u"Proposta"_s);
+    return r.ok();
+}
+
 QSqlDatabase banco()
 {
     return db::ConexaoBanco::banco();
@@ -251,8 +260,12 @@ void frmOrcaProp::definirTexto(const QString& nome, const QString& valor)
 
 void frmOrcaProp::CarregarProposta()
 {
-    const std::optional<db::ObraDaProposta> obra = db::obraDaProposta(banco());
-    assinatura_ = db::assinaturaUltimoCalculo(banco());
+    const auto lida = db::obraDaProposta(banco());
+    const auto assinatura = db::assinaturaUltimoCalculo(banco());
+    if (!lido(lida.estado()) || !lido(assinatura.estado()))
+        return;
+    const std::optional<db::ObraDaProposta>& obra = *lida;
+    assinatura_ = *assinatura;
     venda_ = obra ? obra->venda : QString();
     if (!obra) {
         for (const CampoProposta& c : kCampos)
@@ -261,9 +274,11 @@ void frmOrcaProp::CarregarProposta()
         atualizarCabecalho();
         return;
     }
-    db::OrigemProposta origem = db::OrigemProposta::Nenhuma;
-    const db::TextosProposta t = db::carregarProposta(banco(), venda_, &origem);
-    if (origem != db::OrigemProposta::Nenhuma) {
+    const db::ResultadoDe<db::PropostaCarregada> proposta = db::carregarProposta(banco(), venda_);
+    if (!lido(proposta.estado()))
+        return;
+    const db::TextosProposta& t = proposta->textos;
+    if (proposta->origem != db::OrigemProposta::Nenhuma) {
         for (const CampoProposta& c : kCampos) {
             const QString coluna = QString::fromUtf16(c.coluna);
             const QString campo = QString::fromUtf16(c.campo);
@@ -303,16 +318,17 @@ QString frmOrcaProp::nomeArquivoPdf() const
 
 void frmOrcaProp::preencherDaObra()
 {
-    const std::optional<db::ObraDaProposta> obra = db::obraDaProposta(banco());
-    if (!obra)
+    const auto lida = db::obraDaProposta(banco());
+    if (!lido(lida.estado()) || !*lida)
         return;
-    definirTexto(u"Text4"_s, obra->cor);
-    definirTexto(u"txtObra"_s, obra->obra);
-    definirTexto(u"txtQtPecas"_s, ui::numeroBrLivre(obra->pecas));
+    const db::ObraDaProposta& obra = **lida;
+    definirTexto(u"Text4"_s, obra.cor);
+    definirTexto(u"txtObra"_s, obra.obra);
+    definirTexto(u"txtQtPecas"_s, ui::numeroBrLivre(obra.pecas));
     definirTexto(u"txtCliente"_s,
-                 obra->nomeCliente.isEmpty() ? semCodigo(obra->cliente) : obra->nomeCliente);
+                 obra.nomeCliente.isEmpty() ? semCodigo(obra.cliente) : obra.nomeCliente);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    definirTexto(u"txtPrecoVista"_s, u"R$ "_s + br.toString(obra->precoTotal, 'f', 2));
+    definirTexto(u"txtPrecoVista"_s, u"R$ "_s + br.toString(obra.precoTotal, 'f', 2));
 }
 
 void frmOrcaProp::atualizarCabecalho()
@@ -432,10 +448,16 @@ void frmOrcaProp::showEvent(QShowEvent* e)
 void frmOrcaProp::aoAtivar()
 {
     // Reloaded only when a new calculation landed; what is being typed stays.
-    if (db::assinaturaUltimoCalculo(banco()) != assinatura_) {
-        if (db::ultimaVendaCalculada(banco()) == venda_ && !venda_.isEmpty()) {
+    const auto assinatura = db::assinaturaUltimoCalculo(banco());
+    if (!lido(assinatura.estado()))
+        return;
+    if (*assinatura != assinatura_) {
+        const auto venda = db::ultimaVendaCalculada(banco());
+        if (!lido(venda.estado()))
+            return;
+        if (*venda == venda_ && !venda_.isEmpty()) {
             preencherDaObra();
-            assinatura_ = db::assinaturaUltimoCalculo(banco());
+            assinatura_ = *assinatura;
         } else {
             CarregarProposta();
         }

@@ -14,10 +14,11 @@ namespace db {
 
 Resultado definirMarcaAcessorios(QSqlDatabase banco, const QString& marca)
 {
-    QString erro;
-    if (!executar(banco, u"UPDATE "_s + id(u"acessorios") + u" SET "_s + id(u"marca") + u" = ?"_s,
-                  {marca}, &erro))
-        return Resultado::falha(erro);
+    if (Resultado r = executar(
+            banco, u"UPDATE "_s + id(u"acessorios") + u" SET "_s + id(u"marca") + u" = ?"_s,
+            {marca});
+        !r)
+        return r;
     return {};
 }
 
@@ -28,13 +29,14 @@ Resultado acrescerPrecosAcessorios(QSqlDatabase banco, double percentual)
         return Resultado::falha(u"Não foi possível iniciar a transação."_s);
     const QString chave = id(u"código acessorio");
     const QString preco = id(u"precocusto");
-    QString erro;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + chave + u", "_s + preco + u" FROM "_s +
-                                id(u"acessorios") + u" WHERE "_s + preco + u" IS NOT NULL"_s,
-                            {}, &erro);
-    if (!q.isActive())
-        return Resultado::falha(erro);
+    ResultadoDe<QSqlQuery> qLida =
+        consultar(banco,
+                  u"SELECT "_s + chave + u", "_s + preco + u" FROM "_s + id(u"acessorios") +
+                      u" WHERE "_s + preco + u" IS NOT NULL"_s,
+                  {});
+    if (!qLida)
+        return qLida.estado();
+    QSqlQuery& q = *qLida;
     // price + price x percent / 100, exact, rounded once to four places.
     const Dinheiro p = Dinheiro::deDouble(percentual);
     QList<std::pair<QVariant, Dinheiro>> novos;
@@ -48,13 +50,14 @@ Resultado acrescerPrecosAcessorios(QSqlDatabase banco, double percentual)
     }
     q.finish();
     for (const auto& [codigo, novo] : std::as_const(novos))
-        if (!executar(banco,
-                      u"UPDATE "_s + id(u"acessorios") + u" SET "_s + preco + u" = ? WHERE "_s +
-                          chave + u" = ?"_s,
-                      {novo.paraDouble(), codigo}, &erro))
-            return Resultado::falha(erro);
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+        if (Resultado r = executar(banco,
+                                   u"UPDATE "_s + id(u"acessorios") + u" SET "_s + preco +
+                                       u" = ? WHERE "_s + chave + u" = ?"_s,
+                                   {novo.paraDouble(), codigo});
+            !r)
+            return r;
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return {};
 }
 

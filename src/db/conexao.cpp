@@ -44,30 +44,24 @@ void definirErro(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Runs `sql` in `q` with `params` bound in order; on failure fills *erro
-// with textoDoErro. A statement without parameters is run directly: the
+// Runs `sql` in `q` with `params` bound in order; a failure carries
+// textoDoErro. A statement without parameters is run directly: the
 // PostgreSQL driver prepares on the server, which refuses to prepare
 // statements such as COMMIT, SET or CREATE EXTENSION.
-bool rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVariantList& params,
-           QString* erro)
+Resultado rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
     if (params.isEmpty()) {
         if (q.exec(sql))
-            return true;
-        definirErro(erro, textoDoErro(banco, q.lastError()));
-        return false;
+            return {};
+        return Resultado::falha(textoDoErro(banco, q.lastError()));
     }
-    if (!q.prepare(sql)) {
-        definirErro(erro, textoDoErro(banco, q.lastError()));
-        return false;
-    }
+    if (!q.prepare(sql))
+        return Resultado::falha(textoDoErro(banco, q.lastError()));
     for (const QVariant& p : params)
         q.addBindValue(p);
-    if (!q.exec()) {
-        definirErro(erro, textoDoErro(banco, q.lastError()));
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return Resultado::falha(textoDoErro(banco, q.lastError()));
+    return {};
 }
 
 // Reads the database's schema version; 0 when the version table is missing.
@@ -90,7 +84,7 @@ QString id(QStringView nome)
     return u'"' + s + u'"';
 }
 
-QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro)
+ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo, const QString& nomeConexao)
 {
     if (QSqlDatabase::contains(nomeConexao))
         fecharArquivo(nomeConexao);
@@ -117,22 +111,19 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
         banco.setConnectOptions(opcoes.join(u';'));
     } else {
         const QFileInfo fi(arquivo);
-        if (!fi.exists() || !fi.isFile()) {
-            definirErro(erro, u"O arquivo de banco de dados não foi encontrado: " + arquivo);
-            return {};
-        }
+        if (!fi.exists() || !fi.isFile())
+            return Resultado::falha(u"O arquivo de banco de dados não foi encontrado: " + arquivo);
         banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
         banco.setDatabaseName(fi.absoluteFilePath());
         banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     const QString endereco = enderecoParaMensagem(arquivo);
-    auto falhar = [&](const QString& texto) {
+    auto falhar = [&](const QString& texto) -> ResultadoDe<QSqlDatabase> {
         if (banco.isOpen())
             banco.close();
         banco = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeConexao);
-        definirErro(erro, texto);
-        return QSqlDatabase();
+        return Resultado::falha(texto);
     };
     if (!banco.open()) {
         if (erroDeOcupado(banco, banco.lastError())) {
@@ -163,11 +154,10 @@ QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QS
     }
     recusarTextoEntreAspasDuplas(banco);
     for (const QString& s : dialetoDe(banco).aoAbrir()) {
-        QString falha;
-        if (!executar(banco, s, {}, &falha)) {
-            qCWarning(lcDb) << "statement at open failed:" << s << falha;
+        if (Resultado r = executar(banco, s); !r) {
+            qCWarning(lcDb) << "statement at open failed:" << s << r.mensagem();
             return falhar(u"Não foi possível preparar o banco de dados " + endereco + u": " +
-                          falha);
+                          r.mensagem());
         }
     }
     return banco;
@@ -185,34 +175,28 @@ void fecharArquivo(const QString& nomeConexao)
 
 Resultado ConexaoBanco::abrir(const QString& arquivo)
 {
-    QString erro;
-    if (!abrir(arquivo, &erro))
-        return Resultado::falha(erro);
-    return {};
-}
-
-bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
-{
     fechar();
-    QSqlDatabase banco = abrirArquivo(arquivo, kConexaoPrincipal, erro);
-    if (!banco.isValid())
-        return false;
+    ResultadoDe<QSqlDatabase> aberto = abrirArquivo(arquivo, kConexaoPrincipal);
+    if (!aberto)
+        return aberto.estado();
+    QSqlDatabase banco = *aberto;
+    aberto = Resultado::falha({}); // no second handle left to keep the connection in use
 
     const QString endereco = enderecoParaMensagem(arquivo);
     auto recusar = [&](const QString& texto) {
         banco = QSqlDatabase();
         fecharArquivo(kConexaoPrincipal);
-        definirErro(erro, texto);
-        return false;
+        return Resultado::falha(texto);
     };
 
     const int versao = versaoDoBanco(banco);
     if (versao > versaoEsquema())
         return recusar(u"O banco de dados " + endereco +
                        u" foi criado por uma versão mais nova do KORVALD.");
-    QString falha;
-    if (versao > 0 && versao < versaoEsquema() && !atualizarEsquema(banco, &falha))
-        return recusar(u"Não foi possível atualizar o banco de dados " + endereco + u": " + falha);
+    if (versao > 0 && versao < versaoEsquema())
+        if (Resultado r = atualizarEsquema(banco); !r)
+            return recusar(u"Não foi possível atualizar o banco de dados " + endereco + u": " +
+                           r.mensagem());
 
     const QStringList faltas = verificarBanco(banco);
     if (!faltas.isEmpty()) {
@@ -231,7 +215,7 @@ bool ConexaoBanco::abrir(const QString& arquivo, QString* erro)
                        mostrar.join(u'\n'));
     }
     g_arquivo = arquivo;
-    return true;
+    return {};
 }
 
 QSqlDatabase ConexaoBanco::banco()
@@ -258,36 +242,18 @@ void ConexaoBanco::fechar()
         fecharArquivo(kConexaoPrincipal);
 }
 
-bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
-{
-    QSqlQuery q(banco);
-    return rodar(banco, q, sql, params, erro);
-}
-
-QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
-                    QString* erro)
-{
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    (void)rodar(banco, q, sql, params, erro);
-    return q;
-}
-
 Resultado executar(QSqlDatabase banco, const QString& sql, const QVariantList& params)
 {
-    QString erro;
-    if (!executar(banco, sql, params, &erro))
-        return Resultado::falha(erro);
-    return {};
+    QSqlQuery q(banco);
+    return rodar(banco, q, sql, params);
 }
 
 ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params)
 {
-    QString erro;
     QSqlQuery q(banco);
     q.setForwardOnly(true);
-    if (!rodar(banco, q, sql, params, &erro))
-        return Resultado::falha(erro);
+    if (Resultado r = rodar(banco, q, sql, params); !r)
+        return r;
     return q;
 }
 
@@ -300,16 +266,6 @@ ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
     if (!q->next())
         return QVariant();
     const QVariant v = q->value(0);
-    return v.isNull() ? QVariant() : v;
-}
-
-QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
-                 QString* erro)
-{
-    QSqlQuery q = consultar(banco, sql, params, erro);
-    if (!q.isActive() || !q.next())
-        return {};
-    const QVariant v = q.value(0);
     return v.isNull() ? QVariant() : v;
 }
 
@@ -364,36 +320,15 @@ bool inserirLinha(const QSqlDatabase& banco, const QString& tabela, const QVaria
 
 Resultado inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores)
 {
-    QString erro;
-    if (!inserir(banco, tabela, valores, &erro))
-        return Resultado::falha(erro);
-    return {};
+    QSqlError e;
+    if (inserirLinha(banco, tabela, valores, &e))
+        return {};
+    return Resultado::falha(textoDoErro(banco, e));
 }
 
 ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& tabela,
                                     const QString& colunaChave, qint64 chaveProposta,
                                     QVariantHash valores)
-{
-    QString erro;
-    const qint64 chave =
-        inserirComChave(banco, tabela, colunaChave, chaveProposta, std::move(valores), &erro);
-    if (chave < 0)
-        return Resultado::falha(erro);
-    return chave;
-}
-
-bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
-             QString* erro)
-{
-    QSqlError e;
-    if (inserirLinha(banco, tabela, valores, &e))
-        return true;
-    definirErro(erro, textoDoErro(banco, e));
-    return false;
-}
-
-qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
-                       qint64 chaveProposta, QVariantHash valores, QString* erro)
 {
     const Dialeto& d = dialetoDe(banco);
     const QString existe = u"SELECT 1 FROM " + id(tabela) + u" WHERE " + id(colunaChave) + u" = ?";
@@ -401,10 +336,8 @@ qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const Q
     QString falha;
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
         const ResultadoDe<QVariant> tomada = escalar(banco, existe, {chave});
-        if (!tomada) {
-            definirErro(erro, tomada.mensagem());
-            return -1;
-        }
+        if (!tomada)
+            return tomada.estado();
         if (!tomada->isNull()) {
             chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
             continue;
@@ -432,9 +365,59 @@ qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const Q
         qCInfo(lcDb) << "key" << chave << "of" << tabela << "taken meanwhile, trying the next";
         chave = qMax(chave + 1, ProximaChave(banco, tabela, colunaChave));
     }
-    definirErro(erro, falha.isEmpty() ? QStringLiteral("Não foi possível obter uma chave livre.")
-                                      : falha);
-    return -1;
+    return Resultado::falha(
+        falha.isEmpty() ? QStringLiteral("Não foi possível obter uma chave livre.") : falha);
+}
+
+// going: last callers in produtos/orcamentos
+bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
+{
+    const Resultado r = executar(banco, sql, params);
+    if (!r)
+        definirErro(erro, r.mensagem());
+    return r.ok();
+}
+
+// going: last callers in produtos/orcamentos
+QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
+                    QString* erro)
+{
+    QSqlQuery q(banco);
+    q.setForwardOnly(true);
+    if (Resultado r = rodar(banco, q, sql, params); !r)
+        definirErro(erro, r.mensagem());
+    return q;
+}
+
+// going: last callers in produtos/orcamentos
+QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
+                 QString* erro)
+{
+    const ResultadoDe<QVariant> v = escalar(banco, sql, params);
+    if (!v)
+        definirErro(erro, v.mensagem());
+    return v ? *v : QVariant();
+}
+
+// going: last callers in produtos/orcamentos
+bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
+             QString* erro)
+{
+    const Resultado r = inserir(banco, tabela, valores);
+    if (!r)
+        definirErro(erro, r.mensagem());
+    return r.ok();
+}
+
+// going: last callers in produtos/orcamentos
+qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
+                       qint64 chaveProposta, QVariantHash valores, QString* erro)
+{
+    const ResultadoDe<qint64> chave =
+        inserirComChave(banco, tabela, colunaChave, chaveProposta, std::move(valores));
+    if (!chave)
+        definirErro(erro, chave.mensagem());
+    return chave ? *chave : -1;
 }
 
 Transacao::Transacao(const QSqlDatabase& banco) : banco_(banco)
@@ -466,53 +449,49 @@ Transacao::Transacao(const QSqlDatabase& banco, Exclusiva exclusiva)
 Transacao::~Transacao()
 {
     if (ativa_)
-        (void)encerrar(false, nullptr);
+        (void)encerrar(false);
 }
 
-bool Transacao::encerrar(bool confirmar, QString* erro)
+Resultado Transacao::encerrar(bool confirmar)
 {
     ativa_ = false;
     if (!exclusiva_) {
         if (confirmar ? banco_.commit() : banco_.rollback())
-            return true;
-        definirErro(erro, textoDoErro(banco_, banco_.lastError()));
+            return {};
+        const Resultado falha = Resultado::falha(textoDoErro(banco_, banco_.lastError()));
         if (confirmar)
             banco_.rollback();
-        return false;
+        return falha;
     }
     // An exclusive transaction was begun by a statement of the dialect, which
     // the driver does not track: it ends the same way.
-    QString falha;
-    if (executar(banco_, confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
-                 &falha))
-        return true;
-    definirErro(erro, falha);
-    if (confirmar)
+    const Resultado r =
+        executar(banco_, confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    if (!r && confirmar)
         (void)executar(banco_, QStringLiteral("ROLLBACK"));
-    return false;
+    return r;
 }
 
 Resultado Transacao::confirmar()
 {
-    QString erro;
-    if (!confirmar(&erro))
-        return Resultado::falha(erro);
-    return {};
+    if (!ativa_)
+        return Resultado::falha(QStringLiteral("Nenhuma transação ativa."));
+    return encerrar(true);
 }
 
+// going: last callers in produtos/orcamentos
 bool Transacao::confirmar(QString* erro)
 {
-    if (!ativa_) {
-        definirErro(erro, QStringLiteral("Nenhuma transação ativa."));
-        return false;
-    }
-    return encerrar(true, erro);
+    const Resultado r = confirmar();
+    if (!r)
+        definirErro(erro, r.mensagem());
+    return r.ok();
 }
 
 void Transacao::desfazer()
 {
     if (ativa_)
-        encerrar(false, nullptr);
+        (void)encerrar(false);
 }
 
 bool erroDeOcupado(const QSqlDatabase& banco, const QSqlError& e)

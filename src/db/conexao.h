@@ -24,10 +24,9 @@ class ConexaoBanco {
 public:
     // Opens `arquivo` as the shared connection after checking that it is a
     // database of this program with every table of the schema. On failure
-    // nothing stays open and *erro holds a Portuguese message naming what is
-    // wrong (file missing, not a database, tables lacking).
+    // nothing stays open and the message names what is wrong (file missing,
+    // not a database, tables lacking).
     [[nodiscard]] static Resultado abrir(const QString& arquivo);
-    static bool abrir(const QString& arquivo, QString* erro);
     // The shared connection; an invalid QSqlDatabase when none is open.
     static QSqlDatabase banco();
     static bool aberta();
@@ -36,26 +35,27 @@ public:
 };
 
 // Opens a connection of its own name on a database file (no schema check).
-// Returns an invalid QSqlDatabase and fills *erro on failure.
-QSqlDatabase abrirArquivo(const QString& arquivo, const QString& nomeConexao, QString* erro);
+[[nodiscard]] ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo,
+                                                     const QString& nomeConexao);
 // Closes and removes a connection opened with abrirArquivo.
 void fecharArquivo(const QString& nomeConexao);
 
-// Each operation below comes in two forms: the one to use answers a
-// Resultado / ResultadoDe; the older form with a `QString* erro` (which must
-// be given) answers bool or an inactive value and fills *erro.
+// Each operation below answers a Resultado / ResultadoDe. The older forms
+// with a `QString* erro` are going: their last callers are the product and
+// quote stores.
 
 // Runs one statement with positional (?) parameters bound in order; a failure
 // carries the driver's text.
 [[nodiscard]] Resultado executar(QSqlDatabase banco, const QString& sql,
                                  const QVariantList& params = {});
+// going: last callers in produtos/orcamentos
 bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro);
 
 // Runs a select; the query is positioned before the first row and read
 // forward only. A failure carries the driver's text (never an empty query).
 [[nodiscard]] ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql,
                                                const QVariantList& params = {});
-// On failure the query is inactive and *erro is filled.
+// going: last callers in produtos/orcamentos
 QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
                     QString* erro);
 
@@ -63,6 +63,7 @@ QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& 
 // value is null (MAX or SUM over no rows). A failure is a failure, not null.
 [[nodiscard]] ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
                                             const QVariantList& params = {});
+// going: last callers in produtos/orcamentos
 QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
                  QString* erro);
 
@@ -72,6 +73,7 @@ qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QStr
 // Inserts a row: `valores` maps column names (from the schema) to values.
 [[nodiscard]] Resultado inserir(const QSqlDatabase& banco, const QString& tabela,
                                 const QVariantHash& valores);
+// going: last callers in produtos/orcamentos
 bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
              QString* erro);
 
@@ -81,7 +83,7 @@ bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHas
 [[nodiscard]] ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& tabela,
                                                   const QString& colunaChave, qint64 chaveProposta,
                                                   QVariantHash valores);
-// -1 with *erro on failure.
+// going: last callers in produtos/orcamentos
 qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
                        qint64 chaveProposta, QVariantHash valores, QString* erro);
 
@@ -109,11 +111,12 @@ public:
     // The driver's text when the transaction could not start.
     QString erro() const { return erro_; }
     [[nodiscard]] Resultado confirmar();
+    // going: last callers in produtos/orcamentos
     bool confirmar(QString* erro);
     void desfazer();
 
 private:
-    bool encerrar(bool confirmar, QString* erro);
+    Resultado encerrar(bool confirmar);
 
     QSqlDatabase banco_;
     bool ativa_ = false;

@@ -16,21 +16,15 @@
 namespace db {
 namespace {
 
-void definirErro(QString* erro, const QString& texto)
-{
-    if (erro)
-        *erro = texto;
-}
-
 QString nomeConexao(const char* papel)
 {
     return u"korvald-copia-" + QString::fromLatin1(papel) + u'-' +
            QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// Copies the rows of `t`; the number copied, or -1 with *erro.
-qint64 copiarTabela(const QSqlDatabase& origem, const QSqlDatabase& destino, const Tabela& t,
-                    QString* erro)
+// Copies the rows of `t`; the number copied.
+ResultadoDe<qint64> copiarTabela(const QSqlDatabase& origem, const QSqlDatabase& destino,
+                                 const Tabela& t)
 {
     QStringList colunas, marcas;
     for (const Coluna& c : t.colunas) {
@@ -38,18 +32,16 @@ qint64 copiarTabela(const QSqlDatabase& origem, const QSqlDatabase& destino, con
         marcas << QStringLiteral("?");
     }
     const QString lista = colunas.join(u", ");
-    QString falha;
-    QSqlQuery leitura = consultar(origem, u"SELECT " + lista + u" FROM " + id(t.nome), {}, &falha);
-    if (!leitura.isActive()) {
-        definirErro(erro, u"Não foi possível ler a tabela " + t.nome + u": " + falha);
-        return -1;
-    }
+    ResultadoDe<QSqlQuery> lida = consultar(origem, u"SELECT " + lista + u" FROM " + id(t.nome));
+    if (!lida)
+        return Resultado::falha(u"Não foi possível ler a tabela " + t.nome + u": " +
+                                lida.mensagem());
+    QSqlQuery& leitura = *lida;
     QSqlQuery escrita(destino);
     if (!escrita.prepare(u"INSERT INTO " + id(t.nome) + u" (" + lista + u") VALUES (" +
                          marcas.join(u", ") + u')')) {
-        definirErro(erro, u"Não foi possível gravar na tabela " + t.nome + u": " +
-                              textoDoErro(destino, escrita.lastError()));
-        return -1;
+        return Resultado::falha(u"Não foi possível gravar na tabela " + t.nome + u": " +
+                                textoDoErro(destino, escrita.lastError()));
     }
     qint64 linhas = 0;
     const int n = static_cast<int>(t.colunas.size());
@@ -64,50 +56,48 @@ qint64 copiarTabela(const QSqlDatabase& origem, const QSqlDatabase& destino, con
             escrita.bindValue(i, v);
         }
         if (!escrita.exec()) {
-            definirErro(erro, u"Não foi possível gravar na tabela " + t.nome + u": " +
-                                  textoDoErro(destino, escrita.lastError()));
-            return -1;
+            return Resultado::falha(u"Não foi possível gravar na tabela " + t.nome + u": " +
+                                    textoDoErro(destino, escrita.lastError()));
         }
         ++linhas;
     }
     if (leitura.lastError().isValid()) {
-        definirErro(erro, u"Não foi possível ler a tabela " + t.nome + u": " +
-                              textoDoErro(origem, leitura.lastError()));
-        return -1;
+        return Resultado::falha(u"Não foi possível ler a tabela " + t.nome + u": " +
+                                textoDoErro(origem, leitura.lastError()));
     }
     return linhas;
 }
 
-qint64 copiarAbertos(const QSqlDatabase& origem, const QSqlDatabase& destino, QString* erro)
+ResultadoDe<qint64> copiarAbertos(const QSqlDatabase& origem, const QSqlDatabase& destino)
 {
     const QStringList faltas = verificarBanco(origem);
     if (!faltas.isEmpty()) {
-        definirErro(erro, u"O banco de origem não está completo (" + faltas.first() +
-                              u"). Abra-o antes no programa para atualizá-lo.");
-        return -1;
+        return Resultado::falha(u"O banco de origem não está completo (" + faltas.first() +
+                                u"). Abra-o antes no programa para atualizá-lo.");
     }
     Transacao tr(destino);
     if (!tr.ativa()) {
-        definirErro(erro, u"Não foi possível iniciar a transação: " + tr.erro());
-        return -1;
+        return Resultado::falha(u"Não foi possível iniciar a transação: " + tr.erro());
     }
-    if (!criarTabelasNaTransacao(destino, erro))
-        return -1;
+    if (Resultado r = criarTabelasNaTransacao(destino); !r)
+        return r;
     qint64 total = 0;
     for (const Tabela& t : tabelas()) {
-        const qint64 n = copiarTabela(origem, destino, t, erro);
-        if (n < 0)
-            return -1;
-        total += n;
+        const ResultadoDe<qint64> n = copiarTabela(origem, destino, t);
+        if (!n)
+            return n.estado();
+        total += *n;
     }
-    if (!acertarChavesAutomaticas(destino, erro) || !tr.confirmar(erro))
-        return -1;
+    if (Resultado r = acertarChavesAutomaticas(destino); !r)
+        return r;
+    if (Resultado r = tr.confirmar(); !r)
+        return r;
     return total;
 }
 
 } // namespace
 
-bool acertarChavesAutomaticas(const QSqlDatabase& banco, QString* erro)
+Resultado acertarChavesAutomaticas(const QSqlDatabase& banco)
 {
     const Dialeto& d = dialetoDe(banco);
     for (const Tabela& t : tabelas())
@@ -115,54 +105,56 @@ bool acertarChavesAutomaticas(const QSqlDatabase& banco, QString* erro)
             if (c.chave != Chave::Automatica)
                 continue;
             const QString sql = d.acertarChaveAutomatica(t, c);
-            if (!sql.isEmpty() && !executar(banco, sql, {}, erro))
-                return false;
+            if (sql.isEmpty())
+                continue;
+            if (Resultado r = executar(banco, sql); !r)
+                return r;
         }
-    return true;
+    return {};
 }
 
-qint64 copiarBanco(const QString& origem, const QString& destino, QString* erro)
+ResultadoDe<qint64> copiarBanco(const QString& origem, const QString& destino)
 {
     const bool destinoServidor = ehEnderecoServidor(destino);
-    if (!destinoServidor && QFileInfo::exists(destino)) {
-        definirErro(erro, u"O arquivo de destino já existe: " + destino);
-        return -1;
-    }
+    if (!destinoServidor && QFileInfo::exists(destino))
+        return Resultado::falha(u"O arquivo de destino já existe: " + destino);
     const QString nomeOrigem = nomeConexao("origem");
     const QString nomeDestino = nomeConexao("destino");
     bool arquivoCriado = false;
-    qint64 total = -1;
+    ResultadoDe<qint64> total = Resultado::falha({});
     {
-        QSqlDatabase a = abrirArquivo(origem, nomeOrigem, erro);
-        if (a.isValid()) {
+        const ResultadoDe<QSqlDatabase> a = abrirArquivo(origem, nomeOrigem);
+        if (!a) {
+            total = a.estado();
+        } else {
             if (!destinoServidor) {
                 const QFileInfo fi(destino);
                 QFile f(destino);
-                if (!QDir().mkpath(fi.absolutePath()) || !f.open(QIODevice::WriteOnly)) {
-                    definirErro(erro, u"Não foi possível criar o arquivo " + destino);
-                } else {
+                if (!QDir().mkpath(fi.absolutePath()) || !f.open(QIODevice::WriteOnly))
+                    total = Resultado::falha(u"Não foi possível criar o arquivo " + destino);
+                else
                     arquivoCriado = true;
-                }
             }
             if (destinoServidor || arquivoCriado) {
-                QSqlDatabase b = abrirArquivo(destino, nomeDestino, erro);
-                if (b.isValid()) {
-                    if (!bancoSemTabelas(b))
-                        definirErro(erro, u"O banco de destino " + enderecoParaMensagem(destino) +
-                                              u" não está vazio: a cópia só é feita para um "
-                                              u"banco sem tabelas.");
-                    else
-                        total = copiarAbertos(a, b, erro);
-                }
+                const ResultadoDe<QSqlDatabase> b = abrirArquivo(destino, nomeDestino);
+                if (!b)
+                    total = b.estado();
+                else if (!bancoSemTabelas(*b))
+                    total =
+                        Resultado::falha(u"O banco de destino " + enderecoParaMensagem(destino) +
+                                         u" não está vazio: a cópia só é feita para um "
+                                         u"banco sem tabelas.");
+                else
+                    total = copiarAbertos(*a, *b);
             }
         }
     }
     fecharArquivo(nomeDestino);
     fecharArquivo(nomeOrigem);
-    if (total < 0 && arquivoCriado)
+    if (!total && arquivoCriado)
         QFile::remove(destino);
-    if (total >= 0)
-        qCInfo(lcDb) << "database copied:" << total << "rows to" << enderecoParaMensagem(destino);
+    if (total)
+        qCInfo(lcDb) << "database copied:" << *total << "rows to" << enderecoParaMensagem(destino);
     return total;
 }
 

@@ -33,14 +33,16 @@ QString sqlCriarIndice(const Dialeto& d, const Tabela& t, const Indice& i)
            u" ON " + id(t.nome) + u" (" + cols.join(u", ") + u')';
 }
 
-bool criarVersao(const QSqlDatabase& banco, QString* erro)
+Resultado criarVersao(const QSqlDatabase& banco)
 {
-    return executar(banco,
-                    u"CREATE TABLE IF NOT EXISTS " + id(kTabelaVersao) + u" (versao INTEGER)", {},
-                    erro) &&
-           executar(banco, u"DELETE FROM " + id(kTabelaVersao), {}, erro) &&
-           executar(banco, u"INSERT INTO " + id(kTabelaVersao) + u" (versao) VALUES (?)",
-                    {versaoEsquema()}, erro);
+    if (Resultado r = executar(banco, u"CREATE TABLE IF NOT EXISTS " + id(kTabelaVersao) +
+                                          u" (versao INTEGER)");
+        !r)
+        return r;
+    if (Resultado r = executar(banco, u"DELETE FROM " + id(kTabelaVersao)); !r)
+        return r;
+    return executar(banco, u"INSERT INTO " + id(kTabelaVersao) + u" (versao) VALUES (?)",
+                    {versaoEsquema()});
 }
 
 bool contemSemCaixa(const QStringList& lista, const QString& nome)
@@ -65,64 +67,62 @@ void copiarRelatorios(const QString& pasta)
 
 } // namespace
 
-bool criarTabelas(const QSqlDatabase& banco, QString* erro)
+Resultado criarTabelas(const QSqlDatabase& banco)
 {
     Transacao tr(banco);
-    if (!tr.ativa()) {
-        if (erro)
-            *erro = u"Não foi possível iniciar a transação: " + tr.erro();
-        return false;
-    }
-    return criarTabelasNaTransacao(banco, erro) && tr.confirmar(erro);
+    if (!tr.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação: " + tr.erro());
+    if (Resultado r = criarTabelasNaTransacao(banco); !r)
+        return r;
+    return tr.confirmar();
 }
 
-bool criarTabelasNaTransacao(const QSqlDatabase& banco, QString* erro)
+Resultado criarTabelasNaTransacao(const QSqlDatabase& banco)
 {
     const Dialeto& d = dialetoDe(banco);
     for (const Tabela& t : tabelas()) {
-        if (!executar(banco, sqlCriarTabela(d, t), {}, erro))
-            return false;
+        if (Resultado r = executar(banco, sqlCriarTabela(d, t)); !r)
+            return r;
         for (const Indice& i : t.indices)
-            if (!executar(banco, sqlCriarIndice(d, t, i), {}, erro))
-                return false;
+            if (Resultado r = executar(banco, sqlCriarIndice(d, t, i)); !r)
+                return r;
     }
-    return criarVersao(banco, erro);
+    return criarVersao(banco);
 }
 
-bool atualizarEsquema(const QSqlDatabase& banco, QString* erro)
+Resultado atualizarEsquema(const QSqlDatabase& banco)
 {
     const Dialeto& d = dialetoDe(banco);
     const QStringList existentes = banco.tables();
     Transacao tr(banco);
-    if (!tr.ativa()) {
-        if (erro)
-            *erro = u"Não foi possível iniciar a transação: " + tr.erro();
-        return false;
-    }
+    if (!tr.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação: " + tr.erro());
     for (const Tabela& t : tabelas()) {
         if (!contemSemCaixa(existentes, t.nome)) {
-            if (!executar(banco, sqlCriarTabela(d, t), {}, erro))
-                return false;
+            if (Resultado r = executar(banco, sqlCriarTabela(d, t)); !r)
+                return r;
         } else {
             const QSqlRecord rec = banco.record(t.nome);
             for (const Coluna& c : t.colunas) {
                 if (rec.indexOf(c.nome) >= 0)
                     continue;
-                if (!executar(banco,
-                              u"ALTER TABLE " + id(t.nome) + u" ADD COLUMN " + d.definicaoColuna(c),
-                              {}, erro))
-                    return false;
+                if (Resultado r = executar(banco, u"ALTER TABLE " + id(t.nome) + u" ADD COLUMN " +
+                                                      d.definicaoColuna(c));
+                    !r)
+                    return r;
             }
         }
-        const QStringList indices = d.indicesExistentes(banco, t.nome);
+        const ResultadoDe<QStringList> indices = d.indicesExistentes(banco, t.nome);
+        if (!indices)
+            return indices.estado();
         for (const Indice& i : t.indices)
-            if (!contemSemCaixa(indices, d.nomeIndice(t, i)) &&
-                !executar(banco, sqlCriarIndice(d, t, i), {}, erro))
-                return false;
+            if (!contemSemCaixa(*indices, d.nomeIndice(t, i)))
+                if (Resultado r = executar(banco, sqlCriarIndice(d, t, i)); !r)
+                    return r;
     }
-    if (!criarVersao(banco, erro))
-        return false;
-    return tr.confirmar(erro);
+    if (Resultado r = criarVersao(banco); !r)
+        return r;
+    return tr.confirmar();
 }
 
 QStringList verificarBanco(const QSqlDatabase& banco)
@@ -142,33 +142,36 @@ QStringList verificarBanco(const QSqlDatabase& banco)
         for (const Coluna& c : t.colunas)
             if (!contemSemCaixa(campos, c.nome))
                 faltas << u"Coluna ausente: " + t.nome + u'.' + c.nome;
-        const QStringList indices = d.indicesExistentes(banco, t.nome);
+        const ResultadoDe<QStringList> indices = d.indicesExistentes(banco, t.nome);
+        if (!indices) {
+            faltas << u"Índices ilegíveis: " + t.nome + u" (" + indices.mensagem() + u')';
+            continue;
+        }
         for (const Indice& i : t.indices)
-            if (!contemSemCaixa(indices, d.nomeIndice(t, i)))
+            if (!contemSemCaixa(*indices, d.nomeIndice(t, i)))
                 faltas << u"Índice ausente: " + t.nome + u'.' + i.nome;
     }
     return faltas;
 }
 
-bool criarBancoServidor(const QString& endereco, Preenchimento preencher, QString* erro)
+Resultado criarBancoServidor(const QString& endereco, Preenchimento preencher)
 {
     const QString nome = u"korvald-criacao-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
+    Resultado r;
     {
-        QSqlDatabase banco = abrirArquivo(endereco, nome, erro);
-        if (banco.isValid()) {
-            if (!bancoSemTabelas(banco)) {
-                if (erro)
-                    *erro = u"O banco de dados " + enderecoParaMensagem(endereco) +
-                            u" já tem tabelas. Use um banco vazio.";
-            } else {
-                ok = criarTabelas(banco, erro) && (!preencher || preencher(banco, erro)) &&
-                     acertarChavesAutomaticas(banco, erro);
-            }
-        }
+        const ResultadoDe<QSqlDatabase> banco = abrirArquivo(endereco, nome);
+        if (!banco)
+            r = banco.estado();
+        else if (!bancoSemTabelas(*banco))
+            r = Resultado::falha(u"O banco de dados " + enderecoParaMensagem(endereco) +
+                                 u" já tem tabelas. Use um banco vazio.");
+        else if (r = criarTabelas(*banco); r && preencher)
+            r = preencher(*banco);
+        if (r)
+            r = acertarChavesAutomaticas(*banco);
     }
     fecharArquivo(nome);
-    return ok;
+    return r;
 }
 
 bool bancoSemTabelas(const QSqlDatabase& banco)
@@ -176,43 +179,38 @@ bool bancoSemTabelas(const QSqlDatabase& banco)
     return banco.tables(QSql::Tables).isEmpty();
 }
 
-bool criarArquivoBanco(const QString& arquivo, Preenchimento preencher, QString* erro)
+Resultado criarArquivoBanco(const QString& arquivo, Preenchimento preencher)
 {
     if (ehEnderecoServidor(arquivo))
-        return criarBancoServidor(arquivo, preencher, erro);
+        return criarBancoServidor(arquivo, preencher);
     const QFileInfo fi(arquivo);
-    if (fi.exists()) {
-        if (erro)
-            *erro = u"O arquivo já existe: " + arquivo;
-        return false;
-    }
-    if (!QDir().mkpath(fi.absolutePath())) {
-        if (erro)
-            *erro = u"Não foi possível criar a pasta " + fi.absolutePath();
-        return false;
-    }
+    if (fi.exists())
+        return Resultado::falha(u"O arquivo já existe: " + arquivo);
+    if (!QDir().mkpath(fi.absolutePath()))
+        return Resultado::falha(u"Não foi possível criar a pasta " + fi.absolutePath());
     // An empty file is an empty SQLite database.
     {
         QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (erro)
-                *erro = u"Não foi possível criar o arquivo " + arquivo + u": " + f.errorString();
-            return false;
-        }
+        if (!f.open(QIODevice::WriteOnly))
+            return Resultado::falha(u"Não foi possível criar o arquivo " + arquivo + u": " +
+                                    f.errorString());
     }
     const QString nome = u"korvald-criacao-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
+    Resultado r;
     {
-        QSqlDatabase banco = abrirArquivo(arquivo, nome, erro);
-        ok = banco.isValid() && criarTabelas(banco, erro) && (!preencher || preencher(banco, erro));
+        const ResultadoDe<QSqlDatabase> banco = abrirArquivo(arquivo, nome);
+        if (!banco)
+            r = banco.estado();
+        else if (r = criarTabelas(*banco); r && preencher)
+            r = preencher(*banco);
     }
     fecharArquivo(nome);
-    if (!ok) {
+    if (!r) {
         QFile::remove(arquivo);
-        return false;
+        return r;
     }
     copiarRelatorios(fi.absolutePath());
-    return true;
+    return {};
 }
 
 } // namespace db

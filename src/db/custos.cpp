@@ -1,16 +1,12 @@
 #include "db/custos.h"
 
 #include "db/conexao.h"
-#include "db/leituralogada.h"
 
-#include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcCustos, "korvald.db.custos")
 
 namespace db {
 namespace {
@@ -28,17 +24,14 @@ const char16_t* tabelaNotas(ListaNotas l)
     return u"ObsDosgastos";
 }
 
-// One value of a continue-on-error read: a failing query leaves `padrao`.
-QVariant ler(QSqlDatabase b, const QString& sql, const QVariantList& p = {},
-             const QVariant& padrao = {})
+// One value, or `padrao` when it is null (SUM or MAX over no rows).
+ResultadoDe<QVariant> ler(QSqlDatabase b, const QString& sql, const QVariantList& p = {},
+                          const QVariant& padrao = {})
 {
-    QString erro;
-    const QVariant v = escalar(b, sql, p, &erro);
-    if (!erro.isEmpty()) {
-        qCWarning(lcCustos) << "leitura ignorada:" << erro;
+    ResultadoDe<QVariant> v = escalar(b, sql, p);
+    if (v && v->isNull())
         return padrao;
-    }
-    return v.isNull() ? padrao : v;
+    return v;
 }
 
 QString soma(QStringView coluna, QStringView tabela)
@@ -48,8 +41,7 @@ QString soma(QStringView coluna, QStringView tabela)
 
 // The sale's `gastos` row written in one statement; `existe` selects update
 // or insert.
-bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, bool existe,
-                    QString* erro)
+Resultado escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, bool existe)
 {
     const QStringList colunas{
         u"reaisdia"_s, u"dia"_s,        u"reaishora"_s, u"hora"_s, u"gastosoutros"_s,
@@ -67,7 +59,7 @@ bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, 
         return executar(b,
                         u"UPDATE "_s + id(u"gastos") + u" SET "_s + sets.join(u", "_s) +
                             u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
-                        p, erro);
+                        p);
     }
     QVariantHash linha;
     for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -76,7 +68,7 @@ bool escreverGastos(QSqlDatabase b, const QString& venda, const GastosVenda& g, 
     linha.insert(u"cliente"_s, g.cliente);
     linha.insert(u"obra"_s, g.obra);
     linha.insert(u"qtdepecacalculada"_s, g.qtdepecacalculada);
-    return inserir(b, u"gastos"_s, linha, erro);
+    return inserir(b, u"gastos"_s, linha);
 }
 
 } // namespace
@@ -86,115 +78,137 @@ Resultado recusarEscrita(RecusaEscrita motivo)
     return Resultado::falha(QString::fromUtf16(kTrabalhoSubstituido), static_cast<int>(motivo));
 }
 
-QString ultimaVendaCalculada(QSqlDatabase banco)
+ResultadoDe<QString> ultimaVendaCalculada(QSqlDatabase banco)
 {
-    QString erro;
-    const QVariant v = escalar(
-        banco, u"SELECT "_s + id(u"numvenda") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s, {},
-        &erro);
-    if (!erro.isEmpty() || v.isNull())
-        return {};
-    return QString::number(v.toLongLong());
+    const ResultadoDe<QVariant> v = escalar(banco, u"SELECT "_s + id(u"numvenda") + u" FROM "_s +
+                                                       id(u"reltotal") + u" LIMIT 1"_s);
+    if (!v)
+        return v.estado();
+    if (v->isNull())
+        return QString();
+    return QString::number(v->toLongLong());
 }
 
-QString assinaturaUltimoCalculo(QSqlDatabase b)
+ResultadoDe<QString> assinaturaUltimoCalculo(QSqlDatabase b)
 {
-    QSqlQuery q = consultarLogando("custos", b,
-                                   u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"TotGeralObra") +
-                                       u", "_s + id(u"TotBrtObr") + u", "_s + id(u"TotKgBar") +
-                                       u", (SELECT COUNT(*) FROM "_s + id(u"reltotal") +
-                                       u") FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
-    if (!q.next())
-        return {};
+    ResultadoDe<QSqlQuery> q = consultar(
+        b, u"SELECT "_s + id(u"numvenda") + u", "_s + id(u"TotGeralObra") + u", "_s +
+               id(u"TotBrtObr") + u", "_s + id(u"TotKgBar") + u", (SELECT COUNT(*) FROM "_s +
+               id(u"reltotal") + u") FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return QString();
     QStringList partes;
     for (int i = 0; i < 5; ++i)
-        partes << q.value(i).toString();
+        partes << q->value(i).toString();
     return partes.join(u'|');
 }
 
-std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
+ResultadoDe<std::optional<DadosCustoObra>> carregarCustoObra(QSqlDatabase b)
 {
-    const QString venda = ultimaVendaCalculada(b);
-    if (venda.isEmpty())
-        return std::nullopt;
+    const ResultadoDe<QString> venda = ultimaVendaCalculada(b);
+    if (!venda)
+        return venda.estado();
+    if (venda->isEmpty())
+        return std::optional<DadosCustoObra>();
     DadosCustoObra d;
-    d.venda = venda;
+    d.venda = *venda;
     TotaisObra& t = d.totais;
 
     {
-        QSqlQuery q = consultarLogando(
-            "custos", b,
-            u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
-                id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s + id(u"TotBrtObr") +
-                u", "_s + id(u"TotGeralObra") + u", "_s + id(u"TotPrcAlu") + u", "_s +
-                id(u"NCliente") + u", "_s + id(u"NObra") + u", "_s + id(u"qtde pc calculada") +
-                u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
-        if (q.next()) {
-            t.totPrcAce = q.value(0).toDouble();
-            t.totKgBar = q.value(1).toDouble();
-            t.totPrcAno = q.value(2).toDouble();
-            t.totSbrAlu = q.value(3).toDouble();
-            t.totBrtObr = q.value(4).toDouble();
-            t.totGeralObra = q.value(5).toDouble();
-            t.totPrcAlu = q.value(6).toDouble();
-            d.clienteObra = q.value(7).toString();
-            d.nomeObra = q.value(8).toString();
-            d.pecas = q.value(9).toDouble();
+        ResultadoDe<QSqlQuery> q = consultar(
+            b, u"SELECT "_s + id(u"TotPrcAce") + u", "_s + id(u"TotKgBar") + u", "_s +
+                   id(u"TotPrcAno") + u", "_s + id(u"TotSbrAlu") + u", "_s + id(u"TotBrtObr") +
+                   u", "_s + id(u"TotGeralObra") + u", "_s + id(u"TotPrcAlu") + u", "_s +
+                   id(u"NCliente") + u", "_s + id(u"NObra") + u", "_s + id(u"qtde pc calculada") +
+                   u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+        if (!q)
+            return q.estado();
+        if (q->next()) {
+            t.totPrcAce = q->value(0).toDouble();
+            t.totKgBar = q->value(1).toDouble();
+            t.totPrcAno = q->value(2).toDouble();
+            t.totSbrAlu = q->value(3).toDouble();
+            t.totBrtObr = q->value(4).toDouble();
+            t.totGeralObra = q->value(5).toDouble();
+            t.totPrcAlu = q->value(6).toDouble();
+            d.clienteObra = q->value(7).toString();
+            d.nomeObra = q->value(8).toString();
+            d.pecas = q->value(9).toDouble();
         }
     }
-    t.m2Caixilharia =
+    const ResultadoDe<QVariant> m2 =
         ler(b,
             u"SELECT SUM("_s + id(u"qtde produto") + u" * "_s + id(u"Largura produto") + u" * "_s +
                 id(u"Altura produto") + u") FROM "_s + id(u"reltotal"),
-            {}, 0.0)
-            .toDouble();
+            {}, 0.0);
+    if (!m2)
+        return m2.estado();
+    t.m2Caixilharia = m2->toDouble();
     // The job's own figures, so that the material lines add up to TotBrtObr
     // (TotPrcAno + TotPrcPer + TotPrcAce + glass at cost), each to the centavo.
-    t.precoPerfis =
+    const ResultadoDe<QVariant> perfis =
         ler(b, u"SELECT "_s + id(u"bandeira 3") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s, {},
-            0.0)
-            .toDouble();
+            0.0);
+    if (!perfis)
+        return perfis.estado();
+    t.precoPerfis = perfis->toDouble();
     {
-        QSqlQuery q =
-            consultarLogando("custos", b,
-                             u"SELECT "_s + id(u"qtde produto") + u", "_s + id(u"GstTot") +
-                                 u", "_s + id(u"valor total") + u" FROM "_s + id(u"reltotal") +
-                                 u" ORDER BY "_s + id(u"SeqVend"));
-        while (q.next())
-            d.itens.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()});
+        ResultadoDe<QSqlQuery> q =
+            consultar(b, u"SELECT "_s + id(u"qtde produto") + u", "_s + id(u"GstTot") + u", "_s +
+                             id(u"valor total") + u" FROM "_s + id(u"reltotal") + u" ORDER BY "_s +
+                             id(u"SeqVend"));
+        if (!q)
+            return q.estado();
+        while (q->next())
+            d.itens.append(
+                {q->value(0).toDouble(), q->value(1).toDouble(), q->value(2).toDouble()});
     }
     // A glass of a single blank (or none) means the item has no glass.
-    t.temVidro =
+    const ResultadoDe<QVariant> comVidro =
         ler(b,
             u"SELECT COUNT(*) FROM "_s + id(u"itens vendas") + u" WHERE "_s + id(u"codigo venda") +
                 u" = ? AND TRIM(COALESCE("_s + id(u"vidro") + u", '')) <> ''"_s,
-            {venda.toLongLong()}, 0)
-            .toLongLong() > 0;
+            {d.venda.toLongLong()}, 0);
+    if (!comVidro)
+        return comVidro.estado();
+    t.temVidro = comVidro->toLongLong() > 0;
     if (t.temVidro) {
-        t.gastoVidro = ler(b, soma(u"Total vidro vendas", u"vidros/vendas"), {}, 0.0).toDouble();
-        t.m2Vidro = ler(b, soma(u"M2", u"vidros/vendas"), {}, 0.0).toDouble();
+        const ResultadoDe<QVariant> gasto =
+            ler(b, soma(u"Total vidro vendas", u"vidros/vendas"), {}, 0.0);
+        if (!gasto)
+            return gasto.estado();
+        const ResultadoDe<QVariant> m2Vidro = ler(b, soma(u"M2", u"vidros/vendas"), {}, 0.0);
+        if (!m2Vidro)
+            return m2Vidro.estado();
+        t.gastoVidro = gasto->toDouble();
+        t.m2Vidro = m2Vidro->toDouble();
         t.custoVidro = t.totBrtObr - t.totPrcAno - t.precoPerfis - t.totPrcAce;
     }
 
     {
-        QSqlQuery q = consultarLogando("custos", b,
-                                       u"SELECT "_s + id(u"mao obra porcent") + u", "_s +
-                                           id(u"mao obra reais") + u" FROM "_s + id(u"vendas") +
-                                           u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
-                                       {venda.toLongLong()});
-        if (q.next()) {
-            d.margemPorcent = q.value(0).toDouble();
-            d.margemReais = q.value(1).toDouble();
+        ResultadoDe<QSqlQuery> q = consultar(
+            b,
+            u"SELECT "_s + id(u"mao obra porcent") + u", "_s + id(u"mao obra reais") + u" FROM "_s +
+                id(u"vendas") + u" WHERE "_s + id(u"sequencia vendas") + u" = ?"_s,
+            {d.venda.toLongLong()});
+        if (!q)
+            return q.estado();
+        if (q->next()) {
+            d.margemPorcent = q->value(0).toDouble();
+            d.margemReais = q->value(1).toDouble();
         }
     }
     {
         // The last row of the sale, as the window always showed it.
-        QSqlQuery q = consultarLogando("custos", b,
-                                       u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s +
-                                           id(u"numerovenda") + u" = ?"_s,
-                                       {venda});
-        while (q.next()) {
-            const QSqlRecord r = q.record();
+        ResultadoDe<QSqlQuery> q = consultar(
+            b, u"SELECT * FROM "_s + id(u"gastos") + u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
+            {d.venda});
+        if (!q)
+            return q.estado();
+        while (q->next()) {
+            const QSqlRecord r = q->record();
             GastosVenda g;
             auto n = [&](const char16_t* c) { return r.value(QString::fromUtf16(c)).toDouble(); };
             auto s = [&](const char16_t* c) { return r.value(QString::fromUtf16(c)).toString(); };
@@ -218,48 +232,61 @@ std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase b)
         }
     }
     {
-        QSqlQuery q = consultarLogando("custos", b,
-                                       u"SELECT "_s + id(u"vidro") + u" FROM "_s +
-                                           id(u"precos vidros") + u" ORDER BY "_s + id(u"vidro"));
-        while (q.next())
-            d.vidros << q.value(0).toString();
+        ResultadoDe<QSqlQuery> q =
+            consultar(b, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros") +
+                             u" ORDER BY "_s + id(u"vidro"));
+        if (!q)
+            return q.estado();
+        while (q->next())
+            d.vidros << q->value(0).toString();
     }
     {
-        QSqlQuery q = consultarLogando("custos", b,
-                                       u"SELECT "_s + id(u"barras vendas") + u", "_s +
-                                           id(u"perfil vendas") + u", "_s + id(u"produto vendas") +
-                                           u" FROM "_s + id(u"produtos/vendas") + u" WHERE "_s +
-                                           id(u"Especie perfil vendas") + u" = 'ACESS' AND "_s +
-                                           id(u"barras vendas") + u" <> 0"_s);
-        if (q.next())
+        ResultadoDe<QSqlQuery> q =
+            consultar(b, u"SELECT "_s + id(u"barras vendas") + u", "_s + id(u"perfil vendas") +
+                             u", "_s + id(u"produto vendas") + u" FROM "_s +
+                             id(u"produtos/vendas") + u" WHERE "_s + id(u"Especie perfil vendas") +
+                             u" = 'ACESS' AND "_s + id(u"barras vendas") + u" <> 0"_s);
+        if (!q)
+            return q.estado();
+        if (q->next())
             d.acessorioEmBarras = PerfilAcessorioEmBarras{
-                q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString()};
+                q->value(0).toDouble(), q->value(1).toString(), q->value(2).toString()};
     }
-    for (ListaNotas l : {ListaNotas::Empreita, ListaNotas::Hora, ListaNotas::Gastos})
-        d.notas[static_cast<size_t>(l)] = notasDaVenda(b, l, venda);
-    return d;
+    for (ListaNotas l : {ListaNotas::Empreita, ListaNotas::Hora, ListaNotas::Gastos}) {
+        ResultadoDe<QStringList> notas = notasDaVenda(b, l, d.venda);
+        if (!notas)
+            return notas.estado();
+        d.notas[static_cast<size_t>(l)] = std::move(*notas);
+    }
+    return std::optional<DadosCustoObra>(std::move(d));
 }
 
-QStringList notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
+ResultadoDe<QStringList> notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
 {
+    ResultadoDe<QSqlQuery> q =
+        consultar(b,
+                  u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s +
+                      id(u"venda") + u" = ?"_s,
+                  {venda});
+    if (!q)
+        return q.estado();
     QStringList r;
-    QSqlQuery q =
-        consultarLogando("custos", b,
-                         u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) +
-                             u" WHERE "_s + id(u"venda") + u" = ?"_s,
-                         {venda});
-    while (q.next())
-        r << q.value(0).toString();
+    while (q->next())
+        r << q->value(0).toString();
     return r;
 }
 
-bool notaExiste(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
+ResultadoDe<bool> notaExiste(QSqlDatabase b, ListaNotas lista, const QString& venda,
+                             const QString& texto)
 {
-    return ler(b,
-               u"SELECT COUNT(*) FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
-                   u" = ? AND "_s + id(u"obs") + u" = ?"_s,
-               {venda, texto}, 0)
-               .toLongLong() > 0;
+    const ResultadoDe<QVariant> n =
+        ler(b,
+            u"SELECT COUNT(*) FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
+                u" = ? AND "_s + id(u"obs") + u" = ?"_s,
+            {venda, texto}, 0);
+    if (!n)
+        return n.estado();
+    return n->toLongLong() > 0;
 }
 
 namespace {
@@ -270,80 +297,79 @@ template <typename F> Resultado naVendaAtual(QSqlDatabase b, const QString& vend
     Transacao tr(b);
     if (!tr.ativa())
         return Resultado::falha(b.lastError().text());
-    const QString atual = ultimaVendaCalculada(b);
-    if (atual.isEmpty())
+    const ResultadoDe<QString> atual = ultimaVendaCalculada(b);
+    if (!atual)
+        return atual.estado();
+    if (atual->isEmpty())
         return recusarEscrita(RecusaEscrita::SemTrabalho);
-    if (atual != venda)
+    if (*atual != venda)
         return recusarEscrita(RecusaEscrita::TrabalhoSubstituido);
-    QString erro;
-    if (!escrever(&erro) || !tr.confirmar(&erro))
-        return Resultado::falha(erro);
-    return {};
+    if (Resultado r = escrever(); !r)
+        return r;
+    return tr.confirmar();
 }
 
 } // namespace
 
 Resultado incluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
 {
-    return naVendaAtual(b, venda, [&](QString* erro) {
+    return naVendaAtual(b, venda, [&]() -> Resultado {
         return inserir(b, QString::fromUtf16(tabelaNotas(lista)),
-                       {{u"venda"_s, venda}, {u"obs"_s, texto}}, erro);
+                       {{u"venda"_s, venda}, {u"obs"_s, texto}});
     });
 }
 
 Resultado excluirNota(QSqlDatabase b, ListaNotas lista, const QString& venda, const QString& texto)
 {
-    return naVendaAtual(b, venda, [&](QString* erro) {
+    return naVendaAtual(b, venda, [&]() -> Resultado {
         return executar(b,
                         u"DELETE FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s + id(u"venda") +
                             u" = ? AND "_s + id(u"obs") + u" = ?"_s,
-                        {venda, texto}, erro);
+                        {venda, texto});
     });
 }
 
 Resultado gravarMargemDaVenda(QSqlDatabase b, const QString& venda, double porcent)
 {
-    return naVendaAtual(b, venda, [&](QString* erro) {
+    return naVendaAtual(b, venda, [&]() -> Resultado {
         return executar(b,
                         u"UPDATE "_s + id(u"vendas") + u" SET "_s + id(u"mao obra porcent") +
                             u" = ?, "_s + id(u"mao obra reais") + u" = 0 WHERE "_s +
                             id(u"sequencia vendas") + u" = ?"_s,
-                        {porcent, venda.toLongLong()}, erro);
+                        {porcent, venda.toLongLong()});
     });
 }
 
 Resultado gravarCustoObra(QSqlDatabase b, const QString& venda, const GastosVenda& entradas,
                           const DetalhesObra& x)
 {
-    return naVendaAtual(b, venda, [&](QString* erro) {
-        QString e;
-        const QVariant n = escalar(b,
-                                   u"SELECT COUNT(*) FROM "_s + id(u"gastos") + u" WHERE "_s +
-                                       id(u"numerovenda") + u" = ?"_s,
-                                   {venda}, &e);
-        if (!e.isEmpty()) {
-            *erro = e;
-            return false;
-        }
+    return naVendaAtual(b, venda, [&]() -> Resultado {
+        const ResultadoDe<QVariant> n = escalar(b,
+                                                u"SELECT COUNT(*) FROM "_s + id(u"gastos") +
+                                                    u" WHERE "_s + id(u"numerovenda") + u" = ?"_s,
+                                                {venda});
+        if (!n)
+            return n.estado();
         GastosVenda g = entradas;
-        const bool existe = n.toLongLong() > 0;
+        const bool existe = n->toLongLong() > 0;
         if (!existe) {
             // A row lost with its quote: made anew from the job, as the
             // calculation makes it.
-            QSqlQuery q = consultarLogando("custos", b,
-                                           u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
-                                               u", "_s + id(u"qtde pc calculada") + u" FROM "_s +
-                                               id(u"reltotal") + u" LIMIT 1"_s);
-            if (q.next()) {
-                g.cliente = q.value(0).toString();
-                g.obra = q.value(1).toString();
-                g.qtdepecacalculada = q.value(2).toDouble();
+            ResultadoDe<QSqlQuery> q = consultar(
+                b, u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") + u", "_s +
+                       id(u"qtde pc calculada") + u" FROM "_s + id(u"reltotal") + u" LIMIT 1"_s);
+            if (!q)
+                return q.estado();
+            if (q->next()) {
+                g.cliente = q->value(0).toString();
+                g.obra = q->value(1).toString();
+                g.qtdepecacalculada = q->value(2).toDouble();
             }
         }
-        if (!escreverGastos(b, venda, g, existe, erro))
-            return false;
-        if (!executar(b, u"DELETE FROM "_s + id(u"detalhesobra"), {}, erro))
-            return false;
+        if (Resultado r = escreverGastos(b, venda, g, existe); !r)
+            return r;
+        if (Resultado r = executar(b, u"DELETE FROM "_s + id(u"detalhesobra")); !r)
+            return r;
         return inserir(b, u"detalhesobra"_s,
                        {{u"GastoTotalAce"_s, x.GastoTotalAce},
                         {u"somagastos"_s, x.somagastos},
@@ -360,8 +386,7 @@ Resultado gravarCustoObra(QSqlDatabase b, const QString& venda, const GastosVend
                         {u"PrcTotObr"_s, x.PrcTotObr},
                         {u"GastosIcm"_s, x.GastosIcm},
                         {u"RSMaoObra"_s, x.RSMaoObra},
-                        {u"gastovidrocusto"_s, x.gastovidrocusto}},
-                       erro);
+                        {u"gastovidrocusto"_s, x.gastovidrocusto}});
     });
 }
 

@@ -39,11 +39,11 @@ inline RecusaEscrita recusaDaEscrita(const Resultado& r)
 Resultado recusarEscrita(RecusaEscrita motivo);
 
 // Sale number of the last calculated job (`numvenda` of the first `reltotal`
-// row) as text; empty when no job is calculated or the table cannot be read.
-QString ultimaVendaCalculada(QSqlDatabase banco);
+// row) as text; empty when no job is calculated.
+ResultadoDe<QString> ultimaVendaCalculada(QSqlDatabase banco);
 // A text that changes when a new calculation lands (the sale number and the
 // job's totals); empty when no job is calculated.
-QString assinaturaUltimoCalculo(QSqlDatabase banco);
+ResultadoDe<QString> assinaturaUltimoCalculo(QSqlDatabase banco);
 
 // Figures the calculation left for the job.
 struct TotaisObra {
@@ -116,13 +116,13 @@ struct DadosCustoObra {
 };
 
 // Everything the cost-detail window shows for the last calculated job;
-// nullopt when no job is calculated. A query that fails leaves its figures
-// at their defaults (the window goes on with what it could read).
-std::optional<DadosCustoObra> carregarCustoObra(QSqlDatabase banco);
+// nullopt when no job is calculated. Any read that fails fails the whole.
+ResultadoDe<std::optional<DadosCustoObra>> carregarCustoObra(QSqlDatabase banco);
 
 // Notes of one list for a sale, in stored order.
-QStringList notasDaVenda(QSqlDatabase banco, ListaNotas lista, const QString& venda);
-bool notaExiste(QSqlDatabase banco, ListaNotas lista, const QString& venda, const QString& texto);
+ResultadoDe<QStringList> notasDaVenda(QSqlDatabase banco, ListaNotas lista, const QString& venda);
+ResultadoDe<bool> notaExiste(QSqlDatabase banco, ListaNotas lista, const QString& venda,
+                             const QString& texto);
 
 // Adds a note line to the sale `venda`, which must still be the last
 // calculated job.

@@ -3,7 +3,7 @@
 #include "db/conexao.h"
 #include "db/insercaoemlote.h"
 #include "db/leituraemlote.h"
-#include "db/leituralogada.h"
+#include "db/log.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,12 +18,22 @@ using namespace Qt::StringLiterals;
 namespace db {
 namespace {
 
-bool recusar(QSqlDatabase& copia, QString* erro, const QString& motivo)
+Resultado recusar(QSqlDatabase& copia, const QString& motivo)
 {
-    if (erro)
-        *erro = motivo;
     copia.close();
-    return false;
+    return Resultado::falha(motivo);
+}
+
+// The names in the first column of a query's rows.
+ResultadoDe<QStringList> nomes(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+{
+    ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
+    if (!q)
+        return q.estado();
+    QStringList r;
+    while (q->next())
+        r << q->value(0).toString();
+    return r;
 }
 
 sqlite3* handleSqlite(const QSqlDatabase& banco)
@@ -84,17 +94,13 @@ public:
         return id(c.nome) + u' ' + tipo;
     }
 
-    QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const override
+    ResultadoDe<QStringList> indicesExistentes(QSqlDatabase banco,
+                                               const QString& tabela) const override
     {
-        QStringList r;
-        QSqlQuery q =
-            consultarLogando("dialeto", banco,
-                             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                            "AND tbl_name = ? COLLATE NOCASE"),
-                             {tabela});
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
+        return nomes(banco,
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                    "AND tbl_name = ? COLLATE NOCASE"),
+                     {tabela});
     }
 
     QStringList aoAbrir() const override
@@ -107,7 +113,7 @@ public:
 
     // The file is opened read-only by SQLite itself, query_only is set and
     // read back, and one transaction gives every source the same snapshot.
-    bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const override
+    Resultado abrirSomenteLeitura(QSqlDatabase& copia) const override
     {
         QString opcoes = copia.connectOptions();
         if (!opcoes.contains(QStringLiteral("QSQLITE_OPEN_READONLY")))
@@ -115,22 +121,23 @@ public:
                       QStringLiteral("QSQLITE_OPEN_READONLY");
         copia.setConnectOptions(opcoes);
         if (!copia.open())
-            return recusar(copia, erro, copia.lastError().text());
+            return recusar(copia, copia.lastError().text());
         sqlite3* h = handleSqlite(copia);
         if (!h || sqlite3_db_readonly(h, "main") != 1)
-            return recusar(copia, erro,
-                           QStringLiteral("o arquivo não foi aberto somente para leitura"));
+            return recusar(copia, QStringLiteral("o arquivo não foi aberto somente para leitura"));
         // As on the shared connection: a double-quoted unknown name is an error.
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        QString falha;
-        if (!executar(copia, somenteLeitura(), {}, &falha) ||
-            escalar(copia, QStringLiteral("PRAGMA query_only"), {}, &falha).toInt() != 1)
-            return recusar(copia, erro,
-                           falha.isEmpty() ? QStringLiteral("query_only não foi aceito") : falha);
+        if (Resultado r = executar(copia, somenteLeitura()); !r)
+            return recusar(copia, r.mensagem());
+        const ResultadoDe<QVariant> ativo = escalar(copia, QStringLiteral("PRAGMA query_only"));
+        if (!ativo)
+            return recusar(copia, ativo.mensagem());
+        if (ativo->toInt() != 1)
+            return recusar(copia, QStringLiteral("query_only não foi aceito"));
         if (!copia.transaction())
-            return recusar(copia, erro, copia.lastError().text());
-        return true;
+            return recusar(copia, copia.lastError().text());
+        return {};
     }
 
     std::function<void()> interruptor(QSqlDatabase leitura) const override
@@ -261,15 +268,11 @@ public:
         return id(c.nome) + u' ' + tipo;
     }
 
-    QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const override
+    ResultadoDe<QStringList> indicesExistentes(QSqlDatabase banco,
+                                               const QString& tabela) const override
     {
-        QStringList r;
-        QSqlQuery q = consultarLogando(
-            "dialeto", banco,
-            QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"), {tabela});
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
+        return nomes(banco, QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
+                     {tabela});
     }
 
     QStringList aoAbrir() const override
@@ -285,27 +288,34 @@ public:
     QString somenteLeitura() const override { return QStringLiteral("SET TRANSACTION READ ONLY"); }
 
     // A read-only transaction, checked by reading the setting back.
-    bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const override
+    Resultado abrirSomenteLeitura(QSqlDatabase& copia) const override
     {
         if (!copia.open())
-            return recusar(copia, erro, copia.lastError().text());
-        QString falha;
+            return recusar(copia, copia.lastError().text());
         if (!copia.transaction())
-            return recusar(copia, erro, copia.lastError().text());
-        if (!executar(copia, somenteLeitura(), {}, &falha) ||
-            escalar(copia, QStringLiteral("SHOW transaction_read_only"), {}, &falha).toString() !=
-                u"on")
-            return recusar(copia, erro,
-                           falha.isEmpty() ? QStringLiteral("a transação não ficou somente leitura")
-                                           : falha);
-        return true;
+            return recusar(copia, copia.lastError().text());
+        if (Resultado r = executar(copia, somenteLeitura()); !r)
+            return recusar(copia, r.mensagem());
+        const ResultadoDe<QVariant> ativo =
+            escalar(copia, QStringLiteral("SHOW transaction_read_only"));
+        if (!ativo)
+            return recusar(copia, ativo.mensagem());
+        if (ativo->toString() != u"on")
+            return recusar(copia, QStringLiteral("a transação não ficou somente leitura"));
+        return {};
     }
 
     // The server stops the statement when asked from another session.
     std::function<void()> interruptor(QSqlDatabase leitura) const override
     {
-        const QVariant pid =
-            escalarLogando("dialeto", leitura, QStringLiteral("SELECT pg_backend_pid()"));
+        // Nobody waits for these answers: a failure goes to the log, and a
+        // connection whose server process is unknown is left to finish.
+        const ResultadoDe<QVariant> lido =
+            escalar(leitura, QStringLiteral("SELECT pg_backend_pid()"));
+        if (!lido)
+            qCWarning(lcDb) << "server process of the report connection unknown:"
+                            << lido.mensagem();
+        const QVariant pid = lido ? *lido : QVariant();
         const QString origem = leitura.connectionName();
         return [pid, origem] {
             if (pid.isNull())
@@ -314,9 +324,13 @@ public:
                 u"korvald-cancela-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
             {
                 QSqlDatabase outra = QSqlDatabase::cloneDatabase(origem, nome);
-                if (outra.open())
-                    escalarLogando("dialeto", outra, QStringLiteral("SELECT pg_cancel_backend(?)"),
-                                   {pid});
+                if (outra.open()) {
+                    const ResultadoDe<QVariant> cancelado =
+                        escalar(outra, QStringLiteral("SELECT pg_cancel_backend(?)"), {pid});
+                    if (!cancelado)
+                        qCWarning(lcDb)
+                            << "report statement not cancelled:" << cancelado.mensagem();
+                }
                 outra.close();
             }
             QSqlDatabase::removeDatabase(nome);

@@ -2,6 +2,7 @@
 // Every difference between the SQL engines the program runs on, in one place.
 
 #include "db/esquema.h"
+#include "db/resultado.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,7 +27,8 @@ public:
     // while the schema's names are per table ("Perfil" on two tables).
     virtual QString nomeIndice(const Tabela& t, const Indice& i) const;
     // Physical names of the existing indexes of a table.
-    virtual QStringList indicesExistentes(QSqlDatabase banco, const QString& tabela) const = 0;
+    virtual ResultadoDe<QStringList> indicesExistentes(QSqlDatabase banco,
+                                                       const QString& tabela) const = 0;
     // Statements run right after a connection opens.
     virtual QStringList aoAbrir() const { return {}; }
     // Makes the connection refuse writes until the end of the current
@@ -34,9 +36,9 @@ public:
     virtual QString somenteLeitura() const = 0;
     // Opens `copia` (a clone of an open connection, not yet open) as a
     // read-only connection inside a read-only transaction: report data
-    // sources run there. False with *erro when the engine cannot promise
-    // that nothing is written; `copia` is then closed.
-    virtual bool abrirSomenteLeitura(QSqlDatabase& copia, QString* erro) const = 0;
+    // sources run there. Fails when the engine cannot promise that nothing
+    // is written; `copia` is then closed.
+    virtual Resultado abrirSomenteLeitura(QSqlDatabase& copia) const = 0;
     // Taken in the thread that owns `leitura` (opened by abrirSomenteLeitura):
     // a function that stops the statement running on it and may be called
     // from any thread while `leitura` stays open.

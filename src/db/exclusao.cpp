@@ -40,80 +40,68 @@ QVariant numeroPara(const QString& tabela, const QString& coluna, qint64 numero)
     return numero;
 }
 
-bool apagar(const QSqlDatabase& banco, const QString& tabela, const QString& coluna, qint64 numero,
-            QString* erro)
+Resultado apagar(const QSqlDatabase& banco, const QString& tabela, const QString& coluna,
+                 qint64 numero)
 {
     const QString sql = u"DELETE FROM "_s + id(tabela) + u" WHERE "_s + id(coluna) + u" = ?"_s;
-    return executar(banco, sql, {numeroPara(tabela, coluna, numero)}, erro);
+    return executar(banco, sql, {numeroPara(tabela, coluna, numero)});
 }
 
 // The quote's rows; the caller holds the transaction.
-bool excluirVendaSemTransacao(const QSqlDatabase& banco, qint64 numero, QString* erro)
+Resultado excluirVendaSemTransacao(const QSqlDatabase& banco, qint64 numero)
 {
-    if (!apagar(banco, u"vendas"_s, u"sequencia vendas"_s, numero, erro))
-        return false;
-    for (const Dependente& d : kDependentes) {
-        if (!apagar(banco, QString::fromUtf16(d.tabela), QString::fromUtf16(d.coluna), numero,
-                    erro))
-            return false;
-    }
-    return true;
+    if (Resultado r = apagar(banco, u"vendas"_s, u"sequencia vendas"_s, numero); !r)
+        return r;
+    for (const Dependente& d : kDependentes)
+        if (Resultado r =
+                apagar(banco, QString::fromUtf16(d.tabela), QString::fromUtf16(d.coluna), numero);
+            !r)
+            return r;
+    return {};
 }
 
 } // namespace
 
-bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro)
+Resultado excluirVenda(QSqlDatabase banco, qint64 numero)
 {
     Transacao t(banco);
-    if (!t.ativa()) {
-        if (erro)
-            *erro = u"Não foi possível iniciar a transação."_s;
-        return false;
-    }
-    if (!excluirVendaSemTransacao(banco, numero, erro))
-        return false;
-    return t.confirmar(erro);
+    if (!t.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação."_s);
+    if (Resultado r = excluirVendaSemTransacao(banco, numero); !r)
+        return r;
+    return t.confirmar();
 }
 
 Resultado excluirVendasDoCliente(QSqlDatabase banco, qint64 codigo)
 {
     QList<qint64> vendas;
     {
-        QString e;
-        QSqlQuery q =
+        ResultadoDe<QSqlQuery> q =
             consultar(banco,
                       u"SELECT "_s + id(u"sequencia vendas") + u" FROM "_s + id(u"vendas") +
                           u" WHERE "_s + id(u"cliente vendas") + u" = ?"_s,
-                      {codigo}, &e);
-        if (!q.isActive())
-            return Resultado::falha(e);
-        while (q.next())
-            vendas << q.value(0).toLongLong();
+                      {codigo});
+        if (!q)
+            return q.estado();
+        while (q->next())
+            vendas << q->value(0).toLongLong();
     }
-    for (qint64 v : vendas) {
-        QString e;
-        if (!excluirVendaSemTransacao(banco, v, &e))
-            return Resultado::falha(e);
-    }
+    for (qint64 v : vendas)
+        if (Resultado r = excluirVendaSemTransacao(banco, v); !r)
+            return r;
     return {};
 }
 
-bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro)
+Resultado excluirCliente(QSqlDatabase banco, qint64 codigo)
 {
     Transacao t(banco);
-    if (!t.ativa()) {
-        if (erro)
-            *erro = u"Não foi possível iniciar a transação."_s;
-        return false;
-    }
-    if (const Resultado r = excluirVendasDoCliente(banco, codigo); !r) {
-        if (erro)
-            *erro = r.mensagem();
-        return false;
-    }
-    if (!apagar(banco, u"clientes"_s, u"sequencia cliente"_s, codigo, erro))
-        return false;
-    return t.confirmar(erro);
+    if (!t.ativa())
+        return Resultado::falha(u"Não foi possível iniciar a transação."_s);
+    if (Resultado r = excluirVendasDoCliente(banco, codigo); !r)
+        return r;
+    if (Resultado r = apagar(banco, u"clientes"_s, u"sequencia cliente"_s, codigo); !r)
+        return r;
+    return t.confirmar();
 }
 
 } // namespace db

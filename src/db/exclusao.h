@@ -15,17 +15,16 @@ namespace db {
 // and the expense tables (`gastos`, `ObsDosgastos`, `ObsEmpreita`,
 // `Obshora`). The working and report tables of the last calculation are left
 // alone. A quote that does not exist is not an error (nothing is removed).
-// Returns false with the driver's text in *erro when any statement fails;
-// then nothing was removed.
-bool excluirVenda(QSqlDatabase banco, qint64 numero, QString* erro = nullptr);
+// A failure carries the driver's text; then nothing was removed.
+[[nodiscard]] Resultado excluirVenda(QSqlDatabase banco, qint64 numero);
 
 // Removes every quote of the customer `codigo` (`cliente vendas`) exactly as
 // excluirVenda does, then the customer row, all in one transaction.
-bool excluirCliente(QSqlDatabase banco, qint64 codigo, QString* erro = nullptr);
+[[nodiscard]] Resultado excluirCliente(QSqlDatabase banco, qint64 codigo);
 
 // Removes every quote of the customer `codigo` as excluirVenda does, without
 // a transaction of its own: the caller holds one (the customer form deletes
 // the customer row in the same transaction).
-Resultado excluirVendasDoCliente(QSqlDatabase banco, qint64 codigo);
+[[nodiscard]] Resultado excluirVendasDoCliente(QSqlDatabase banco, qint64 codigo);
 
 } // namespace db

@@ -1,7 +1,6 @@
 #include "db/figuras.h"
 
 #include "db/conexao.h"
-#include "db/leituralogada.h"
 
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -43,23 +42,28 @@ std::optional<double> valorCelula(const QString& texto)
     return v;
 }
 
-QString cabecalhoFiguras(QSqlDatabase banco)
+ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco)
 {
-    QSqlQuery q = consultarLogando("figuras", banco,
-                                   u"SELECT "_s + id(u"NCliente") + u", "_s + id(u"NObra") +
-                                       u" FROM "_s + id(u"reltotal"));
-    if (!q.next())
-        return {};
-    return u"Cliente: "_s + q.value(0).toString().mid(7) + u" - Obra:  "_s + q.value(1).toString();
+    ResultadoDe<QSqlQuery> q = consultar(banco, u"SELECT "_s + id(u"NCliente") + u", "_s +
+                                                    id(u"NObra") + u" FROM "_s + id(u"reltotal"));
+    if (!q)
+        return q.estado();
+    if (!q->next())
+        return QString();
+    return QString(u"Cliente: "_s + q->value(0).toString().mid(7) + u" - Obra:  "_s +
+                   q->value(1).toString());
 }
 
-QByteArray imagemFigura(QSqlDatabase banco, qint64 numero)
+ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero)
 {
-    return escalarLogando("figuras", banco,
-                          u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"figura") +
-                              u" WHERE "_s + id(u"numero") + u" = ?"_s,
-                          {numero})
-        .toByteArray();
+    const ResultadoDe<QVariant> v =
+        escalar(banco,
+                u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"figura") + u" WHERE "_s +
+                    id(u"numero") + u" = ?"_s,
+                {numero});
+    if (!v)
+        return v.estado();
+    return v->toByteArray();
 }
 
 ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const QByteArray& imagem)
@@ -67,7 +71,6 @@ ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const 
     Transacao t(banco);
     if (!t.ativa())
         return falha(kSemTransacao);
-    QString erro;
     QVariantHash v{{u"produto"_s, produto},
                    {u"produto2"_s, produto},
                    {u"a2"_s, 0.0},
@@ -75,14 +78,17 @@ ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const 
                    {u"c2"_s, 0.0}};
     if (!imagem.isEmpty())
         v.insert(u"figura"_s, imagem);
-    if (!inserir(banco, u"figura"_s, v, &erro))
-        return falha(erro);
-    const QVariant numero =
-        escalar(banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(u"figura"), {}, &erro);
+    if (Resultado r = inserir(banco, u"figura"_s, v); !r)
+        return falha(r.mensagem());
+    const ResultadoDe<QVariant> lido =
+        escalar(banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(u"figura"));
+    if (!lido)
+        return falha(lido.mensagem());
+    const QVariant numero = *lido;
     if (numero.isNull())
-        return falha(erro.isEmpty() ? u"A figura gravada não foi encontrada."_s : erro);
-    if (!t.confirmar(&erro))
-        return falha(erro);
+        return falha(u"A figura gravada não foi encontrada."_s);
+    if (Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
     ResultadoFigura r;
     r.ok = true;
     r.numero = numero.toLongLong();
@@ -115,9 +121,8 @@ ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
     if (q.numRowsAffected() == 0)
         return falha(u"A figura número "_s + QString::number(linha.numero) +
                      u" não existe mais."_s);
-    QString erro;
-    if (!t.confirmar(&erro))
-        return falha(erro);
+    if (Resultado r = t.confirmar(); !r)
+        return falha(r.mensagem());
     ResultadoFigura r;
     r.ok = true;
     r.numero = linha.numero;
@@ -126,11 +131,11 @@ ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
 
 ResultadoFigura excluirFigura(QSqlDatabase banco, qint64 numero)
 {
-    QString erro;
-    if (!executar(banco,
-                  u"DELETE FROM "_s + id(u"figura") + u" WHERE "_s + id(u"numero") + u" = ?"_s,
-                  {numero}, &erro))
-        return falha(erro);
+    if (Resultado r = executar(
+            banco, u"DELETE FROM "_s + id(u"figura") + u" WHERE "_s + id(u"numero") + u" = ?"_s,
+            {numero});
+        !r)
+        return falha(r.mensagem());
     ResultadoFigura r;
     r.ok = true;
     r.numero = numero;

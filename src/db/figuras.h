@@ -4,6 +4,8 @@
 // calculation fills the table; the enlarged-drawings window adds, changes and
 // deletes rows and may replace a row's picture.
 
+#include "db/resultado.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -28,10 +30,10 @@ std::optional<double> valorCelula(const QString& texto);
 // "Cliente: " + the customer name of the last calculated job from its 8th
 // character on + " - Obra:  " + the job's name, from the first `reltotal`
 // row; empty when no job was calculated.
-QString cabecalhoFiguras(QSqlDatabase banco);
+ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco);
 
 // The picture bytes of row `numero` (empty when none).
-QByteArray imagemFigura(QSqlDatabase banco, qint64 numero);
+ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero);
 
 struct ResultadoFigura {
     bool ok = false;

@@ -36,11 +36,11 @@ ResultadoDe<std::optional<QVariantHash>> lerLinhaUnica(QSqlDatabase banco, const
     QStringList nomes;
     for (const QString& c : colunas)
         nomes << id(c);
-    QString erro;
-    QSqlQuery q =
-        consultar(banco, u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(tabela), {}, &erro);
-    if (!q.isActive())
-        return Resultado::falha(erro);
+    ResultadoDe<QSqlQuery> qLida =
+        consultar(banco, u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(tabela), {});
+    if (!qLida)
+        return qLida.estado();
+    QSqlQuery& q = *qLida;
     if (!q.next())
         return std::optional<QVariantHash>();
     QVariantHash v;
@@ -56,13 +56,16 @@ Resultado gravarLinhaUnica(QSqlDatabase banco, const QString& tabela, const QVar
     Transacao t(banco);
     if (!t.ativa())
         return Resultado::falha(u"Não foi possível iniciar a transação."_s);
-    QString erro;
     const QString bloqueio = dialetoDe(banco).bloquearInclusoes(tabela);
-    if (!bloqueio.isEmpty() && !executar(banco, bloqueio, {}, &erro))
-        return Resultado::falha(erro);
-    QSqlQuery q = consultar(banco, u"SELECT COUNT(*) FROM "_s + id(tabela), {}, &erro);
-    if (!q.isActive() || !q.next())
-        return Resultado::falha(erro);
+    if (!bloqueio.isEmpty())
+        if (Resultado r = executar(banco, bloqueio); !r)
+            return r;
+    ResultadoDe<QSqlQuery> contagem = consultar(banco, u"SELECT COUNT(*) FROM "_s + id(tabela));
+    if (!contagem)
+        return contagem.estado();
+    QSqlQuery& q = *contagem;
+    if (!q.next())
+        return Resultado::falha(u"A tabela "_s + tabela + u" não pôde ser contada."_s);
     const bool vazia = q.value(0).toLongLong() == 0;
     q.finish();
     QStringList colunas;
@@ -79,11 +82,11 @@ Resultado gravarLinhaUnica(QSqlDatabase banco, const QString& tabela, const QVar
             vazia ? QString(u"INSERT INTO "_s + id(tabela) + u" ("_s + colunas.join(u", "_s) +
                             u") VALUES ("_s + marcas.join(u", "_s) + u")"_s)
                   : QString(u"UPDATE "_s + id(tabela) + u" SET "_s + marcas.join(u", "_s));
-        if (!executar(banco, sql, params, &erro))
-            return Resultado::falha(erro);
+        if (Resultado r = executar(banco, sql, params); !r)
+            return r;
     }
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return {};
 }
 

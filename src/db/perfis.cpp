@@ -11,15 +11,15 @@ namespace db {
 
 ResultadoDe<QList<BarraPerfil>> barrasDoPerfil(QSqlDatabase banco, const QString& perfil)
 {
-    QString erro;
-    QSqlQuery q =
+    ResultadoDe<QSqlQuery> qLida =
         consultar(banco,
                   u"SELECT "_s + id(u"codigo perfil") + u", "_s + id(u"medida") + u", "_s +
                       id(u"qtatual") + u" FROM "_s + id(u"perfil") + u" WHERE lower("_s +
                       id(u"perfil") + u") = lower(?) ORDER BY "_s + id(u"codigo perfil"),
-                  {perfil.trimmed()}, &erro);
-    if (!q.isActive())
-        return Resultado::falha(erro);
+                  {perfil.trimmed()});
+    if (!qLida)
+        return qLida.estado();
+    QSqlQuery& q = *qLida;
     QList<BarraPerfil> barras;
     while (q.next())
         barras.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()});
@@ -54,9 +54,8 @@ Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVar
     q.finish();
     if (Resultado r = igualarDescricaoPerfil(banco, chave); !r)
         return r;
-    QString erro;
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return {};
 }
 
@@ -67,13 +66,14 @@ Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave)
     QStringList nomes{id(u"perfil")};
     for (const QString& c : kDescricao)
         nomes << id(c);
-    QString erro;
-    QSqlQuery linha = consultar(banco,
-                                u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(u"perfil") +
-                                    u" WHERE "_s + id(u"codigo perfil") + u" = ?"_s,
-                                {chave}, &erro);
-    if (!linha.isActive())
-        return Resultado::falha(erro);
+    ResultadoDe<QSqlQuery> linhaLida =
+        consultar(banco,
+                  u"SELECT "_s + nomes.join(u", "_s) + u" FROM "_s + id(u"perfil") + u" WHERE "_s +
+                      id(u"codigo perfil") + u" = ?"_s,
+                  {chave});
+    if (!linhaLida)
+        return linhaLida.estado();
+    QSqlQuery& linha = *linhaLida;
     if (!linha.next())
         return Resultado::falha(u"o registro não existe mais."_s);
     QStringList atribuicoes;
@@ -85,23 +85,24 @@ Resultado igualarDescricaoPerfil(const QSqlDatabase& banco, qint64 chave)
     const QString codigo = linha.value(0).toString().trimmed();
     linha.finish();
     params << codigo << chave;
-    if (!executar(banco,
-                  u"UPDATE "_s + id(u"perfil") + u" SET "_s + atribuicoes.join(u", "_s) +
-                      u" WHERE lower("_s + id(u"perfil") + u") = lower(?) AND "_s +
-                      id(u"codigo perfil") + u" <> ?"_s,
-                  params, &erro))
-        return Resultado::falha(erro);
+    if (Resultado r = executar(banco,
+                               u"UPDATE "_s + id(u"perfil") + u" SET "_s +
+                                   atribuicoes.join(u", "_s) + u" WHERE lower("_s + id(u"perfil") +
+                                   u") = lower(?) AND "_s + id(u"codigo perfil") + u" <> ?"_s,
+                               params);
+        !r)
+        return r;
     return {};
 }
 
 Resultado excluirCodigoPerfil(QSqlDatabase banco, const QString& perfil)
 {
-    QString erro;
-    if (!executar(banco,
-                  u"DELETE FROM "_s + id(u"perfil") + u" WHERE lower("_s + id(u"perfil") +
-                      u") = lower(?)"_s,
-                  {perfil.trimmed()}, &erro))
-        return Resultado::falha(erro);
+    if (Resultado r = executar(banco,
+                               u"DELETE FROM "_s + id(u"perfil") + u" WHERE lower("_s +
+                                   id(u"perfil") + u") = lower(?)"_s,
+                               {perfil.trimmed()});
+        !r)
+        return r;
     return {};
 }
 

@@ -25,33 +25,35 @@ Resultado levarNomeVidro(const QSqlDatabase& banco, const QString& antigo, const
     } usos[] = {
         {u"vendas", u"Vidro"}, {u"itens vendas", u"vidro"}, {u"itens vendas calculo", u"vidro"}};
     for (const auto& u : usos) {
-        QString erro;
-        if (!executar(banco,
-                      u"UPDATE "_s + id(u.tabela) + u" SET "_s + id(u.coluna) + u" = ? WHERE "_s +
-                          id(u.coluna) + u" = ?"_s,
-                      {novo, antigo}, &erro))
-            return falhou(erro);
+        if (Resultado r = executar(banco,
+                                   u"UPDATE "_s + id(u.tabela) + u" SET "_s + id(u.coluna) +
+                                       u" = ? WHERE "_s + id(u.coluna) + u" = ?"_s,
+                                   {novo, antigo});
+            !r)
+            return falhou(r.mensagem());
     }
     return {};
 }
 
 Resultado levarNumeroAcabamento(const QSqlDatabase& banco, qint64 antigo, qint64 novo)
 {
-    QString erro;
-    if (!executar(banco,
-                  u"UPDATE "_s + id(u"vendas") + u" SET "_s + id(u"tipo pintura") +
-                      u" = ? WHERE "_s + id(u"tipo pintura") + u" = ?"_s,
-                  {novo, antigo}, &erro))
-        return falhou(erro);
+    if (Resultado r = executar(banco,
+                               u"UPDATE "_s + id(u"vendas") + u" SET "_s + id(u"tipo pintura") +
+                                   u" = ? WHERE "_s + id(u"tipo pintura") + u" = ?"_s,
+                               {novo, antigo});
+        !r)
+        return falhou(r.mensagem());
     // The order keeps the list text it was saved with: its leading number.
     static const QRegularExpression numero(u"^(\\s*)(\\d+)"_s);
     QList<std::pair<qint64, QString>> mudar;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT "_s + id(u"numero pedido") + u", "_s + id(u"cor anodizacao") +
-                                u" FROM "_s + id(u"pedido"),
-                            {}, &erro);
-    if (!q.isActive())
-        return falhou(erro);
+    ResultadoDe<QSqlQuery> qLida =
+        consultar(banco,
+                  u"SELECT "_s + id(u"numero pedido") + u", "_s + id(u"cor anodizacao") +
+                      u" FROM "_s + id(u"pedido"),
+                  {});
+    if (!qLida)
+        return falhou(qLida.mensagem());
+    QSqlQuery& q = *qLida;
     while (q.next()) {
         const QString cor = q.value(1).toString();
         const auto m = numero.match(cor);
@@ -60,11 +62,13 @@ Resultado levarNumeroAcabamento(const QSqlDatabase& banco, qint64 antigo, qint64
                           m.captured(1) + QString::number(novo) + cor.mid(m.capturedEnd(2))});
     }
     for (const auto& [pedido, cor] : std::as_const(mudar))
-        if (!executar(banco,
-                      u"UPDATE "_s + id(u"pedido") + u" SET "_s + id(u"cor anodizacao") +
-                          u" = ? WHERE "_s + id(u"numero pedido") + u" = ?"_s,
-                      {cor, pedido}, &erro))
-            return falhou(erro);
+        if (Resultado r =
+                executar(banco,
+                         u"UPDATE "_s + id(u"pedido") + u" SET "_s + id(u"cor anodizacao") +
+                             u" = ? WHERE "_s + id(u"numero pedido") + u" = ?"_s,
+                         {cor, pedido});
+            !r)
+            return falhou(r.mensagem());
     return {};
 }
 

@@ -36,7 +36,7 @@ struct ObraDaProposta {
 };
 
 // The job data of the last calculated job; nullopt when none.
-std::optional<ObraDaProposta> obraDaProposta(QSqlDatabase banco);
+ResultadoDe<std::optional<ObraDaProposta>> obraDaProposta(QSqlDatabase banco);
 
 // Where the texts to show came from.
 enum class OrigemProposta { DaVenda, Modelo, Nenhuma };
@@ -44,8 +44,11 @@ enum class OrigemProposta { DaVenda, Modelo, Nenhuma };
 // The sale's stored proposal; without one, the proposal printed last
 // (`relproposta`) as the template; without either, nothing. Null values stay
 // absent from the hash.
-TextosProposta carregarProposta(QSqlDatabase banco, const QString& venda,
-                                OrigemProposta* origem = nullptr);
+struct PropostaCarregada {
+    TextosProposta textos;
+    OrigemProposta origem = OrigemProposta::Nenhuma;
+};
+ResultadoDe<PropostaCarregada> carregarProposta(QSqlDatabase banco, const QString& venda);
 
 // Stores the proposal for `venda` in one transaction: the sale's row of
 // `RelPropostaArmazena` (one row per sale, replaced) and the one row of

@@ -190,9 +190,9 @@ ResultadoDe<QVariant> ArmazemRegistros::inserir(const QVariantHash& valores,
         // Other connections add no row until this transaction ends, so the
         // key read here is still free when the row is stored.
         const QString bloqueio = dialetoDe(b).bloquearInclusoes(origem_.tabela);
-        QString erro;
-        if (!bloqueio.isEmpty() && !executar(b, bloqueio, {}, &erro))
-            return Resultado::falha(erro);
+        if (!bloqueio.isEmpty())
+            if (Resultado r = executar(b, bloqueio); !r)
+                return r;
     }
     for (const QString& coluna : std::as_const(numerosOcultos)) {
         const ResultadoDe<qint64> k = proximaChaveVerificada(b, origem_.tabela, coluna);
@@ -243,9 +243,8 @@ ResultadoDe<QVariant> ArmazemRegistros::inserir(const QVariantHash& valores,
         if (Resultado r = dependentes(b, chave); !r)
             return r;
     }
-    QString erro;
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return chave;
 }
 
@@ -280,9 +279,8 @@ Resultado ArmazemRegistros::atualizar(const QVariant& chave, const QVariantHash&
         if (Resultado r = dependentes(b, chave); !r)
             return r;
     }
-    QString erro;
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return {};
 }
 
@@ -296,14 +294,14 @@ Resultado ArmazemRegistros::excluir(const QVariant& chave, const PassoTransacao&
         if (Resultado r = dependentes(b, chave); !r)
             return r;
     }
-    QString erro;
-    if (!executar(b,
-                  u"DELETE FROM "_s + id(origem_.tabela) + u" WHERE "_s + id(origem_.colunaChave) +
-                      u" = ?"_s,
-                  {chave}, &erro))
-        return Resultado::falha(erro);
-    if (!t.confirmar(&erro))
-        return Resultado::falha(erro);
+    if (Resultado r = executar(b,
+                               u"DELETE FROM "_s + id(origem_.tabela) + u" WHERE "_s +
+                                   id(origem_.colunaChave) + u" = ?"_s,
+                               {chave});
+        !r)
+        return r;
+    if (Resultado r = t.confirmar(); !r)
+        return r;
     return {};
 }
 

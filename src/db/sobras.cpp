@@ -1,7 +1,6 @@
 #include "db/sobras.h"
 
 #include "db/conexao.h"
-#include "db/leituralogada.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -10,23 +9,28 @@ using namespace Qt::StringLiterals;
 
 namespace db {
 
-TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
+ResultadoDe<TotaisSobras> calcularTotaisSobras(QSqlDatabase banco)
 {
     TotaisSobras t;
     // The kind of each profile code; the first row of a code counts.
     QHash<QString, QString> especies;
-    QSqlQuery p =
-        consultarLogando("sobras", banco,
-                         u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") + u" FROM "_s +
+    ResultadoDe<QSqlQuery> perfis =
+        consultar(banco, u"SELECT "_s + id(u"perfil") + u", "_s + id(u"especie") + u" FROM "_s +
                              id(u"perfil") + u" ORDER BY "_s + id(u"codigo perfil"));
+    if (!perfis)
+        return perfis.estado();
+    QSqlQuery& p = *perfis;
     while (p.next()) {
         const QString codigo = p.value(0).toString().toUpper();
         if (!especies.contains(codigo))
             especies.insert(codigo, p.value(1).toString());
     }
-    QSqlQuery s = consultarLogando("sobras", banco,
-                                   u"SELECT "_s + id(u"perfil sobras") + u", "_s +
-                                       id(u"Quilos sobras") + u" FROM "_s + id(u"sobras"));
+    ResultadoDe<QSqlQuery> sobras =
+        consultar(banco, u"SELECT "_s + id(u"perfil sobras") + u", "_s + id(u"Quilos sobras") +
+                             u" FROM "_s + id(u"sobras"));
+    if (!sobras)
+        return sobras.estado();
+    QSqlQuery& s = *sobras;
     while (s.next()) {
         const double kg = s.value(1).toDouble(); // an empty weight counts as 0
         t.total += kg;
@@ -47,14 +51,14 @@ TotaisSobras calcularTotaisSobras(QSqlDatabase banco)
 
 ResultadoDe<QByteArray> figuraDoPerfil(QSqlDatabase banco, const QString& perfil)
 {
-    QString erro;
-    QSqlQuery q =
+    ResultadoDe<QSqlQuery> qLida =
         consultar(banco,
                   u"SELECT "_s + id(u"figura") + u" FROM "_s + id(u"perfil") + u" WHERE lower("_s +
                       id(u"perfil") + u") = lower(?) ORDER BY "_s + id(u"codigo perfil"),
-                  {perfil}, &erro);
-    if (!q.isActive())
-        return Resultado::falha(erro);
+                  {perfil});
+    if (!qLida)
+        return qLida.estado();
+    QSqlQuery& q = *qLida;
     if (!q.next() || q.value(0).isNull())
         return QByteArray();
     return q.value(0).toByteArray();
@@ -62,13 +66,14 @@ ResultadoDe<QByteArray> figuraDoPerfil(QSqlDatabase banco, const QString& perfil
 
 ResultadoDe<bool> perfilCadastrado(QSqlDatabase banco, const QString& perfil)
 {
-    QString erro;
-    QSqlQuery q = consultar(banco,
-                            u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE lower("_s +
-                                id(u"perfil") + u") = lower(?)"_s,
-                            {perfil.trimmed()}, &erro);
-    if (!q.isActive())
-        return Resultado::falha(erro);
+    ResultadoDe<QSqlQuery> qLida =
+        consultar(banco,
+                  u"SELECT 1 FROM "_s + id(u"perfil") + u" WHERE lower("_s + id(u"perfil") +
+                      u") = lower(?)"_s,
+                  {perfil.trimmed()});
+    if (!qLida)
+        return qLida.estado();
+    QSqlQuery& q = *qLida;
     return q.next();
 }
 

@@ -20,7 +20,7 @@ struct TotaisSobras {
     double cmCant = 0;        // "SOL/CM"
     double total = 0;         // every row
 };
-TotaisSobras calcularTotaisSobras(QSqlDatabase banco);
+ResultadoDe<TotaisSobras> calcularTotaisSobras(QSqlDatabase banco);
 
 // The picture (`figura`) of the first row of profile code `perfil` (case
 // ignored); empty when the profile or its picture is missing.

@@ -179,9 +179,8 @@ public:
     {
         if (!erro_.isEmpty())
             return false;
-        QString falha;
-        if (!inserir(banco_, tabela, valores, &falha)) {
-            erro_ = u"Dados de demonstração: falha ao gravar em " + tabela + u": " + falha;
+        if (const Resultado r = inserir(banco_, tabela, valores); !r) {
+            erro_ = u"Dados de demonstração: falha ao gravar em " + tabela + u": " + r.mensagem();
             return false;
         }
         return true;
@@ -191,13 +190,12 @@ public:
     {
         if (!erro_.isEmpty())
             return false;
-        QString falha;
-        const QVariant linhas = escalar(banco_, u"SELECT COUNT(*) FROM " + id(tabela), {}, &falha);
-        if (!falha.isEmpty()) {
-            erro_ = u"Dados de demonstração: falha ao ler " + tabela + u": " + falha;
+        const ResultadoDe<QVariant> linhas = escalar(banco_, u"SELECT COUNT(*) FROM " + id(tabela));
+        if (!linhas) {
+            erro_ = u"Dados de demonstração: falha ao ler " + tabela + u": " + linhas.mensagem();
             return false;
         }
-        return linhas.toLongLong() > 0 || (*this)(tabela, valores);
+        return linhas->toLongLong() > 0 || (*this)(tabela, valores);
     }
     bool ok() const { return erro_.isEmpty(); }
     QString erro() const { return erro_; }
@@ -445,58 +443,42 @@ void gravarOrcamentos(Gravador& g)
 }
 
 // The tables that must be empty before the demonstration is written.
-bool bancoVazio(QSqlDatabase banco, QString* erro)
+Resultado bancoVazio(QSqlDatabase banco)
 {
     for (const char16_t* t : {u"perfil", u"acessorios", u"produtos", u"clientes", u"vendas",
                               u"itens vendas calculo", u"configurações", u"precos aluminio",
                               u"precos anodizacao", u"precos vidros", u"sobras"}) {
-        QString falha;
-        const QVariant linhas = escalar(banco, u"SELECT COUNT(*) FROM " + id(t), {}, &falha);
-        if (!falha.isEmpty()) {
-            if (erro)
-                *erro = u"Dados de demonstração: " + falha;
-            return false;
-        }
-        if (linhas.toLongLong() > 0) {
-            if (erro)
-                *erro =
-                    u"Os dados de demonstração só podem ser gravados em um banco vazio; a tabela " +
-                    s(t) + u" já tem registros.";
-            return false;
-        }
+        const ResultadoDe<QVariant> linhas = escalar(banco, u"SELECT COUNT(*) FROM " + id(t));
+        if (!linhas)
+            return Resultado::falha(u"Dados de demonstração: " + linhas.mensagem());
+        if (linhas->toLongLong() > 0)
+            return Resultado::falha(
+                u"Os dados de demonstração só podem ser gravados em um banco vazio; a tabela " +
+                s(t) + u" já tem registros.");
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-bool preencherDemo(QSqlDatabase banco, QString* erro)
+Resultado preencherDemo(QSqlDatabase banco)
 {
-    if (!banco.isOpen()) {
-        if (erro)
-            *erro = u"Dados de demonstração: o banco de dados não está aberto."_s;
-        return false;
-    }
-    if (!bancoVazio(banco, erro))
-        return false;
+    if (!banco.isOpen())
+        return Resultado::falha(u"Dados de demonstração: o banco de dados não está aberto."_s);
+    if (Resultado r = bancoVazio(banco); !r)
+        return r;
 
     Transacao tr(banco);
-    if (!tr.ativa()) {
-        if (erro)
-            *erro = u"Dados de demonstração: não foi possível iniciar a transação."_s;
-        return false;
-    }
+    if (!tr.ativa())
+        return Resultado::falha(u"Dados de demonstração: não foi possível iniciar a transação."_s);
     Gravador g(banco);
     gravarCatalogo(g);
     gravarProdutos(g);
     gravarEmpresa(g);
     gravarOrcamentos(g);
-    if (!g.ok()) {
-        if (erro)
-            *erro = g.erro();
-        return false;
-    }
-    return tr.confirmar(erro);
+    if (!g.ok())
+        return Resultado::falha(g.erro());
+    return tr.confirmar();
 }
 
 } // namespace demo

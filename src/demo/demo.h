@@ -5,6 +5,8 @@
 // calculated. The store creates the tables; this writes the rows (and is the
 // only part that needs Qt Gui, for the pictures).
 
+#include "db/resultado.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,6 +15,6 @@ namespace demo {
 // Fills an empty database with the demonstration workshop. Given to
 // db::criarArquivoBanco / db::criarBancoServidor as their Preenchimento to
 // create a demo database.
-bool preencherDemo(QSqlDatabase banco, QString* erro = nullptr);
+[[nodiscard]] db::Resultado preencherDemo(QSqlDatabase banco);
 
 } // namespace demo

@@ -106,7 +106,18 @@ FrmDesAmp::FrmDesAmp(QWidget* parent) : FormularioRegistro(definicaoFiguras(), p
             [this](bool pendente) { produto_->setReadOnly(!pendente); });
     definirPrimeiroCampo(produto_);
     iniciar();
-    Text1_->setText(db::cabecalhoFiguras(db::ConexaoBanco::banco()));
+    mostrarCabecalho();
+}
+
+void FrmDesAmp::mostrarCabecalho()
+{
+    const db::ResultadoDe<QString> cabecalho = db::cabecalhoFiguras(db::ConexaoBanco::banco());
+    if (!cabecalho) {
+        Text1_->clear();
+        ui::dialogos().mensagem(cabecalho.mensagem(), ui::Icone::Erro, {}, ui::Botoes::Ok);
+        return;
+    }
+    Text1_->setText(*cabecalho);
 }
 
 void FrmDesAmp::Incluir()
@@ -178,7 +189,7 @@ QVariantHash FrmDesAmp::transferirCampos(bool inclusao) const
 
 void FrmDesAmp::aoMostrar()
 {
-    Text1_->setText(db::cabecalhoFiguras(db::ConexaoBanco::banco()));
+    mostrarCabecalho();
 }
 
 QString FrmDesAmp::mensagemNaoEncontrado(const QString& resposta) const
@@ -238,8 +249,7 @@ void FrmDesAmp::Renomear(const QString& arquivo)
                   u"calculado esse produto ?"_s;
         if (ui::dialogos().mensagem(pergunta, ui::Icone::Nenhum, {}, ui::Botoes::SimNao) ==
             ui::Resposta::Sim) {
-            QString erro;
-            if (!files::substituirPorCopia(arquivo, destino, &erro))
+            if (const QString erro = files::substituirPorCopia(arquivo, destino); !erro.isEmpty())
                 ui::dialogos().mensagem(u"A figura padrão não foi gravada. "_s + erro,
                                         ui::Icone::Erro, {}, ui::Botoes::Ok);
         }

@@ -45,6 +45,8 @@ protected:
     QString perguntaExclusao() const override;
 
 private:
+    // The job line above the table; a failed read is told.
+    void mostrarCabecalho();
     QLineEdit* Text1_ = nullptr;
     QLineEdit* num_ = nullptr;
     QLineEdit* produto_ = nullptr;

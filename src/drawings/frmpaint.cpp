@@ -312,9 +312,9 @@ bool frmPaint::Abrir()
 bool frmPaint::AbrirArquivo(const QString& arquivo)
 {
     ui::CursorEspera();
-    const QImage img = lerImagem(arquivo);
+    const db::ResultadoDe<QImage> lida = lerImagem(arquivo);
     ui::CursorNormal();
-    if (img.isNull()) {
+    if (!lida) {
         falha(QStringLiteral("Cannot open the file."),
               QStringLiteral("The file may be corrupt or not a valid picture file."));
         return false;
@@ -322,7 +322,7 @@ bool frmPaint::AbrirArquivo(const QString& arquivo)
     selecao()->limpar();
     for (auto& f : ferramentas_)
         f->descartar();
-    doc_->abrir(img, QFileInfo(arquivo).absoluteFilePath());
+    doc_->abrir(*lida, QFileInfo(arquivo).absoluteFilePath());
     tela_->definirEscala(1.0, {});
     selecionarFerramenta(int(IdFerramenta::Zoom));
     atualizarMenus();
@@ -378,11 +378,10 @@ bool frmPaint::SalvarEm(const QString& arquivo)
             return false;
         QFile::setPermissions(arquivo, QFile::permissions(arquivo) | QFileDevice::WriteOwner);
     }
-    QString erro;
     ui::CursorEspera();
-    const bool ok = gravarImagem(doc_->imagem(), arquivo, &erro);
+    const db::Resultado gravada = gravarImagem(doc_->imagem(), arquivo);
     ui::CursorNormal();
-    if (!ok) {
+    if (!gravada) {
         falha(QStringLiteral("Cannot write to the disk."),
               QStringLiteral("Make sure the disk is not full or write-protected."));
         return false;

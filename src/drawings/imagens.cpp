@@ -36,47 +36,38 @@ QString filtroSalvar()
     return QStringLiteral("Bitmap (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg);;Ícone (*.ico)");
 }
 
-QImage lerImagem(const QString& arquivo, QString* erro)
+db::ResultadoDe<QImage> lerImagem(const QString& arquivo)
 {
     QImageReader leitor(arquivo);
     // The content decides, so a bitmap named .jpg still opens.
     leitor.setDecideFormatFromContent(true);
     QImage img = leitor.read();
-    if (img.isNull() && erro)
-        *erro = leitor.errorString();
+    if (img.isNull())
+        return db::Resultado::falha(leitor.errorString());
     return img;
 }
 
-bool gravarImagem(const QImage& imagem, const QString& arquivo, QString* erro)
+db::Resultado gravarImagem(const QImage& imagem, const QString& arquivo)
 {
     const QString formato = formatoGravacao(arquivo);
-    if (formato.isEmpty()) {
-        if (erro)
-            *erro = QStringLiteral("Este formato de arquivo não pode ser gravado: ") +
-                    QFileInfo(arquivo).suffix();
-        return false;
-    }
+    if (formato.isEmpty())
+        return db::Resultado::falha(
+            QStringLiteral("Este formato de arquivo não pode ser gravado: ") +
+            QFileInfo(arquivo).suffix());
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (erro)
-            *erro = f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly))
+        return db::Resultado::falha(f.errorString());
     QImageWriter escritor(&f, formato.toLatin1());
     if (formato == u"jpg")
         escritor.setQuality(95);
     if (!escritor.write(imagem)) {
-        if (erro)
-            *erro = escritor.errorString();
+        const QString motivo = escritor.errorString();
         f.cancelWriting();
-        return false;
+        return db::Resultado::falha(motivo);
     }
-    if (!f.commit()) {
-        if (erro)
-            *erro = f.errorString();
-        return false;
-    }
-    return true;
+    if (!f.commit())
+        return db::Resultado::falha(f.errorString());
+    return {};
 }
 
 } // namespace drawings

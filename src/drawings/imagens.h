@@ -5,6 +5,8 @@
 // bytes of another format. Writing goes through a temporary file, so a failed
 // save leaves the old file whole.
 
+#include "db/resultado.h"
+
 #include <QImage>
 #include <QString>
 
@@ -19,13 +21,12 @@ QString formatoGravacao(const QString& arquivo);
 QString filtroAbrir();
 QString filtroSalvar();
 
-// Reads a picture file of any format this system decodes. Null image with
-// *erro (the decoder's reason) on failure.
-QImage lerImagem(const QString& arquivo, QString* erro = nullptr);
+// Reads a picture file of any format this system decodes; a failure carries
+// the decoder's reason.
+[[nodiscard]] db::ResultadoDe<QImage> lerImagem(const QString& arquivo);
 
-// Writes `imagem` to `arquivo` in its extension's format. False with *erro
-// when the format cannot be written or the file cannot be written.
-[[nodiscard]] bool gravarImagem(const QImage& imagem, const QString& arquivo,
-                                QString* erro = nullptr);
+// Writes `imagem` to `arquivo` in its extension's format. Fails when the
+// format cannot be written or the file cannot be written.
+[[nodiscard]] db::Resultado gravarImagem(const QImage& imagem, const QString& arquivo);
 
 } // namespace drawings

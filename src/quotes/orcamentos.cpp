@@ -511,13 +511,13 @@ void Orcamentos::Excluir()
                 txtObra_->text() + u"?"_s,
             ui::Icone::Pergunta, u"Exclusão"_s, ui::Botoes::SimNao);
         if (resp == ui::Resposta::Sim) {
-            QString erro;
             ui::CursorEspera();
-            const bool ok = db::excluirVenda(banco(), n, &erro);
+            const db::Resultado excluida = db::excluirVenda(banco(), n);
             ui::CursorNormal();
-            if (!ok)
+            if (!excluida)
                 ui::dialogos().mensagem(
-                    u"Não foi possível excluir o orçamento. Nada foi excluído.\n"_s + erro,
+                    u"Não foi possível excluir o orçamento. Nada foi excluído.\n"_s +
+                        excluida.mensagem(),
                     ui::Icone::Erro, u"Exclusão"_s, ui::Botoes::Ok);
         } else {
             return; // the quote stays on screen as it is

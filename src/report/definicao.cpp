@@ -685,31 +685,27 @@ private:
 
 } // namespace
 
-bool lerTexto(const QString& texto, const QString& arquivo, Definicao* def, QString* erro)
+db::ResultadoDe<Definicao> lerTexto(const QString& texto, const QString& arquivo)
 {
-    *def = Definicao();
-    def->arquivo = arquivo;
+    Definicao def;
+    def.arquivo = arquivo;
     try {
-        Leitor(def).ler(texto);
-        return true;
+        Leitor(&def).ler(texto);
+        return def;
     } catch (const Falha& f) {
-        if (erro)
-            *erro = u"%1, linha %2: %3."_s.arg(arquivo).arg(f.linha).arg(f.texto);
-        return false;
+        return db::Resultado::falha(u"%1, linha %2: %3."_s.arg(arquivo).arg(f.linha).arg(f.texto));
     }
 }
 
-bool lerArquivo(const QString& caminho, Definicao* def, QString* erro)
+db::ResultadoDe<Definicao> lerArquivo(const QString& caminho)
 {
     QFile f(caminho);
     const QString nome = QFileInfo(caminho).fileName();
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (erro)
-            *erro = u"Não foi possível abrir o relatório %1: %2"_s.arg(nome, f.errorString());
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return db::Resultado::falha(
+            u"Não foi possível abrir o relatório %1: %2"_s.arg(nome, f.errorString()));
     const QByteArray bytes = f.readAll();
-    return lerTexto(QString::fromUtf8(bytes), nome, def, erro);
+    return lerTexto(QString::fromUtf8(bytes), nome);
 }
 
 QString verificarSelect(const QString& sql)

@@ -786,14 +786,14 @@ QString local(const Definicao& d, int linha, const QString& texto)
 Relatorio::Relatorio() = default;
 Relatorio::~Relatorio() = default;
 
-bool Relatorio::carregar(const QString& caminho, QString* erro)
+db::Resultado Relatorio::carregar(const QString& caminho)
 {
-    Definicao d;
-    if (!lerArquivo(caminho, &d, erro))
-        return false;
-    definir(d);
+    const db::ResultadoDe<Definicao> d = lerArquivo(caminho);
+    if (!d)
+        return d.estado();
+    definir(*d);
     caminho_ = QFileInfo(caminho).absoluteFilePath();
-    return true;
+    return {};
 }
 
 void Relatorio::definir(const Definicao& def)
@@ -827,32 +827,28 @@ void Cancelamento::definirInterruptor(std::function<void()> f)
         interruptor_();
 }
 
-bool Relatorio::executar(const QSqlDatabase& banco, const QVariantHash& parametros, QString* erro,
-                         Cancelamento* cancelamento)
+db::Resultado Relatorio::executar(const QSqlDatabase& banco, const QVariantHash& parametros,
+                                  Cancelamento* cancelamento)
 {
     dados_.clear();
     executado_ = false;
     arquivoBanco_.clear();
-    if (!banco.isValid() || !banco.isOpen()) {
-        if (erro)
-            *erro = u"Nenhum banco de dados aberto para o relatório %1."_s.arg(def_.arquivo);
-        return false;
-    }
+    if (!banco.isValid() || !banco.isOpen())
+        return db::Resultado::falha(
+            u"Nenhum banco de dados aberto para o relatório %1."_s.arg(def_.arquivo));
     if (banco.driverName().startsWith(u"QSQLITE"_s))
         arquivoBanco_ = QFileInfo(banco.databaseName()).absoluteFilePath();
 
     const db::Dialeto& dialeto = db::dialetoDe(banco);
     const QString nome =
         u"korvald-relatorio-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ok = false;
+    db::Resultado ok;
     {
         QSqlDatabase leitura = QSqlDatabase::cloneDatabase(banco.connectionName(), nome);
-        QString motivo;
-        if (!dialeto.abrirSomenteLeitura(leitura, &motivo)) {
-            if (erro)
-                *erro = u"Não foi possível abrir o banco de dados somente para leitura; o "
-                        u"relatório %1 não "
-                        u"foi executado. %2"_s.arg(def_.arquivo, motivo);
+        if (const db::Resultado aberta = dialeto.abrirSomenteLeitura(leitura); !aberta) {
+            ok = db::Resultado::falha(u"Não foi possível abrir o banco de dados somente para "
+                                      u"leitura; o relatório %1 não "
+                                      u"foi executado. %2"_s.arg(def_.arquivo, aberta.mensagem()));
         } else {
             // A server sends the rows of a statement as they come: one left
             // half-read (a source past the row limit) is stopped on the
@@ -861,7 +857,7 @@ bool Relatorio::executar(const QSqlDatabase& banco, const QVariantHash& parametr
                 arquivoBanco_.isEmpty() ? dialeto.interruptor(leitura) : std::function<void()>();
             if (cancelamento)
                 cancelamento->definirInterruptor(parar ? parar : dialeto.interruptor(leitura));
-            ok = executarEm(leitura, parametros, erro, cancelamento, parar);
+            ok = executarEm(leitura, parametros, cancelamento, parar);
             if (cancelamento)
                 cancelamento->definirInterruptor({});
             leitura.rollback();
@@ -874,14 +870,12 @@ bool Relatorio::executar(const QSqlDatabase& banco, const QVariantHash& parametr
     return ok;
 }
 
-bool Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHash& parametros, QString* erro,
-                           Cancelamento* cancelamento, const std::function<void()>& parar)
+db::Resultado Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHash& parametros,
+                                    Cancelamento* cancelamento, const std::function<void()>& parar)
 {
     auto falhar = [&](const QString& t) {
-        if (erro)
-            *erro = t;
         dados_.clear();
-        return false;
+        return db::Resultado::falha(t);
     };
     auto cancelado = [&] { return cancelamento && cancelamento->cancelado(); };
     const QString msgCancelado = u"O relatório foi cancelado."_s;
@@ -917,12 +911,13 @@ bool Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHash& parame
             }
             return falhar(local(def_, f.linha, u"parâmetro \":%1\" sem valor"_s.arg(nome)));
         }
-        QString e;
-        QSqlQuery q = db::consultar(banco, f.sql, valores, &e);
+        db::ResultadoDe<QSqlQuery> lida = db::consultar(banco, f.sql, valores);
         if (cancelado())
             return falhar(msgCancelado);
-        if (!q.isActive())
-            return falhar(local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, e)));
+        if (!lida)
+            return falhar(
+                local(def_, f.linha, u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, lida.mensagem())));
+        QSqlQuery& q = *lida;
         Tabela t;
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i) {
@@ -1028,7 +1023,7 @@ bool Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHash& parame
                                     comMilhar(QString::number(kLimiteCopias)))));
     }
     executado_ = true;
-    return true;
+    return {};
 }
 
 QPageLayout Relatorio::layoutPagina() const
@@ -1036,23 +1031,18 @@ QPageLayout Relatorio::layoutPagina() const
     return QPageLayout(def_.papel, def_.orientacao, QMarginsF(), QPageLayout::Millimeter);
 }
 
-int Relatorio::pintar(QPagedPaintDevice* dispositivo, QString* erro)
+db::ResultadoDe<int> Relatorio::pintar(QPagedPaintDevice* dispositivo)
 {
     paginas_ = 0;
-    if (!executado_) {
-        if (erro)
-            *erro = u"O relatório %1 não foi executado."_s.arg(def_.arquivo);
-        return 0;
-    }
+    if (!executado_)
+        return db::Resultado::falha(u"O relatório %1 não foi executado."_s.arg(def_.arquivo));
     if (auto* impressora = dynamic_cast<QPrinter*>(dispositivo))
         impressora->setFullPage(true);
     dispositivo->setPageLayout(layoutPagina());
     QPainter p;
-    if (!p.begin(dispositivo)) {
-        if (erro)
-            *erro = u"Não foi possível imprimir o relatório %1."_s.arg(def_.arquivo);
-        return 0;
-    }
+    if (!p.begin(dispositivo))
+        return db::Resultado::falha(
+            u"Não foi possível imprimir o relatório %1."_s.arg(def_.arquivo));
     p.setRenderHint(QPainter::Antialiasing);
     Motor motor(def_, dados_, dispositivo);
     QList<PaginaLayout> paginas;
@@ -1060,10 +1050,9 @@ int Relatorio::pintar(QPagedPaintDevice* dispositivo, QString* erro)
         paginas = motor.paginar();
     } catch (const PaginasDemais&) {
         p.end();
-        if (erro)
-            *erro = u"O relatório %1 passou de %2 páginas e foi interrompido."_s.arg(
-                def_.arquivo, comMilhar(QString::number(kLimitePaginas)));
-        return 0;
+        return db::Resultado::falha(
+            u"O relatório %1 passou de %2 páginas e foi interrompido."_s.arg(
+                def_.arquivo, comMilhar(QString::number(kLimitePaginas))));
     }
     for (int i = 0; i < paginas.size(); ++i) {
         if (i > 0)
@@ -1086,13 +1075,9 @@ QStringList Relatorio::arquivosProtegidos() const
     return r;
 }
 
-bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
+db::Resultado Relatorio::exportarPdf(const QString& arquivoPdf)
 {
-    auto falhar = [&](const QString& t) {
-        if (erro)
-            *erro = t;
-        return false;
-    };
+    auto falhar = [](const QString& t) { return db::Resultado::falha(t); };
     const QString recusa = recusaSaidaPdf(arquivoPdf, arquivosProtegidos());
     if (!recusa.isEmpty())
         return falhar(recusa);
@@ -1108,17 +1093,18 @@ bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
     if (!arquivo->open(QIODevice::WriteOnly))
         return falhar(
             u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
-    QString e;
-    int paginas = 0;
+    db::ResultadoDe<int> paginas = 0;
     {
         QPdfWriter pdf(arquivo.get());
         pdf.setTitle(def_.titulo);
         pdf.setCreator(u"KORVALD"_s);
         pdf.setResolution(600);
-        paginas = pintar(&pdf, &e);
+        paginas = pintar(&pdf);
     }
-    if (paginas == 0)
-        return falhar(e.isEmpty() ? u"Não foi possível gravar o PDF %1."_s.arg(arquivoPdf) : e);
+    if (!paginas)
+        return paginas.estado();
+    if (*paginas == 0)
+        return falhar(u"Não foi possível gravar o PDF %1."_s.arg(arquivoPdf));
     bool gravado = false;
     if (direto) {
         gravado = arquivo->flush() && arquivo->error() == QFileDevice::NoError;
@@ -1132,7 +1118,7 @@ bool Relatorio::exportarPdf(const QString& arquivoPdf, QString* erro)
         return falhar(
             u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     }
-    return true;
+    return {};
 }
 
 QString recusaSaidaPdf(const QString& destino, const QStringList& protegidos)

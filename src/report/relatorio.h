@@ -4,6 +4,8 @@
 // paints them onto any paged device. The preview, the printer and PDF export
 // all go through Relatorio::pintar.
 
+#include "db/resultado.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -134,11 +136,10 @@ struct Definicao {
     Banda cabecalhoRelatorio, cabecalhoPagina, detalhe, rodapeRelatorio, rodapePagina;
 };
 
-// Parses report text. On failure returns false and *erro reads
-// "<arquivo>, linha N: <what is wrong>".
-bool lerTexto(const QString& texto, const QString& arquivo, Definicao* def, QString* erro);
+// Parses report text. A failure reads "<arquivo>, linha N: <what is wrong>".
+[[nodiscard]] db::ResultadoDe<Definicao> lerTexto(const QString& texto, const QString& arquivo);
 // Reads and parses a report file (UTF-8).
-bool lerArquivo(const QString& caminho, Definicao* def, QString* erro);
+[[nodiscard]] db::ResultadoDe<Definicao> lerArquivo(const QString& caminho);
 
 // Empty when `sql` is one SELECT statement (an optional final `;`); otherwise
 // a Portuguese message saying why it is refused.
@@ -206,7 +207,7 @@ public:
     Relatorio(const Relatorio&) = delete;
     Relatorio& operator=(const Relatorio&) = delete;
 
-    bool carregar(const QString& caminho, QString* erro);
+    [[nodiscard]] db::Resultado carregar(const QString& caminho);
     void definir(const Definicao& def);
     const Definicao& definicao() const { return def_; }
 
@@ -216,10 +217,11 @@ public:
     // transaction. When that connection cannot be made read-only the report
     // does not run. May run in a thread other than `banco`'s; `cancelamento`
     // (optional) stops it from another thread. `parametros` (names
-    // case-insensitive) win over the file's defaults. On failure returns
-    // false with *erro naming the file and line.
-    bool executar(const QSqlDatabase& banco, const QVariantHash& parametros = {},
-                  QString* erro = nullptr, Cancelamento* cancelamento = nullptr);
+    // case-insensitive) win over the file's defaults. A failure names the
+    // file and line.
+    [[nodiscard]] db::Resultado executar(const QSqlDatabase& banco,
+                                         const QVariantHash& parametros = {},
+                                         Cancelamento* cancelamento = nullptr);
 
     // Page layout (paper, orientation, no device margins: the report's
     // margins are drawn by the engine).
@@ -227,15 +229,14 @@ public:
 
     // Lays the report out for `dispositivo` and paints every page onto it,
     // calling newPage() between pages. Sets the device's page layout first.
-    // Returns the number of pages painted (0 on failure, with *erro).
-    int pintar(QPagedPaintDevice* dispositivo, QString* erro = nullptr);
+    // Answers the number of pages painted.
+    [[nodiscard]] db::ResultadoDe<int> pintar(QPagedPaintDevice* dispositivo);
 
     // Renders to a PDF file, refused as recusaSaidaPdf says (the database
     // the report ran on and its report file are protected). A file is
     // written beside the target and renamed over it when complete, so a
     // failed export leaves an existing PDF as it was. Every write is checked.
-    // Returns false with *erro on failure.
-    bool exportarPdf(const QString& arquivoPdf, QString* erro = nullptr);
+    [[nodiscard]] db::Resultado exportarPdf(const QString& arquivoPdf);
 
     // Files a PDF export must never overwrite: the report file and the
     // database file the report ran on, with its journal files.
@@ -251,8 +252,8 @@ public:
 private:
     // `parar` stops the statement running on `leitura` (empty when leaving
     // one half-read is enough).
-    bool executarEm(const QSqlDatabase& leitura, const QVariantHash& parametros, QString* erro,
-                    Cancelamento* cancelamento, const std::function<void()>& parar);
+    db::Resultado executarEm(const QSqlDatabase& leitura, const QVariantHash& parametros,
+                             Cancelamento* cancelamento, const std::function<void()>& parar);
 
     Definicao def_;
     QString caminho_;      // report file, when loaded from one

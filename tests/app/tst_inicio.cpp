@@ -4,6 +4,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/verificar.h"
 #include "platform/files/ini.h"
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
     {
         banco = dados.filePath(u"produtos.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(banco, nullptr, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::criarArquivoBanco(banco, nullptr));
         escopo = std::make_unique<ui::DialogosNoEscopo>(&roteiro);
     }
     void init()
@@ -255,7 +256,7 @@ private Q_SLOTS:
             QVERIFY(vazio.open(QIODevice::WriteOnly));
         }
         {
-            QSqlDatabase b = db::abrirArquivo(incompleto, u"incompleto"_s, nullptr);
+            QSqlDatabase b = db::abrirParaTeste(incompleto, u"incompleto"_s);
             QVERIFY(b.isValid());
             QVERIFY(db::executar(b, u"CREATE TABLE clientes (x INTEGER)"_s));
             b.close();
@@ -302,7 +303,7 @@ private Q_SLOTS:
 
     void demonstracao()
     {
-        QVERIFY(app::prepararDemo());
+        VERIFICAR_OK(app::prepararDemo());
         const QString demo = app::caminhoBancoDemo();
         QCOMPARE(demo, prog->filePath(u"demo/korvald-demo.db"_s));
         QVERIFY(QFile::exists(demo));
@@ -313,13 +314,13 @@ private Q_SLOTS:
 
         // A settings file of the user's own is left alone.
         gravarIni(banco);
-        QVERIFY(app::prepararDemo());
+        VERIFICAR_OK(app::prepararDemo());
         QCOMPARE(caminhoNoIni(), banco);
 
         // The demo database deleted under a settings file that names it is made again.
         gravarIni(demo);
         QVERIFY(QFile::remove(demo));
-        QVERIFY(app::prepararDemo());
+        VERIFICAR_OK(app::prepararDemo());
         QVERIFY(QFile::exists(demo));
     }
 };

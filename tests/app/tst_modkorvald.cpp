@@ -2,6 +2,7 @@
 #include "app/modkorvald.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/verificar.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -81,9 +82,8 @@ private Q_SLOTS:
             f.write(conteudo);
         }
         QString erro;
-        QVERIFY2(app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s, arquivo,
-                                           &erro),
-                 qPrintable(erro));
+        VERIFICAR_OK(
+            app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s, arquivo));
         QCOMPARE(db::escalar(banco.banco(),
                              u"SELECT \"figura\" FROM \"perfil\" WHERE \"codigo perfil\" = ?"_s,
                              {7})
@@ -92,13 +92,14 @@ private Q_SLOTS:
                  conteudo);
 
         // A missing row or file is an error, not a silent success.
-        QVERIFY(!app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 8, u"figura"_s, arquivo,
-                                           &erro));
-        QVERIFY(!erro.isEmpty());
-        erro.clear();
-        QVERIFY(!app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s,
-                                           dir.filePath(u"nada.png"_s), &erro));
-        QVERIFY(!erro.isEmpty());
+        const db::Resultado semLinha =
+            app::GravarArquivoNoCampo(u"perfil"_s, u"codigo perfil"_s, 8, u"figura"_s, arquivo);
+        QVERIFY(!semLinha);
+        QVERIFY(!semLinha.mensagem().isEmpty());
+        const db::Resultado semArquivo = app::GravarArquivoNoCampo(
+            u"perfil"_s, u"codigo perfil"_s, 7, u"figura"_s, dir.filePath(u"nada.png"_s));
+        QVERIFY(!semArquivo);
+        QVERIFY(!semArquivo.mensagem().isEmpty());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "db/conexao.h"
 #include "db/copia.h"
 #include "db/pastateste.h"
+#include "db/verificar.h"
 #include "platform/ui/dialogos.h"
 #include "quotes/frmdesvidro.h"
 #include "quotes/modeloitens.h"
@@ -300,7 +301,11 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     const QString copia = banco.pasta() + u"/copia.kvd"_s;
     if (db::testeEmPostgres()) {
         QString erro;
-        QVERIFY2(db::copiarBanco(banco.arquivo(), copia, &erro) > 0, qPrintable(erro));
+        {
+            const db::ResultadoDe<qint64> copiadas = db::copiarBanco(banco.arquivo(), copia);
+            VERIFICAR_OK(copiadas);
+            QVERIFY(*copiadas > 0);
+        }
     } else {
         QVERIFY(QFile::copy(banco.arquivo(), copia));
     }
@@ -393,10 +398,10 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
         QVERIFY(app::janelaRelatorios()->paginas() >= 1);
         report::Relatorio r;
         QString erro;
-        QVERIFY2(r.carregar(banco.pasta() + u'/' + rel, &erro), qPrintable(erro));
-        QVERIFY2(r.executar(b, {}, &erro), qPrintable(erro));
+        VERIFICAR_OK(r.carregar(banco.pasta() + u'/' + rel));
+        VERIFICAR_OK(r.executar(b, {}));
         const QString pdf = banco.pasta() + u"/saida.pdf"_s;
-        QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+        VERIFICAR_OK(r.exportarPdf(pdf));
         QVERIFY(r.paginas() >= 1);
         QVERIFY2(textoPdf(pdf).contains(u"Casa d'Teste"_s), qPrintable(rel));
     }
@@ -410,7 +415,7 @@ void TstOrcamentoCompleto::obraDoInicioAoFim()
     QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
     {
         QString erro;
-        QSqlDatabase outra = db::abrirArquivo(copia, u"copia"_s, &erro);
+        QSqlDatabase outra = db::abrirParaTeste(copia, u"copia"_s);
         QVERIFY2(outra.isValid(), qPrintable(erro));
         const QStringList doCli = instantaneo(outra);
         outra = QSqlDatabase();

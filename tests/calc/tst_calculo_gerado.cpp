@@ -71,11 +71,11 @@ QStringList linhasCanonicas(const QSqlDatabase& banco, const QString& tabela)
         const QString c = db::id(rec.fieldName(i));
         cs << u"typeof("_s + c + u')' << c;
     }
-    QString erro;
-    QSqlQuery q = db::consultar(
-        banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(tabela), {}, &erro);
-    if (!erro.isEmpty())
-        return {tabela + u": "_s + erro};
+    db::ResultadoDe<QSqlQuery> lida =
+        db::consultar(banco, u"SELECT "_s + cs.join(u", "_s) + u" FROM "_s + db::id(tabela));
+    if (!lida)
+        return {tabela + u": "_s + lida.mensagem()};
+    QSqlQuery& q = *lida;
     QStringList linhas;
     while (q.next()) {
         QStringList valores;

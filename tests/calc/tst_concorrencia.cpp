@@ -7,6 +7,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/copia.h"
+#include "db/verificar.h"
 #include "platform/ui/dialogos.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ void TestConcorrencia::segundaEstacaoEsperaEDesiste()
     const QStringList antes = obrateste::instantaneo(banco_->banco());
 
     // Another station is in the middle of its calculation.
-    QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), kEstacao2, nullptr);
+    QSqlDatabase outra = db::abrirParaTeste(banco_->arquivo(), kEstacao2);
     QVERIFY(outra.isValid());
     auto trava = std::make_unique<db::Transacao>(outra, db::Transacao::Exclusiva{kEsperaCurta});
     QVERIFY(trava->ativa());
@@ -130,9 +131,13 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
     QString erro;
     const QString copia = banco_->enderecoVazio(&erro);
     QVERIFY2(!copia.isEmpty(), qPrintable(erro));
-    QVERIFY2(db::copiarBanco(banco_->arquivo(), copia, &erro) > 0, qPrintable(erro));
     {
-        QSqlDatabase b = db::abrirArquivo(copia, kCopia, nullptr);
+        const db::ResultadoDe<qint64> copiadas = db::copiarBanco(banco_->arquivo(), copia);
+        VERIFICAR_OK(copiadas);
+        QVERIFY(*copiadas > 0);
+    }
+    {
+        QSqlDatabase b = db::abrirParaTeste(copia, kCopia);
         QVERIFY(b.isValid());
         QVERIFY(obrateste::calcularMostrando(pedido(1), {}, b).sucesso);
         QVERIFY(obrateste::calcularMostrando(pedido(2), {}, b).sucesso);
@@ -147,7 +152,7 @@ void TestConcorrencia::calculosSimultaneosEquivalemAUmaOrdem()
 
     // Station 1 calculates quote 1. After it has read its inputs (first
     // progress report), station 2 tries quote 2 on its own connection.
-    QSqlDatabase estacao2 = db::abrirArquivo(banco_->arquivo(), kEstacao2, nullptr);
+    QSqlDatabase estacao2 = db::abrirParaTeste(banco_->arquivo(), kEstacao2);
     QVERIFY(estacao2.isValid());
     bool tentou = false;
     bool segundaNoMeio = true;

@@ -7,6 +7,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
+#include "db/verificar.h"
 #include "demo/demo.h"
 #include "platform/ui/dialogos.h"
 
@@ -124,8 +125,8 @@ void TstMotores::demoCalculadaIgualNosDoisMotores()
     QTemporaryDir pasta;
     const QString arquivo = QDir(pasta.path()).filePath(u"demo.db"_s);
     QString erro;
-    QVERIFY2(db::criarArquivoBanco(arquivo, &demo::preencherDemo, &erro), qPrintable(erro));
-    QSqlDatabase local = db::abrirArquivo(arquivo, u"local"_s, &erro);
+    VERIFICAR_OK(db::criarArquivoBanco(arquivo, &demo::preencherDemo));
+    QSqlDatabase local = db::abrirParaTeste(arquivo, u"local"_s);
     QVERIFY2(local.isValid(), qPrintable(erro));
 
     QCOMPARE(tabelas(servidor.banco()), tabelas(local));

@@ -344,8 +344,8 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QVERIFY(calcular());
     const QStringList regra = obrateste::instantaneo(banco.banco());
     auto c = lerComparacaoCorte(banco.banco());
-    QVERIFY(c);
-    QCOMPARE(c->plano, u"regra"_s);
+    QVERIFY(c && *c);
+    QCOMPARE((*c)->plano, u"regra"_s);
 
     const QString ini = files::arquivoConfiguracao();
     QVERIFY(files::gravarPerfil(ini, u"CORTE"_s, u"Plano"_s, u"otimizado"_s));
@@ -356,15 +356,15 @@ void TstPlanoCorte::configuracaoEscolheOPlanoEGravaAComparacao()
     QCOMPARE(lida.serra, 0.005);
     QVERIFY(calcular());
     c = lerComparacaoCorte(banco.banco());
-    QVERIFY(c);
-    QCOMPARE(c->plano, u"otimizado"_s);
-    QVERIFY(c->barras <= c->barrasOutro);
+    QVERIFY(c && *c);
+    QCOMPARE((*c)->plano, u"otimizado"_s);
+    QVERIFY((*c)->barras <= (*c)->barrasOutro);
     const double compradas =
         db::escalar(banco.banco(), u"SELECT SUM("_s + db::id(u"barras") + u") FROM "_s +
                                        db::id(u"pedidoprodutosvendas"))
             .valor()
             .toDouble();
-    QCOMPARE(compradas, c->barras);
+    QCOMPARE(compradas, (*c)->barras);
     QVERIFY(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM "_s + db::id(u"relcorte"))
                 .valor()
                 .toInt() > 0);

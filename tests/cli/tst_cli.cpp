@@ -1,6 +1,7 @@
 // korvald-cli run as a user runs it: the usage, the words of its messages,
 // money as the reports print it.
 #include "db/criacao.h"
+#include "db/verificar.h"
 #include "demo/demo.h"
 #include "rodarcli.h"
 
@@ -59,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QString, opcao);
         const QString banco = pasta.filePath(opcao.mid(2) + u".db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(banco, &demo::preencherDemo, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::criarArquivoBanco(banco, &demo::preencherDemo));
         Saida s = rodar({u"calc"_s, u"--db"_s, banco, opcao, u"1"_s});
         QCOMPARE(s.status, 0);
         QVERIFY2(s.out.startsWith(u"Orçamento 1 calculado.\n"_s), qPrintable(s.out));
@@ -76,7 +77,7 @@ private Q_SLOTS:
     {
         const QString banco = pasta.filePath(u"semproduto.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(banco, &demo::preencherDemo, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::criarArquivoBanco(banco, &demo::preencherDemo));
         {
             QSqlDatabase b = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"tst_cli"_s);
             b.setDatabaseName(banco);

@@ -5,6 +5,7 @@
 #include "db/conexao.h"
 #include "db/criacao.h"
 #include "db/esquema.h"
+#include "db/verificar.h"
 #include "demo/demo.h"
 #include "rodarcli.h"
 
@@ -26,7 +27,7 @@ QStringList conteudo(const QString& arquivo)
     QStringList r;
     const QString nome = u"conteudo"_s;
     {
-        QSqlDatabase b = db::abrirArquivo(arquivo, nome, nullptr);
+        QSqlDatabase b = db::abrirParaTeste(arquivo, nome);
         for (const db::Tabela& t : db::tabelas()) {
             QStringList colunas;
             for (const db::Coluna& c : t.colunas)
@@ -84,7 +85,7 @@ private Q_SLOTS:
         const QString origem = pasta.filePath(u"origem.db"_s);
         const QString volta = pasta.filePath(u"volta.db"_s);
         QString erro;
-        QVERIFY2(db::criarArquivoBanco(origem, &demo::preencherDemo, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::criarArquivoBanco(origem, &demo::preencherDemo));
         // A calculated quote: every working table has rows, pictures included.
         Saida s = rodar({u"calc"_s, u"--db"_s, origem, u"--venda"_s, u"1"_s});
         QVERIFY2(s.status == 0, qPrintable(s.err));

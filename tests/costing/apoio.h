@@ -37,9 +37,8 @@ inline qint64 contar(const QString& tabela, const QString& onde = {},
 
 inline void executar(const QString& sql, const QVariantList& params = {})
 {
-    QString erro;
-    if (!db::executar(db::ConexaoBanco::banco(), sql, params, &erro))
-        qFatal("fixture: %s", qPrintable(erro));
+    if (const db::Resultado r = db::executar(db::ConexaoBanco::banco(), sql, params); !r)
+        qFatal("fixture: %s", qPrintable(r.mensagem()));
 }
 
 inline QLineEdit* campo(QWidget* janela, const QString& nome)

@@ -31,6 +31,7 @@
 #include "costing/frmcustodetalhe.h"
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/verificar.h"
 #include "platform/ui/dialogos.h"
 #include "report/relatorio.h"
 
@@ -51,11 +52,10 @@ namespace {
 
 bool inserir(const QString& tabela, const QVariantHash& valores)
 {
-    QString erro;
-    const bool ok = db::inserir(db::ConexaoBanco::banco(), tabela, valores, &erro);
-    if (!ok)
-        qWarning("%s: %s", qPrintable(tabela), qPrintable(erro));
-    return ok;
+    const db::Resultado r = db::inserir(db::ConexaoBanco::banco(), tabela, valores);
+    if (!r)
+        qWarning("%s: %s", qPrintable(tabela), qPrintable(r.mensagem()));
+    return r.ok();
 }
 
 bool perfilDoProduto(const QString& perfil, const QString& medida, const QString& qtde,
@@ -296,10 +296,9 @@ void TestObraNovato::custosEPropostaConferemAMao()
     QTemporaryDir saida;
     const QString pdf = saida.filePath(u"proposta.pdf"_s);
     report::Relatorio r;
-    QString erro;
-    QVERIFY2(r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/rel37.rpt"), &erro) &&
-                 r.executar(banco_->banco(), {}, &erro) && r.exportarPdf(pdf, &erro),
-             qPrintable(erro));
+    VERIFICAR_OK(r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/rel37.rpt")));
+    VERIFICAR_OK(r.executar(banco_->banco(), {}));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     const QString t = textoDoPdf(pdf);
     static const QRegularExpression linhaItem(
         u"^\\s*\\d\\s+1\\s+Janela de correr 2 folhas\\s+1200 x 1000\\s+(Sala|Quarto|Cozinha)\\s+"

@@ -211,11 +211,14 @@ void TestOrcaProp::impressaoLevaAUltimaEdicao()
         QVariantHash fontes = p;
         fontes.remove(u"nomepdf"_s);
         report::Relatorio r;
-        QString erro;
         pdf = QDir(saida.path()).filePath(arquivo + u".pdf"_s);
-        if (!r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/") + arquivo, &erro) ||
-            !r.executar(db::ConexaoBanco::banco(), fontes, &erro) || !r.exportarPdf(pdf, &erro))
-            qWarning("%s", qPrintable(erro));
+        db::Resultado feito = r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/") + arquivo);
+        if (feito)
+            feito = r.executar(db::ConexaoBanco::banco(), fontes);
+        if (feito)
+            feito = r.exportarPdf(pdf);
+        if (!feito)
+            qWarning("%s", qPrintable(feito.mensagem()));
         paginas = r.paginas();
     };
     costing::definirServicos(s);

@@ -5,6 +5,7 @@
 #include "costing/frmpedido.h"
 #include "db/bancoteste.h"
 #include "db/pedidos.h"
+#include "db/verificar.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
@@ -152,7 +153,7 @@ void TestPedido::numeroAlocadoAoGravarComDuasConexoes()
 
     // Another workstation stores its order first, with the same proposal.
     QString erro;
-    QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), u"outra"_s, &erro);
+    QSqlDatabase outra = db::abrirParaTeste(banco_->arquivo(), u"outra"_s);
     QVERIFY2(outra.isOpen(), qPrintable(erro));
     {
         const db::ResultadoDe<qint64> r =

@@ -3,8 +3,13 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/custos.h"
 #include "db/esquema.h"
+#include "db/figuras.h"
 #include "db/pedidos.h"
+#include "db/proposta.h"
+#include "db/sobras.h"
+#include "db/verificar.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,23 +166,23 @@ void TstBanco::abrirRecusaArquivosInvalidos()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     } else if (sql.startsWith(u"CREATE")) {
-        QSqlDatabase d = db::abrirArquivo(arq + u'x', u"t"_qs, nullptr); // missing file
+        QSqlDatabase d = db::abrirParaTeste(arq + u'x', u"t"_qs); // missing file
         QVERIFY(!d.isValid());
         QFile(arq).open(QIODevice::WriteOnly);
-        d = db::abrirArquivo(arq, u"t"_qs, nullptr);
+        d = db::abrirParaTeste(arq, u"t"_qs);
         QVERIFY(db::executar(d, sql));
         d = QSqlDatabase();
         db::fecharArquivo(u"t"_qs);
     } else {
         QVERIFY(db::criarArquivoBanco(arq, nullptr));
-        QSqlDatabase d = db::abrirArquivo(arq, u"t"_qs, nullptr);
+        QSqlDatabase d = db::abrirParaTeste(arq, u"t"_qs);
         QVERIFY(db::executar(d, sql));
         d = QSqlDatabase();
         db::fecharArquivo(u"t"_qs);
     }
-    QString erro;
-    QVERIFY(!ConexaoBanco::abrir(arq, &erro));
-    QVERIFY2(erro.contains(trecho), qPrintable(erro));
+    const db::Resultado aberto = ConexaoBanco::abrir(arq);
+    QVERIFY(!aberto);
+    QVERIFY2(aberto.mensagem().contains(trecho), qPrintable(aberto.mensagem()));
     QVERIFY(!ConexaoBanco::aberta());
 }
 
@@ -196,10 +201,12 @@ void TstBanco::chaveTomadaNaoSobrescreve()
     // Another workstation stores its customer under the same key first.
     QVERIFY(db::inserir(b.banco(), u"clientes"_qs,
                         {{u"sequencia cliente"_qs, proposta}, {u"nome cliente"_qs, u"Outro"_qs}}));
-    QString erro;
-    const qint64 chave = db::inserirComChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs,
-                                             proposta, {{u"nome cliente"_qs, u"Meu"_qs}}, &erro);
-    QVERIFY2(chave > proposta, qPrintable(erro));
+    const db::ResultadoDe<qint64> guardada =
+        db::inserirComChave(b.banco(), u"clientes"_qs, u"sequencia cliente"_qs, proposta,
+                            {{u"nome cliente"_qs, u"Meu"_qs}});
+    VERIFICAR_OK(guardada);
+    const qint64 chave = *guardada;
+    QVERIFY(chave > proposta);
     QCOMPARE(
         db::escalar(b.banco(),
                     u"SELECT \"nome cliente\" FROM clientes WHERE \"sequencia cliente\" = ?"_qs,
@@ -281,23 +288,23 @@ void TstBanco::atualizaBancoDeVersaoAnterior()
     const QString arq = dir.filePath(u"velho.db"_qs);
     QVERIFY(db::criarArquivoBanco(arq, nullptr));
     {
-        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs, nullptr);
+        QSqlDatabase d = db::abrirParaTeste(arq, u"v"_qs);
         QVERIFY(db::executar(d, u"DROP TABLE rel"_qs));
         QVERIFY(db::executar(d, u"UPDATE korvald_versao SET versao = 0"_qs));
     }
     db::fecharArquivo(u"v"_qs);
     // Version 0 means "before versions were stored": such a file is checked,
     // not migrated, and reported as incomplete.
-    QString erro;
-    QVERIFY(!ConexaoBanco::abrir(arq, &erro));
-    QVERIFY(erro.contains(u"Tabela ausente: rel"_qs));
+    const db::Resultado aberto = ConexaoBanco::abrir(arq);
+    QVERIFY(!aberto);
+    QVERIFY(aberto.mensagem().contains(u"Tabela ausente: rel"_qs));
     {
-        QSqlDatabase d = db::abrirArquivo(arq, u"v"_qs, nullptr);
-        QVERIFY(db::atualizarEsquema(d, &erro));
+        QSqlDatabase d = db::abrirParaTeste(arq, u"v"_qs);
+        VERIFICAR_OK(db::atualizarEsquema(d));
         QCOMPARE(db::verificarBanco(d), QStringList());
     }
     db::fecharArquivo(u"v"_qs);
-    QVERIFY2(ConexaoBanco::abrir(arq, &erro), qPrintable(erro));
+    VERIFICAR_OK(ConexaoBanco::abrir(arq));
     ConexaoBanco::fechar();
 }
 
@@ -343,6 +350,43 @@ void TstBanco::leituraQueFalhaNaoEhVazia_data()
     QTest::newRow("incluirLinhaPedido") << u"pedido"_s << Leitura([=](QSqlDatabase b) {
         return falha(db::incluirLinhaPedido(b, 1, db::LinhaPedido{0, u"P1"_s, 1, 1, 1, 1}, {}));
     });
+    // The last calculated job and what the cost, proposal, drawing and
+    // leftover windows read of it: "no job" and "no rows" are answers, an
+    // unreadable table is not.
+    QTest::newRow("ultimaVendaCalculada")
+        << u"reltotal"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::ultimaVendaCalculada(b)); });
+    QTest::newRow("assinaturaUltimoCalculo")
+        << u"reltotal"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::assinaturaUltimoCalculo(b)); });
+    QTest::newRow("carregarCustoObra")
+        << u"reltotal"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::carregarCustoObra(b)); });
+    QTest::newRow("notasDaVenda") << u"Obshora"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::notasDaVenda(b, db::ListaNotas::Hora, u"1"_s));
+    });
+    QTest::newRow("notaExiste") << u"ObsEmpreita"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::notaExiste(b, db::ListaNotas::Empreita, u"1"_s, u"x"_s));
+    });
+    QTest::newRow("obraDaProposta")
+        << u"reltotal"_s << Leitura([=](QSqlDatabase b) { return falha(db::obraDaProposta(b)); });
+    QTest::newRow("carregarProposta")
+        << u"relproposta"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::carregarProposta(b, {})); });
+    QTest::newRow("carregarPropostaDaVenda")
+        << u"RelPropostaArmazena"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::carregarProposta(b, u"1"_s)); });
+    QTest::newRow("cabecalhoFiguras")
+        << u"reltotal"_s << Leitura([=](QSqlDatabase b) { return falha(db::cabecalhoFiguras(b)); });
+    QTest::newRow("imagemFigura") << u"figura"_s << Leitura([=](QSqlDatabase b) {
+        return falha(db::imagemFigura(b, 1));
+    });
+    QTest::newRow("calcularTotaisSobras")
+        << u"sobras"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::calcularTotaisSobras(b)); });
+    QTest::newRow("calcularTotaisSobrasPerfis")
+        << u"perfil"_s
+        << Leitura([=](QSqlDatabase b) { return falha(db::calcularTotaisSobras(b)); });
 }
 
 void TstBanco::leituraQueFalhaNaoEhVazia()

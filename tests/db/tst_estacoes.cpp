@@ -3,6 +3,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/orcamentos.h"
+#include "db/verificar.h"
 
 #include <QMutex>
 #include <QSet>
@@ -50,11 +51,12 @@ protected:
         const QString conexao = u"estacao-"_s + nome_;
         {
             QString erro;
-            QSqlDatabase b = db::abrirArquivo(endereco_, conexao, &erro);
-            if (!b.isValid()) {
-                falha = erro;
+            const db::ResultadoDe<QSqlDatabase> aberta = db::abrirArquivo(endereco_, conexao);
+            if (!aberta) {
+                falha = aberta.mensagem();
                 return;
             }
+            QSqlDatabase b = *aberta;
             for (int i = 0; i < quantas_ && falha.isEmpty(); ++i) {
                 db::GravacaoVenda g;
                 g.nova = true;
@@ -146,8 +148,9 @@ void TstEstacoes::senhaNuncaApareceNasMensagens()
     qunsetenv("PGPASSWORD");
     g_log.clear();
     g_anterior = qInstallMessageHandler(capturar);
-    QString erro;
-    const bool abriu = db::ConexaoBanco::abrir(endereco, &erro);
+    db::Resultado aberto = db::ConexaoBanco::abrir(endereco);
+    const bool abriu = aberto.ok();
+    const QString erro = aberto.mensagem();
     const QString mostrado = db::enderecoParaMensagem(endereco);
     qInstallMessageHandler(g_anterior);
     qputenv("PGPASSWORD", senhaDoAmbiente);
@@ -164,10 +167,10 @@ void TstEstacoes::senhaNuncaApareceNasMensagens()
     db::definirSenhaServidor(QString::fromLocal8Bit(senhaDoAmbiente));
     qunsetenv("PGPASSWORD");
     url.setPassword({});
-    const bool abriuComSenhaPerguntada = db::ConexaoBanco::abrir(url.toString(), &erro);
+    aberto = db::ConexaoBanco::abrir(url.toString());
     qputenv("PGPASSWORD", senhaDoAmbiente);
     db::definirSenhaServidor({});
-    QVERIFY2(abriuComSenhaPerguntada, qPrintable(erro));
+    QVERIFY2(aberto, qPrintable(aberto.mensagem()));
     db::ConexaoBanco::fechar();
 }
 

@@ -4,6 +4,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/exclusao.h"
+#include "db/verificar.h"
 
 #include <QTest>
 
@@ -20,9 +21,8 @@ QSqlDatabase banco()
 
 void inserir(const QString& tabela, const QVariantHash& v)
 {
-    QString erro;
-    if (!db::inserir(banco(), tabela, v, &erro))
-        qFatal("fixture: %s", qPrintable(erro));
+    if (const db::Resultado r = db::inserir(banco(), tabela, v); !r)
+        qFatal("fixture: %s", qPrintable(r.mensagem()));
 }
 
 void linha(const QString& tabela, const QString& coluna, const QVariant& valor)
@@ -128,14 +128,14 @@ private Q_SLOTS:
         venda(6, 1);
         venda(50, 2); // "50" must not go with "5"
         QString erro;
-        QVERIFY2(db::excluirVenda(banco(), 5, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::excluirVenda(banco(), 5));
         verificarVenda(5, 0);
         verificarVenda(6, 1);
         verificarVenda(50, 1);
         // The report copy of the items belongs to the last calculation.
         QCOMPARE(contar(u"itens vendas"_s, u"codigo venda"_s, 5), 1);
         // A quote that does not exist: nothing to do, no error.
-        QVERIFY(db::excluirVenda(banco(), 999, &erro));
+        VERIFICAR_OK(db::excluirVenda(banco(), 999));
     }
 
     void excluirClienteLevaCadaOrcamento()
@@ -146,7 +146,7 @@ private Q_SLOTS:
         venda(6, 1);
         venda(7, 2);
         QString erro;
-        QVERIFY2(db::excluirCliente(banco(), 1, &erro), qPrintable(erro));
+        VERIFICAR_OK(db::excluirCliente(banco(), 1));
         verificarVenda(5, 0);
         verificarVenda(6, 0);
         verificarVenda(7, 1);
@@ -160,15 +160,15 @@ private Q_SLOTS:
         cliente(1);
         venda(5, 1);
         QVERIFY(db::executar(banco(), u"DROP TABLE "_s + db::id(u"Obshora")));
-        QString erro;
-        QVERIFY(!db::excluirCliente(banco(), 1, &erro));
-        QVERIFY(!erro.isEmpty());
+        const db::Resultado cliente = db::excluirCliente(banco(), 1);
+        QVERIFY(!cliente);
+        QVERIFY(!cliente.mensagem().isEmpty());
         QCOMPARE(contar(u"clientes"_s, u"sequencia cliente"_s, 1), 1);
         QCOMPARE(contar(u"vendas"_s, u"sequencia vendas"_s, 5), 1);
         QCOMPARE(contar(u"itens vendas calculo"_s, u"codigo venda"_s, 5), 1);
         QCOMPARE(contar(u"gastos"_s, u"numerovenda"_s, 5), 1);
 
-        QVERIFY(!db::excluirVenda(banco(), 5, &erro));
+        QVERIFY(!db::excluirVenda(banco(), 5));
         QCOMPARE(contar(u"vendas"_s, u"sequencia vendas"_s, 5), 1);
         QCOMPARE(contar(u"itens variavel"_s, u"codigo venda"_s, 5), 1);
     }

@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/insercaoemlote.h"
+#include "db/verificar.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -131,9 +132,8 @@ void TestInsercaoEmLote::valorComoQSqlQuery()
     QFETCH(QVariant, valor);
     QVariantList linha(kColunas.size(), valor);
     QString erro;
-    QVERIFY2(db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s,
-                          linha, &erro),
-             qPrintable(erro));
+    VERIFICAR_OK(
+        db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s, linha));
 
     auto ins = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas, &erro);
     QVERIFY2(ins, qPrintable(erro));
@@ -157,11 +157,11 @@ void TestInsercaoEmLote::metodosTipados()
     const QVariantList valores = {QVariant(Q_INT64_C(9007199254740993)), QVariant(-0.5),
                                   QVariant(u"x"_s), QVariant(QByteArray("b")), QVariant()};
     QString erro;
-    QVERIFY(db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s,
-                         valores, &erro));
-    QVERIFY(db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s,
-                         {QVariant(QString()), QVariant(2.0), QVariant(), QVariant(), QVariant()},
-                         &erro));
+    VERIFICAR_OK(
+        db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s, valores));
+    VERIFICAR_OK(
+        db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s,
+                     {QVariant(QString()), QVariant(2.0), QVariant(), QVariant(), QVariant()}));
     auto ins = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas, &erro);
     QVERIFY2(ins, qPrintable(erro));
     ins->inteiro(Q_INT64_C(9007199254740993));

@@ -2,6 +2,7 @@
 // addresses in messages: what the user is told, what goes to the log.
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/verificar.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -46,14 +47,15 @@ void TstOcupado::bancoTravadoAoAbrir()
     db::ConexaoBanco::fechar();
     {
         // Another program holds the file's exclusive lock.
-        QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro, nullptr);
+        QSqlDatabase outro = db::abrirParaTeste(banco.arquivo(), kOutro);
         QVERIFY(outro.isValid());
         QVERIFY(QSqlQuery(outro).exec(u"BEGIN EXCLUSIVE"_s));
 
-        QString erro;
-        QVERIFY(!db::ConexaoBanco::abrir(banco.arquivo(), &erro));
-        QCOMPARE(erro, u"O banco de dados "_s + banco.arquivo() +
-                           u" está em uso por outro programa. Tente novamente em instantes."_s);
+        const db::Resultado aberto = db::ConexaoBanco::abrir(banco.arquivo());
+        QVERIFY(!aberto);
+        QCOMPARE(aberto.mensagem(),
+                 u"O banco de dados "_s + banco.arquivo() +
+                     u" está em uso por outro programa. Tente novamente em instantes."_s);
         QVERIFY(QSqlQuery(outro).exec(u"ROLLBACK"_s));
     }
     // A healthy file it was: once free, it opens.
@@ -64,7 +66,7 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
 {
     db::BancoTemporario banco;
     QVERIFY(banco.ok());
-    QSqlDatabase outro = db::abrirArquivo(banco.arquivo(), kOutro, nullptr);
+    QSqlDatabase outro = db::abrirParaTeste(banco.arquivo(), kOutro);
     QVERIFY(outro.isValid());
     // Another workstation holds the lock the insert needs.
     const bool servidor = db::testeEmPostgres();
@@ -77,9 +79,10 @@ void TstOcupado::bancoTravadoDepoisDeAberto()
 
     g_log.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(capturar);
-    QString erro;
-    const bool ok = db::executar(banco.banco(), u"INSERT INTO venda (numerovenda) VALUES (?)"_s,
-                                 {u"7"_s}, &erro);
+    const db::Resultado feito =
+        db::executar(banco.banco(), u"INSERT INTO venda (numerovenda) VALUES (?)"_s, {u"7"_s});
+    const bool ok = feito.ok();
+    const QString erro = feito.mensagem();
     qInstallMessageHandler(anterior);
     QVERIFY(!ok);
     QCOMPARE(erro, QString::fromUtf16(db::kMensagemBancoOcupado));
@@ -114,8 +117,9 @@ void TstOcupado::enderecoSemSenha()
     // address without the password.
     g_log.clear();
     const QtMessageHandler anterior = qInstallMessageHandler(capturar);
-    QString erro;
-    const bool ok = db::ConexaoBanco::abrir(endereco, &erro);
+    const db::Resultado aberto = db::ConexaoBanco::abrir(endereco);
+    const bool ok = aberto.ok();
+    const QString erro = aberto.mensagem();
     qInstallMessageHandler(anterior);
     QVERIFY(!ok);
     QVERIFY2(erro.contains(mostrado), qPrintable(erro));

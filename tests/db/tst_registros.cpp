@@ -6,6 +6,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/registros.h"
+#include "db/verificar.h"
 
 #include <QTest>
 
@@ -105,7 +106,7 @@ private Q_SLOTS:
     void chavesComDuasConexoes()
     {
         QString erro;
-        QSqlDatabase outra = db::abrirArquivo(banco_->arquivo(), u"outra"_s, &erro);
+        QSqlDatabase outra = db::abrirParaTeste(banco_->arquivo(), u"outra"_s);
         QVERIFY2(outra.isValid(), qPrintable(erro));
         {
             const ArmazemRegistros aqui = perfis();

@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/verificar.h"
 #include "demo/demo.h"
 
 #include <QDir>
@@ -196,10 +197,10 @@ bool inteiro(double v)
 
 QList<QVariantList> linhas(const QString& sql, const QVariantList& params = {})
 {
-    QString erro;
-    QSqlQuery q = db::consultar(db::ConexaoBanco::banco(), sql, params, &erro);
-    if (!q.isActive())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(erro));
+    db::ResultadoDe<QSqlQuery> lida = db::consultar(db::ConexaoBanco::banco(), sql, params);
+    if (!lida)
+        qFatal("%s: %s", qPrintable(sql), qPrintable(lida.mensagem()));
+    QSqlQuery& q = *lida;
     QList<QVariantList> r;
     while (q.next()) {
         QVariantList l;
@@ -368,9 +369,9 @@ private slots:
     void consistencia()
     {
         QFETCH(QString, sql);
-        QString erro;
-        QSqlQuery q = db::consultar(db::ConexaoBanco::banco(), sql, {}, &erro);
-        QVERIFY2(q.isActive(), qPrintable(erro));
+        db::ResultadoDe<QSqlQuery> lida = db::consultar(db::ConexaoBanco::banco(), sql);
+        VERIFICAR_OK(lida);
+        QSqlQuery& q = *lida;
         QStringList achados;
         while (q.next())
             achados << q.value(0).toString();
@@ -563,9 +564,9 @@ private slots:
     void recusaBancoComDados()
     {
         const qint64 antes = contar(u"SELECT COUNT(*) FROM perfil"_s);
-        QString erro;
-        QVERIFY(!demo::preencherDemo(db::ConexaoBanco::banco(), &erro));
-        QVERIFY(erro.contains(u"vazio"));
+        const db::Resultado preenchido = demo::preencherDemo(db::ConexaoBanco::banco());
+        QVERIFY(!preenchido);
+        QVERIFY(preenchido.mensagem().contains(u"vazio"));
         QCOMPARE(contar(u"SELECT COUNT(*) FROM perfil"_s), antes);
     }
 
@@ -577,13 +578,14 @@ private slots:
         const QString arquivo = dir.filePath(u"falha.db"_s);
         QVERIFY(db::criarArquivoBanco(arquivo, nullptr));
         {
-            QSqlDatabase b = db::abrirArquivo(arquivo, nome, nullptr);
+            QSqlDatabase b = db::abrirParaTeste(arquivo, nome);
             QVERIFY(b.isOpen());
             // The quotes are written last: without their table the fill fails.
             QVERIFY(db::executar(b, u"DROP TABLE \"itens variavel\""_s));
-            QString erro;
-            QVERIFY(!demo::preencherDemo(b, &erro));
-            QVERIFY2(erro.contains(u"itens variavel"), qPrintable(erro));
+            const db::Resultado preenchido = demo::preencherDemo(b);
+            QVERIFY(!preenchido);
+            QVERIFY2(preenchido.mensagem().contains(u"itens variavel"),
+                     qPrintable(preenchido.mensagem()));
             QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM perfil"_s).valor().toLongLong(), 0);
             QCOMPARE(db::escalar(b, u"SELECT COUNT(*) FROM produtos"_s).valor().toLongLong(), 0);
         }

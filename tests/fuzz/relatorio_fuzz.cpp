@@ -29,11 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
 {
     const QString texto =
         QString::fromUtf8(reinterpret_cast<const char*>(dados), static_cast<qsizetype>(tamanho));
-    report::Definicao def;
-    QString erro;
-    if (!report::lerTexto(texto, QStringLiteral("fuzz.rpt"), &def, &erro)) {
-        if (erro.isEmpty())
-            std::abort();
-    }
+    const db::ResultadoDe<report::Definicao> def =
+        report::lerTexto(texto, QStringLiteral("fuzz.rpt"));
+    if (!def && def.mensagem().isEmpty())
+        std::abort();
     return 0;
 }

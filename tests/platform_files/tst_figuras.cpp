@@ -131,8 +131,8 @@ void TestFiguras::copiaSubstitui()
     const QString destino = banco_.filePath(u"12201.jpg"_s);
     QVERIFY(gravar(origem, "nova"));
     QVERIFY(gravar(destino, "antiga"));
-    QString erro;
-    QVERIFY(substituirPorCopia(origem, destino, &erro));
+    const QString erro = substituirPorCopia(origem, destino);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
     QCOMPARE(ler(destino), QByteArray("nova"));
     QCOMPARE(ler(origem), QByteArray("nova"));
     // No temporary file is left beside it.
@@ -143,11 +143,10 @@ void TestFiguras::falhaGuardaAFiguraAntiga()
 {
     const QString destino = banco_.filePath(u"12201.jpg"_s);
     QVERIFY(gravar(destino, "antiga"));
-    QString erro;
     // The chosen file vanished, or is a folder: the old picture stays.
-    QVERIFY(!substituirPorCopia(programa_.filePath(u"sumiu.jpg"_s), destino, &erro));
+    const QString erro = substituirPorCopia(programa_.filePath(u"sumiu.jpg"_s), destino);
     QVERIFY(erro.contains(u"sumiu.jpg"));
-    QVERIFY(!substituirPorCopia(programa_.path(), destino, &erro));
+    QVERIFY(!substituirPorCopia(programa_.path(), destino).isEmpty());
     QCOMPARE(ler(destino), QByteArray("antiga"));
     QCOMPARE(QDir(banco_.path()).entryList(QDir::Files), QStringList{u"12201.jpg"_s});
 }
@@ -156,7 +155,7 @@ void TestFiguras::copiaSobreSiMesmaNaoApaga()
 {
     const QString arquivo = banco_.filePath(u"7000.jpg"_s);
     QVERIFY(gravar(arquivo, "padrao"));
-    QVERIFY(substituirPorCopia(arquivo, QDir(banco_.path()).filePath(u"./7000.jpg"_s)));
+    QVERIFY(substituirPorCopia(arquivo, QDir(banco_.path()).filePath(u"./7000.jpg"_s)).isEmpty());
     QCOMPARE(ler(arquivo), QByteArray("padrao"));
 }
 

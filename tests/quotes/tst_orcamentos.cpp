@@ -5,6 +5,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/orcamentos.h"
+#include "db/verificar.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
@@ -1101,11 +1102,9 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(u"REL16.pdf"_s);
         report::Relatorio r;
-        QString erro;
-        const bool ok =
-            r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/REL16.rpt"), &erro) &&
-            r.executar(b(), {}, &erro) && r.exportarPdf(pdf, &erro);
-        QVERIFY2(ok, qPrintable(erro));
+        VERIFICAR_OK(r.carregar(QStringLiteral(KORVALD_SOURCE_DIR "/reports/REL16.rpt")));
+        VERIFICAR_OK(r.executar(b(), {}));
+        VERIFICAR_OK(r.exportarPdf(pdf));
         QProcess p;
         p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
         QVERIFY(p.waitForFinished(60000));

@@ -2,6 +2,7 @@
 // field formats, and rendering fixture reports to PDF (checked with poppler).
 #include "db/bancoteste.h"
 #include "db/conexao.h"
+#include "db/verificar.h"
 #include "report/relatorio.h"
 
 #include <QBuffer>
@@ -64,7 +65,7 @@ QByteArray pngVermelho()
 void inserir(const QString& tabela, const QVariantHash& valores)
 {
     QString erro;
-    QVERIFY2(db::inserir(db::ConexaoBanco::banco(), tabela, valores, &erro), qPrintable(erro));
+    VERIFICAR_OK(db::inserir(db::ConexaoBanco::banco(), tabela, valores));
 }
 
 void empresa(const QVariant& logo = {})
@@ -90,12 +91,18 @@ void vidro(int seq, const QString& tipo, double l, double a, int q, const QStrin
 bool renderizar(const QString& texto, const QString& pdf, QString* erro,
                 const QVariantHash& params = {})
 {
-    report::Definicao d;
-    if (!report::lerTexto(texto, u"teste.rpt"_s, &d, erro))
-        return false;
+    const db::ResultadoDe<report::Definicao> d = report::lerTexto(texto, u"teste.rpt"_s);
+    db::Resultado feito = d.estado();
     report::Relatorio r;
-    r.definir(d);
-    return r.executar(db::ConexaoBanco::banco(), params, erro) && r.exportarPdf(pdf, erro);
+    if (feito) {
+        r.definir(*d);
+        feito = r.executar(db::ConexaoBanco::banco(), params);
+    }
+    if (feito)
+        feito = r.exportarPdf(pdf);
+    if (!feito && erro)
+        *erro = feito.mensagem();
+    return feito.ok();
 }
 
 } // namespace
@@ -194,9 +201,9 @@ void TstRelatorio::errosDeArquivo()
     QFETCH(QString, texto);
     QFETCH(int, linha);
     QFETCH(QString, trecho);
-    report::Definicao d;
-    QString erro;
-    QVERIFY(!report::lerTexto(texto, u"REL99.rpt"_s, &d, &erro));
+    const db::ResultadoDe<report::Definicao> d = report::lerTexto(texto, u"REL99.rpt"_s);
+    QVERIFY(!d);
+    const QString erro = d.mensagem();
     QVERIFY2(erro.startsWith(u"REL99.rpt, linha %1: "_s.arg(linha)), qPrintable(erro));
     QVERIFY2(erro.contains(trecho), qPrintable(erro));
 }
@@ -300,10 +307,10 @@ void TstRelatorio::gruposComSomasEPaginas()
 
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"MINIMO"_s, 0}}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"MINIMO"_s, 0}}));
     const QString pdf = banco.pasta() + u"/vidros.pdf"_s;
-    QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     QCOMPARE(r.paginas(), 1);
     QCOMPARE(paginasPdf(pdf), 1);
 
@@ -339,10 +346,10 @@ void TstRelatorio::quebraDePaginaNaoPerdeLinhas()
     }
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"minimo"_s, 0}}));
     const QString pdf = banco.pasta() + u"/longo.pdf"_s;
-    QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     const int paginas = paginasPdf(pdf);
     QVERIFY(paginas >= 3);
     QCOMPARE(r.paginas(), paginas);
@@ -389,10 +396,10 @@ void TstRelatorio::tabelasVaziasImprimemCabecalhos()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"minimo"_s, 0}}));
     const QString pdf = banco.pasta() + u"/vazio.pdf"_s;
-    QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     QCOMPARE(paginasPdf(pdf), 1);
     const QString t = textoPdf(pdf);
     QVERIFY2(t.contains(u"Lista de Vidros - Venda"_s), qPrintable(t));
@@ -402,9 +409,9 @@ void TstRelatorio::tabelasVaziasImprimemCabecalhos()
 
     // Label sheets over no rows: one page with its header.
     report::Relatorio e;
-    QVERIFY2(e.carregar(fixture(u"etiquetas_vidro.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(e.executar(banco.banco(), {}, &erro), qPrintable(erro));
-    QVERIFY2(e.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(e.carregar(fixture(u"etiquetas_vidro.rpt"_s)));
+    VERIFICAR_OK(e.executar(banco.banco(), {}));
+    VERIFICAR_OK(e.exportarPdf(pdf));
     QCOMPARE(paginasPdf(pdf), 1);
 }
 
@@ -475,20 +482,19 @@ void TstRelatorio::conexaoContinuaGravavel()
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"minimo"_s, 0}}));
     // The read-only guard ends with the report: the program can still write.
     QVERIFY(!banco.banco().driver()->hasFeature(QSqlDriver::Transactions) ||
             banco.banco().transaction());
     banco.banco().rollback();
-    QVERIFY2(db::executar(banco.banco(), u"INSERT INTO \"venda\" (\"numerovenda\") VALUES (?)"_s,
-                          {u"9"_s}, &erro),
-             qPrintable(erro));
+    VERIFICAR_OK(db::executar(banco.banco(),
+                              u"INSERT INTO \"venda\" (\"numerovenda\") VALUES (?)"_s, {u"9"_s}));
     QCOMPARE(db::escalar(banco.banco(), u"SELECT COUNT(*) FROM \"venda\""_s).valor().toInt(), 1);
     // A failing report leaves it writable too.
     QVERIFY(!renderizar(u"[relatorio]\n[fonte v]\nSELECT x FROM nada\n"_s,
                         banco.pasta() + u"/x.pdf"_s, &erro));
-    QVERIFY2(db::executar(banco.banco(), u"DELETE FROM \"venda\""_s, {}, &erro), qPrintable(erro));
+    VERIFICAR_OK(db::executar(banco.banco(), u"DELETE FROM \"venda\""_s, {}));
 }
 
 void TstRelatorio::etiquetasPorPagina()
@@ -510,10 +516,10 @@ void TstRelatorio::etiquetasPorPagina()
 
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"etiquetas_vidro.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"etiquetas_vidro.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {}));
     const QString pdf = banco.pasta() + u"/etiquetas.pdf"_s;
-    QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     QCOMPARE(paginasPdf(pdf), 2);
 
     const QString p1 = textoPdf(pdf, 1), p2 = textoPdf(pdf, 2);
@@ -533,10 +539,10 @@ void TstRelatorio::figuraDoBanco()
     empresa(pngVermelho());
     report::Relatorio r;
     QString erro;
-    QVERIFY2(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"minimo"_s, 0}}));
     const QString pdf = banco.pasta() + u"/logo.pdf"_s;
-    QVERIFY2(r.exportarPdf(pdf, &erro), qPrintable(erro));
+    VERIFICAR_OK(r.exportarPdf(pdf));
     QProcess p;
     p.start(u"pdfimages"_s, {u"-list"_s, pdf});
     QVERIFY(p.waitForFinished(60000));
@@ -636,25 +642,23 @@ void TstRelatorio::fonteLongaCancelada()
     db::BancoTemporario banco;
     QVERIFY2(banco.ok(), qPrintable(banco.erro()));
     // One row only, after an endless count: only a cancel ends it.
-    report::Definicao d;
-    QString erro;
-    QVERIFY2(report::lerTexto(
-                 u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
-                 u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c) AS r\n"_s,
-                 u"teste.rpt"_s, &d, &erro),
-             qPrintable(erro));
+    const db::ResultadoDe<report::Definicao> d = report::lerTexto(
+        u"[relatorio]\n[fonte f]\nSELECT count(*) AS n FROM (WITH RECURSIVE c(x) AS "
+        u"(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c) AS r\n"_s,
+        u"teste.rpt"_s);
+    VERIFICAR_OK(d);
     report::Relatorio r;
-    r.definir(d);
+    r.definir(*d);
     report::Cancelamento cancelamento;
-    bool ok = true;
+    db::Resultado feito;
     const QSqlDatabase conexao = banco.banco();
     std::unique_ptr<QThread> tarefa(
-        QThread::create([&] { ok = r.executar(conexao, {}, &erro, &cancelamento); }));
+        QThread::create([&] { feito = r.executar(conexao, {}, &cancelamento); }));
     tarefa->start();
     while (!tarefa->wait(100))
         cancelamento.cancelar();
-    QVERIFY(!ok);
-    QCOMPARE(erro, u"O relatório foi cancelado."_s);
+    QVERIFY(!feito);
+    QCOMPARE(feito.mensagem(), u"O relatório foi cancelado."_s);
     // The shared connection is untouched and usable.
     QVERIFY(db::executar(banco.banco(), u"DELETE FROM \"venda\""_s));
 }
@@ -671,30 +675,29 @@ void TstRelatorio::semLeituraSeguraNaoExecuta()
     // Set from the server's maintenance database: a session may not close
     // its own database to new connections.
     auto conexoes = [&](bool permitidas) {
-        QString erro;
-        bool ok = false;
+        db::Resultado feito = db::Resultado::falha(u"sem conexão de manutenção"_s);
         {
-            QSqlDatabase m = db::abrirArquivo(qEnvironmentVariable("KORVALD_TESTE_POSTGRESQL"),
-                                              u"manutencao"_s, &erro);
-            ok = m.isValid() &&
-                 db::executar(m,
-                              u"ALTER DATABASE "_s + db::id(base) + u" ALLOW_CONNECTIONS "_s +
-                                  (permitidas ? u"true"_s : u"false"_s),
-                              {}, &erro);
+            QSqlDatabase m = db::abrirParaTeste(qEnvironmentVariable("KORVALD_TESTE_POSTGRESQL"),
+                                                u"manutencao"_s);
+            if (m.isValid())
+                feito =
+                    db::executar(m, u"ALTER DATABASE "_s + db::id(base) + u" ALLOW_CONNECTIONS "_s +
+                                        (permitidas ? u"true"_s : u"false"_s));
         }
         db::fecharArquivo(u"manutencao"_s);
-        if (!ok)
-            qWarning("%s", qPrintable(erro));
-        return ok;
+        if (!feito)
+            qWarning("%s", qPrintable(feito.mensagem()));
+        return feito.ok();
     };
     if (db::testeEmPostgres())
         QVERIFY(conexoes(false));
     else
         QVERIFY(QFile::rename(banco.arquivo(), movido));
     report::Relatorio r;
-    QString erro;
-    QVERIFY(r.carregar(fixture(u"vidros_grupos.rpt"_s), &erro));
-    const bool ok = r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro);
+    VERIFICAR_OK(r.carregar(fixture(u"vidros_grupos.rpt"_s)));
+    const db::Resultado feito = r.executar(banco.banco(), {{u"minimo"_s, 0}});
+    const bool ok = feito.ok();
+    const QString erro = feito.mensagem();
     if (db::testeEmPostgres())
         QVERIFY(conexoes(true));
     else
@@ -769,10 +772,11 @@ void TstRelatorio::saidaPdf()
     const QByteArray original = especial ? QByteArray() : resumo(alvo);
 
     report::Relatorio r;
-    QString erro;
-    QVERIFY2(r.carregar(rpt, &erro), qPrintable(erro));
-    QVERIFY2(r.executar(banco.banco(), {{u"minimo"_s, 0}}, &erro), qPrintable(erro));
-    const bool ok = r.exportarPdf(alvo, &erro);
+    VERIFICAR_OK(r.carregar(rpt));
+    VERIFICAR_OK(r.executar(banco.banco(), {{u"minimo"_s, 0}}));
+    const db::Resultado exportado = r.exportarPdf(alvo);
+    const bool ok = exportado.ok();
+    const QString erro = exportado.mensagem();
     if (recusa.isEmpty()) {
         QVERIFY2(ok, qPrintable(erro));
         QVERIFY2(textoPdf(alvo).contains(u"Vidraçaria Modelo"_s), qPrintable(alvo));

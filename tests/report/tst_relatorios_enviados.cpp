@@ -6,6 +6,7 @@
 #include "db/conexao.h"
 #include "db/esquema.h"
 #include "db/pastateste.h"
+#include "db/verificar.h"
 #include "report/relatorio.h"
 
 #include <QBuffer>
@@ -162,21 +163,22 @@ QByteArray png(QColor cor)
 QString renderizar(const QString& pasta, const QString& arquivo, const QString& pdf)
 {
     report::Relatorio r;
-    QString erro;
-    if (!r.carregar(QDir(pasta).filePath(arquivo), &erro) ||
-        !r.executar(db::ConexaoBanco::banco(), {}, &erro) || !r.exportarPdf(pdf, &erro))
-        return erro.isEmpty() ? u"falha sem mensagem"_s : erro;
-    return {};
+    db::Resultado feito = r.carregar(QDir(pasta).filePath(arquivo));
+    if (feito)
+        feito = r.executar(db::ConexaoBanco::banco(), {});
+    if (feito)
+        feito = r.exportarPdf(pdf);
+    return feito.mensagem();
 }
 
 using Linha = QList<std::pair<QString, QVariant>>;
 
-bool inserir(const QString& tabela, const Linha& valores, QString* erro)
+db::Resultado inserir(const QString& tabela, const Linha& valores)
 {
     QVariantHash h;
     for (const auto& [coluna, valor] : valores)
         h.insert(coluna, valor);
-    return db::inserir(db::ConexaoBanco::banco(), tabela, h, erro);
+    return db::inserir(db::ConexaoBanco::banco(), tabela, h);
 }
 
 // A small job as a calculation leaves it: quote 7 of "Construtora Alfa",
@@ -509,8 +511,13 @@ bool preencherObra(QString* erro)
           {u"Quilos sobras"_s, 1.87},
           {u"usado"_s, 0}}},
     };
+    const auto inserido = [erro](const db::Resultado& r) {
+        if (!r && erro)
+            *erro = r.mensagem();
+        return r.ok();
+    };
     for (const auto& [tabela, valores] : linhas)
-        if (!inserir(tabela, valores, erro))
+        if (!inserido(inserir(tabela, valores)))
             return false;
     // One label row per glass piece, as the calculation writes them.
     const QList<std::tuple<int, QString, double, double, int, QString>> pecas = {
@@ -520,15 +527,13 @@ bool preencherObra(QString* erro)
     };
     for (const auto& [item, vidro, largura, altura, q, local] : pecas)
         for (int k = 0; k < q; ++k)
-            if (!inserir(u"etiqueta"_s,
-                         {{u"Sequencia vidros vendas"_s, item},
-                          {u"Vidro vendas"_s, u"Temperado"_s},
-                          {u"Largura vidro vendas"_s, largura},
-                          {u"Altura vidro vendas"_s, altura},
-                          {u"Qtde vidro vendas"_s, q},
-                          {u"localizacao"_s, local},
-                          {u"vidro"_s, vidro}},
-                         erro))
+            if (!inserido(inserir(u"etiqueta"_s, {{u"Sequencia vidros vendas"_s, item},
+                                                  {u"Vidro vendas"_s, u"Temperado"_s},
+                                                  {u"Largura vidro vendas"_s, largura},
+                                                  {u"Altura vidro vendas"_s, altura},
+                                                  {u"Qtde vidro vendas"_s, q},
+                                                  {u"localizacao"_s, local},
+                                                  {u"vidro"_s, vidro}})))
                 return false;
     return true;
 }
@@ -640,10 +645,10 @@ void TstRelatoriosEnviados::vazio()
     QFETCH(bool, obra);
     abrirVazio();
 
-    report::Definicao def;
-    QString erro;
-    QVERIFY2(report::lerArquivo(QDir(banco_->pasta()).filePath(arquivo), &def, &erro),
-             qPrintable(erro));
+    const db::ResultadoDe<report::Definicao> lida =
+        report::lerArquivo(QDir(banco_->pasta()).filePath(arquivo));
+    VERIFICAR_OK(lida);
+    const report::Definicao& def = *lida;
     QCOMPARE(def.titulo, titulo);
     QCOMPARE(def.papel.id(), QPageSize::A4);
     QVERIFY2(def.cabecalhoPagina.presente, "sem cabeçalho de página");
@@ -657,7 +662,7 @@ void TstRelatoriosEnviados::vazio()
                                 u'"'));
 
     const QString saida = pdf(arquivo);
-    erro = renderizar(banco_->pasta(), arquivo, saida);
+    const QString erro = renderizar(banco_->pasta(), arquivo, saida);
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     QCOMPARE(paginasPdf(saida), 1);
     const QString texto = textoPdf(saida);
@@ -905,37 +910,31 @@ void TstRelatoriosEnviados::adicionaisDoOrcamento()
     abrirObra();
     comObra_ = false; // the next test starts from the plain job again
     QString erro;
-    QVERIFY2(inserir(u"acessorio/vendas"_s,
-                     {{u"Sequencia acessorio vend"_s, 101},
-                      {u"codigo acessorio vend"_s, u"PUX-09"_s},
-                      {u"descricao acessorio"_s, u"Puxador concha"_s},
-                      {u"unidade acessorio vend"_s, u"UN"_s},
-                      {u"produto acessorio vendas"_s, u""_s},
-                      {u"tipo"_s, u""_s},
-                      {u"qtde embalagem vend"_s, 1.0},
-                      {u"qtde acessorio vend"_s, 4.0},
-                      {u"qtde embalagem"_s, 4.0},
-                      {u"preco embalagem"_s, 13.75},
-                      {u"Total preco embalagem"_s, 55.0}},
-                     &erro),
-             qPrintable(erro));
+    VERIFICAR_OK(inserir(u"acessorio/vendas"_s, {{u"Sequencia acessorio vend"_s, 101},
+                                                 {u"codigo acessorio vend"_s, u"PUX-09"_s},
+                                                 {u"descricao acessorio"_s, u"Puxador concha"_s},
+                                                 {u"unidade acessorio vend"_s, u"UN"_s},
+                                                 {u"produto acessorio vendas"_s, u""_s},
+                                                 {u"tipo"_s, u""_s},
+                                                 {u"qtde embalagem vend"_s, 1.0},
+                                                 {u"qtde acessorio vend"_s, 4.0},
+                                                 {u"qtde embalagem"_s, 4.0},
+                                                 {u"preco embalagem"_s, 13.75},
+                                                 {u"Total preco embalagem"_s, 55.0}}));
     for (const auto& [texto, valor] :
          {std::pair{u"Acessórios adicionais"_s, 60.5}, std::pair{u"Barras adicionais"_s, 297.0}})
-        QVERIFY2(inserir(u"reltotal"_s,
-                         {{u"numvenda"_s, 7},
-                          {u"produto"_s, u""_s},
-                          {u"Largura produto"_s, 0.0},
-                          {u"Altura produto"_s, 0.0},
-                          {u"qtde produto"_s, 1.0},
-                          {u"valor unitario"_s, valor},
-                          {u"valor total"_s, valor},
-                          {u"TotGeralObra"_s, 3378.0},
-                          {u"SeqVend"_s, 0},
-                          {u"obs"_s, texto}},
-                         &erro),
-                 qPrintable(erro));
-    QVERIFY(db::executar(db::ConexaoBanco::banco(),
-                         u"UPDATE reltotal SET \"TotGeralObra\" = 3378"_s, {}, &erro));
+        VERIFICAR_OK(inserir(u"reltotal"_s, {{u"numvenda"_s, 7},
+                                             {u"produto"_s, u""_s},
+                                             {u"Largura produto"_s, 0.0},
+                                             {u"Altura produto"_s, 0.0},
+                                             {u"qtde produto"_s, 1.0},
+                                             {u"valor unitario"_s, valor},
+                                             {u"valor total"_s, valor},
+                                             {u"TotGeralObra"_s, 3378.0},
+                                             {u"SeqVend"_s, 0},
+                                             {u"obs"_s, texto}}));
+    VERIFICAR_OK(
+        db::executar(db::ConexaoBanco::banco(), u"UPDATE reltotal SET \"TotGeralObra\" = 3378"_s));
 
     const QString saida = pdf(arquivo);
     erro = renderizar(banco_->pasta(), arquivo, saida);

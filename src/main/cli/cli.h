@@ -4,6 +4,8 @@
 // "--help" or "-h" among the arguments prints the sub-command's usage on
 // standard output and returns 0.
 
+#include "db/resultado.h"
+
 #include <QStringList>
 
 int cliDb(const QStringList& args);     // db create|check ADDRESS, db copy FROM TO
@@ -14,7 +16,7 @@ int cliCorte(const QStringList& args);  // corte --barra M ... FILE.csv [--json]
 // Opens `endereco` as the shared connection. When a server refuses for want
 // of a password and standard input is a terminal, the password is asked
 // there (not echoed) and kept in memory only.
-bool abrirBancoCli(const QString& endereco, QString* erro);
+[[nodiscard]] db::Resultado abrirBancoCli(const QString& endereco);
 // The same question for a command that opens its own connection: true when a
 // password was typed and the opening should be tried again.
 bool pedirSenhaCli(const QString& endereco, const QString& erro);

@@ -56,9 +56,8 @@ int cliCalc(const QStringList& args)
         err << kUso;
         return 2;
     }
-    QString erro;
-    if (!abrirBancoCli(arquivo, &erro)) {
-        err << erro << "\n";
+    if (const db::Resultado aberto = abrirBancoCli(arquivo); !aberto) {
+        err << aberto.mensagem() << "\n";
         return 1;
     }
     int status = 1;
@@ -77,9 +76,14 @@ int cliCalc(const QStringList& args)
             }
             if (r.sucesso) {
                 resumo(r.resumo, venda, out);
-                if (const auto c = calc::lerComparacaoCorte(banco))
-                    out << calc::textoComparacaoCorte(*c) << "\n";
-                status = 0;
+                const auto c = calc::lerComparacaoCorte(banco);
+                if (!c) {
+                    err << c.mensagem() << "\n";
+                } else {
+                    if (*c)
+                        out << calc::textoComparacaoCorte(**c) << "\n";
+                    status = 0;
+                }
             } else if (r.mensagens.isEmpty()) {
                 err << "O cálculo do orçamento " << venda << " não foi concluído.\n";
             }

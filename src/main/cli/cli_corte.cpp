@@ -30,14 +30,14 @@ struct Arquivo {
     qint64 totalSobras = 0;
 };
 
-// Reads the CSV file; false with *erro naming the line at fault.
-bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
+// Reads the CSV file; a failure names the line at fault.
+db::ResultadoDe<Arquivo> lerArquivo(const QString& nome)
 {
     QFile f(nome);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *erro = u"não foi possível abrir "_s + nome + u": "_s + f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return db::Resultado::falha(u"não foi possível abrir "_s + nome + u": "_s +
+                                    f.errorString());
+    Arquivo a;
     QTextStream in(&f);
     bool emSobras = false;
     int numero = 0;
@@ -59,9 +59,9 @@ bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
         const auto qtde = ui::lerNumeroBr(campos.value(1).trimmed());
         if (campos.size() != 2 || !medida || !qtde || !(*medida > 0) || !(*qtde >= 0) ||
             *qtde != std::floor(*qtde)) {
-            *erro = nome + u", linha "_s + QString::number(numero) +
-                    u": esperado \"medida;qtde\" (medida em metros maior que 0, qtde inteira)."_s;
-            return false;
+            return db::Resultado::falha(
+                nome + u", linha "_s + QString::number(numero) +
+                u": esperado \"medida;qtde\" (medida em metros maior que 0, qtde inteira)."_s);
         }
         // Counts are summed as they come, so that a huge file or count is
         // refused before it is held.
@@ -69,11 +69,10 @@ bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
         const qint64 limite = emSobras ? calc::corte::kMaisSobras : calc::corte::kMaisPecas;
         if (*qtde > static_cast<double>(limite - total) ||
             (emSobras ? a.sobras.size() : a.pecas.size()) >= limite) {
-            *erro =
+            return db::Resultado::falha(
                 nome + u", linha "_s + QString::number(numero) +
                 (emSobras ? u": sobras demais (o limite é "_s : u": peças demais (o limite é "_s) +
-                QString::number(limite) + (emSobras ? u" sobras)."_s : u" peças)."_s);
-            return false;
+                QString::number(limite) + (emSobras ? u" sobras)."_s : u" peças)."_s));
         }
         total += static_cast<qint64>(*qtde);
         if (emSobras)
@@ -81,7 +80,7 @@ bool lerArquivo(const QString& nome, Arquivo& a, QString* erro)
         else
             a.pecas.append({*medida, static_cast<int>(*qtde), static_cast<int>(a.pecas.size())});
     }
-    return true;
+    return a;
 }
 
 double arredondar(double v)
@@ -179,13 +178,13 @@ int cliCorte(const QStringList& args)
     const auto prazo = std::chrono::steady_clock::now() +
                        std::chrono::microseconds(static_cast<qint64>(tempo * 1e6));
 
-    Arquivo dados;
-    QString erro;
-    if (!lerArquivo(arquivo, dados, &erro)) {
-        err << erro << "\n";
+    const db::ResultadoDe<Arquivo> lido = lerArquivo(arquivo);
+    if (!lido) {
+        err << lido.mensagem() << "\n";
         return 1;
     }
-    erro = calc::corte::validar(dados.pecas, dados.sobras, barra, serra, sucata);
+    const Arquivo& dados = *lido;
+    const QString erro = calc::corte::validar(dados.pecas, dados.sobras, barra, serra, sucata);
     if (!erro.isEmpty()) {
         err << erro << "\n";
         return 1;

@@ -26,12 +26,11 @@ int cliDb(const QStringList& args)
         const QString& arquivo = args.at(1);
         const db::Preenchimento demo =
             args.mid(2).contains(QStringLiteral("--demo")) ? &demo::preencherDemo : nullptr;
-        QString erro;
-        bool criado = db::criarArquivoBanco(arquivo, demo, &erro);
-        for (int i = 0; !criado && i < 3 && pedirSenhaCli(arquivo, erro); ++i)
-            criado = db::criarArquivoBanco(arquivo, demo, &erro);
+        db::Resultado criado = db::criarArquivoBanco(arquivo, demo);
+        for (int i = 0; !criado && i < 3 && pedirSenhaCli(arquivo, criado.mensagem()); ++i)
+            criado = db::criarArquivoBanco(arquivo, demo);
         if (!criado) {
-            err << erro << "\n";
+            err << criado.mensagem() << "\n";
             return 1;
         }
         out << "Banco de dados criado: " << db::enderecoParaMensagem(arquivo)
@@ -47,10 +46,12 @@ int cliDb(const QStringList& args)
             if (i > 0 && !pedirSenhaCli(args.at(1), erro))
                 break;
             {
-                QSqlDatabase banco = db::abrirArquivo(args.at(1), nome, &erro);
-                aberto = banco.isValid();
+                const db::ResultadoDe<QSqlDatabase> banco = db::abrirArquivo(args.at(1), nome);
+                aberto = banco.ok();
                 if (aberto)
-                    faltas = db::verificarBanco(banco);
+                    faltas = db::verificarBanco(*banco);
+                else
+                    erro = banco.mensagem();
             }
             db::fecharArquivo(nome);
         }
@@ -68,17 +69,17 @@ int cliDb(const QStringList& args)
         return 0;
     }
     if (args.size() == 3 && args.at(0) == u"copy") {
-        QString erro;
-        qint64 linhas = db::copiarBanco(args.at(1), args.at(2), &erro);
-        for (int i = 0; linhas < 0 && i < 3 &&
-                        (pedirSenhaCli(args.at(1), erro) || pedirSenhaCli(args.at(2), erro));
+        db::ResultadoDe<qint64> linhas = db::copiarBanco(args.at(1), args.at(2));
+        for (int i = 0; !linhas && i < 3 &&
+                        (pedirSenhaCli(args.at(1), linhas.mensagem()) ||
+                         pedirSenhaCli(args.at(2), linhas.mensagem()));
              ++i)
-            linhas = db::copiarBanco(args.at(1), args.at(2), &erro);
-        if (linhas < 0) {
-            err << erro << "\n";
+            linhas = db::copiarBanco(args.at(1), args.at(2));
+        if (!linhas) {
+            err << linhas.mensagem() << "\n";
             return 1;
         }
-        out << "Banco de dados copiado: " << linhas << " linha(s) de "
+        out << "Banco de dados copiado: " << *linhas << " linha(s) de "
             << db::enderecoParaMensagem(args.at(1)) << " para "
             << db::enderecoParaMensagem(args.at(2)) << "\n";
         return 0;

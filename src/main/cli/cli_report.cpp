@@ -73,9 +73,8 @@ int cliReport(const QStringList& args)
         return 2;
     }
 
-    QString erro;
-    if (!abrirBancoCli(banco, &erro)) {
-        err << erro << "\n";
+    if (const db::Resultado aberto = abrirBancoCli(banco); !aberto) {
+        err << aberto.mensagem() << "\n";
         return 1;
     }
     // A database file keeps its report files beside it; a server's are in the
@@ -119,10 +118,17 @@ int cliReport(const QStringList& args)
         if (!recusa.isEmpty()) {
             err << recusa << "\n";
             status = 1;
-        } else if (!r.carregar(caminho, &erro) ||
-                   !r.executar(db::ConexaoBanco::banco(), parametros, &erro) ||
-                   !r.exportarPdf(pdf, &erro)) {
-            err << erro << "\n";
+        } else if (db::Resultado feito =
+                       [&] {
+                           if (db::Resultado c = r.carregar(caminho); !c)
+                               return c;
+                           if (db::Resultado e = r.executar(db::ConexaoBanco::banco(), parametros);
+                               !e)
+                               return e;
+                           return r.exportarPdf(pdf);
+                       }();
+                   !feito) {
+            err << feito.mensagem() << "\n";
             status = 1;
         } else {
             out << r.paginas() << (r.paginas() == 1 ? " página\n" : " páginas\n");

@@ -66,15 +66,15 @@ bool pedirSenhaCli(const QString& endereco, const QString& erro)
     return true;
 }
 
-bool abrirBancoCli(const QString& endereco, QString* erro)
+db::Resultado abrirBancoCli(const QString& endereco)
 {
+    db::Resultado aberto = db::Resultado::falha({});
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        if (db::ConexaoBanco::abrir(endereco, erro))
-            return true;
-        if (!pedirSenhaCli(endereco, erro ? *erro : QString()))
-            return false;
+        aberto = db::ConexaoBanco::abrir(endereco);
+        if (aberto || !pedirSenhaCli(endereco, aberto.mensagem()))
+            return aberto;
     }
-    return false;
+    return aberto;
 }
 
 bool pedeAjuda(const QStringList& args)

@@ -130,18 +130,14 @@ QString nomeFiguraPadrao(const QString& produto, double a, double b, double c)
     return nomeArquivoDoCodigo(raiz) + inteiro(a) + inteiro(b) + inteiro(c) + u".jpg"_s;
 }
 
-bool substituirPorCopia(const QString& origem, const QString& destino, QString* erro)
+QString substituirPorCopia(const QString& origem, const QString& destino)
 {
-    auto falha = [erro](const QString& texto) {
-        if (erro)
-            *erro = texto;
-        return false;
-    };
+    auto falha = [](const QString& texto) { return texto; };
     const QFileInfo infoOrigem(origem);
     const QFileInfo infoDestino(destino);
     if (infoDestino.exists() && infoOrigem.exists() &&
         infoOrigem.canonicalFilePath() == infoDestino.canonicalFilePath())
-        return true;
+        return {};
 
     QFile entrada(origem);
     if (!infoOrigem.isFile() || !entrada.open(QIODevice::ReadOnly))
@@ -170,7 +166,7 @@ bool substituirPorCopia(const QString& origem, const QString& destino, QString* 
     if (!saida.commit())
         return falha(u"Não foi possível gravar o arquivo "_s + QDir::toNativeSeparators(destino) +
                      u": "_s + saida.errorString());
-    return true;
+    return {};
 }
 
 } // namespace files

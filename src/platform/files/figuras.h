@@ -49,8 +49,8 @@ QString nomeFiguraPadrao(const QString& produto, double a, double b, double c);
 // Makes `destino` a copy of `origem`: the bytes are written to a temporary
 // file in destino's folder and renamed over destino only when complete, so a
 // failure leaves destino as it was. Copying a file onto itself changes
-// nothing. False with a Portuguese *erro on failure.
-[[nodiscard]] bool substituirPorCopia(const QString& origem, const QString& destino,
-                                      QString* erro = nullptr);
+// nothing. Answers why it failed (Portuguese); empty when done. (This floor
+// stands below the store and its Resultado.)
+[[nodiscard]] QString substituirPorCopia(const QString& origem, const QString& destino);
 
 } // namespace files

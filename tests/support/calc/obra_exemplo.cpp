@@ -15,11 +15,10 @@ bool preencherLinhas(QSqlDatabase b);
 
 bool inserir(QSqlDatabase banco, const QString& tabela, const QVariantHash& valores)
 {
-    QString erro;
-    const bool ok = db::inserir(banco, tabela, valores, &erro);
-    if (!ok)
-        qWarning("%s: %s", qPrintable(tabela), qPrintable(erro));
-    return ok;
+    const db::Resultado r = db::inserir(banco, tabela, valores);
+    if (!r)
+        qWarning("%s: %s", qPrintable(tabela), qPrintable(r.mensagem()));
+    return r.ok();
 }
 
 bool preencher(QSqlDatabase b)

@@ -180,25 +180,41 @@ bool inserirSobras(const QSqlDatabase& b, QString* erro)
     return s.ok();
 }
 
+// The outcome of a step of the store, as the bool + message of this file.
+bool relatar(const db::Resultado& r, QString* erro)
+{
+    if (!r && erro)
+        *erro = r.mensagem();
+    return r.ok();
+}
+
+bool apagarSobras(const QSqlDatabase& b, QString* erro)
+{
+    return relatar(db::executar(b, u"DELETE FROM "_s + db::id(u"sobras")), erro);
+}
+
+bool confirmar(db::Transacao& tr, QString* erro)
+{
+    return relatar(tr.confirmar(), erro);
+}
+
 } // namespace
 
 bool gerar(const QSqlDatabase& banco, int itens, QString* erro)
 {
     db::Transacao tr(banco);
     if (!gerarCatalogo(banco, erro) || !gerarObra(banco, itens, erro) ||
-        !db::executar(banco, u"DELETE FROM "_s + db::id(u"sobras"), {}, erro) ||
-        !inserirSobras(banco, erro))
+        !apagarSobras(banco, erro) || !inserirSobras(banco, erro))
         return false;
-    return tr.confirmar(erro);
+    return confirmar(tr, erro);
 }
 
 bool restaurarSobras(const QSqlDatabase& banco, QString* erro)
 {
     db::Transacao tr(banco);
-    if (!db::executar(banco, u"DELETE FROM "_s + db::id(u"sobras"), {}, erro) ||
-        !inserirSobras(banco, erro))
+    if (!apagarSobras(banco, erro) || !inserirSobras(banco, erro))
         return false;
-    return tr.confirmar(erro);
+    return confirmar(tr, erro);
 }
 
 } // namespace obragerada

@@ -20,13 +20,15 @@ QString enderecoManutencao()
 bool noServidor(const QString& sql, QString* erro)
 {
     const QString nome = u"korvald-teste-manutencao-" + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
+    Resultado feito;
     {
-        QSqlDatabase m = abrirArquivo(enderecoManutencao(), nome, erro);
-        ok = m.isValid() && executar(m, sql, {}, erro);
+        const ResultadoDe<QSqlDatabase> m = abrirArquivo(enderecoManutencao(), nome);
+        feito = m ? executar(*m, sql) : m.estado();
     }
     fecharArquivo(nome);
-    return ok;
+    if (!feito && erro)
+        *erro = feito.mensagem();
+    return feito.ok();
 }
 
 } // namespace
@@ -43,7 +45,11 @@ BancoTemporario::BancoTemporario(bool demo)
         return;
     }
     arquivo_ = criarOutro(demo, &erro_);
-    ok_ = !arquivo_.isEmpty() && ConexaoBanco::abrir(arquivo_, &erro_);
+    if (arquivo_.isEmpty())
+        return;
+    const Resultado aberto = ConexaoBanco::abrir(arquivo_);
+    erro_ = aberto.mensagem();
+    ok_ = aberto.ok();
 }
 
 QString BancoTemporario::enderecoVazio(QString* erro)
@@ -82,8 +88,10 @@ QString BancoTemporario::criarOutro(bool demo, QString* erro)
     const QString endereco = enderecoVazio(erro);
     if (endereco.isEmpty())
         return {};
-    return criarArquivoBanco(endereco, demo ? &demo::preencherDemo : nullptr, erro) ? endereco
-                                                                                    : QString();
+    const Resultado criado = criarArquivoBanco(endereco, demo ? &demo::preencherDemo : nullptr);
+    if (!criado && erro)
+        *erro = criado.mensagem();
+    return criado ? endereco : QString();
 }
 
 BancoTemporario::~BancoTemporario()

@@ -34,15 +34,16 @@ inline void inserir(const QString& tabela, QVariantHash valores)
     for (const db::Coluna& c : t->colunas)
         if (c.chave == db::Chave::MaximoMaisUm && !valores.contains(c.nome))
             valores.insert(c.nome, db::ProximaChave(banco, tabela, c.nome));
-    QString erro;
-    if (!db::inserir(banco, tabela, valores, &erro))
-        qFatal("fixture: %s", qPrintable(erro));
+    if (const db::Resultado r = db::inserir(banco, tabela, valores); !r)
+        qFatal("fixture: %s", qPrintable(r.mensagem()));
     for (const db::Coluna& c : t->colunas) {
         if (c.chave != db::Chave::Automatica || !valores.contains(c.nome))
             continue;
         const QString acerto = db::dialetoDe(banco).acertarChaveAutomatica(*t, c);
-        if (!acerto.isEmpty() && !db::executar(banco, acerto, {}, &erro))
-            qFatal("fixture: %s", qPrintable(erro));
+        if (acerto.isEmpty())
+            continue;
+        if (const db::Resultado r = db::executar(banco, acerto); !r)
+            qFatal("fixture: %s", qPrintable(r.mensagem()));
     }
 }
 
