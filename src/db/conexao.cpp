@@ -38,12 +38,6 @@ void recusarTextoEntreAspasDuplas(QSqlDatabase& banco)
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
-void definirErro(QString* erro, const QString& texto)
-{
-    if (erro)
-        *erro = texto;
-}
-
 // Runs `sql` in `q` with `params` bound in order; a failure carries
 // textoDoErro. A statement without parameters is run directly: the
 // PostgreSQL driver prepares on the server, which refuses to prepare
@@ -369,57 +363,6 @@ ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& ta
         falha.isEmpty() ? QStringLiteral("Não foi possível obter uma chave livre.") : falha);
 }
 
-// going: last callers in produtos/orcamentos
-bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro)
-{
-    const Resultado r = executar(banco, sql, params);
-    if (!r)
-        definirErro(erro, r.mensagem());
-    return r.ok();
-}
-
-// going: last callers in produtos/orcamentos
-QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
-                    QString* erro)
-{
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    if (Resultado r = rodar(banco, q, sql, params); !r)
-        definirErro(erro, r.mensagem());
-    return q;
-}
-
-// going: last callers in produtos/orcamentos
-QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
-                 QString* erro)
-{
-    const ResultadoDe<QVariant> v = escalar(banco, sql, params);
-    if (!v)
-        definirErro(erro, v.mensagem());
-    return v ? *v : QVariant();
-}
-
-// going: last callers in produtos/orcamentos
-bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
-             QString* erro)
-{
-    const Resultado r = inserir(banco, tabela, valores);
-    if (!r)
-        definirErro(erro, r.mensagem());
-    return r.ok();
-}
-
-// going: last callers in produtos/orcamentos
-qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
-                       qint64 chaveProposta, QVariantHash valores, QString* erro)
-{
-    const ResultadoDe<qint64> chave =
-        inserirComChave(banco, tabela, colunaChave, chaveProposta, std::move(valores));
-    if (!chave)
-        definirErro(erro, chave.mensagem());
-    return chave ? *chave : -1;
-}
-
 Transacao::Transacao(const QSqlDatabase& banco) : banco_(banco)
 {
     ativa_ = banco_.transaction();
@@ -477,15 +420,6 @@ Resultado Transacao::confirmar()
     if (!ativa_)
         return Resultado::falha(QStringLiteral("Nenhuma transação ativa."));
     return encerrar(true);
-}
-
-// going: last callers in produtos/orcamentos
-bool Transacao::confirmar(QString* erro)
-{
-    const Resultado r = confirmar();
-    if (!r)
-        definirErro(erro, r.mensagem());
-    return r.ok();
 }
 
 void Transacao::desfazer()

@@ -40,32 +40,22 @@ public:
 // Closes and removes a connection opened with abrirArquivo.
 void fecharArquivo(const QString& nomeConexao);
 
-// Each operation below answers a Resultado / ResultadoDe. The older forms
-// with a `QString* erro` are going: their last callers are the product and
-// quote stores.
+// Each operation below answers a Resultado / ResultadoDe.
 
 // Runs one statement with positional (?) parameters bound in order; a failure
 // carries the driver's text.
 [[nodiscard]] Resultado executar(QSqlDatabase banco, const QString& sql,
                                  const QVariantList& params = {});
-// going: last callers in produtos/orcamentos
-bool executar(QSqlDatabase banco, const QString& sql, const QVariantList& params, QString* erro);
 
 // Runs a select; the query is positioned before the first row and read
 // forward only. A failure carries the driver's text (never an empty query).
 [[nodiscard]] ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql,
                                                const QVariantList& params = {});
-// going: last callers in produtos/orcamentos
-QSqlQuery consultar(QSqlDatabase banco, const QString& sql, const QVariantList& params,
-                    QString* erro);
 
 // First column of the first row; a null QVariant when there is no row or the
 // value is null (MAX or SUM over no rows). A failure is a failure, not null.
 [[nodiscard]] ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
                                             const QVariantList& params = {});
-// going: last callers in produtos/orcamentos
-QVariant escalar(const QSqlDatabase& banco, const QString& sql, const QVariantList& params,
-                 QString* erro);
 
 // The next-key rule: largest key + 1, 1 for an empty table.
 qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QString& coluna);
@@ -73,9 +63,6 @@ qint64 ProximaChave(const QSqlDatabase& banco, const QString& tabela, const QStr
 // Inserts a row: `valores` maps column names (from the schema) to values.
 [[nodiscard]] Resultado inserir(const QSqlDatabase& banco, const QString& tabela,
                                 const QVariantHash& valores);
-// going: last callers in produtos/orcamentos
-bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHash& valores,
-             QString* erro);
 
 // Inserts a row whose key was proposed by ProximaChave. When another
 // workstation took the key meanwhile, the row is stored under the next free
@@ -83,9 +70,6 @@ bool inserir(const QSqlDatabase& banco, const QString& tabela, const QVariantHas
 [[nodiscard]] ResultadoDe<qint64> inserirComChave(const QSqlDatabase& banco, const QString& tabela,
                                                   const QString& colunaChave, qint64 chaveProposta,
                                                   QVariantHash valores);
-// going: last callers in produtos/orcamentos
-qint64 inserirComChave(const QSqlDatabase& banco, const QString& tabela, const QString& colunaChave,
-                       qint64 chaveProposta, QVariantHash valores, QString* erro);
 
 // A transaction for a scope: rolled back on destruction unless confirmar()
 // succeeded. Not nestable.
@@ -111,8 +95,6 @@ public:
     // The driver's text when the transaction could not start.
     QString erro() const { return erro_; }
     [[nodiscard]] Resultado confirmar();
-    // going: last callers in produtos/orcamentos
-    bool confirmar(QString* erro);
     void desfazer();
 
 private:

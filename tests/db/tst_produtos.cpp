@@ -24,9 +24,8 @@ QSqlDatabase banco()
 
 void inserir(const QString& tabela, const QVariantHash& v)
 {
-    QString erro;
-    if (!db::inserir(banco(), tabela, v, &erro))
-        qFatal("fixture: %s", qPrintable(erro));
+    if (const db::Resultado r = db::inserir(banco(), tabela, v); !r)
+        qFatal("fixture: %s", qPrintable(r.mensagem()));
 }
 
 qint64 contar(const QString& tabela, const QString& coluna, const QString& produto)
