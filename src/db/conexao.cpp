@@ -251,6 +251,17 @@ ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql, const Q
     return q;
 }
 
+ResultadoDe<QStringList> textos(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+{
+    ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
+    if (!q)
+        return q.estado();
+    QStringList r;
+    while (q->next())
+        r << q->value(0).toString();
+    return r;
+}
+
 ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,
                               const QVariantList& params)
 {

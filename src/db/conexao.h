@@ -52,6 +52,10 @@ void fecharArquivo(const QString& nomeConexao);
 [[nodiscard]] ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql,
                                                const QVariantList& params = {});
 
+// The first column of every row, as text.
+[[nodiscard]] ResultadoDe<QStringList> textos(QSqlDatabase banco, const QString& sql,
+                                              const QVariantList& params = {});
+
 // First column of the first row; a null QVariant when there is no row or the
 // value is null (MAX or SUM over no rows). A failure is a failure, not null.
 [[nodiscard]] ResultadoDe<QVariant> escalar(const QSqlDatabase& banco, const QString& sql,

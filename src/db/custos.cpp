@@ -263,17 +263,10 @@ ResultadoDe<std::optional<DadosCustoObra>> carregarCustoObra(QSqlDatabase b)
 
 ResultadoDe<QStringList> notasDaVenda(QSqlDatabase b, ListaNotas lista, const QString& venda)
 {
-    ResultadoDe<QSqlQuery> q =
-        consultar(b,
+    return textos(b,
                   u"SELECT "_s + id(u"obs") + u" FROM "_s + id(tabelaNotas(lista)) + u" WHERE "_s +
                       id(u"venda") + u" = ?"_s,
                   {venda});
-    if (!q)
-        return q.estado();
-    QStringList r;
-    while (q->next())
-        r << q->value(0).toString();
-    return r;
 }
 
 ResultadoDe<bool> notaExiste(QSqlDatabase b, ListaNotas lista, const QString& venda,

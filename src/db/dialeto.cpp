@@ -24,18 +24,6 @@ Resultado recusar(QSqlDatabase& copia, const QString& motivo)
     return Resultado::falha(motivo);
 }
 
-// The names in the first column of a query's rows.
-ResultadoDe<QStringList> nomes(QSqlDatabase banco, const QString& sql, const QVariantList& params)
-{
-    ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
-    if (!q)
-        return q.estado();
-    QStringList r;
-    while (q->next())
-        r << q->value(0).toString();
-    return r;
-}
-
 sqlite3* handleSqlite(const QSqlDatabase& banco)
 {
     const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
@@ -97,10 +85,10 @@ public:
     ResultadoDe<QStringList> indicesExistentes(QSqlDatabase banco,
                                                const QString& tabela) const override
     {
-        return nomes(banco,
-                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                    "AND tbl_name = ? COLLATE NOCASE"),
-                     {tabela});
+        return textos(banco,
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                     "AND tbl_name = ? COLLATE NOCASE"),
+                      {tabela});
     }
 
     QStringList aoAbrir() const override
@@ -271,8 +259,8 @@ public:
     ResultadoDe<QStringList> indicesExistentes(QSqlDatabase banco,
                                                const QString& tabela) const override
     {
-        return nomes(banco, QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
-                     {tabela});
+        return textos(banco, QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = ?"),
+                      {tabela});
     }
 
     QStringList aoAbrir() const override

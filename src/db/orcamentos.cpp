@@ -530,14 +530,7 @@ ResultadoDe<std::optional<Acabamento>> acabamento(QSqlDatabase banco, qint64 seq
 
 ResultadoDe<QStringList> listarVidros(QSqlDatabase banco)
 {
-    ResultadoDe<QSqlQuery> q =
-        consultar(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
-    if (!q)
-        return q.estado();
-    QStringList r;
-    while (q->next())
-        r << q->value(0).toString();
-    return r;
+    return textos(banco, u"SELECT "_s + id(u"vidro") + u" FROM "_s + id(u"precos vidros"));
 }
 
 namespace {
