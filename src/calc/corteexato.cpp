@@ -503,7 +503,7 @@ private:
 // From the converged relaxation of `m`: residual rounding, then the integer
 // program over every pattern made; a plan with fewer than `incumbente` new
 // bars goes into r.
-void tentar(Mestre& m, int incumbente, const Fim& fim, Resultado& r)
+void tentar(Mestre& m, int incumbente, const Fim& fim, Solucao& r)
 {
     int melhor = incumbente;
     bool semSaida = false; // the rounding cannot beat the incumbent
@@ -541,11 +541,11 @@ void tentar(Mestre& m, int incumbente, const Fim& fim, Resultado& r)
 
 } // namespace
 
-Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
-                   int incumbente, Relogio::time_point prazo, const std::vector<Padrao>& inicio,
-                   bool soLimite, const std::atomic<bool>* parar)
+Solucao resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
+                 int incumbente, Relogio::time_point prazo, const std::vector<Padrao>& inicio,
+                 bool soLimite, const std::atomic<bool>* parar)
 {
-    Resultado r;
+    Solucao r;
     const Fim fim{prazo, parar};
     if (tipos.empty() || tipos.size() > kMaisTipos || fim.chegou())
         return r;

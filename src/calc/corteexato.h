@@ -37,7 +37,7 @@ struct Padrao {
     std::vector<int> qtde;
 };
 
-struct Resultado {
+struct Solucao {
     // No plan buys fewer new bars than this (0 when nothing could be proved).
     std::int64_t limite = 0;
     // A plan with fewer new bars than the incumbent, or empty. It may hold
@@ -55,9 +55,9 @@ struct Resultado {
 // (the incumbent's, so that its bound is proved in few pricing steps). With
 // `soLimite`, only the bound: no plan is looked for. `parar`, when set (by
 // another thread), ends the call as the deadline does.
-Resultado resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
-                   int incumbente, std::chrono::steady_clock::time_point prazo,
-                   const std::vector<Padrao>& inicio = {}, bool soLimite = false,
-                   const std::atomic<bool>* parar = nullptr);
+Solucao resolver(const std::vector<Tipo>& tipos, const std::vector<Estoque>& estoque,
+                 int incumbente, std::chrono::steady_clock::time_point prazo,
+                 const std::vector<Padrao>& inicio = {}, bool soLimite = false,
+                 const std::atomic<bool>* parar = nullptr);
 
 } // namespace calc::corte::exato

@@ -648,7 +648,7 @@ Exato planoExato(const std::vector<Item>& itens, const std::vector<Caixa>& sobra
     // the rounding and the integer program over the patterns work best.
     if (!soLimite)
         inicio.clear();
-    const exato::Resultado x =
+    const exato::Solucao x =
         exato::resolver(tipos, estoque, barras, prazo, inicio, soLimite, parar);
     r.limite = x.limite;
     if (x.plano.empty())

@@ -286,7 +286,7 @@ void concluirDiagrama(QList<BarraDiagrama>& d, double barras, double limite, dou
 // waste by conservation of length.
 // `linhas` are the profile's rows after the cutting, r.estoque its stock.
 template <typename Linhas>
-void figuras(Resultado& r, const Linhas& linhas, const QList<Sobra>& estoqueAntes,
+void figuras(PlanoDoPerfil& r, const Linhas& linhas, const QList<Sobra>& estoqueAntes,
              const Perfil* perfil)
 {
     double pecas = 0, barras = 0, compradas = 0;
@@ -305,10 +305,10 @@ void figuras(Resultado& r, const Linhas& linhas, const QList<Sobra>& estoqueAnte
         0.0, aparar(comprimento(estoqueAntes) + compradas - comprimento(r.estoque) - pecas));
 }
 
-Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
-                    const Catalogo& cat, double sucata)
+PlanoDoPerfil pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque,
+                        const Catalogo& cat, double sucata)
 {
-    Resultado r;
+    PlanoDoPerfil r;
     r.linhas = linhas;
     r.estoque = estoque;
     PlanoBarras pb = cortarBarras(r.linhas, r.estoque, cat);
@@ -326,12 +326,12 @@ Resultado pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoq
 // rows' bars, the stock after the cutting and the figures are made (the plan
 // serves only as the other plan of the comparison): no report rows, no
 // diagram.
-db::ResultadoDe<std::optional<Resultado>>
+db::ResultadoDe<std::optional<PlanoDoPerfil>>
 otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
           const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
           bool curto, const std::atomic<bool>* parar)
 {
-    Resultado r;
+    PlanoDoPerfil r;
     r.linhas = linhas;
     const Perfil* perfil = cat.perfil(linhas.first().perfil);
     QList<double> restante; // leftover pieces still available, per stock row
@@ -343,7 +343,7 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
     std::vector<double> tamanhos;
     for (const ProdutoVenda& p : linhas) {
         if (p.qtde != std::floor(p.qtde))
-            return std::optional<Resultado>();
+            return std::optional<PlanoDoPerfil>();
         if (std::find(tamanhos.begin(), tamanhos.end(), p.tmbarra) == tamanhos.end())
             tamanhos.push_back(p.tmbarra);
     }
@@ -380,7 +380,7 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
             return db::Resultado::falha(plano.erro);
         }
         if (!plano.semLugar.isEmpty())
-            return std::optional<Resultado>();
+            return std::optional<PlanoDoPerfil>();
         *limite += plano.limiteInferior;
 
         // Stock lengths grouped into identical patterns for the report rows.
@@ -501,7 +501,7 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
     r.estoque.append(novas);
     r.diagrama = diagrama;
     figuras(r, r.linhas, estoque, perfil);
-    return std::optional<Resultado>(std::move(r));
+    return std::optional<PlanoDoPerfil>(std::move(r));
 }
 
 // The profiles of the job in cutting order, with their rows and stock.
@@ -544,8 +544,8 @@ std::vector<Grupo> agrupar(const QList<ProdutoVenda>& pecas, const QList<Sobra>&
     return g;
 }
 
-ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado& usado,
-                   const QString& outroPlano, const Resultado* outro, double limite)
+ResumoCorte resumo(const QString& perfil, const QString& plano, const PlanoDoPerfil& usado,
+                   const QString& outroPlano, const PlanoDoPerfil* outro, double limite)
 {
     ResumoCorte r;
     r.perfil = perfil;
@@ -569,7 +569,7 @@ ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado&
 }
 
 // The lists of pointers to rows the comparison hands over.
-template void figuras(Resultado&, const std::vector<const ProdutoVenda*>&, const QList<Sobra>&,
+template void figuras(PlanoDoPerfil&, const std::vector<const ProdutoVenda*>&, const QList<Sobra>&,
                       const Perfil*);
 template double sobrasUsadas(const std::vector<const LinhaRelSobras*>&);
 template qsizetype linhasDoDiagrama(const std::vector<const LinhaRelSobras*>&);
@@ -623,8 +623,8 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
     // The optimised plan, profile by profile; the written rule's cutting of a
     // profile is kept where the optimised one would buy more bars.
     struct Perfilado {
-        Resultado regra;
-        std::optional<Resultado> otimo;
+        PlanoDoPerfil regra;
+        std::optional<PlanoDoPerfil> otimo;
         double limite = 0;
     };
     std::vector<Perfilado> porPerfil(grupos.size());
@@ -636,7 +636,7 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         const auto agora = Relogio::now();
         const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
                                        : Relogio::duration::zero();
-        db::ResultadoDe<std::optional<Resultado>> otimo =
+        db::ResultadoDe<std::optional<PlanoDoPerfil>> otimo =
             otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
         if (!otimo) {
             // Input the plan cannot hold: the calculation stops, as on a
@@ -665,7 +665,7 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
     for (size_t g = 0; g < grupos.size(); ++g) {
         const Perfilado& p = porPerfil[g];
         const bool usarOtimo = p.otimo && p.otimo->barras <= p.regra.barras;
-        const Resultado& r = usarOtimo ? *p.otimo : p.regra;
+        const PlanoDoPerfil& r = usarOtimo ? *p.otimo : p.regra;
         if (!usarOtimo)
             qCInfo(lcCorte) << "perfil" << grupos[g].chave << "cortado pela regra";
         for (qsizetype k = 0; k < grupos[g].linhas.size(); ++k) {

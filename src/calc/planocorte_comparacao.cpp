@@ -28,7 +28,7 @@ namespace plano {
 // The optimised plan of one profile as the comparison sees it: its figures
 // (no rows, no stock) and the lower bound of its new bars.
 struct Comparado {
-    std::optional<Resultado> otimo;
+    std::optional<PlanoDoPerfil> otimo;
     double limite = 0;
 };
 
@@ -89,7 +89,7 @@ struct CortePendente {
     // over when the writer has let the longer lists go.
     std::promise<RelDaRegra> paraDesenhar;
     bool entregue = false;
-    std::vector<Resultado> regras;             // figures
+    std::vector<PlanoDoPerfil> regras;         // figures
     std::vector<std::vector<int>> relDoPerfil; // positions in t.relSobras
     QStringList perfis;
     double sucata = 0;
@@ -156,7 +156,7 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
             l.tmbarra = p.tmbarra;
         }
         Comparado x;
-        db::ResultadoDe<std::optional<Resultado>> otimo =
+        db::ResultadoDe<std::optional<PlanoDoPerfil>> otimo =
             otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite, false,
                       curto, parar);
         if (!otimo)
@@ -203,11 +203,11 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 // and its stock come out as pelaRegra would cut them): its figures, and in
 // *rel the positions of its report rows in t.relSobras (the diagram is drawn
 // from them when the job is written, after the longer lists are let go).
-std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>& grupos,
-                                     const QList<Sobra>& estoqueAntes,
-                                     std::vector<std::vector<int>>* rel)
+std::vector<PlanoDoPerfil> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>& grupos,
+                                         const QList<Sobra>& estoqueAntes,
+                                         std::vector<std::vector<int>>* rel)
 {
-    std::vector<Resultado> r(grupos.size());
+    std::vector<PlanoDoPerfil> r(grupos.size());
     rel->assign(grupos.size(), {});
     QHash<QString, size_t> indice;
     for (size_t g = 0; g < grupos.size(); ++g)
@@ -233,7 +233,7 @@ std::vector<Resultado> regrasDoCorte(const Trabalho& t, const std::vector<Grupo>
     std::vector<const ProdutoVenda*> linhas;
     std::vector<const LinhaRelSobras*> doPerfil;
     for (size_t g = 0; g < grupos.size(); ++g) {
-        Resultado& x = r[g];
+        PlanoDoPerfil& x = r[g];
         linhas.clear();
         for (int i : grupos[g].linhas)
             linhas.push_back(&t.produtosVendas[i]);
@@ -363,7 +363,7 @@ void concluirPlanoDeCorte(Trabalho& t)
         DiagramaDaRegra& d = *c.diagrama;
         BarraDiagrama* linhas = d.linhas.data();
         for (size_t g = 0; g < p.regras.size(); ++g) {
-            const Resultado& regra = p.regras[g];
+            const PlanoDoPerfil& regra = p.regras[g];
             const Comparado& outro = c.outros[g];
             p.resumo.append(resumo(p.perfis[qsizetype(g)], kRegra, regra, kOtimizado,
                                    outro.otimo ? &*outro.otimo : nullptr, outro.limite));

@@ -36,57 +36,53 @@ using plano::kRegra;
 
 db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
 {
-    QString e;
-    QString* erro = &e;
     const auto substituir = [&](QStringView tabela, std::initializer_list<const char16_t*> colunas,
-                                const auto& lista, auto linha) {
+                                const auto& lista, auto linha) -> db::Resultado {
         QStringList cs;
         for (const char16_t* c : colunas)
             cs << QString::fromUtf16(c);
-        if (const db::Resultado r = db::executar(banco, u"DELETE FROM "_s + db::id(tabela)); !r) {
-            *erro = r.mensagem();
-            return false;
-        }
-        return db::inserirTodas(banco, tabela, cs, lista, linha, erro);
+        if (db::Resultado r = db::executar(banco, u"DELETE FROM "_s + db::id(tabela)); !r)
+            return r;
+        return db::inserirTodas(banco, tabela, cs, lista, linha);
     };
-    return substituir(u"relcorte",
-                      {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",
-                       u"cortes", u"sobra", u"destino", u"desenho", u"limite inferior",
-                       u"barras perfil", u"perda perfil"},
-                      t.diagramaCorte,
-                      [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
-                          l.texto(b.perfil);
-                          l.inteiro(b.barra);
-                          l.texto(b.origem);
-                          l.real(b.medida);
-                          l.texto(b.pecas);
-                          l.inteiro(b.qtdePecas);
-                          l.inteiro(b.cortes);
-                          l.real(b.sobra);
-                          l.texto(b.destino);
-                          l.texto(b.desenho);
-                          l.real(b.limite);
-                          l.real(b.barrasPerfil);
-                          l.real(b.perdaPerfil);
-                      }) &&
-                   substituir(u"resumocorte", kColunasResumoCorte, t.resumoCorte,
-                              [](db::InsercaoEmLote& l, const ResumoCorte& x) {
-                                  l.texto(x.perfil);
-                                  l.texto(x.plano);
-                                  l.real(x.tmBarra);
-                                  l.real(x.barras);
-                                  l.real(x.quilos);
-                                  l.real(x.desperdicio);
-                                  l.real(x.sobrasUsadas);
-                                  l.real(x.limite);
-                                  l.texto(x.outroPlano);
-                                  l.real(x.barrasOutro);
-                                  l.real(x.quilosOutro);
-                                  l.real(x.desperdicioOutro);
-                                  l.real(x.sobrasUsadasOutro);
-                              })
-               ? db::Resultado()
-               : db::Resultado::falha(e);
+    if (db::Resultado r = substituir(u"relcorte",
+                                     {u"Perfil", u"barra", u"origem", u"Medida", u"pecas",
+                                      u"qtde pecas", u"cortes", u"sobra", u"destino", u"desenho",
+                                      u"limite inferior", u"barras perfil", u"perda perfil"},
+                                     t.diagramaCorte,
+                                     [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
+                                         l.texto(b.perfil);
+                                         l.inteiro(b.barra);
+                                         l.texto(b.origem);
+                                         l.real(b.medida);
+                                         l.texto(b.pecas);
+                                         l.inteiro(b.qtdePecas);
+                                         l.inteiro(b.cortes);
+                                         l.real(b.sobra);
+                                         l.texto(b.destino);
+                                         l.texto(b.desenho);
+                                         l.real(b.limite);
+                                         l.real(b.barrasPerfil);
+                                         l.real(b.perdaPerfil);
+                                     });
+        !r)
+        return r;
+    return substituir(u"resumocorte", kColunasResumoCorte, t.resumoCorte,
+                      [](db::InsercaoEmLote& l, const ResumoCorte& x) {
+                          l.texto(x.perfil);
+                          l.texto(x.plano);
+                          l.real(x.tmBarra);
+                          l.real(x.barras);
+                          l.real(x.quilos);
+                          l.real(x.desperdicio);
+                          l.real(x.sobrasUsadas);
+                          l.real(x.limite);
+                          l.texto(x.outroPlano);
+                          l.real(x.barrasOutro);
+                          l.real(x.quilosOutro);
+                          l.real(x.desperdicioOutro);
+                          l.real(x.sobrasUsadasOutro);
+                      });
 }
 
 QString textoComparacaoCorte(const ComparacaoCorte& c)

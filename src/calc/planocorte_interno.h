@@ -31,7 +31,7 @@ inline const QString kRegra = QStringLiteral("regra");
 inline const QString kOtimizado = QStringLiteral("otimizado");
 
 // What one plan does to one profile.
-struct Resultado {
+struct PlanoDoPerfil {
     QList<ProdutoVenda> linhas; // the profile's piece rows, with bars set
     QList<LinhaRelSobras> rel;
     QList<Sobra> estoque; // the profile's stock after the cutting
@@ -52,19 +52,19 @@ struct Grupo {
 // rows' bars, the stock after the cutting and the figures are made (the plan
 // serves only as the other plan of the comparison): no report rows, no
 // diagram.
-db::ResultadoDe<std::optional<Resultado>>
+db::ResultadoDe<std::optional<PlanoDoPerfil>>
 otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
           const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
           bool curto = false, const std::atomic<bool>* parar = nullptr);
 
 // The figures of a plan of one profile, for the summary (resumocorte).
-ResumoCorte resumo(const QString& perfil, const QString& plano, const Resultado& usado,
-                   const QString& outroPlano, const Resultado* outro, double limite);
+ResumoCorte resumo(const QString& perfil, const QString& plano, const PlanoDoPerfil& usado,
+                   const QString& outroPlano, const PlanoDoPerfil* outro, double limite);
 
 // Figures of a profile's cutting from its rows after the cutting (r.estoque
 // its stock after it). Made for lists of rows and of pointers to rows.
 template <typename Linhas>
-void figuras(Resultado& r, const Linhas& linhas, const QList<Sobra>& estoqueAntes,
+void figuras(PlanoDoPerfil& r, const Linhas& linhas, const QList<Sobra>& estoqueAntes,
              const Perfil* perfil);
 // Leftover pieces the written rule's report rows consumed.
 template <typename Rel> double sobrasUsadas(const Rel& rel);

@@ -93,10 +93,11 @@ QString selecao(QStringView tabela, std::initializer_list<QStringView> colunas,
     return sql;
 }
 
+// Reads the tables of the calculation; the first failure is kept and every
+// later read yields nothing.
 struct Leitor {
     QSqlDatabase banco;
-    QString* erro;
-    bool ok = true;
+    db::Resultado estado;
 
     QSqlQuery abrir(const QString& sql, const QVariantList& params = {})
     {
@@ -111,25 +112,29 @@ struct Leitor {
     // The long reads, cell by cell; every row of `sql` goes to `linha`.
     template <typename Linha> void ler(const QString& sql, const QVariantList& params, Linha linha)
     {
-        QString e;
-        const auto l = db::LeituraEmLote::abrir(banco, sql, params, &e);
-        if (!l) {
-            falhou(e);
+        const db::ResultadoDe<std::unique_ptr<db::LeituraEmLote>> aberta =
+            db::LeituraEmLote::abrir(banco, sql, params);
+        if (!aberta) {
+            falhou(aberta.mensagem());
             return;
         }
-        while (l->proxima(&e))
-            linha(*l);
-        if (!e.isEmpty())
-            falhou(e);
+        db::LeituraEmLote& l = **aberta;
+        for (;;) {
+            const db::ResultadoDe<bool> linhaLida = l.proxima();
+            if (!linhaLida) {
+                falhou(linhaLida.mensagem());
+                return;
+            }
+            if (!*linhaLida)
+                return;
+            linha(l);
+        }
     }
 
     void falhou(const QString& e)
     {
-        if (!ok)
-            return;
-        ok = false;
-        if (erro)
-            *erro = u"Não foi possível ler os dados do cálculo: "_s + e;
+        if (estado)
+            estado = db::Resultado::falha(u"Não foi possível ler os dados do cálculo: "_s + e);
     }
 };
 
@@ -142,11 +147,11 @@ QString ordem(QStringView coluna)
 
 namespace {
 
-bool carregar(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QString* erro)
+db::Resultado carregar(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t)
 {
     t.cabecalho = cab;
     Catalogo& c = t.catalogo;
-    Leitor l{banco, erro};
+    Leitor l{banco, {}};
 
     {
         QSqlQuery q = l.abrir(selecao(u"perfil",
@@ -359,17 +364,14 @@ bool carregar(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t, QStr
             t.sobras.append(s);
         }
     }
-    return l.ok;
+    return l.estado;
 }
 
 } // namespace
 
 db::Resultado carregarTrabalho(const QSqlDatabase& banco, const Cabecalho& cab, Trabalho& t)
 {
-    QString erro;
-    if (!carregar(banco, cab, t, &erro))
-        return db::Resultado::falha(erro);
-    return {};
+    return carregar(banco, cab, t);
 }
 
 // ------------------------------------------------------------------ writing
@@ -404,16 +406,23 @@ template <typename Lista> void soltar(Lista& lista)
     devolverMemoriaAoSistema();
 }
 
+// Writes the tables of the calculation; a step that fails answers false and
+// leaves its failure in `estado`.
 struct Escritor {
     QSqlDatabase banco;
-    QString* erro;
+    db::Resultado estado;
 
+    // False with `r` kept when it is a failure.
+    bool anotar(db::Resultado r)
+    {
+        if (r)
+            return true;
+        estado = std::move(r);
+        return false;
+    }
     bool exec(const QString& sql, const QVariantList& p = {})
     {
-        const db::Resultado r = db::executar(banco, sql, p);
-        if (!r && erro)
-            *erro = r.mensagem();
-        return r.ok();
+        return anotar(db::executar(banco, sql, p));
     }
     // Empties a working table. Its automatic key starts again from 1, as a
     // file database does by itself, so that every calculation numbers its
@@ -440,7 +449,7 @@ struct Escritor {
     template <typename Lista, typename Linha>
     bool substituir(QStringView tabela, const QStringList& colunas, const Lista& lista, Linha linha)
     {
-        return esvaziar(tabela) && db::inserirTodas(banco, tabela, colunas, lista, linha, erro);
+        return esvaziar(tabela) && anotar(db::inserirTodas(banco, tabela, colunas, lista, linha));
     }
     // Rows of values in the order of `colunas`.
     bool substituir(QStringView tabela, const QStringList& colunas, const LinhasPorPosicao& linhas)
@@ -453,9 +462,9 @@ struct Escritor {
     }
 };
 
-bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
+db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
 {
-    Escritor w{banco, erro};
+    Escritor w{banco, {}};
     const Cabecalho& cab = t.cabecalho;
 
     // produto2 of the sale's items is refreshed from produto.
@@ -463,10 +472,10 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                     u" = "_s + db::id(u"produto") + u" WHERE "_s + db::id(u"codigo venda") +
                     u" = ?"_s,
                 {cab.chaveVenda}))
-        return false;
+        return w.estado;
 
     if (!w.esvaziar(u"etiquetacorte") || !w.esvaziar(u"etiquetaacess"))
-        return false;
+        return w.estado;
 
     if (!w.substituir(u"variavel venda",
                       nomes({u"codigo venda", u"codigo item venda", u"produto", u"variavel",
@@ -482,7 +491,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                           l.real(v.lmaximo);
                           l.real(v.valor);
                       }))
-        return false;
+        return w.estado;
     t.variaveisVenda = {};
     if (!w.substituir(u"figura", {u"produto"_s, u"produto2"_s, u"figura"_s}, t.figuras,
                       [](db::InsercaoEmLote& l, const Figura& f) {
@@ -490,7 +499,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                           l.texto(f.produto);
                           l.bytes(f.bytes);
                       }))
-        return false;
+        return w.estado;
     // The columns marked (c) in ProdutoVenda are NULL for a profile missing
     // from the catalogue.
     if (!w.substituir(u"produtos/vendas",
@@ -546,7 +555,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                           l.real(p.totalQuiloBarras);
                           l.real(p.preco);
                       }))
-        return false;
+        return w.estado;
     soltar(t.produtosVendas);
     if (!w.substituir(
             u"vidros/vendas",
@@ -566,7 +575,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.real(v.total);
                 l.real(v.custo);
             }))
-        return false;
+        return w.estado;
     t.vidrosVendas = {};
     if (!w.substituir(
             u"acessorio/vendas",
@@ -588,7 +597,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.real(a.precoEmbalagem);
                 l.real(a.totalPrecoEmbalagem);
             }))
-        return false;
+        return w.estado;
     soltar(t.acessoriosVendas);
     if (!w.substituir(
             u"etiqueta",
@@ -607,7 +616,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.texto(v.localizacao);
                 l.texto(v.vidro);
             }))
-        return false;
+        return w.estado;
     soltar(t.etiquetas);
     // The longer lists are let go: the rule's diagram is drawn on the
     // cutting's second thread while the other tables are written.
@@ -633,7 +642,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.texto(i.vidro);
                 l.texto(i.produto2);
             }))
-        return false;
+        return w.estado;
     if (!w.substituir(
             u"relsobras",
             nomes({u"Perfil", u"produto", u"Medida", u"Qtde", u"corte", u"qtdecorte", u"sobra1",
@@ -653,13 +662,13 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 l.real(r.qtde3);
                 l.real(r.falta);
             }))
-        return false;
+        return w.estado;
     if (!w.substituir(u"pedidoacessoriosvendas", colunasDe(u"pedidoacessoriosvendas"),
                       t.pedidoAcessorios) ||
         !w.substituir(u"pedidoprodutosvendas", colunasDe(u"pedidoprodutosvendas"),
                       t.pedidoProdutos) ||
         !w.substituir(u"reltotal", colunasDe(u"reltotal"), t.relTotal))
-        return false;
+        return w.estado;
     {
         qint64 proxima = t.maiorChaveSobras;
         if (!w.substituir(u"sobras",
@@ -673,12 +682,12 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                               l.real(s.quilos);
                               l.inteiro(s.usado ? -1 : 0);
                           }))
-            return false;
+            return w.estado;
         t.sobras = {};
     }
     if (!w.substituir(u"venda", {u"numerovenda"_s},
                       LinhasPorPosicao{{QString::number(cab.numeroVenda)}}))
-        return false;
+        return w.estado;
 
     // Report fields of the job, in the settings' single row. A new database
     // has none until the company's data is typed: without it the reports of
@@ -688,17 +697,17 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                     u") SELECT ? WHERE NOT EXISTS (SELECT 1 FROM "_s + db::id(u"configurações") +
                     u")"_s,
                 {cab.numeroVenda}))
-        return false;
+        return w.estado;
     if (!w.exec(u"UPDATE "_s + db::id(u"configurações") + u" SET "_s + db::id(u"relnumvenda") +
                     u" = ?, "_s + db::id(u"relcliente") + u" = ?, "_s + db::id(u"RelObra") +
                     u" = ?, "_s + db::id(u"Relped") + u" = ?"_s,
                 {cab.numeroVenda, clienteSemCodigo, cab.obra, cab.nvenda}))
-        return false;
+        return w.estado;
 
     // Per-product totals: every product 0, then the products of the job.
     if (!w.exec(u"UPDATE "_s + db::id(u"produtos") + u" SET "_s + db::id(u"A") + u" = 0, "_s +
                 db::id(u"B") + u" = 0, "_s + db::id(u"C") + u" = 0"_s))
-        return false;
+        return w.estado;
     {
         QSqlQuery q(banco);
         bool preparada = false;
@@ -709,9 +718,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                 if (!q.prepare(u"UPDATE "_s + db::id(u"produtos") + u" SET "_s + db::id(u"A") +
                                u" = ?, "_s + db::id(u"B") + u" = ?, "_s + db::id(u"C") +
                                u" = ? WHERE "_s + db::id(u"produto") + u" = ?"_s)) {
-                    if (erro)
-                        *erro = q.lastError().text();
-                    return false;
+                    return db::Resultado::falha(q.lastError().text());
                 }
                 preparada = true;
             }
@@ -720,9 +727,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
             q.addBindValue(p.c);
             q.addBindValue(p.produto);
             if (!q.exec()) {
-                if (erro)
-                    *erro = q.lastError().text();
-                return false;
+                return db::Resultado::falha(q.lastError().text());
             }
         }
     }
@@ -730,7 +735,7 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
     if (!w.exec(u"UPDATE "_s + db::id(u"impressao") + u" SET "_s + db::id(u"ace_enviado") +
                 u" = 'N', "_s + db::id(u"alu_enviado") + u" = 'N', "_s + db::id(u"ano_enviado") +
                 u" = 'N'"_s))
-        return false;
+        return w.estado;
 
     if (t.gastos) {
         const RegistroGastos& g = *t.gastos;
@@ -740,18 +745,15 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                         u"SELECT COUNT(*) FROM "_s + db::id(u"gastos") + u" WHERE "_s +
                             db::id(u"numerovenda") + u" = ?"_s,
                         {numero});
-        if (!existe) {
-            if (erro)
-                *erro = existe.mensagem();
-            return false;
-        }
+        if (!existe)
+            return existe.estado();
         if (existe->toLongLong() > 0) {
             if (!w.exec(u"UPDATE "_s + db::id(u"gastos") + u" SET "_s + db::id(u"cliente") +
                             u" = ?, "_s + db::id(u"obra") + u" = ?, "_s +
                             db::id(u"qtdepecacalculada") + u" = ? WHERE "_s +
                             db::id(u"numerovenda") + u" = ?"_s,
                         {g.clienteAtualizado, g.obra, g.qtdePecaCalculada, numero}))
-                return false;
+                return w.estado;
         } else {
             QStringList cs;
             for (const char16_t* c :
@@ -766,25 +768,19 @@ bool gravar(const QSqlDatabase& banco, Trabalho& t, QString* erro)
                             u") VALUES ("_s + marcas.join(u", "_s) + u')',
                         {numero, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, u" "_s, g.clienteNovo, g.obra,
                          g.qtdePecaCalculada}))
-                return false;
+                return w.estado;
         }
     }
     concluirPlanoDeCorte(t);
     t.relSobras = {};
-    const db::Resultado r = gravarPlanoCorte(banco, t);
-    if (!r && erro)
-        *erro = r.mensagem();
-    return r.ok();
+    return gravarPlanoCorte(banco, t);
 }
 
 } // namespace
 
 db::Resultado gravarTrabalho(const QSqlDatabase& banco, Trabalho& t)
 {
-    QString erro;
-    if (!gravar(banco, t, &erro))
-        return db::Resultado::falha(erro);
-    return {};
+    return gravar(banco, t);
 }
 
 } // namespace calc

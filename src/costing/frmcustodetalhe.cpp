@@ -217,17 +217,17 @@ void frmcustodetalhe::montar()
     {
         auto* aba = new QWidget(this);
         auto* g = new QGridLayout(aba);
-        struct Resultado {
+        struct CampoDoGrupo {
             const char16_t* nome;
             const char16_t* rotulo;
         };
         auto grupo = [this, aba, &linha](const QString& titulo, const QString& nome,
-                                         std::initializer_list<Resultado> campos) {
+                                         std::initializer_list<CampoDoGrupo> campos) {
             auto* caixa = new QGroupBox(titulo, aba);
             caixa->setObjectName(nome);
             auto* gg = new QGridLayout(caixa);
             int r = 0;
-            for (const Resultado& c : campos) {
+            for (const CampoDoGrupo& c : campos) {
                 QLineEdit* e = campo(QString::fromUtf16(c.nome), true);
                 e->setMaximumWidth(160);
                 e->setAlignment(Qt::AlignRight);

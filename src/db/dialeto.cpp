@@ -180,19 +180,19 @@ public:
     }
 
     // Rows bound straight to the engine's statement.
-    std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco, const QString& sql,
-                                                   qsizetype colunas, QString* erro) const override
+    ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+    insercaoEmLote(const QSqlDatabase& banco, const QString& sql, qsizetype colunas) const override
     {
         if (sqlite3* h = handleSqlite(banco))
-            return insercaoSqlite(h, sql, colunas, erro);
-        return Dialeto::insercaoEmLote(banco, sql, colunas, erro);
+            return insercaoSqlite(h, sql, colunas);
+        return Dialeto::insercaoEmLote(banco, sql, colunas);
     }
 
     // Rows read straight from the engine's statement, when the parameters are
     // of the types it binds as the Qt driver does.
-    std::unique_ptr<LeituraEmLote> leituraEmLote(const QSqlDatabase& banco, const QString& sql,
-                                                 const QVariantList& parametros,
-                                                 QString* erro) const override
+    ResultadoDe<std::unique_ptr<LeituraEmLote>>
+    leituraEmLote(const QSqlDatabase& banco, const QString& sql,
+                  const QVariantList& parametros) const override
     {
         const bool simples =
             std::all_of(parametros.cbegin(), parametros.cend(), [](const QVariant& v) {
@@ -210,8 +210,8 @@ public:
                 }
             });
         if (sqlite3* h = handleSqlite(banco); h && simples)
-            return leituraSqlite(h, sql, parametros, erro);
-        return Dialeto::leituraEmLote(banco, sql, parametros, erro);
+            return leituraSqlite(h, sql, parametros);
+        return Dialeto::leituraEmLote(banco, sql, parametros);
     }
 };
 

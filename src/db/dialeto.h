@@ -80,18 +80,16 @@ public:
     }
 
     // The batch INSERT of db/insercaoemlote.h: `sql` has `colunas` positional
-    // parameters. nullptr with *erro when it cannot be prepared. The default
-    // goes through QSqlQuery.
-    virtual std::unique_ptr<InsercaoEmLote> insercaoEmLote(const QSqlDatabase& banco,
-                                                           const QString& sql, qsizetype colunas,
-                                                           QString* erro) const;
+    // parameters; a failure when it cannot be prepared. The default goes
+    // through QSqlQuery.
+    virtual ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+    insercaoEmLote(const QSqlDatabase& banco, const QString& sql, qsizetype colunas) const;
 
-    // The rows of a SELECT for db/leituraemlote.h. nullptr with *erro when it
-    // cannot run. The default goes through QSqlQuery.
-    virtual std::unique_ptr<LeituraEmLote> leituraEmLote(const QSqlDatabase& banco,
-                                                         const QString& sql,
-                                                         const QVariantList& parametros,
-                                                         QString* erro) const;
+    // The rows of a SELECT for db/leituraemlote.h; a failure when it cannot
+    // run. The default goes through QSqlQuery.
+    virtual ResultadoDe<std::unique_ptr<LeituraEmLote>>
+    leituraEmLote(const QSqlDatabase& banco, const QString& sql,
+                  const QVariantList& parametros) const;
 };
 
 // The dialect of an open connection (by its driver name).

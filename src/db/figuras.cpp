@@ -17,12 +17,10 @@ namespace db {
 
 namespace {
 
-ResultadoFigura falha(const QString& erro)
+Resultado falha(const QString& erro)
 {
     qCWarning(lcFiguras) << erro;
-    ResultadoFigura r;
-    r.erro = erro;
-    return r;
+    return Resultado::falha(erro);
 }
 
 const QString kSemTransacao = u"Não foi possível iniciar a transação."_s;
@@ -66,7 +64,8 @@ ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero)
     return v->toByteArray();
 }
 
-ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const QByteArray& imagem)
+ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& produto,
+                                         const QByteArray& imagem)
 {
     Transacao t(banco);
     if (!t.ativa())
@@ -89,14 +88,11 @@ ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto, const 
         return falha(u"A figura gravada não foi encontrada."_s);
     if (Resultado r = t.confirmar(); !r)
         return falha(r.mensagem());
-    ResultadoFigura r;
-    r.ok = true;
-    r.numero = numero.toLongLong();
-    return r;
+    return FiguraGravada{numero.toLongLong()};
 }
 
-ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
-                              const QByteArray& imagem)
+ResultadoDe<FiguraGravada> alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
+                                         const QByteArray& imagem)
 {
     Transacao t(banco);
     if (!t.ativa())
@@ -123,23 +119,17 @@ ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
                      u" não existe mais."_s);
     if (Resultado r = t.confirmar(); !r)
         return falha(r.mensagem());
-    ResultadoFigura r;
-    r.ok = true;
-    r.numero = linha.numero;
-    return r;
+    return FiguraGravada{linha.numero};
 }
 
-ResultadoFigura excluirFigura(QSqlDatabase banco, qint64 numero)
+ResultadoDe<FiguraGravada> excluirFigura(QSqlDatabase banco, qint64 numero)
 {
     if (Resultado r = executar(
             banco, u"DELETE FROM "_s + id(u"figura") + u" WHERE "_s + id(u"numero") + u" = ?"_s,
             {numero});
         !r)
         return falha(r.mensagem());
-    ResultadoFigura r;
-    r.ok = true;
-    r.numero = numero;
-    return r;
+    return FiguraGravada{numero};
 }
 
 } // namespace db

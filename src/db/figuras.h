@@ -35,20 +35,19 @@ ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco);
 // The picture bytes of row `numero` (empty when none).
 ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero);
 
-struct ResultadoFigura {
-    bool ok = false;
+// A row of `figura` written.
+struct FiguraGravada {
     qint64 numero = 0; // the row stored
-    QString erro;
 };
 
 // Adds a row for `produto` (copied to produto2) with the cells 0, 0, 0 and,
 // when `imagem` is not empty, that picture. The key is given by the database.
-[[nodiscard]] ResultadoFigura incluirFigura(QSqlDatabase banco, const QString& produto,
-                                            const QByteArray& imagem = {});
+ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& produto,
+                                         const QByteArray& imagem = {});
 // Stores product, cells and, when `imagem` is not empty, the picture of row
 // `numero`. Fails (nothing written) when the row no longer exists.
-[[nodiscard]] ResultadoFigura alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
-                                            const QByteArray& imagem = {});
-[[nodiscard]] ResultadoFigura excluirFigura(QSqlDatabase banco, qint64 numero);
+ResultadoDe<FiguraGravada> alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
+                                         const QByteArray& imagem = {});
+ResultadoDe<FiguraGravada> excluirFigura(QSqlDatabase banco, qint64 numero);
 
 } // namespace db

@@ -27,14 +27,12 @@ public:
     {
     }
 
-    bool preparar(QString* erro)
+    Resultado preparar()
     {
         QSqlQuery q(banco_);
         if (q.prepare(sql_))
-            return true;
-        if (erro)
-            *erro = q.lastError().text();
-        return false;
+            return {};
+        return Resultado::falha(q.lastError().text());
     }
 
     void nulo() override { por(QVariant()); }
@@ -44,14 +42,21 @@ public:
     void bytes(const QByteArray& v) override { por(QVariant(v)); }
     void valor(const QVariant& v) override { por(v); }
 
-    bool fimDaLinha(QString* erro) override
+    Resultado fimDaLinha() override
     {
         while (coluna_ < porColuna_.size())
             por(QVariant());
         coluna_ = 0;
-        return ++linhas_ < kLote || enviar(erro);
+        if (++linhas_ < kLote)
+            return {};
+        return enviar();
     }
-    bool concluir(QString* erro) override { return linhas_ == 0 || enviar(erro); }
+    Resultado concluir() override
+    {
+        if (linhas_ == 0)
+            return {};
+        return enviar();
+    }
 
 private:
     static constexpr qsizetype kLote = 4096;
@@ -63,7 +68,7 @@ private:
         ++coluna_;
     }
 
-    bool enviar(QString* erro)
+    Resultado enviar()
     {
         QSqlQuery q(banco_);
         bool ok = q.prepare(sql_);
@@ -72,12 +77,11 @@ private:
                 q.addBindValue(c);
             ok = q.execBatch();
         }
-        if (!ok && erro)
-            *erro = q.lastError().text();
+        Resultado r = ok ? Resultado() : Resultado::falha(q.lastError().text());
         for (QVariantList& c : porColuna_)
             c.clear();
         linhas_ = 0;
-        return ok;
+        return r;
     }
 
     QSqlDatabase banco_;
@@ -116,14 +120,12 @@ public:
     }
     ~InsercaoSqlite() override { sqlite3_finalize(st_); }
 
-    bool preparar(const QString& sql, QString* erro)
+    Resultado preparar(const QString& sql)
     {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &st_, nullptr) == SQLITE_OK)
-            return true;
-        if (erro)
-            *erro = QString::fromUtf8(sqlite3_errmsg(h_));
-        return false;
+            return {};
+        return Resultado::falha(QString::fromUtf8(sqlite3_errmsg(h_)));
     }
 
     void nulo() override
@@ -207,22 +209,21 @@ public:
         }
     }
 
-    bool fimDaLinha(QString* erro) override
+    Resultado fimDaLinha() override
     {
         while (coluna_ < n_)
             nulo();
         coluna_ = 0;
         if (rc_ == SQLITE_OK && sqlite3_step(st_) == SQLITE_DONE) {
             sqlite3_reset(st_);
-            return true;
+            return {};
         }
-        if (erro)
-            *erro = QString::fromUtf8(sqlite3_errmsg(h_));
+        Resultado r = Resultado::falha(QString::fromUtf8(sqlite3_errmsg(h_)));
         sqlite3_reset(st_);
         rc_ = SQLITE_OK;
-        return false;
+        return r;
     }
-    bool concluir(QString*) override { return true; }
+    Resultado concluir() override { return {}; }
 
 private:
     // The 1-based parameter of the next value; 0 past the last column.
@@ -275,34 +276,32 @@ private:
 
 } // namespace
 
-std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
-                                                     qsizetype colunas, QString* erro)
+ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql, qsizetype colunas)
 {
     auto r = std::make_unique<InsercaoQt>(banco, sql, colunas);
-    if (!r->preparar(erro))
-        return nullptr;
-    return r;
+    if (Resultado preparada = r->preparar(); !preparada)
+        return preparada;
+    return std::unique_ptr<InsercaoEmLote>(std::move(r));
 }
 
-std::unique_ptr<InsercaoEmLote> insercaoSqlite(sqlite3* h, const QString& sql, qsizetype colunas,
-                                               QString* erro)
+ResultadoDe<std::unique_ptr<InsercaoEmLote>> insercaoSqlite(sqlite3* h, const QString& sql,
+                                                            qsizetype colunas)
 {
     auto r = std::make_unique<InsercaoSqlite>(h, colunas);
-    if (!r->preparar(sql, erro))
-        return nullptr;
-    return r;
+    if (Resultado preparada = r->preparar(sql); !preparada)
+        return preparada;
+    return std::unique_ptr<InsercaoEmLote>(std::move(r));
 }
 
-std::unique_ptr<InsercaoEmLote> Dialeto::insercaoEmLote(const QSqlDatabase& banco,
-                                                        const QString& sql, qsizetype colunas,
-                                                        QString* erro) const
+ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+Dialeto::insercaoEmLote(const QSqlDatabase& banco, const QString& sql, qsizetype colunas) const
 {
-    return insercaoPorQSqlQuery(banco, sql, colunas, erro);
+    return insercaoPorQSqlQuery(banco, sql, colunas);
 }
 
-std::unique_ptr<InsercaoEmLote> InsercaoEmLote::preparar(const QSqlDatabase& banco,
-                                                         QStringView tabela,
-                                                         const QStringList& colunas, QString* erro)
+ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+InsercaoEmLote::preparar(const QSqlDatabase& banco, QStringView tabela, const QStringList& colunas)
 {
     QString sql = u"INSERT INTO "_s + id(tabela) + u" ("_s;
     for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -311,7 +310,7 @@ std::unique_ptr<InsercaoEmLote> InsercaoEmLote::preparar(const QSqlDatabase& ban
     for (qsizetype i = 0; i < colunas.size(); ++i)
         sql += i ? u", ?"_s : u"?"_s;
     sql += u')';
-    return dialetoDe(banco).insercaoEmLote(banco, sql, colunas.size(), erro);
+    return dialetoDe(banco).insercaoEmLote(banco, sql, colunas.size());
 }
 
 } // namespace db

@@ -10,6 +10,8 @@
 // a QVariant: integers as integers, doubles as reals, a string as text and a
 // null string as NULL, a byte array as a blob and a null one as NULL.
 
+#include "db/resultado.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -30,12 +32,10 @@ public:
     InsercaoEmLote& operator=(const InsercaoEmLote&) = delete;
 
     // The INSERT of `colunas` (schema names) into `tabela` (a schema name),
-    // prepared on `banco`. nullptr with the driver's text in *erro when it
-    // cannot be prepared.
-    [[nodiscard]] static std::unique_ptr<InsercaoEmLote> preparar(const QSqlDatabase& banco,
-                                                                  QStringView tabela,
-                                                                  const QStringList& colunas,
-                                                                  QString* erro);
+    // prepared on `banco`; a failure with the driver's text when it cannot be
+    // prepared.
+    static ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+    preparar(const QSqlDatabase& banco, QStringView tabela, const QStringList& colunas);
 
     // The next value of the current row.
     virtual void nulo() = 0;
@@ -47,11 +47,11 @@ public:
     void real(const std::optional<double>& v) { v ? real(*v) : nulo(); }
 
     // Ends the current row; the values not given are NULL, values beyond the
-    // columns are ignored. False with the driver's text in *erro when the row
-    // (or a batch it completes) is refused: the caller rolls back.
-    [[nodiscard]] virtual bool fimDaLinha(QString* erro) = 0;
-    // Writes the rows still pending. False with *erro as above.
-    [[nodiscard]] virtual bool concluir(QString* erro) = 0;
+    // columns are ignored. A failure with the driver's text when the row (or
+    // a batch it completes) is refused: the caller rolls back.
+    virtual Resultado fimDaLinha() = 0;
+    // Writes the rows still pending; a failure as above.
+    virtual Resultado concluir() = 0;
 
 protected:
     InsercaoEmLote() = default;
@@ -59,32 +59,32 @@ protected:
 
 // One row of `tabela` per element of `lista`, its values given by
 // `linha(insercao, elemento)` in the order of `colunas`; nothing for an empty
-// list. False with the driver's text in *erro: the caller rolls back.
+// list. A failure with the driver's text: the caller rolls back.
 template <typename Lista, typename Linha>
-[[nodiscard]] bool inserirTodas(const QSqlDatabase& banco, QStringView tabela,
-                                const QStringList& colunas, const Lista& lista, Linha linha,
-                                QString* erro)
+[[nodiscard]] Resultado inserirTodas(const QSqlDatabase& banco, QStringView tabela,
+                                     const QStringList& colunas, const Lista& lista, Linha linha)
 {
     if (lista.isEmpty())
-        return true;
-    const auto ins = InsercaoEmLote::preparar(banco, tabela, colunas, erro);
-    if (!ins)
-        return false;
+        return {};
+    const ResultadoDe<std::unique_ptr<InsercaoEmLote>> preparada =
+        InsercaoEmLote::preparar(banco, tabela, colunas);
+    if (!preparada)
+        return preparada.estado();
+    InsercaoEmLote& ins = **preparada;
     for (const auto& e : lista) {
-        linha(*ins, e);
-        if (!ins->fimDaLinha(erro))
-            return false;
+        linha(ins, e);
+        if (Resultado r = ins.fimDaLinha(); !r)
+            return r;
     }
-    return ins->concluir(erro);
+    return ins.concluir();
 }
 
 // The implementations the dialects choose from: `sql` is an INSERT with
-// `colunas` positional parameters. nullptr with *erro when it cannot be
-// prepared.
-std::unique_ptr<InsercaoEmLote> insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
-                                                     qsizetype colunas, QString* erro);
+// `colunas` positional parameters; a failure when it cannot be prepared.
+ResultadoDe<std::unique_ptr<InsercaoEmLote>>
+insercaoPorQSqlQuery(const QSqlDatabase& banco, const QString& sql, qsizetype colunas);
 // Through the engine's own statement on the open SQLite connection `h`.
-std::unique_ptr<InsercaoEmLote> insercaoSqlite(sqlite3* h, const QString& sql, qsizetype colunas,
-                                               QString* erro);
+ResultadoDe<std::unique_ptr<InsercaoEmLote>> insercaoSqlite(sqlite3* h, const QString& sql,
+                                                            qsizetype colunas);
 
 } // namespace db

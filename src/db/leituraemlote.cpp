@@ -23,7 +23,7 @@ public:
         q_.setForwardOnly(true);
     }
 
-    bool executar(const QString& sql, const QVariantList& parametros, QString* erro)
+    Resultado executar(const QString& sql, const QVariantList& parametros)
     {
         bool ok = q_.prepare(sql);
         if (ok) {
@@ -31,17 +31,17 @@ public:
                 q_.addBindValue(p);
             ok = q_.exec();
         }
-        if (!ok && erro)
-            *erro = textoDoErro(banco_, q_.lastError());
-        return ok;
+        if (!ok)
+            return Resultado::falha(textoDoErro(banco_, q_.lastError()));
+        return {};
     }
 
-    bool proxima(QString* erro) override
+    ResultadoDe<bool> proxima() override
     {
         if (q_.next())
             return true;
-        if (q_.lastError().isValid() && erro)
-            *erro = textoDoErro(banco_, q_.lastError());
+        if (q_.lastError().isValid())
+            return Resultado::falha(textoDoErro(banco_, q_.lastError()));
         return false;
     }
     bool nulo(int c) const override { return q_.isNull(c); }
@@ -73,20 +73,18 @@ public:
     explicit LeituraSqlite(sqlite3* h) : h_(h) {}
     ~LeituraSqlite() override { sqlite3_finalize(st_); }
 
-    bool executar(const QString& sql, const QVariantList& parametros, QString* erro)
+    Resultado executar(const QString& sql, const QVariantList& parametros)
     {
         const QByteArray utf8 = sql.toUtf8();
         int rc = sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &st_, nullptr);
         for (qsizetype i = 0; rc == SQLITE_OK && i < parametros.size(); ++i)
             rc = vincular(int(i) + 1, parametros[i]);
         if (rc == SQLITE_OK)
-            return true;
-        if (erro)
-            *erro = textoDoErro(rc);
-        return false;
+            return {};
+        return Resultado::falha(textoDoErro(rc));
     }
 
-    bool proxima(QString* erro) override
+    ResultadoDe<bool> proxima() override
     {
         if (!st_ || fim_)
             return false;
@@ -94,8 +92,8 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         fim_ = true;
-        if (rc != SQLITE_DONE && erro)
-            *erro = textoDoErro(rc);
+        if (rc != SQLITE_DONE)
+            return Resultado::falha(textoDoErro(rc));
         return false;
     }
 
@@ -208,35 +206,35 @@ private:
 
 } // namespace
 
-std::unique_ptr<LeituraEmLote> leituraPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
-                                                   const QVariantList& parametros, QString* erro)
+ResultadoDe<std::unique_ptr<LeituraEmLote>>
+leituraPorQSqlQuery(const QSqlDatabase& banco, const QString& sql, const QVariantList& parametros)
 {
     auto r = std::make_unique<LeituraQt>(banco);
-    if (!r->executar(sql, parametros, erro))
-        return nullptr;
-    return r;
+    if (Resultado aberta = r->executar(sql, parametros); !aberta)
+        return aberta;
+    return std::unique_ptr<LeituraEmLote>(std::move(r));
 }
 
-std::unique_ptr<LeituraEmLote> leituraSqlite(sqlite3* h, const QString& sql,
-                                             const QVariantList& parametros, QString* erro)
+ResultadoDe<std::unique_ptr<LeituraEmLote>> leituraSqlite(sqlite3* h, const QString& sql,
+                                                          const QVariantList& parametros)
 {
     auto r = std::make_unique<LeituraSqlite>(h);
-    if (!r->executar(sql, parametros, erro))
-        return nullptr;
-    return r;
+    if (Resultado aberta = r->executar(sql, parametros); !aberta)
+        return aberta;
+    return std::unique_ptr<LeituraEmLote>(std::move(r));
 }
 
-std::unique_ptr<LeituraEmLote> Dialeto::leituraEmLote(const QSqlDatabase& banco, const QString& sql,
-                                                      const QVariantList& parametros,
-                                                      QString* erro) const
+ResultadoDe<std::unique_ptr<LeituraEmLote>>
+Dialeto::leituraEmLote(const QSqlDatabase& banco, const QString& sql,
+                       const QVariantList& parametros) const
 {
-    return leituraPorQSqlQuery(banco, sql, parametros, erro);
+    return leituraPorQSqlQuery(banco, sql, parametros);
 }
 
-std::unique_ptr<LeituraEmLote> LeituraEmLote::abrir(const QSqlDatabase& banco, const QString& sql,
-                                                    const QVariantList& parametros, QString* erro)
+ResultadoDe<std::unique_ptr<LeituraEmLote>>
+LeituraEmLote::abrir(const QSqlDatabase& banco, const QString& sql, const QVariantList& parametros)
 {
-    return dialetoDe(banco).leituraEmLote(banco, sql, parametros, erro);
+    return dialetoDe(banco).leituraEmLote(banco, sql, parametros);
 }
 
 } // namespace db

@@ -11,6 +11,8 @@
 // equal its toString(), toDouble() and toLongLong() (texto() of a NULL is a
 // null string, real() and inteiro() of a NULL are 0).
 
+#include "db/resultado.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -28,17 +30,15 @@ public:
     LeituraEmLote& operator=(const LeituraEmLote&) = delete;
 
     // Runs `sql` (built only from schema names; values go in `parametros`) on
-    // `banco`. nullptr with the driver's text in *erro when it cannot run
+    // `banco`; a failure with the driver's text when it cannot run
     // (kMensagemBancoOcupado when another connection holds the database, as
     // db::consultar reports it).
-    [[nodiscard]] static std::unique_ptr<LeituraEmLote> abrir(const QSqlDatabase& banco,
-                                                              const QString& sql,
-                                                              const QVariantList& parametros,
-                                                              QString* erro);
+    static ResultadoDe<std::unique_ptr<LeituraEmLote>>
+    abrir(const QSqlDatabase& banco, const QString& sql, const QVariantList& parametros);
 
-    // Moves to the next row: false after the last one, and false with the
-    // driver's text (as above) in *erro when the engine fails.
-    [[nodiscard]] virtual bool proxima(QString* erro) = 0;
+    // Moves to the next row: true on a row, false after the last one, and a
+    // failure with the driver's text (as above) when the engine fails.
+    virtual ResultadoDe<bool> proxima() = 0;
 
     // Cells of the current row, by 0-based column.
     virtual bool nulo(int coluna) const = 0;
@@ -53,9 +53,9 @@ protected:
 
 // The QSqlQuery implementation (any engine), and the one of the engine's own
 // statement on an open SQLite connection; for the dialects and the tests.
-std::unique_ptr<LeituraEmLote> leituraPorQSqlQuery(const QSqlDatabase& banco, const QString& sql,
-                                                   const QVariantList& parametros, QString* erro);
-std::unique_ptr<LeituraEmLote> leituraSqlite(sqlite3* h, const QString& sql,
-                                             const QVariantList& parametros, QString* erro);
+ResultadoDe<std::unique_ptr<LeituraEmLote>>
+leituraPorQSqlQuery(const QSqlDatabase& banco, const QString& sql, const QVariantList& parametros);
+ResultadoDe<std::unique_ptr<LeituraEmLote>> leituraSqlite(sqlite3* h, const QString& sql,
+                                                          const QVariantList& parametros);
 
 } // namespace db

@@ -306,7 +306,7 @@ void TstOtimizaCorte::motorExatoEmInstanciasSorteadas()
                  q});
             pecas += q;
         }
-        const exato::Resultado r = exato::resolver(
+        const exato::Solucao r = exato::resolver(
             tipos, estoque, pecas, std::chrono::steady_clock::now() + std::chrono::seconds(2));
         const QString nome = u"caso %1"_s.arg(caso);
         QVERIFY2(!r.plano.empty(), qPrintable(nome));

@@ -131,19 +131,18 @@ void TestInsercaoEmLote::valorComoQSqlQuery()
 {
     QFETCH(QVariant, valor);
     QVariantList linha(kColunas.size(), valor);
-    QString erro;
     VERIFICAR_OK(
         db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s, linha));
 
-    auto ins = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas, &erro);
-    QVERIFY2(ins, qPrintable(erro));
+    auto ins = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas);
+    VERIFICAR_OK(ins);
     for (int k = 0; k < 2; ++k) { // a second row: the statement is reused
         for (const QVariant& v : linha)
-            ins->valor(v);
-        QVERIFY2(ins->fimDaLinha(&erro), qPrintable(erro));
+            (*ins)->valor(v);
+        VERIFICAR_OK((*ins)->fimDaLinha());
     }
-    QVERIFY(ins->concluir(&erro));
-    ins.reset();
+    VERIFICAR_OK((*ins)->concluir());
+    ins->reset();
 
     const QStringList esperado = conteudo(u"qt"_s);
     QCOMPARE(esperado.size(), 1);
@@ -156,26 +155,26 @@ void TestInsercaoEmLote::metodosTipados()
 {
     const QVariantList valores = {QVariant(Q_INT64_C(9007199254740993)), QVariant(-0.5),
                                   QVariant(u"x"_s), QVariant(QByteArray("b")), QVariant()};
-    QString erro;
     VERIFICAR_OK(
         db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s, valores));
     VERIFICAR_OK(
         db::executar(banco(), u"INSERT INTO qt (a, t, r, i, n) VALUES (?, ?, ?, ?, ?)"_s,
                      {QVariant(QString()), QVariant(2.0), QVariant(), QVariant(), QVariant()}));
-    auto ins = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas, &erro);
-    QVERIFY2(ins, qPrintable(erro));
+    auto preparada = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas);
+    VERIFICAR_OK(preparada);
+    std::unique_ptr<db::InsercaoEmLote> ins = std::move(*preparada);
     ins->inteiro(Q_INT64_C(9007199254740993));
     ins->real(-0.5);
     ins->texto(u"x"_s);
     ins->bytes(QByteArray("b"));
     ins->nulo();
     ins->inteiro(1); // past the last column
-    QVERIFY(ins->fimDaLinha(&erro));
+    VERIFICAR_OK(ins->fimDaLinha());
     ins->texto(QString());
     ins->real(std::optional<double>(2.0));
     ins->real(std::optional<double>());
-    QVERIFY(ins->fimDaLinha(&erro));
-    QVERIFY(ins->concluir(&erro));
+    VERIFICAR_OK(ins->fimDaLinha());
+    VERIFICAR_OK(ins->concluir());
     ins.reset();
     QCOMPARE(conteudo(u"lote"_s), conteudo(u"qt"_s));
 }
@@ -186,11 +185,12 @@ void TestInsercaoEmLote::lotesDoQSqlQuery()
 {
     const QString sql =
         u"INSERT INTO \"qt\" (\"a\", \"t\", \"r\", \"i\", \"n\") VALUES (?, ?, ?, ?, ?)"_s;
-    QString erro;
-    auto porQt = db::insercaoPorQSqlQuery(banco(), sql, kColunas.size(), &erro);
-    QVERIFY2(porQt, qPrintable(erro));
-    auto nativa = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas, &erro);
-    QVERIFY2(nativa, qPrintable(erro));
+    auto porQtPreparada = db::insercaoPorQSqlQuery(banco(), sql, kColunas.size());
+    VERIFICAR_OK(porQtPreparada);
+    auto nativaPreparada = db::InsercaoEmLote::preparar(banco(), u"lote", kColunas);
+    VERIFICAR_OK(nativaPreparada);
+    std::unique_ptr<db::InsercaoEmLote> porQt = std::move(*porQtPreparada);
+    std::unique_ptr<db::InsercaoEmLote> nativa = std::move(*nativaPreparada);
     db::Transacao tr(banco());
     for (int i = 0; i < 5000; ++i)
         for (db::InsercaoEmLote* w : {porQt.get(), nativa.get()}) {
@@ -199,10 +199,10 @@ void TestInsercaoEmLote::lotesDoQSqlQuery()
             w->real(i / 8.0);
             if (i % 5)
                 w->bytes(QByteArray::number(i));
-            QVERIFY2(w->fimDaLinha(&erro), qPrintable(erro));
+            VERIFICAR_OK(w->fimDaLinha());
         }
-    QVERIFY(porQt->concluir(&erro));
-    QVERIFY(nativa->concluir(&erro));
+    VERIFICAR_OK(porQt->concluir());
+    VERIFICAR_OK(nativa->concluir());
     porQt.reset();
     nativa.reset();
     QVERIFY(tr.confirmar());
@@ -219,31 +219,30 @@ void TestInsercaoEmLote::recusas()
     QVERIFY(db::executar(banco(), u"CREATE TRIGGER falha BEFORE INSERT ON lote WHEN NEW.a = 2 "
                                   u"BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s));
     const QString sql = u"INSERT INTO \"lote\" (\"a\") VALUES (?)"_s;
-    QString erro;
-    auto nativa = db::InsercaoEmLote::preparar(banco(), u"lote", {u"a"_s}, &erro);
-    QVERIFY(nativa);
-    auto porQt = db::insercaoPorQSqlQuery(banco(), sql, 1, &erro);
-    QVERIFY(porQt);
+    auto nativaPreparada = db::InsercaoEmLote::preparar(banco(), u"lote", {u"a"_s});
+    VERIFICAR_OK(nativaPreparada);
+    auto porQtPreparada = db::insercaoPorQSqlQuery(banco(), sql, 1);
+    VERIFICAR_OK(porQtPreparada);
+    std::unique_ptr<db::InsercaoEmLote> nativa = std::move(*nativaPreparada);
+    std::unique_ptr<db::InsercaoEmLote> porQt = std::move(*porQtPreparada);
     nativa->inteiro(1);
-    QVERIFY(nativa->fimDaLinha(&erro));
+    VERIFICAR_OK(nativa->fimDaLinha());
     nativa->inteiro(2);
-    QVERIFY(!nativa->fimDaLinha(&erro));
-    QVERIFY2(erro.contains(u"disco cheio"), qPrintable(erro));
+    const db::Resultado recusada = nativa->fimDaLinha();
+    QVERIFY(!recusada);
+    QVERIFY2(recusada.mensagem().contains(u"disco cheio"), qPrintable(recusada.mensagem()));
 
-    erro.clear();
     porQt->inteiro(2);
-    QVERIFY(porQt->fimDaLinha(&erro)); // held for the batch
-    QVERIFY(!porQt->concluir(&erro));
-    QVERIFY2(erro.contains(u"disco cheio"), qPrintable(erro));
+    VERIFICAR_OK(porQt->fimDaLinha()); // held for the batch
+    const db::Resultado loteRecusado = porQt->concluir();
+    QVERIFY(!loteRecusado);
+    QVERIFY2(loteRecusado.mensagem().contains(u"disco cheio"), qPrintable(loteRecusado.mensagem()));
     nativa.reset();
     porQt.reset();
     QCOMPARE(db::escalar(banco(), u"SELECT COUNT(*) FROM lote"_s).valor().toInt(), 1);
 
-    erro.clear();
-    QVERIFY(!db::InsercaoEmLote::preparar(banco(), u"não existe", {u"a"_s}, &erro));
-    QVERIFY(!erro.isEmpty());
-    QVERIFY(!db::insercaoPorQSqlQuery(banco(), u"INSERT INTO \"não existe\" (a) VALUES (?)"_s, 1,
-                                      &erro));
+    QVERIFY(!db::InsercaoEmLote::preparar(banco(), u"não existe", {u"a"_s}));
+    QVERIFY(!db::insercaoPorQSqlQuery(banco(), u"INSERT INTO \"não existe\" (a) VALUES (?)"_s, 1));
 }
 
 QTEST_GUILESS_MAIN(TestInsercaoEmLote)

@@ -6,6 +6,7 @@
 #include "db/bancoteste.h"
 #include "db/conexao.h"
 #include "db/leituraemlote.h"
+#include "db/verificar.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -101,12 +102,14 @@ void TestLeituraEmLote::comoQSqlQuery()
 {
     const QString sql = u"SELECT a, t, r, i, n FROM v ORDER BY k"_s;
     QSqlQuery q = db::consultar(banco(), sql).valor();
-    QString erro;
-    const auto l = db::LeituraEmLote::abrir(banco(), sql, {}, &erro);
-    QVERIFY2(l, qPrintable(erro));
+    auto aberta = db::LeituraEmLote::abrir(banco(), sql, {});
+    VERIFICAR_OK(aberta);
+    const std::unique_ptr<db::LeituraEmLote> l = std::move(*aberta);
     int linhas = 0;
     while (q.next()) {
-        QVERIFY2(l->proxima(&erro), qPrintable(erro));
+        const db::ResultadoDe<bool> lida = l->proxima();
+        VERIFICAR_OK(lida);
+        QVERIFY(*lida);
         for (int c = 0; c < 5; ++c) {
             const QVariant v = q.value(c);
             const QString onde = u"linha "_s + QString::number(linhas) + u" coluna "_s +
@@ -122,23 +125,29 @@ void TestLeituraEmLote::comoQSqlQuery()
         ++linhas;
     }
     QCOMPARE(linhas, 20);
-    QVERIFY(!l->proxima(&erro));
-    QVERIFY(erro.isEmpty());
-    QVERIFY(!l->proxima(&erro)); // past the end stays there
+    for (int k = 0; k < 2; ++k) { // past the end stays there
+        const db::ResultadoDe<bool> fim = l->proxima();
+        VERIFICAR_OK(fim);
+        QVERIFY(!*fim);
+    }
 }
 
 void TestLeituraEmLote::parametros()
 {
     const QString sql = u"SELECT k FROM v WHERE i = ? OR t = ? ORDER BY k"_s;
     const auto ler = [&](const QVariantList& p) {
-        QString erro;
         QStringList r;
-        const auto l = db::LeituraEmLote::abrir(banco(), sql, p, &erro);
+        const auto l = db::LeituraEmLote::abrir(banco(), sql, p);
         if (!l)
-            return QStringList{erro};
-        while (l->proxima(&erro))
-            r << QString::number(l->inteiro(0));
-        return r;
+            return QStringList{l.mensagem()};
+        for (;;) {
+            const db::ResultadoDe<bool> lida = (*l)->proxima();
+            if (!lida)
+                return QStringList{lida.mensagem()};
+            if (!*lida)
+                return r;
+            r << QString::number((*l)->inteiro(0));
+        }
     };
     const auto porQt = [&](const QVariantList& p) {
         QStringList r;
@@ -159,9 +168,9 @@ void TestLeituraEmLote::parametros()
 
 void TestLeituraEmLote::recusa()
 {
-    QString erro;
-    QVERIFY(!db::LeituraEmLote::abrir(banco(), u"SELECT nada FROM v"_s, {}, &erro));
-    QVERIFY2(erro.contains(u"nada"_s), qPrintable(erro));
+    const auto l = db::LeituraEmLote::abrir(banco(), u"SELECT nada FROM v"_s, {});
+    QVERIFY(!l);
+    QVERIFY2(l.mensagem().contains(u"nada"_s), qPrintable(l.mensagem()));
 }
 
 QTEST_GUILESS_MAIN(TestLeituraEmLote)

@@ -538,10 +538,13 @@ void TestProdutos::celulasDaFigura()
 
 void TestProdutos::figuraGravadaComValoresLigados()
 {
-    const db::ResultadoFigura novo = db::incluirFigura(banco(), u"SM-12"_s);
-    QVERIFY(novo.ok);
-    db::LinhaFigura l{novo.numero, u"SM-12"_s, 2.5, 0, 1};
-    QVERIFY(db::alterarFigura(banco(), l, QByteArray("png")).ok);
+    const db::ResultadoDe<db::FiguraGravada> novo = db::incluirFigura(banco(), u"SM-12"_s);
+    QVERIFY2(novo, qPrintable(novo.mensagem()));
+    db::LinhaFigura l{novo->numero, u"SM-12"_s, 2.5, 0, 1};
+    const db::ResultadoDe<db::FiguraGravada> alterada =
+        db::alterarFigura(banco(), l, QByteArray("png"));
+    QVERIFY(alterada);
+    QCOMPARE(alterada->numero, novo->numero);
     QSqlQuery q =
         db::consultar(banco(), u"SELECT a2, b2, c2, produto2, figura FROM figura"_s).valor();
     QVERIFY(q.next());
@@ -550,9 +553,12 @@ void TestProdutos::figuraGravadaComValoresLigados()
     QCOMPARE(q.value(2).toDouble(), 1.0);
     QCOMPARE(q.value(3).toString(), u"SM-12"_s);
     QCOMPARE(q.value(4).toByteArray(), QByteArray("png"));
-    QVERIFY(db::excluirFigura(banco(), novo.numero).ok);
+    QVERIFY(db::excluirFigura(banco(), novo->numero));
     l.produto = u"X"_s;
-    QVERIFY(!db::alterarFigura(banco(), l).ok); // the row is gone
+    const db::ResultadoDe<db::FiguraGravada> sumida = db::alterarFigura(banco(), l);
+    QVERIFY(!sumida); // the row is gone
+    QCOMPARE(sumida.mensagem(),
+             u"A figura número "_s + QString::number(l.numero) + u" não existe mais."_s);
 }
 
 QTEST_GUILESS_MAIN(TestProdutos)
