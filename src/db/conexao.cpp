@@ -251,7 +251,8 @@ ResultadoDe<QSqlQuery> consultar(QSqlDatabase banco, const QString& sql, const Q
     return q;
 }
 
-ResultadoDe<QStringList> textos(QSqlDatabase banco, const QString& sql, const QVariantList& params)
+ResultadoDe<QStringList> textos(const QSqlDatabase& banco, const QString& sql,
+                                const QVariantList& params)
 {
     ResultadoDe<QSqlQuery> q = consultar(banco, sql, params);
     if (!q)

@@ -53,7 +53,7 @@ void fecharArquivo(const QString& nomeConexao);
                                                const QVariantList& params = {});
 
 // The first column of every row, as text.
-[[nodiscard]] ResultadoDe<QStringList> textos(QSqlDatabase banco, const QString& sql,
+[[nodiscard]] ResultadoDe<QStringList> textos(const QSqlDatabase& banco, const QString& sql,
                                               const QVariantList& params = {});
 
 // First column of the first row; a null QVariant when there is no row or the

@@ -40,7 +40,7 @@ std::optional<double> valorCelula(const QString& texto)
     return v;
 }
 
-ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco)
+ResultadoDe<QString> cabecalhoFiguras(const QSqlDatabase& banco)
 {
     ResultadoDe<QSqlQuery> q = consultar(banco, u"SELECT "_s + id(u"NCliente") + u", "_s +
                                                     id(u"NObra") + u" FROM "_s + id(u"reltotal"));
@@ -52,7 +52,7 @@ ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco)
                    q->value(1).toString());
 }
 
-ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero)
+ResultadoDe<QByteArray> imagemFigura(const QSqlDatabase& banco, qint64 numero)
 {
     const ResultadoDe<QVariant> v =
         escalar(banco,
@@ -64,7 +64,7 @@ ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero)
     return v->toByteArray();
 }
 
-ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& produto,
+ResultadoDe<FiguraGravada> incluirFigura(const QSqlDatabase& banco, const QString& produto,
                                          const QByteArray& imagem)
 {
     Transacao t(banco);
@@ -83,7 +83,7 @@ ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& prod
         escalar(banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(u"figura"));
     if (!lido)
         return falha(lido.mensagem());
-    const QVariant numero = *lido;
+    const QVariant& numero = *lido;
     if (numero.isNull())
         return falha(u"A figura gravada não foi encontrada."_s);
     if (Resultado r = t.confirmar(); !r)
@@ -91,7 +91,7 @@ ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& prod
     return FiguraGravada{numero.toLongLong()};
 }
 
-ResultadoDe<FiguraGravada> alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
+ResultadoDe<FiguraGravada> alterarFigura(const QSqlDatabase& banco, const LinhaFigura& linha,
                                          const QByteArray& imagem)
 {
     Transacao t(banco);
@@ -122,7 +122,7 @@ ResultadoDe<FiguraGravada> alterarFigura(QSqlDatabase banco, const LinhaFigura& 
     return FiguraGravada{linha.numero};
 }
 
-ResultadoDe<FiguraGravada> excluirFigura(QSqlDatabase banco, qint64 numero)
+ResultadoDe<FiguraGravada> excluirFigura(const QSqlDatabase& banco, qint64 numero)
 {
     if (Resultado r = executar(
             banco, u"DELETE FROM "_s + id(u"figura") + u" WHERE "_s + id(u"numero") + u" = ?"_s,

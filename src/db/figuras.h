@@ -30,10 +30,10 @@ std::optional<double> valorCelula(const QString& texto);
 // "Cliente: " + the customer name of the last calculated job from its 8th
 // character on + " - Obra:  " + the job's name, from the first `reltotal`
 // row; empty when no job was calculated.
-ResultadoDe<QString> cabecalhoFiguras(QSqlDatabase banco);
+ResultadoDe<QString> cabecalhoFiguras(const QSqlDatabase& banco);
 
 // The picture bytes of row `numero` (empty when none).
-ResultadoDe<QByteArray> imagemFigura(QSqlDatabase banco, qint64 numero);
+ResultadoDe<QByteArray> imagemFigura(const QSqlDatabase& banco, qint64 numero);
 
 // A row of `figura` written.
 struct FiguraGravada {
@@ -42,12 +42,12 @@ struct FiguraGravada {
 
 // Adds a row for `produto` (copied to produto2) with the cells 0, 0, 0 and,
 // when `imagem` is not empty, that picture. The key is given by the database.
-ResultadoDe<FiguraGravada> incluirFigura(QSqlDatabase banco, const QString& produto,
+ResultadoDe<FiguraGravada> incluirFigura(const QSqlDatabase& banco, const QString& produto,
                                          const QByteArray& imagem = {});
 // Stores product, cells and, when `imagem` is not empty, the picture of row
 // `numero`. Fails (nothing written) when the row no longer exists.
-ResultadoDe<FiguraGravada> alterarFigura(QSqlDatabase banco, const LinhaFigura& linha,
+ResultadoDe<FiguraGravada> alterarFigura(const QSqlDatabase& banco, const LinhaFigura& linha,
                                          const QByteArray& imagem = {});
-ResultadoDe<FiguraGravada> excluirFigura(QSqlDatabase banco, qint64 numero);
+ResultadoDe<FiguraGravada> excluirFigura(const QSqlDatabase& banco, qint64 numero);
 
 } // namespace db
