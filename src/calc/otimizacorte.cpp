@@ -435,6 +435,14 @@ private:
     // one of b, that lowers the cost of the two. True when one was made.
     bool moverOuTrocar(Caixa& a, Caixa& b) const
     {
+        // Without a stock length emptied (a's only piece moved), the pair's
+        // pieces, cuts and remainders add up to the same, and the cost falls
+        // only when a remainder comes to be kept. None can when the two
+        // remainders together, with the last cut's allowance (a remainder
+        // is at least minus one allowance), are not over the scrap length.
+        if (a.itens.size() != 1 &&
+            (a.cap - a.fill - serra_) + (b.cap - b.fill - serra_) + serra_ <= sucata_)
+            return false;
         const Custo antes = [&] {
             Custo c = custo(a);
             c += custo(b);
@@ -797,7 +805,7 @@ Plano otimizar(const QList<Pedido>& pedidos, const QList<Estoque>& estoque, doub
                 ++falhas;
         }
     };
-    if (barrasNovas(melhor) > limite && semLugar.empty()) {
+    if (barrasNovas(melhor) > limite && semLugar.empty() && !parametros.soConstrucao) {
         // Short: a brief local search first; it often reaches the
         // relaxation's bound, which the engine, started from its plan, then
         // proves in a few pricing steps.

@@ -54,6 +54,9 @@ struct Parametros {
     // (most plans meet it there); not the long search of a plan left above
     // its bound, which runs until a bar is saved or the budget is spent.
     bool curto = false;
+    // Only the constructions and their polish, with the quick bound: no
+    // search for fewer bars and no relaxation (left to a later call).
+    bool soConstrucao = false;
     // When set (by another thread that needs the plan now), the search ends
     // as at its deadline.
     const std::atomic<bool>* parar = nullptr;

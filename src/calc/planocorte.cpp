@@ -329,7 +329,7 @@ PlanoDoPerfil pelaRegra(const QList<ProdutoVenda>& linhas, const QList<Sobra>& e
 db::ResultadoDe<std::optional<PlanoDoPerfil>>
 otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
           const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
-          bool curto, const std::atomic<bool>* parar)
+          bool curto, const std::atomic<bool>* parar, bool soConstrucao)
 {
     PlanoDoPerfil r;
     r.linhas = linhas;
@@ -375,6 +375,7 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
         par.prazo = prazo;
         par.curto = curto;
         par.parar = parar;
+        par.soConstrucao = soConstrucao;
         const corte::Plano plano = corte::otimizar(pedidos, disp, T, par);
         if (!plano.erro.isEmpty()) {
             return db::Resultado::falha(plano.erro);

@@ -136,16 +136,23 @@ struct EntradaDaComparacao {
     std::shared_ptr<std::atomic<bool>> parar;
 };
 
-// The optimised plans of the profiles. First every profile with the search
-// that ends by its own rules (most meet their bound there, in milliseconds);
-// then the profiles left above their bound, in order, each given an equal
-// share of what is left of the budget.
+// The optimised plans of the profiles, in three passes, the later two ended
+// as soon as the calculation needs the figures:
+// - every profile with the constructions, their polish and the quick bound
+//   (most meet it there, in a millisecond or two), on two threads;
+// - the profiles left above it: a short search for fewer bars and the
+//   relaxation's bound, started from the plan found (a few pricing steps;
+//   it often proves that plan optimal);
+// - those still above their bound, in order, each given an equal share of
+//   what is left of the budget.
+// A profile whose later pass was cut short keeps its best plan and the bound
+// proved so far, and the comparison shows the gap.
 std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 {
     std::vector<Comparado> r(e.perfis.size());
     const size_t n = e.perfis.size();
     const auto buscar = [&](size_t g, Relogio::time_point prazo, bool curto,
-                            const std::atomic<bool>* parar) {
+                            const std::atomic<bool>* parar, bool soConstrucao) {
         QList<ProdutoVenda> linhas;
         linhas.reserve(qsizetype(e.perfis[g].pecas.size()));
         for (const PerfilComparado::Peca& p : e.perfis[g].pecas) {
@@ -158,7 +165,7 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
         Comparado x;
         db::ResultadoDe<std::optional<PlanoDoPerfil>> otimo =
             otimizado(linhas, e.perfis[g].estoque, e.catalogo, e.config, prazo, &x.limite, false,
-                      curto, parar);
+                      curto, parar, soConstrucao);
         if (!otimo)
             qCWarning(lcCorte) << "perfil" << e.perfis[g].perfil
                                << "sem comparação:" << otimo.mensagem();
@@ -172,29 +179,62 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
         }
         return x;
     };
-    std::vector<size_t> acima;
+    const auto acima = [&](size_t g) { return r[g].otimo && r[g].otimo->barras > r[g].limite; };
+    const auto interrompida = [&] {
+        return Relogio::now() >= e.prazo || (e.parar && e.parar->load());
+    };
+    // A later search starts where the earlier one did: its bound holds, and a
+    // plan no better is one that ran out of time sooner.
+    const auto juntar = [&](size_t g, Comparado x) {
+        if (!x.otimo)
+            return;
+        const double limite = std::max(x.limite, r[g].limite);
+        if (x.otimo->barras < r[g].otimo->barras)
+            r[g] = std::move(x);
+        r[g].limite = limite;
+    };
+    // The first pass on two threads: the calculation is done with its
+    // own work soon after this starts, and then waits for these figures.
+    // It reads only what no thread writes (no relaxation is solved here).
+    std::atomic<size_t> proximo{0};
+    const auto primeira = [&] {
+        for (size_t g = proximo++; g < n; g = proximo++)
+            r[g] = buscar(g, e.prazo, true, nullptr, true);
+    };
+    std::future<void> outra;
+    try {
+        outra = std::async(std::launch::async, primeira);
+    } catch (const std::system_error&) {
+        // no thread to be had: this one does it all
+    }
+    primeira();
+    if (outra.valid())
+        outra.get();
+    std::vector<size_t> restam;
     for (size_t g = 0; g < n; ++g) {
-        r[g] = buscar(g, e.prazo, true, nullptr);
-        if (r[g].otimo && r[g].otimo->barras > r[g].limite)
-            acima.push_back(g);
+        if (acima(g))
+            restam.push_back(g);
         else
             e.perfis[g] = {};
     }
-    for (size_t k = 0; k < acima.size(); ++k) {
-        const size_t g = acima[k];
-        const auto agora = Relogio::now();
-        if (agora >= e.prazo || (e.parar && e.parar->load()))
+    std::vector<size_t> longos;
+    for (const size_t g : restam) {
+        if (interrompida())
             break;
-        const auto parte = (e.prazo - agora) / static_cast<int>(acima.size() - k);
-        Comparado x = buscar(g, agora + parte, false, e.parar.get());
-        // The longer search starts where the short one did: a plan no
-        // better is one that ran out of time sooner.
-        if (x.otimo && x.otimo->barras < r[g].otimo->barras) {
-            x.limite = std::max(x.limite, r[g].limite);
-            r[g] = std::move(x);
-        }
-        e.perfis[g] = {};
+        juntar(g, buscar(g, e.prazo, true, e.parar.get(), false));
+        if (acima(g))
+            longos.push_back(g);
     }
+    for (size_t k = 0; k < longos.size(); ++k) {
+        const size_t g = longos[k];
+        const auto agora = Relogio::now();
+        if (interrompida())
+            break;
+        const auto parte = (e.prazo - agora) / static_cast<int>(longos.size() - k);
+        juntar(g, buscar(g, agora + parte, false, e.parar.get(), false));
+    }
+    for (const size_t g : restam)
+        e.perfis[g] = {};
     return r;
 }
 
@@ -340,8 +380,8 @@ void adiantarDiagramaDoCorte(Trabalho& t)
     if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
         return;
     CortePendente& p = *t.cortePendente;
-    // The diagram is wanted soon: the search ends where it is.
-    p.parar->store(true);
+    // The search goes on while the other tables are written; the figures
+    // are collected, and the search ended, when the writer needs them.
     // The thread draws in its own heap: what this one let go is given back
     // to the system first, so that the two do not add up.
     devolverMemoriaAoSistema();

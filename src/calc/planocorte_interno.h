@@ -55,7 +55,7 @@ struct Grupo {
 db::ResultadoDe<std::optional<PlanoDoPerfil>>
 otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const Catalogo& cat,
           const ConfiguracaoCorte& c, Relogio::time_point prazo, double* limite, bool detalhe,
-          bool curto = false, const std::atomic<bool>* parar = nullptr);
+          bool curto = false, const std::atomic<bool>* parar = nullptr, bool soConstrucao = false);
 
 // The figures of a plan of one profile, for the summary (resumocorte).
 ResumoCorte resumo(const QString& perfil, const QString& plano, const PlanoDoPerfil& usado,
