@@ -70,11 +70,9 @@ DiagramaDaRegra desenharRegras(RelDaRegra e)
     return d;
 }
 
-// What the second thread gives back: the optimised plans of the comparison
-// and, when the writer handed it the report rows, the rule's diagram.
+// What the second thread gives back: the optimised plans of the comparison.
 struct Comparacao {
     std::vector<Comparado> outros;
-    std::optional<DiagramaDaRegra> diagrama;
 };
 
 } // namespace plano
@@ -85,9 +83,11 @@ struct CortePendente {
     std::future<Comparacao> tarefa;
     std::shared_ptr<std::atomic<bool>> parar = std::make_shared<std::atomic<bool>>(false);
     std::optional<Comparacao> pronto; // made without a thread
-    // The report rows for the thread to draw the rule's diagram from, handed
-    // over when the writer has let the longer lists go.
-    std::promise<RelDaRegra> paraDesenhar;
+    // The rule's diagram, drawn on a thread of its own from the report rows
+    // the writer hands over once it has let the longer lists go (or here,
+    // when no thread is to be had).
+    std::future<DiagramaDaRegra> desenho;
+    std::optional<DiagramaDaRegra> desenhado;
     bool entregue = false;
     std::vector<PlanoDoPerfil> regras;         // figures
     std::vector<std::vector<int>> relDoPerfil; // positions in t.relSobras
@@ -101,13 +101,8 @@ struct CortePendente {
     CortePendente() = default;
     CortePendente(const CortePendente&) = delete;
     CortePendente& operator=(const CortePendente&) = delete;
-    // Rows never handed over are given up: the thread ends without the
-    // diagram, and `tarefa` waits for it.
-    ~CortePendente()
-    {
-        parar->store(true);
-        paraDesenhar = {};
-    }
+    // The search ends at once; `tarefa` and `desenho` wait for their threads.
+    ~CortePendente() { parar->store(true); }
 };
 
 namespace plano {
@@ -323,7 +318,7 @@ bool cortarPelaRegraComparando(Trabalho& t, const ConfiguracaoCorte& c, bool adi
     // is let go first so that it is not duplicated.
     pecas = {};
     const auto buscar = [dados] {
-        Comparacao r{comparacao(*dados), {}};
+        Comparacao r{comparacao(*dados)};
         *dados = {};
         // What the thread let go stays in its own heap; given back to the
         // system, it does not add to the job's memory while it is written.
@@ -331,16 +326,7 @@ bool cortarPelaRegraComparando(Trabalho& t, const ConfiguracaoCorte& c, bool adi
         return r;
     };
     try {
-        pendente->tarefa = std::async(
-            std::launch::async, [buscar, rel = pendente->paraDesenhar.get_future()]() mutable {
-                Comparacao r = buscar();
-                try {
-                    r.diagrama = desenharRegras(rel.get());
-                } catch (const std::future_error&) {
-                    // given up (the calculation stopped): no diagram
-                }
-                return r;
-            });
+        pendente->tarefa = std::async(std::launch::async, buscar);
     } catch (const std::system_error&) {
         pendente->pronto = buscar(); // no thread to be had: made here
     }
@@ -377,16 +363,23 @@ RelDaRegra relDaRegra(const Trabalho& t, CortePendente& p)
 
 void adiantarDiagramaDoCorte(Trabalho& t)
 {
-    if (!t.cortePendente || !t.cortePendente->tarefa.valid() || t.cortePendente->entregue)
+    if (!t.cortePendente || t.cortePendente->entregue)
         return;
     CortePendente& p = *t.cortePendente;
+    p.entregue = true;
     // The search goes on while the other tables are written; the figures
     // are collected, and the search ended, when the writer needs them.
-    // The thread draws in its own heap: what this one let go is given back
-    // to the system first, so that the two do not add up.
+    // The diagram is drawn meanwhile, in its thread's own heap: what this
+    // one let go is given back to the system first, so that the two do not
+    // add up.
     devolverMemoriaAoSistema();
-    p.paraDesenhar.set_value(relDaRegra(t, p));
-    p.entregue = true;
+    auto rel = std::make_shared<RelDaRegra>(relDaRegra(t, p));
+    try {
+        p.desenho =
+            std::async(std::launch::async, [rel] { return desenharRegras(std::move(*rel)); });
+    } catch (const std::system_error&) {
+        p.desenhado = desenharRegras(std::move(*rel)); // no thread to be had
+    }
 }
 
 void concluirPlanoDeCorte(Trabalho& t)
@@ -398,9 +391,7 @@ void concluirPlanoDeCorte(Trabalho& t)
         p.parar->store(true);
         adiantarDiagramaDoCorte(t);
         Comparacao c = p.tarefa.valid() ? p.tarefa.get() : std::move(*p.pronto);
-        if (!c.diagrama)
-            c.diagrama = desenharRegras(relDaRegra(t, p));
-        DiagramaDaRegra& d = *c.diagrama;
+        DiagramaDaRegra d = p.desenho.valid() ? p.desenho.get() : std::move(*p.desenhado);
         BarraDiagrama* linhas = d.linhas.data();
         for (size_t g = 0; g < p.regras.size(); ++g) {
             const PlanoDoPerfil& regra = p.regras[g];
