@@ -629,16 +629,17 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
         double limite = 0;
     };
     std::vector<Perfilado> porPerfil(grupos.size());
-    for (size_t g = 0; g < grupos.size(); ++g) {
+    // First every profile with the search that ends by its own rules (most
+    // meet their bound there, in milliseconds); then the profiles left above
+    // their bound, in order, each given an equal share of what is left of
+    // the budget. A longer search keeps the bound proved before it, and its
+    // plan only when it buys fewer bars.
+    const auto planejar = [&](size_t g, Relogio::time_point prazo, bool curto) {
         const auto [linhas, est] = entradas(g);
         Perfilado& p = porPerfil[g];
-        p.regra = pelaRegra(linhas, est, cat, c.sucata);
-        // Each profile gets an equal share of what is left of the budget.
-        const auto agora = Relogio::now();
-        const auto parte = agora < fim ? (fim - agora) / static_cast<int>(grupos.size() - g)
-                                       : Relogio::duration::zero();
+        double limite = 0;
         db::ResultadoDe<std::optional<PlanoDoPerfil>> otimo =
-            otimizado(linhas, est, cat, c, agora + parte, &p.limite, c.otimizado);
+            otimizado(linhas, est, cat, c, prazo, &limite, c.otimizado, curto);
         if (!otimo) {
             // Input the plan cannot hold: the calculation stops, as on a
             // piece longer than its bar.
@@ -649,9 +650,28 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
                                 {}});
             return false;
         }
-        p.otimo = std::move(*otimo);
-        if (!p.otimo)
-            p.limite = 0;
+        if (!*otimo)
+            return true;
+        if (!p.otimo || (*otimo)->barras < p.otimo->barras)
+            p.otimo = std::move(*otimo);
+        p.limite = std::max(p.limite, limite);
+        return true;
+    };
+    std::vector<size_t> acima;
+    for (size_t g = 0; g < grupos.size(); ++g) {
+        const auto [linhas, est] = entradas(g);
+        porPerfil[g].regra = pelaRegra(linhas, est, cat, c.sucata);
+        if (!planejar(g, fim, true))
+            return false;
+        if (porPerfil[g].otimo && porPerfil[g].otimo->barras > porPerfil[g].limite)
+            acima.push_back(g);
+    }
+    for (size_t k = 0; k < acima.size(); ++k) {
+        const auto agora = Relogio::now();
+        if (agora >= fim)
+            break;
+        if (!planejar(acima[k], agora + (fim - agora) / static_cast<int>(acima.size() - k), false))
+            return false;
     }
 
     QList<Sobra> estoqueFinal;
