@@ -223,6 +223,10 @@ db::ResultadoDe<SimboloLido> gerarCodigo(Simbologia tipo, const QString& valor, 
     z->border_width = 0;
     z->output_options = BARCODE_NO_QUIET_ZONES;
     const QByteArray bytes = valor.toUtf8();
+    // A 2-D code of accented text says it is UTF-8 (ECI 26): without it
+    // readers guess the character set, and guess it wrong.
+    if (tipo != Simbologia::Code128 && bytes.size() != valor.size())
+        z->eci = 26;
     const int r = ZBarcode_Encode(
         z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()));
     if (r >= ZINT_ERROR)
