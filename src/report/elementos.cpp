@@ -222,6 +222,8 @@ db::ResultadoDe<SimboloLido> gerarCodigo(Simbologia tipo, const QString& valor, 
     z->whitespace_width = 0;
     z->border_width = 0;
     z->output_options = BARCODE_NO_QUIET_ZONES;
+    if (tipo == Simbologia::DataMatrix)
+        z->option_3 = DM_SQUARE; // a label's square box; rectangular sizes read worse
     const QByteArray bytes = valor.toUtf8();
     // A 2-D code of accented text says it is UTF-8 (ECI 26): without it
     // readers guess the character set, and guess it wrong.
