@@ -14,6 +14,7 @@ PACKAGES=(
   postgresql postgresql-client
   clang-format clang-tidy
   fonts-dejavu-core qt6-translations-l10n
+  libzint-dev zbar-tools dmtx-utils
 )
 
 missing=()

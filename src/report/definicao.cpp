@@ -398,7 +398,7 @@ private:
             const QString t = l.texto.trimmed();
             const QString primeira = normal(t.section(u' ', 0, 0));
             if (primeira == u"texto" || primeira == u"figura" || primeira == u"linha" ||
-                primeira == u"caixa") {
+                primeira == u"caixa" || primeira == u"codigo" || primeira == u"barra") {
                 b.elementos.append(lerElemento(t, primeira, l.numero));
                 continue;
             }
@@ -466,8 +466,13 @@ private:
         e.tipo = tipo == u"texto"    ? Elemento::Tipo::Texto
                  : tipo == u"figura" ? Elemento::Tipo::Figura
                  : tipo == u"linha"  ? Elemento::Tipo::Linha
+                 : tipo == u"codigo" ? Elemento::Tipo::Codigo
+                 : tipo == u"barra"  ? Elemento::Tipo::Barra
                                      : Elemento::Tipo::Caixa;
-        const bool comModelo = e.tipo == Elemento::Tipo::Texto || e.tipo == Elemento::Tipo::Figura;
+        const bool codigo = e.tipo == Elemento::Tipo::Codigo,
+                   barraDados = e.tipo == Elemento::Tipo::Barra;
+        const bool comModelo = e.tipo == Elemento::Tipo::Texto ||
+                               e.tipo == Elemento::Tipo::Figura || codigo || barraDados;
         const qsizetype barra = t.indexOf(u'|');
         if (comModelo && barra < 0)
             throw Falha(linha, u"falta \"| conteúdo\" em %1"_s.arg(tipo));
@@ -496,6 +501,8 @@ private:
         if (e.tipo == Elemento::Tipo::Figura &&
             (e.modelo.campos.size() != 1 || e.modelo.partes.size() != 1))
             throw Falha(linha, u"figura pede um único campo, por exemplo {figura}"_s);
+        if ((codigo || barraDados) && e.modelo.vazio())
+            throw Falha(linha, u"%1 pede um conteúdo depois de \"|\""_s.arg(tipo));
 
         Qt::Alignment h = Qt::AlignLeft, vert = Qt::AlignVCenter;
         for (qsizetype i = 4; i < f.size(); ++i) {
@@ -530,6 +537,8 @@ private:
                     e.borda = true;
                 else if (chave == u"reduz")
                     e.reduz = true;
+                else if (chave == u"legivel" && codigo)
+                    e.legivel = true;
                 else
                     throw Falha(linha, u"opção desconhecida \"%1\""_s.arg(o));
             } else if (chave == u"tamanho") {
@@ -548,10 +557,38 @@ private:
                 (chave == u"cor" ? e.cor : e.fundo) = c;
             } else if (chave == u"se") {
                 e.condicao = lerCondicao(valor, linha);
+            } else if (chave == u"tipo" && codigo) {
+                const QString v = normal(valor);
+                if (v == u"code128")
+                    e.simbologia = Simbologia::Code128;
+                else if (v == u"qr")
+                    e.simbologia = Simbologia::Qr;
+                else if (v == u"datamatrix")
+                    e.simbologia = Simbologia::DataMatrix;
+                else
+                    throw Falha(
+                        linha,
+                        u"tipo de código desconhecido \"%1\" (code128, qr ou datamatrix)"_s.arg(
+                            valor));
+            } else if (chave == u"escala" && barraDados) {
+                if (valor.trimmed().startsWith(u'{')) {
+                    e.escalaCampo = lerModelo(valor, linha);
+                    if (e.escalaCampo.campos.size() != 1 || e.escalaCampo.partes.size() != 1)
+                        throw Falha(
+                            linha, u"escala inválida \"%1\" (milímetros ou um campo)"_s.arg(valor));
+                } else {
+                    const auto n = numero(valor);
+                    if (!n || *n <= 0)
+                        throw Falha(
+                            linha, u"escala inválida \"%1\" (milímetros ou um campo)"_s.arg(valor));
+                    e.escala = *n;
+                }
             } else {
                 throw Falha(linha, u"opção desconhecida \"%1\""_s.arg(o));
             }
         }
+        if (e.legivel && e.simbologia != Simbologia::Code128)
+            throw Falha(linha, u"legivel só vale para code128"_s);
         if (e.cresce)
             vert = Qt::AlignTop;
         e.alinhamento = h | vert;

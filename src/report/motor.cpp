@@ -7,6 +7,7 @@
 #include "db/dialeto.h"
 #include "platform/ui/numeros.h"
 #include "report/relatorio.h"
+#include "report/valores.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,140 +34,15 @@ using namespace Qt::StringLiterals;
 
 namespace report {
 
-namespace {
-
-bool ehNumero(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<double> comoNumero(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    if (ehNumero(v))
-        return v.toDouble();
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? -1.0 : 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return ui::lerNumeroBr(v.toString());
-    return std::nullopt;
-}
-
-std::optional<QDateTime> comoData(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QString) {
-        static const QRegularExpression iso(
-            u"^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"_s);
-        const QString s = v.toString().trimmed();
-        if (!iso.match(s).hasMatch())
-            return std::nullopt;
-        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-        if (!d.isValid())
-            return std::nullopt;
-        QTime t(0, 0);
-        if (s.size() >= 16)
-            t = QTime::fromString(s.mid(11, 5), u"HH:mm"_s);
-        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
-    }
-    return std::nullopt;
-}
-
-QString semZerosFinais(QString s)
-{
-    if (!s.contains(u','))
-        return s;
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u','))
-        s.chop(1);
-    if (s == u"-0")
-        s = u"0"_s;
-    return s;
-}
-
-QString comMilhar(const QString& numero)
-{
-    const bool negativo = numero.startsWith(u'-');
-    QString inteira = numero.mid(negativo ? 1 : 0).section(u',', 0, 0);
-    const QString resto = numero.contains(u',') ? u"," + numero.section(u',', 1) : QString();
-    for (qsizetype i = inteira.size() - 3; i > 0; i -= 3)
-        inteira.insert(i, u'.');
-    return (negativo ? u"-"_s : QString()) + inteira + resto;
-}
-
-} // namespace
-
-QString formatarValor(const QVariant& v, const QString& formato)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QByteArray)
-        return {};
-    if (formato.isEmpty()) {
-        if (const auto d = comoData(v))
-            return d->toString(u"dd/MM/yyyy"_s);
-        if (ehNumero(v)) {
-            const double x = v.toDouble();
-            if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
-                return QString::number(v.toLongLong());
-            return semZerosFinais(ui::numeroBr(x, 4));
-        }
-        return v.toString();
-    }
-    const QString f = formato.toLower();
-    if (f.startsWith(u'0') || f.startsWith(u'#')) {
-        const auto x = comoNumero(v);
-        if (!x)
-            return v.toString();
-        const qsizetype ponto = f.indexOf(u'.');
-        const int casas = ponto < 0 ? 0 : int(f.size() - ponto - 1);
-        const QString s = ui::numeroBr(*x, casas);
-        return f.startsWith(u'#') ? comMilhar(s) : s;
-    }
-    if (f == u"dd/mm/aaaa" || f == u"dd/mm/aa" || f == u"hh:mm") {
-        const auto d = comoData(v);
-        if (!d)
-            return v.toString();
-        return d->toString(f == u"dd/mm/aaaa" ? u"dd/MM/yyyy"_s
-                           : f == u"dd/mm/aa" ? u"dd/MM/yy"_s
-                                              : u"HH:mm"_s);
-    }
-    if (f == u"maiusculas" || f == u"maiúsculas")
-        return v.toString().toUpper();
-    if (f == u"simnao" || f == u"simnão") {
-        const auto x = comoNumero(v);
-        const bool sim = x ? *x != 0 : (v.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0);
-        return sim ? u"Sim"_s : u"Não"_s;
-    }
-    return v.toString();
-}
-
 // ---------------------------------------------------------------------------
 // Layout
 
 namespace {
+
+QString local(const Definicao& d, int linha, const QString& texto)
+{
+    return u"%1, linha %2: %3."_s.arg(d.arquivo).arg(linha).arg(texto);
+}
 
 struct Contexto {
     int linha = -1;       // current row of the main source, -1 = none
@@ -248,6 +124,23 @@ public:
                 }
         }
         return paginas_;
+    }
+
+    // The first value a `codigo` or `barra` element of the laid-out pages
+    // cannot draw, as "file, line N: message."; empty when all can.
+    QString verificar(const QList<PaginaLayout>& paginas)
+    {
+        for (int i = 0; i < paginas.size(); ++i) {
+            pagina_n_ = i + 1;
+            total_ = int(paginas.size());
+            for (const Colocada& c : paginas.at(i).bandas)
+                for (const Elemento& e : c.banda->elementos)
+                    if ((e.tipo == Elemento::Tipo::Codigo || e.tipo == Elemento::Tipo::Barra) &&
+                        condicao(e.condicao, c.ctx))
+                        if (const QString f = desenho(e, c.ctx).falha; !f.isEmpty())
+                            return f;
+        }
+        return {};
     }
 
     void pintarPagina(QPainter& p, const PaginaLayout& pg, int numero, int total)
@@ -693,6 +586,64 @@ private:
         return img;
     }
 
+    // A `codigo` or `barra` element read for one row: what to draw, or why
+    // it cannot be drawn. Read once per element and value.
+    struct Desenho {
+        QString falha;
+        bool vazio = true;
+        SimboloLido simbolo;
+        BarraLida barra;
+        double escala = 0;
+    };
+
+    const Desenho& desenho(const Elemento& e, const Contexto& ctx)
+    {
+        const QString v = texto(e.modelo, ctx).trimmed();
+        double escala = e.escala;
+        QString escalaTexto;
+        if (!e.escalaCampo.vazio()) {
+            const QVariant x = valor(e.escalaCampo.campos.first(), ctx);
+            if (x.typeId() == QMetaType::QString) {
+                escalaTexto = x.toString().trimmed();
+                bool ok = false;
+                escala = escalaTexto.toDouble(&ok);
+                if (!ok)
+                    escala = escalaTexto.isEmpty() ? 0 : -1;
+            } else {
+                escala = comoNumero(x).value_or(0);
+                escalaTexto = formatarValor(x);
+            }
+        }
+        const QString chave =
+            QString::number(quintptr(&e)) + u'/' + QString::number(escala) + u'/' + v;
+        const auto it = desenhos_.constFind(chave);
+        if (it != desenhos_.constEnd())
+            return *it;
+        Desenho d;
+        d.vazio = v.isEmpty();
+        d.escala = escala;
+        if (d.vazio) {
+        } else if (e.tipo == Elemento::Tipo::Codigo) {
+            db::ResultadoDe<SimboloLido> s =
+                gerarCodigo(e.simbologia, v, e.caixa.width(), e.caixa.height());
+            if (s)
+                d.simbolo = *s;
+            else
+                d.falha = local(def_, e.linha,
+                                u"código com valor \"%1\" recusado: %2"_s.arg(v, s.mensagem()));
+        } else if (escala < 0) {
+            d.falha = local(def_, e.linha, u"escala ilegível \"%1\""_s.arg(escalaTexto));
+        } else {
+            db::ResultadoDe<BarraLida> b = lerBarra(v);
+            if (b)
+                d.barra = *b;
+            else
+                d.falha = local(def_, e.linha,
+                                u"barra com valor inválido \"%1\": %2"_s.arg(v, b.mensagem()));
+        }
+        return *desenhos_.insert(chave, d);
+    }
+
     void pintarBanda(QPainter& p, const Colocada& c)
     {
         for (qsizetype i = 0; i < c.banda->elementos.size(); ++i) {
@@ -753,6 +704,17 @@ private:
                 }
                 break;
             }
+            case Elemento::Tipo::Codigo:
+            case Elemento::Tipo::Barra: {
+                const Desenho& d = desenho(e, c.ctx);
+                if (d.vazio || !d.falha.isEmpty())
+                    break;
+                if (e.tipo == Elemento::Tipo::Codigo)
+                    pintarCodigo(p, px(mm), d.simbolo, e.legivel, fonte(e));
+                else
+                    pintarBarra(p, px(mm), d.barra, d.escala, fonte(e), pxMm_);
+                break;
+            }
             }
         }
     }
@@ -772,12 +734,8 @@ private:
     bool conteudo_ = false;
     int pagina_n_ = 0, total_ = 0;
     QHash<QString, QImage> imagens_;
+    QHash<QString, Desenho> desenhos_;
 };
-
-QString local(const Definicao& d, int linha, const QString& texto)
-{
-    return u"%1, linha %2: %3."_s.arg(d.arquivo).arg(linha).arg(texto);
-}
 
 } // namespace
 
@@ -991,6 +949,7 @@ db::Resultado Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHas
         for (Elemento& e : b.elementos) {
             resolver(e.modelo);
             resolver(e.condicao);
+            resolver(e.escalaCampo);
         }
         if (falha.isEmpty() && !b.repetir.isEmpty() &&
             (!principal || principal->coluna(b.repetir) < 0))
@@ -1031,6 +990,27 @@ QPageLayout Relatorio::layoutPagina() const
     return QPageLayout(def_.papel, def_.orientacao, QMarginsF(), QPageLayout::Millimeter);
 }
 
+namespace {
+
+// The pages of `motor`'s report, every `codigo` and `barra` value checked:
+// a report that cannot draw one stops before any page is painted.
+db::ResultadoDe<QList<PaginaLayout>> paginarVerificado(Motor& motor, const Definicao& def)
+{
+    QList<PaginaLayout> paginas;
+    try {
+        paginas = motor.paginar();
+    } catch (const PaginasDemais&) {
+        return db::Resultado::falha(
+            u"O relatório %1 passou de %2 páginas e foi interrompido."_s.arg(
+                def.arquivo, comMilhar(QString::number(kLimitePaginas))));
+    }
+    if (const QString f = motor.verificar(paginas); !f.isEmpty())
+        return db::Resultado::falha(f);
+    return paginas;
+}
+
+} // namespace
+
 db::ResultadoDe<int> Relatorio::pintar(QPagedPaintDevice* dispositivo)
 {
     paginas_ = 0;
@@ -1045,23 +1025,52 @@ db::ResultadoDe<int> Relatorio::pintar(QPagedPaintDevice* dispositivo)
             u"Não foi possível imprimir o relatório %1."_s.arg(def_.arquivo));
     p.setRenderHint(QPainter::Antialiasing);
     Motor motor(def_, dados_, dispositivo);
-    QList<PaginaLayout> paginas;
-    try {
-        paginas = motor.paginar();
-    } catch (const PaginasDemais&) {
+    const db::ResultadoDe<QList<PaginaLayout>> paginas = paginarVerificado(motor, def_);
+    if (!paginas) {
         p.end();
-        return db::Resultado::falha(
-            u"O relatório %1 passou de %2 páginas e foi interrompido."_s.arg(
-                def_.arquivo, comMilhar(QString::number(kLimitePaginas))));
+        return paginas.estado();
     }
-    for (int i = 0; i < paginas.size(); ++i) {
+    for (int i = 0; i < paginas->size(); ++i) {
         if (i > 0)
             dispositivo->newPage();
-        motor.pintarPagina(p, paginas.at(i), i + 1, int(paginas.size()));
+        motor.pintarPagina(p, paginas->at(i), i + 1, int(paginas->size()));
     }
     p.end();
-    paginas_ = int(paginas.size());
+    paginas_ = int(paginas->size());
     return paginas_;
+}
+
+db::ResultadoDe<QList<QImage>> Relatorio::imagens(int dpi)
+{
+    paginas_ = 0;
+    if (!executado_)
+        return db::Resultado::falha(u"O relatório %1 não foi executado."_s.arg(def_.arquivo));
+    if (dpi < 10 || dpi > 1200)
+        return db::Resultado::falha(u"Resolução inválida: %1 dpi."_s.arg(dpi));
+    const QSizeF mm = layoutPagina().fullRect(QPageLayout::Millimeter).size();
+    QImage papel(qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4),
+                 QImage::Format_RGB32);
+    if (papel.isNull())
+        return db::Resultado::falha(
+            u"Não foi possível imprimir o relatório %1."_s.arg(def_.arquivo));
+    papel.setDotsPerMeterX(qRound(dpi / 0.0254));
+    papel.setDotsPerMeterY(qRound(dpi / 0.0254));
+    papel.fill(Qt::white);
+    Motor motor(def_, dados_, &papel);
+    const db::ResultadoDe<QList<PaginaLayout>> paginas = paginarVerificado(motor, def_);
+    if (!paginas)
+        return paginas.estado();
+    QList<QImage> r;
+    for (int i = 0; i < paginas->size(); ++i) {
+        QImage img = papel.copy();
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        motor.pintarPagina(p, paginas->at(i), i + 1, int(paginas->size()));
+        p.end();
+        r.append(img);
+    }
+    paginas_ = int(r.size());
+    return r;
 }
 
 QStringList Relatorio::arquivosProtegidos() const
@@ -1119,49 +1128,6 @@ db::Resultado Relatorio::exportarPdf(const QString& arquivoPdf)
             u"Não foi possível gravar o PDF %1: %2"_s.arg(arquivoPdf, arquivo->errorString()));
     }
     return {};
-}
-
-QString recusaSaidaPdf(const QString& destino, const QStringList& protegidos)
-{
-    if (destino.trimmed().isEmpty())
-        return u"Informe o arquivo PDF de saída."_s;
-    const QFileInfo fi(destino);
-    if (fi.isDir())
-        return u"%1 é uma pasta; informe o nome do arquivo PDF."_s.arg(destino);
-    const QString real = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
-    for (const QString& p : protegidos) {
-        const QFileInfo pi(p);
-        const QString outro = pi.exists() ? pi.canonicalFilePath() : pi.absoluteFilePath();
-        if (!p.isEmpty() && real == outro) {
-            if (pi.suffix().compare(u"rpt"_s, Qt::CaseInsensitive) == 0)
-                return u"O PDF não pode ser gravado sobre o arquivo do relatório (%1)."_s.arg(
-                    destino);
-            return u"O PDF não pode ser gravado sobre o banco de dados aberto (%1)."_s.arg(destino);
-        }
-    }
-    if (fi.suffix().compare(u"rpt"_s, Qt::CaseInsensitive) == 0)
-        return u"O PDF não pode ser gravado sobre um arquivo de relatório (%1)."_s.arg(destino);
-    if (fi.exists() && fi.isFile() && fi.size() > 0) {
-        QFile f(destino);
-        if (!f.open(QIODevice::ReadOnly))
-            return u"Não foi possível ler %1: %2"_s.arg(destino, f.errorString());
-        if (f.read(5) != QByteArrayLiteral("%PDF-"))
-            return u"O arquivo %1 já existe e não é um PDF; escolha outro nome."_s.arg(destino);
-    }
-    return {};
-}
-
-QString nomeArquivoSugerido(const QString& titulo)
-{
-    QString r;
-    for (const QChar c : titulo) {
-        if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|.").contains(c))
-            r.append(u' ');
-        else
-            r.append(c);
-    }
-    r = r.simplified();
-    return r.isEmpty() ? u"Relatório"_s : r;
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 // all go through Relatorio::pintar.
 
 #include "db/resultado.h"
+#include "report/elementos.h"
 
 #include <QColor>
 #include <QFont>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 
+class QImage;
 class QPagedPaintDevice;
 
 namespace report {
@@ -68,10 +70,10 @@ struct Modelo {
 };
 
 struct Elemento {
-    enum class Tipo { Texto, Figura, Linha, Caixa };
+    enum class Tipo { Texto, Figura, Linha, Caixa, Codigo, Barra };
     Tipo tipo = Tipo::Texto;
     QRectF caixa;  // mm, relative to the band; for Linha: (x1,y1) topLeft, (x2,y2) bottomRight
-    Modelo modelo; // Texto, Figura
+    Modelo modelo; // Texto, Figura, Codigo, Barra
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     bool negrito = false, italico = false, sublinhado = false;
     double tamanho = 0; // points; 0 = report default
@@ -80,8 +82,12 @@ struct Elemento {
     bool reduz = false;     // quebra: shrink the font (down to 60 %) until the text fits the box
     double espessura = 0.2; // mm
     QColor cor = Qt::black;
-    QColor fundo;    // invalid = none
-    Modelo condicao; // `se=`: empty = always
+    QColor fundo;                                // invalid = none
+    Modelo condicao;                             // `se=`: empty = always
+    Simbologia simbologia = Simbologia::Code128; // Codigo
+    bool legivel = false;                        // Codigo: the text under a linear code
+    double escala = 0;  // Barra: mm across the width; 0 = the bar's own length
+    Modelo escalaCampo; // Barra: `escala={field}`; empty = `escala`
     int linha = 0;
 };
 
@@ -231,6 +237,10 @@ public:
     // calling newPage() between pages. Sets the device's page layout first.
     // Answers the number of pages painted.
     [[nodiscard]] db::ResultadoDe<int> pintar(QPagedPaintDevice* dispositivo);
+
+    // Lays the report out and paints every page on an image of `dpi` dots
+    // per inch (white paper), as pintar paints a device.
+    [[nodiscard]] db::ResultadoDe<QList<QImage>> imagens(int dpi);
 
     // Renders to a PDF file, refused as recusaSaidaPdf says (the database
     // the report ran on and its report file are protected). A file is
