@@ -14,6 +14,8 @@ PACKAGES=(
   postgresql postgresql-client
   clang-format clang-tidy
   fonts-dejavu-core qt6-translations-l10n
+  # spreadsheets: writing .xlsx, reading .xlsx (zip), checking exports in tests
+  libxlsxwriter-dev libzip-dev python3-openpyxl xlsx2csv
 )
 
 missing=()
