@@ -215,7 +215,9 @@ void mdiPrincipal::criarMenus()
 
     mnuRelatorios_ = barra->findChild<QMenu*>(QStringLiteral("mnuRelatorios"));
     preencherMenuRelatorios(mnuRelatorios_);
-    catalogue::adicionarImportarPrecos(barra->findChild<QMenu*>(QStringLiteral("mnuCadPrecos")), this, [](const QString& a, const QVariantHash& p) { AbrirRelatorio(a, p); });
+    catalogue::adicionarImportarPrecos(
+        barra->findChild<QMenu*>(QStringLiteral("mnuCadPrecos")), this,
+        [](const QString& a, const QVariantHash& p) { AbrirRelatorio(a, p); });
 
     mnuJanela_ = barra->findChild<QMenu*>(QStringLiteral("mnuJanela"));
     connect(mnuJanela_, &QMenu::aboutToShow, this, &mdiPrincipal::montarMenuJanela);

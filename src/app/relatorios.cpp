@@ -400,10 +400,9 @@ void frmRelatorios::exportarPlanilha(bool xlsx)
     ui::dialogos().cursorEspera();
     const db::ResultadoDe<report::Planilha> tabela =
         report::montarPlanilha(*relatorio_, parametros_);
-    const db::Resultado r =
-        tabela ? report::exportarPlanilha(*tabela, destino, formato,
-                                          relatorio_->arquivosProtegidos())
-               : tabela.estado();
+    const db::Resultado r = tabela ? report::exportarPlanilha(*tabela, destino, formato,
+                                                              relatorio_->arquivosProtegidos())
+                                   : tabela.estado();
     ui::dialogos().cursorNormal();
     if (!r)
         ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, titulo);

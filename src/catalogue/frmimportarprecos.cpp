@@ -98,8 +98,7 @@ frmImportarPrecos::frmImportarPrecos(AbridorRelatorio abrirRelatorio, QWidget* p
     grdPrevia_ = new QTableWidget(0, 7, this);
     grdPrevia_->setObjectName(u"grdPrevia"_s);
     grdPrevia_->setHorizontalHeaderLabels({u"Linha"_s, u"Código"_s, u"Descrição"_s, u"Campo"_s,
-                                           u"Preço anterior"_s, u"Preço novo"_s,
-                                           u"Variação %"_s});
+                                           u"Preço anterior"_s, u"Preço novo"_s, u"Variação %"_s});
     grdPrevia_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grdPrevia_->verticalHeader()->hide();
     grdPrevia_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -169,16 +168,15 @@ bool frmImportarPrecos::carregarArquivo(const QString& arquivo)
     spnPreco_->setValue(c.preco + 1);
     spnCusto_->setValue(c.custo + 1);
     grdPrevia_->setRowCount(0);
-    lblResumo_->setText(u"%1 linha(s) lida(s). Confira as colunas e clique em Visualizar."_s.arg(
-        linhas_.size()));
+    lblResumo_->setText(
+        u"%1 linha(s) lida(s). Confira as colunas e clique em Visualizar."_s.arg(linhas_.size()));
     return true;
 }
 
 void frmImportarPrecos::procurar()
 {
-    const QString arquivo =
-        ui::dialogos().abrirArquivo(kTitulo, QDir::homePath(),
-                                    u"Tabelas de preços (*.csv *.xlsx *.txt);;Todos (*)"_s);
+    const QString arquivo = ui::dialogos().abrirArquivo(
+        kTitulo, QDir::homePath(), u"Tabelas de preços (*.csv *.xlsx *.txt);;Todos (*)"_s);
     if (!arquivo.isEmpty())
         carregarArquivo(arquivo);
 }
@@ -264,9 +262,9 @@ void frmImportarPrecos::aplicar()
                                 kTitulo);
         return;
     }
-    ui::dialogos().mensagem(u"Importação %1 gravada: %2 preço(s) alterado(s)."_s.arg(*n).arg(
-                                previa_.mudancas.size()),
-                            ui::Icone::Informacao, kTitulo);
+    ui::dialogos().mensagem(
+        u"Importação %1 gravada: %2 preço(s) alterado(s)."_s.arg(*n).arg(previa_.mudancas.size()),
+        ui::Icone::Informacao, kTitulo);
     // The list is read again over the new prices: nothing is left to change.
     visualizar();
 }

@@ -22,7 +22,8 @@ class QTableWidget;
 namespace catalogue {
 
 // Opens a report file with parameters (the main window's report launcher).
-using AbridorRelatorio = std::function<void(const QString& arquivo, const QVariantHash& parametros)>;
+using AbridorRelatorio =
+    std::function<void(const QString& arquivo, const QVariantHash& parametros)>;
 
 class frmImportarPrecos : public QWidget {
     Q_OBJECT

@@ -11,9 +11,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <zip.h>
-
 #include <cmath>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -267,7 +266,8 @@ ResultadoDe<QList<QVariantList>> lerXlsx(const QString& arquivo)
             if (tipo == u"s") {
                 bool ok = false;
                 const int i = v.toInt(&ok);
-                valor = ok && i >= 0 && i < compartilhados.size() ? compartilhados.at(i) : QString();
+                valor =
+                    ok && i >= 0 && i < compartilhados.size() ? compartilhados.at(i) : QString();
             } else if (tipo == u"inlineStr") {
                 valor = inline_;
             } else if (tipo == u"str" || tipo == u"e" || tipo == u"b") {
@@ -337,9 +337,9 @@ ResultadoDe<QHash<QString, Alvo>> lerAlvos(const QSqlDatabase& banco, const Opco
                                  : o.codigoAcessorio == CodigoAcessorio::Udineze ? u"udineze"
                                  : o.codigoAcessorio == CodigoAcessorio::Fermax  ? u"fermax"
                                                                                  : u"alcan";
-        sql = u"SELECT "_s + id(coluna) + u", "_s + id(u"descrição") + u", "_s +
-              id(u"precocusto") + u", 0, "_s + id(u"código acessorio") + u" FROM "_s +
-              id(u"acessorios") + u" ORDER BY "_s + id(u"código acessorio");
+        sql = u"SELECT "_s + id(coluna) + u", "_s + id(u"descrição") + u", "_s + id(u"precocusto") +
+              u", 0, "_s + id(u"código acessorio") + u" FROM "_s + id(u"acessorios") +
+              u" ORDER BY "_s + id(u"código acessorio");
         break;
     }
     case TabelaPrecos::Vidros:
@@ -477,9 +477,8 @@ ColunasPrecos adivinharColunas(const QList<QVariantList>& linhas, TabelaPrecos t
         const QString n = semAcento(cab.at(i).toString());
         if (n.isEmpty())
             continue;
-        const bool codigo = n.startsWith(u"cod"_s) || n.startsWith(u"ref"_s) ||
-                            n == u"perfil" || n == u"item" || n == u"vidro" ||
-                            n.contains(u"codigo"_s);
+        const bool codigo = n.startsWith(u"cod"_s) || n.startsWith(u"ref"_s) || n == u"perfil" ||
+                            n == u"item" || n == u"vidro" || n.contains(u"codigo"_s);
         const bool custo = n.contains(u"custo"_s);
         const bool preco = n.contains(u"preco"_s) || n.contains(u"valor"_s) ||
                            n.contains(u"r$"_s) || n.contains(u"price"_s) || custo;
@@ -614,8 +613,8 @@ ResultadoDe<qint64> aplicarImportacao(const QSqlDatabase& banco, const PreviaPre
         chave = u"vidro"_s;
         break;
     }
-    const ResultadoDe<QVariant> maior = escalar(
-        banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(kTabelaImportacoes));
+    const ResultadoDe<QVariant> maior =
+        escalar(banco, u"SELECT MAX("_s + id(u"numero") + u") FROM "_s + id(kTabelaImportacoes));
     if (!maior)
         return maior.estado();
     const qint64 numero = maior->toLongLong() + 1;
@@ -623,19 +622,19 @@ ResultadoDe<qint64> aplicarImportacao(const QSqlDatabase& banco, const PreviaPre
     const QString nomeArquivo = QFileInfo(arquivo).fileName().left(255);
     const QString sqlRegistro =
         u"INSERT INTO "_s + id(kTabelaImportacoes) + u" ("_s + id(u"numero") + u", "_s +
-        id(u"data") + u", "_s + id(u"arquivo") + u", "_s + id(u"tabela") + u", "_s +
-        id(u"codigo") + u", "_s + id(u"descricao") + u", "_s + id(u"campo") + u", "_s +
-        id(u"preco anterior") + u", "_s + id(u"preco novo") + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+        id(u"data") + u", "_s + id(u"arquivo") + u", "_s + id(u"tabela") + u", "_s + id(u"codigo") +
+        u", "_s + id(u"descricao") + u", "_s + id(u"campo") + u", "_s + id(u"preco anterior") +
+        u", "_s + id(u"preco novo") + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     for (const MudancaPreco& m : previa.mudancas) {
-        const QString sql = u"UPDATE "_s + id(tabela) + u" SET "_s + id(m.campo) + u" = ? WHERE "_s +
-                            id(chave) + u" = ?"_s;
+        const QString sql = u"UPDATE "_s + id(tabela) + u" SET "_s + id(m.campo) +
+                            u" = ? WHERE "_s + id(chave) + u" = ?"_s;
         for (const QVariant& k : m.chaves)
             if (Resultado r = executar(banco, sql, {m.novo, k}); !r)
                 return r;
-        if (Resultado r = executar(banco, sqlRegistro,
-                                   {numero, agora, nomeArquivo, nomeTabelaPrecos(previa.tabela),
-                                    m.codigo.left(100), m.descricao.left(100), m.campo,
-                                    m.anterior, m.novo});
+        if (Resultado r =
+                executar(banco, sqlRegistro,
+                         {numero, agora, nomeArquivo, nomeTabelaPrecos(previa.tabela),
+                          m.codigo.left(100), m.descricao.left(100), m.campo, m.anterior, m.novo});
             !r)
             return r;
     }

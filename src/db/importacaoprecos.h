@@ -98,9 +98,8 @@ struct OpcoesImportacao {
 // "importacoes precos": number, date, file name, each change) in one
 // transaction: on any failure nothing is written. Answers the import's
 // number.
-[[nodiscard]] ResultadoDe<qint64> aplicarImportacao(const QSqlDatabase& banco,
-                                                    const PreviaPrecos& previa,
-                                                    const QString& arquivo);
+[[nodiscard]] ResultadoDe<qint64>
+aplicarImportacao(const QSqlDatabase& banco, const PreviaPrecos& previa, const QString& arquivo);
 
 // Name of the record table.
 inline constexpr char16_t kTabelaImportacoes[] = u"importacoes precos";

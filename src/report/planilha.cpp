@@ -10,13 +10,12 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <xlsxwriter.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
@@ -386,8 +385,9 @@ db::Resultado gravarXlsx(const Planilha& p, const QString& arquivo)
                 }
             } else if (col.tipo == ColunaPlanilha::Tipo::Data) {
                 if (const auto d = dataDe(v)) {
-                    lxw_datetime dt{d->date().year(),  d->date().month(),  d->date().day(),
-                                    d->time().hour(),  d->time().minute(), double(d->time().second())};
+                    lxw_datetime dt{d->date().year(),   d->date().month(),
+                                    d->date().day(),    d->time().hour(),
+                                    d->time().minute(), double(d->time().second())};
                     const bool hora = d->time() != QTime(0, 0);
                     worksheet_write_datetime(ws, linha, x, &dt, hora ? fDataHora : fData);
                     larguras[c] = qMax(larguras[c], hora ? 17.0 : 11.0);
@@ -507,7 +507,7 @@ QByteArray csvDaPlanilha(const Planilha& p)
             } else if (col.tipo == ColunaPlanilha::Tipo::Data) {
                 if (const auto d = dataDe(v)) {
                     campos << (d->time() == QTime(0, 0) ? d->toString(u"dd/MM/yyyy"_s)
-                                                         : d->toString(u"dd/MM/yyyy HH:mm"_s));
+                                                        : d->toString(u"dd/MM/yyyy HH:mm"_s));
                     continue;
                 }
             }
@@ -547,12 +547,11 @@ QString recusaSaidaPlanilha(const QString& destino, FormatoPlanilha formato,
         if (!f.open(QIODevice::ReadOnly))
             return u"Não foi possível ler %1: %2"_s.arg(destino, f.errorString());
         const QByteArray inicio = f.read(4096);
-        const bool aceito =
-            xlsx ? (inicio.startsWith("PK\x03\x04") &&
-                    fi.suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) == 0)
-                 : (!inicio.contains('\0') &&
-                    (fi.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ||
-                     fi.suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0));
+        const bool aceito = xlsx ? (inicio.startsWith("PK\x03\x04") &&
+                                    fi.suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) == 0)
+                                 : (!inicio.contains('\0') &&
+                                    (fi.suffix().compare(u"csv"_s, Qt::CaseInsensitive) == 0 ||
+                                     fi.suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0));
         if (!aceito)
             return u"O arquivo %1 já existe e não é %2; escolha outro nome."_s.arg(
                 destino, xlsx ? u"uma planilha do Excel"_s : u"um arquivo CSV"_s);
@@ -576,8 +575,8 @@ db::Resultado exportarPlanilha(const Planilha& planilha, const QString& destino,
     } else {
         // The writer wants a file name: a temporary file beside the target
         // (or in the temporary folder for a device) receives it.
-        const QString pasta = ehDispositivo(destino) ? QDir::tempPath()
-                                                     : QFileInfo(destino).absolutePath();
+        const QString pasta =
+            ehDispositivo(destino) ? QDir::tempPath() : QFileInfo(destino).absolutePath();
         QTemporaryFile temp(QDir(pasta).filePath(u".korvald-XXXXXX.xlsx"_s));
         if (!temp.open())
             return falhaGravar(temp.errorString());

@@ -47,12 +47,12 @@ void criarAcessorios(const QSqlDatabase& banco)
     db::Transacao tr(banco);
     QVERIFY(tr.ativa());
     for (int i = 0; i < kConhecidos; ++i)
-        VERIFICAR_OK(db::executar(
-            banco,
-            u"INSERT INTO acessorios (\"código acessorio\", alcan, alcoa, \"descrição\", precocusto) "
-            u"VALUES (?, ?, ?, ?, ?)"_s,
-            {i + 1, u"A%1"_s.arg(i, 4, 10, QChar(u'0')), u"F%1"_s.arg(i), u"Acessório %1"_s.arg(i),
-             precoAntigo(i)}));
+        VERIFICAR_OK(db::executar(banco,
+                                  u"INSERT INTO acessorios (\"código acessorio\", alcan, alcoa, "
+                                  u"\"descrição\", precocusto) "
+                                  u"VALUES (?, ?, ?, ?, ?)"_s,
+                                  {i + 1, u"A%1"_s.arg(i, 4, 10, QChar(u'0')), u"F%1"_s.arg(i),
+                                   u"Acessório %1"_s.arg(i), precoAntigo(i)}));
     VERIFICAR_OK(tr.confirmar());
 }
 
@@ -62,7 +62,8 @@ QByteArray listaCsv()
 {
     QString s = u"Código;Descrição;Preço R$\r\n"_s;
     for (int i = 0; i < kConhecidos; ++i) {
-        QString preco = i % 7 == 0 ? QString::number(precoNovo(i), 'f', 2) : brasileiro(precoNovo(i));
+        QString preco =
+            i % 7 == 0 ? QString::number(precoNovo(i), 'f', 2) : brasileiro(precoNovo(i));
         if (i >= kConhecidos - kIlegiveis)
             preco = i % 2 ? u"consultar"_s : u"12,3,4"_s;
         s += u"a%1;\"Item; %1\";%2\r\n"_s.arg(i, 4, 10, QChar(u'0')).arg(preco);
@@ -95,17 +96,18 @@ bool paraXlsx(const QString& csv, const QString& xlsx)
 {
     QProcess p;
     p.start(u"/usr/bin/python3"_s,
-            {u"-c"_s, u"import csv, sys, openpyxl\n"
-                      u"wb = openpyxl.Workbook(); ws = wb.active\n"
-                      u"for linha in csv.reader(open(sys.argv[1], encoding='utf-8-sig'), "
-                      u"delimiter=';'):\n"
-                      u"    cels = []\n"
-                      u"    for c in linha:\n"
-                      u"        try: cels.append(float(c.replace('.', '').replace(',', '.')) "
-                      u"if ',' in c else float(c) if c[:1].isdigit() else c)\n"
-                      u"        except ValueError: cels.append(c)\n"
-                      u"    ws.append(cels)\n"
-                      u"wb.save(sys.argv[2])\n"_s,
+            {u"-c"_s,
+             u"import csv, sys, openpyxl\n"
+             u"wb = openpyxl.Workbook(); ws = wb.active\n"
+             u"for linha in csv.reader(open(sys.argv[1], encoding='utf-8-sig'), "
+             u"delimiter=';'):\n"
+             u"    cels = []\n"
+             u"    for c in linha:\n"
+             u"        try: cels.append(float(c.replace('.', '').replace(',', '.')) "
+             u"if ',' in c else float(c) if c[:1].isdigit() else c)\n"
+             u"        except ValueError: cels.append(c)\n"
+             u"    ws.append(cels)\n"
+             u"wb.save(sys.argv[2])\n"_s,
              csv, xlsx});
     p.waitForFinished(60000);
     if (p.exitCode() != 0)
@@ -201,11 +203,11 @@ private Q_SLOTS:
         QCOMPARE(depois.size(), kConhecidos);
         for (int i = 0; i < kConhecidos; ++i) {
             const QString codigo = u"A%1"_s.arg(i, 4, 10, QChar(u'0'));
-            const double esperado =
-                i >= kConhecidos - kIlegiveis ? precoAntigo(i) : precoNovo(i);
-            QVERIFY2(std::fabs(depois.value(codigo) - esperado) < 1e-6,
-                     qPrintable(u"%1: %2, esperado %3"_s.arg(codigo).arg(depois.value(codigo))
-                                    .arg(esperado)));
+            const double esperado = i >= kConhecidos - kIlegiveis ? precoAntigo(i) : precoNovo(i);
+            QVERIFY2(
+                std::fabs(depois.value(codigo) - esperado) < 1e-6,
+                qPrintable(
+                    u"%1: %2, esperado %3"_s.arg(codigo).arg(depois.value(codigo)).arg(esperado)));
             QCOMPARE(antes.value(codigo), precoAntigo(i));
         }
         QCOMPARE(registros(t.banco()), qint64(previa->mudancas.size()));
@@ -251,16 +253,17 @@ private Q_SLOTS:
              {std::tuple{1, u"KP-1"_s, 6.0}, std::tuple{2, u"KP-1"_s, 3.0},
               std::tuple{3, u"KP-2"_s, 6.0}})
             VERIFICAR_OK(db::executar(
-                b, u"INSERT INTO perfil (\"codigo perfil\", perfil, medida, peso) VALUES (?, ?, ?, 10)"_s,
+                b,
+                u"INSERT INTO perfil (\"codigo perfil\", perfil, medida, peso) VALUES (?, ?, ?, 10)"_s,
                 {chave, perfil, medida}));
         VERIFICAR_OK(db::executar(
-            b, u"INSERT INTO \"precos vidros\" (vidro, \"Preco\", \"Preco de custo\") VALUES (?, 100, 60)"_s,
+            b,
+            u"INSERT INTO \"precos vidros\" (vidro, \"Preco\", \"Preco de custo\") VALUES (?, 100, 60)"_s,
             {u"INCOLOR 8MM"_s}));
 
         db::OpcoesImportacao o;
-        const QList<QVariantList> perfis{{u"Referência"_s, u"Preço/m"_s},
-                                         {u"kp-1"_s, u"12,50"_s},
-                                         {u"KP-2"_s, u"10"_s}};
+        const QList<QVariantList> perfis{
+            {u"Referência"_s, u"Preço/m"_s}, {u"kp-1"_s, u"12,50"_s}, {u"KP-2"_s, u"10"_s}};
         o.colunas = db::adivinharColunas(perfis, o.tabela);
         auto previa = db::preverImportacao(b, perfis, o);
         VERIFICAR_OK(previa);

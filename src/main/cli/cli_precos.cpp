@@ -153,8 +153,9 @@ int cliPrecos(const QStringList& args)
             out << "linha " << l.linhaArquivo << ": preço ilegível: " << l.codigo << " \""
                 << l.valor << "\"\n";
         out << previa->mudancas.size() << " preço(s) mudam, " << previa->iguais
-            << " sem alteração, " << previa->desconhecidas.size() << " código(s) não encontrado(s), "
-            << previa->ilegiveis.size() << " preço(s) ilegível(is)\n";
+            << " sem alteração, " << previa->desconhecidas.size()
+            << " código(s) não encontrado(s), " << previa->ilegiveis.size()
+            << " preço(s) ilegível(is)\n";
         if (aplicar) {
             const db::ResultadoDe<qint64> n =
                 db::aplicarImportacao(db::ConexaoBanco::banco(), *previa, arquivo);
