@@ -30,7 +30,9 @@ struct Pista {
     bool moeda = false; // printed after "R$"
 };
 
-bool soCampo(const Modelo& m, int* campo)
+// The one field of a template ("{preco}", "R$ {preco:#,##0.00}"); false
+// when it holds none or several.
+bool umCampo(const Modelo& m, int* campo)
 {
     int achado = -1;
     for (const Modelo::Parte& p : m.partes) {
@@ -38,8 +40,6 @@ bool soCampo(const Modelo& m, int* campo)
             if (achado >= 0)
                 return false;
             achado = p.campo;
-        } else if (!p.texto.trimmed().isEmpty()) {
-            return false;
         }
     }
     *campo = achado;
@@ -116,7 +116,7 @@ QHash<QString, Pista> lerPistas(const Definicao& def)
     cabecalhos << &def.cabecalhoPagina << &def.cabecalhoRelatorio;
     for (const Elemento& e : def.detalhe.elementos) {
         int campo = -1;
-        if (e.tipo != Elemento::Tipo::Texto || !soCampo(e.modelo, &campo))
+        if (e.tipo != Elemento::Tipo::Texto || !umCampo(e.modelo, &campo))
             continue;
         const Campo& c = e.modelo.campos.at(campo);
         if (!colunaPrincipal(c, def.dados))
