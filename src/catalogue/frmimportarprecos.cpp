@@ -132,6 +132,11 @@ frmImportarPrecos::frmImportarPrecos(AbridorRelatorio abrirRelatorio, QWidget* p
         spnCusto_->setEnabled(cboTabela_->currentData().toInt() == int(db::TabelaPrecos::Vidros));
     };
     connect(cboTabela_, &QComboBox::currentIndexChanged, this, invalidar);
+    // Another table may read other columns of the same list (glass: the cost).
+    connect(cboTabela_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!arquivo_.isEmpty())
+            adivinhar();
+    });
     connect(cboCodigoAcessorio_, &QComboBox::currentIndexChanged, this, invalidar);
     for (QSpinBox* s : {spnCodigo_, spnPreco_, spnCusto_})
         connect(s, &QSpinBox::valueChanged, this, invalidar);
@@ -161,6 +166,14 @@ bool frmImportarPrecos::carregarArquivo(const QString& arquivo)
     arquivo_ = arquivo;
     linhas_ = *lidas;
     txtArquivo_->setText(QDir::toNativeSeparators(arquivo));
+    adivinhar();
+    lblResumo_->setText(
+        u"%1 linha(s) lida(s). Confira as colunas e clique em Visualizar."_s.arg(linhas_.size()));
+    return true;
+}
+
+void frmImportarPrecos::adivinhar()
+{
     const db::ColunasPrecos c =
         db::adivinharColunas(linhas_, db::TabelaPrecos(cboTabela_->currentData().toInt()));
     cabecalho_ = c.cabecalho;
@@ -168,9 +181,6 @@ bool frmImportarPrecos::carregarArquivo(const QString& arquivo)
     spnPreco_->setValue(c.preco + 1);
     spnCusto_->setValue(c.custo + 1);
     grdPrevia_->setRowCount(0);
-    lblResumo_->setText(
-        u"%1 linha(s) lida(s). Confira as colunas e clique em Visualizar."_s.arg(linhas_.size()));
-    return true;
 }
 
 void frmImportarPrecos::procurar()
@@ -213,8 +223,8 @@ void frmImportarPrecos::mostrarPrevia()
         grdPrevia_->setItem(r, 1, celula(m.codigo));
         grdPrevia_->setItem(r, 2, celula(m.descricao));
         grdPrevia_->setItem(r, 3, celula(m.campo));
-        grdPrevia_->setItem(r, 4, celula(ui::numeroBr(m.anterior, 2), true));
-        grdPrevia_->setItem(r, 5, celula(ui::numeroBr(m.novo, 2), true));
+        grdPrevia_->setItem(r, 4, celula(ui::moedaBr(m.anterior), true));
+        grdPrevia_->setItem(r, 5, celula(ui::moedaBr(m.novo), true));
         grdPrevia_->setItem(r, 6, celula(v ? ui::numeroBr(*v, 1) : QString(), true));
         ++r;
     }

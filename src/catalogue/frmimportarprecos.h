@@ -44,6 +44,7 @@ public slots:
 private:
     db::OpcoesImportacao opcoes() const;
     void mostrarPrevia();
+    void adivinhar(); // the columns the list's header names
 
     AbridorRelatorio abrirRelatorio_;
     QLineEdit* txtArquivo_ = nullptr;

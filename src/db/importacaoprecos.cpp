@@ -1,12 +1,12 @@
 #include "db/importacaoprecos.h"
 
 #include "db/conexao.h"
+#include "platform/ui/numeros.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -408,33 +408,12 @@ std::optional<double> lerNumeroBr(const QVariant& celula)
     if (celula.typeId() == QMetaType::Double || celula.typeId() == QMetaType::Int ||
         celula.typeId() == QMetaType::LongLong)
         return positivo(celula.toDouble());
-    QString s = celula.toString();
-    s.remove(u"R$"_s);
-    s.remove(u' ');
-    s.remove(QChar(0x00A0));
-    if (s.isEmpty())
+    // The program's one reader of typed numbers: "1.234,56", "R$ 12,50",
+    // "12.50"; a price below zero is no price.
+    const std::optional<double> x = ui::lerNumeroDigitado(celula.toString());
+    if (!x)
         return std::nullopt;
-    static const QRegularExpression digitos(u"^\\d+$"_s);
-    static const QRegularExpression br(u"^(\\d{1,3}(\\.\\d{3})+|\\d+),(\\d+)$"_s);
-    static const QRegularExpression milharBr(u"^\\d{1,3}(\\.\\d{3})+$"_s);
-    static const QRegularExpression ponto(u"^(\\d{1,3}(,\\d{3})+|\\d+)\\.(\\d+)$"_s);
-    bool ok = false;
-    double x = 0;
-    if (digitos.match(s).hasMatch()) {
-        x = s.toDouble(&ok);
-    } else if (const auto m = br.match(s); m.hasMatch()) {
-        // "1.234,56", "12,5"
-        x = QString(m.captured(1).remove(u'.') + u'.' + m.captured(3)).toDouble(&ok);
-    } else if (milharBr.match(s).hasMatch() && !s.startsWith(u"0."_s)) {
-        // "1.234" and "1.234.567": thousands marks, the Brazilian way.
-        x = QString(s).remove(u'.').toDouble(&ok);
-    } else if (const auto m = ponto.match(s); m.hasMatch()) {
-        // "12.50", "0.125", "1,234.56": a decimal point, as only it can be read.
-        x = QString(m.captured(1).remove(u',') + u'.' + m.captured(3)).toDouble(&ok);
-    }
-    if (!ok)
-        return std::nullopt;
-    return positivo(x);
+    return positivo(*x);
 }
 
 ResultadoDe<QList<QVariantList>> lerListaPrecos(const QString& arquivo)

@@ -30,8 +30,9 @@ std::optional<TabelaPrecos> tabelaPrecosDeNome(const QString& nome);
 QString nomeTabelaPrecos(TabelaPrecos t);
 
 // A number written the Brazilian way ("1.234,56", "R$ 12,50", "12,5") or
-// with a decimal point where that cannot be read otherwise ("12.50",
-// "1,234.56"). A number cell of a spreadsheet (a double) is taken as it is.
+// with a decimal point where that cannot be read otherwise ("12.50"), as
+// ui::lerNumeroDigitado reads a typed box. A number cell of a spreadsheet (a
+// double) is taken as it is.
 // nullopt for anything else, for an empty cell and for a negative value: an
 // unreadable price is never read as 0.
 std::optional<double> lerNumeroBr(const QVariant& celula);

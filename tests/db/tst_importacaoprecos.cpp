@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::newRow("milhar sem decimais") << QVariant(u"1.234"_s) << 1234.0;
         QTest::newRow("ponto decimal") << QVariant(u"12.50"_s) << 12.5;
         QTest::newRow("ponto com zero") << QVariant(u"0.125"_s) << 0.125;
-        QTest::newRow("milhar inglês") << QVariant(u"1,234.56"_s) << 1234.56;
+        QTest::newRow("milhar inglês") << QVariant(u"1,234.56"_s) << -1.0;
         QTest::newRow("inteiro") << QVariant(u"42"_s) << 42.0;
         QTest::newRow("célula numérica") << QVariant(3.75) << 3.75;
         QTest::newRow("vazio") << QVariant(u""_s) << -1.0;
