@@ -15,6 +15,8 @@ PACKAGES=(
   clang-format clang-tidy
   fonts-dejavu-core qt6-translations-l10n
   libzint-dev zbar-tools dmtx-utils
+  # spreadsheets: writing .xlsx, reading .xlsx (zip), checking exports in tests
+  libxlsxwriter-dev libzip-dev python3-openpyxl xlsx2csv
 )
 
 missing=()

@@ -7,7 +7,9 @@
 #include "app/mdiprincipal.h"
 #include "app/menurelatorios.h"
 #include "app/modkorvald.h"
+#include "app/relatorios.h"
 #include "app/rotas.h"
+#include "catalogue/frmimportarprecos.h"
 #include "db/conexao.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/localbanco.h"
@@ -213,6 +215,9 @@ void mdiPrincipal::criarMenus()
 
     mnuRelatorios_ = barra->findChild<QMenu*>(QStringLiteral("mnuRelatorios"));
     preencherMenuRelatorios(mnuRelatorios_);
+    catalogue::adicionarImportarPrecos(
+        barra->findChild<QMenu*>(QStringLiteral("mnuCadPrecos")), this,
+        [](const QString& a, const QVariantHash& p) { AbrirRelatorio(a, p); });
 
     mnuJanela_ = barra->findChild<QMenu*>(QStringLiteral("mnuJanela"));
     connect(mnuJanela_, &QMenu::aboutToShow, this, &mdiPrincipal::montarMenuJanela);

@@ -9,6 +9,7 @@
 #include "platform/files/localbanco.h"
 #include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
+#include "report/planilha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,8 @@ frmRelatorios::frmRelatorios(QWidget* pai) : QWidget(pai), impressora_(QPrinter:
     };
     acao(u"cmdImprimir"_s, u"Imprimir"_s, &frmRelatorios::imprimir, QKeySequence::Print);
     acao(u"cmdExportarPdf"_s, u"Exportar para PDF"_s, &frmRelatorios::exportarPdf);
+    acao(u"cmdExportarExcel"_s, u"Exportar para Excel"_s, &frmRelatorios::exportarExcel);
+    acao(u"cmdExportarCsv"_s, u"Exportar CSV"_s, &frmRelatorios::exportarCsv);
     barra->addSeparator();
     acao(u"cmdPrimeiraPagina"_s, u"|<"_s, &frmRelatorios::primeiraPagina)
         ->setToolTip(u"Primeira página"_s);
@@ -127,6 +130,7 @@ void frmRelatorios::limpar()
     relatorio_.reset();
     arquivo_.clear();
     nomePdf_.clear();
+    parametros_.clear();
     preview_->updatePreview();
     atualizarEstado();
 }
@@ -174,6 +178,7 @@ bool frmRelatorios::ShowRelatorio(const QString& arquivo, const QVariantHash& pa
     }
     relatorio_ = std::move(r);
     arquivo_ = arquivo;
+    parametros_ = fontes;
     nomePdf_ = nomePdf.isEmpty() ? QString() : report::nomeArquivoSugerido(nomePdf);
     setWindowTitle(u"Relatório"_s);
     impressora_.setFullPage(true);
@@ -356,6 +361,51 @@ void frmRelatorios::exportarPdf()
     ui::dialogos().cursorNormal();
     if (!r)
         ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, u"Exportar para PDF"_s);
+}
+
+void frmRelatorios::exportarExcel()
+{
+    exportarPlanilha(true);
+}
+
+void frmRelatorios::exportarCsv()
+{
+    exportarPlanilha(false);
+}
+
+void frmRelatorios::exportarPlanilha(bool xlsx)
+{
+    if (!relatorio_)
+        return;
+    const QString titulo = xlsx ? u"Exportar para Excel"_s : u"Exportar CSV"_s;
+    const QString extensao = xlsx ? u".xlsx"_s : u".csv"_s;
+    QString base = nomeSugerido();
+    base.chop(4); // ".pdf"
+    const QString sugestao = QDir(QDir::homePath()).filePath(base + extensao);
+    QString destino = ui::dialogos().salvarArquivo(
+        titulo, sugestao, xlsx ? u"Planilha do Excel (*.xlsx)"_s : u"CSV (*.csv)"_s);
+    if (destino.isEmpty())
+        return;
+    if (!destino.endsWith(extensao, Qt::CaseInsensitive))
+        destino += extensao;
+    const report::FormatoPlanilha formato =
+        xlsx ? report::FormatoPlanilha::Xlsx : report::FormatoPlanilha::Csv;
+    // The database, the report files and other documents are never overwritten.
+    const QString recusa =
+        report::recusaSaidaPlanilha(destino, formato, relatorio_->arquivosProtegidos());
+    if (!recusa.isEmpty()) {
+        ui::dialogos().mensagem(recusa, ui::Icone::Aviso, titulo);
+        return;
+    }
+    ui::dialogos().cursorEspera();
+    const db::ResultadoDe<report::Planilha> tabela =
+        report::montarPlanilha(*relatorio_, parametros_);
+    const db::Resultado r = tabela ? report::exportarPlanilha(*tabela, destino, formato,
+                                                              relatorio_->arquivosProtegidos())
+                                   : tabela.estado();
+    ui::dialogos().cursorNormal();
+    if (!r)
+        ui::dialogos().mensagem(r.mensagem(), ui::Icone::Erro, titulo);
 }
 
 QString pastaRelatorios()

@@ -61,6 +61,10 @@ public slots:
     void imprimir();
     // Asks for a file name through the dialog service and writes the PDF.
     void exportarPdf();
+    // Asks for a file name through the dialog service and writes the
+    // report's table as an Excel spreadsheet (.xlsx) or as CSV.
+    void exportarExcel();
+    void exportarCsv();
     // Stops the data sources of the report running.
     void cancelarExecucao();
 
@@ -72,10 +76,12 @@ private:
     void pintar(QPrinter* impressora);
     void limpar();
     void atualizarEstado();
+    void exportarPlanilha(bool xlsx);
 
     std::unique_ptr<report::Relatorio> relatorio_;
     QString arquivo_;
     QString nomePdf_;
+    QVariantHash parametros_; // given to the data sources of the report shown
     QPrinter impressora_;
     QPrintPreviewWidget* preview_ = nullptr;
     QLabel* lblPagina_ = nullptr;

@@ -338,6 +338,18 @@ QList<Tabela> montar()
             t << *x;
         }
     }
+    // Version 3: the record of the supplier price lists brought in, one row
+    // per price changed.
+    {
+        Tabela imp = tab(u"importacoes precos",
+                         {longo(u"numero"), data(u"data"), txt(u"arquivo"), txt(u"tabela", 20),
+                          txt(u"codigo", 100), txt(u"descricao", 100), txt(u"campo", 30),
+                          moeda(u"preco anterior"), moeda(u"preco novo")},
+                         {indice(u"Importacao", {u"numero"})});
+        for (Coluna& c : imp.colunas)
+            c.versao = 3;
+        t << imp;
+    }
     return t;
 }
 
@@ -367,7 +379,7 @@ const Tabela* tabela(QStringView nome)
 
 int versaoEsquema()
 {
-    return 2;
+    return 3;
 }
 
 } // namespace db

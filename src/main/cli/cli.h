@@ -12,6 +12,7 @@ int cliDb(const QStringList& args);     // db create|check ADDRESS, db copy FROM
 int cliCalc(const QStringList& args);   // calc --db FILE --venda N
 int cliReport(const QStringList& args); // report --db FILE NAME.rpt --pdf OUT.pdf
 int cliCorte(const QStringList& args);  // corte --barra M ... FILE.csv [--json]
+int cliPrecos(const QStringList& args); // precos importar --db FILE --tabela T LIST [--aplicar]
 
 // Opens `endereco` as the shared connection. When a server refuses for want
 // of a password and standard input is a terminal, the password is asked

@@ -1,9 +1,12 @@
-// korvald-cli report --db FILE NAME.rpt|PATH --pdf OUT.pdf [--param NAME=VALUE]...
-// Renders a report file to PDF without a display: a plain name is looked up
-// in the database's folder, a path (with a folder) is taken as it is.
+// korvald-cli report --db FILE NAME.rpt|PATH [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv]
+//                   [--param NAME=VALUE]...
+// Renders a report file to PDF and/or its table to a spreadsheet without a
+// display: a plain name is looked up in the database's folder, a path (with
+// a folder) is taken as it is.
 #include "db/conexao.h"
 #include "main/cli/cli.h"
 #include "platform/files/localbanco.h"
+#include "report/planilha.h"
 #include "report/relatorio.h"
 
 #include <QDir>
@@ -15,12 +18,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char* const kUso =
-    "uso: korvald-cli report --db ARQUIVO NOME.rpt|CAMINHO.rpt --pdf SAIDA.pdf [--param "
-    "NOME=VALOR]...\n"
+    "uso: korvald-cli report --db ARQUIVO NOME.rpt|CAMINHO.rpt [--pdf SAIDA.pdf] [--xlsx "
+    "SAIDA.xlsx]\n"
+    "                         [--csv SAIDA.csv] [--param NOME=VALOR]...\n"
     "  NOME.rpt     relatório da pasta do banco de dados\n"
     "  CAMINHO.rpt  arquivo de relatório em outra pasta (com a pasta no nome)\n"
     "  --pdf        arquivo PDF a gravar (um PDF existente é substituído; outros arquivos são "
     "recusados)\n"
+    "  --xlsx       planilha do Excel com a tabela do relatório\n"
+    "  --csv        a mesma tabela em CSV (separador ;, vírgula decimal, UTF-8)\n"
     "  --param      valor de um parâmetro das fontes do relatório\n";
 
 bool ehCaminho(const QString& nome)
@@ -34,13 +40,15 @@ int cliReport(const QStringList& args)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
-    QString banco, nome, pdf;
+    QString banco, nome, pdf, xlsx, csv;
     QVariantHash parametros;
     if (pedeAjuda(args)) {
-        out << "uso: korvald-cli report --db ARQUIVO NOME.rpt --pdf SAIDA.pdf [--param "
-               "NOME=VALOR]...\n"
-               "     gera o relatório NOME.rpt (da pasta do banco) em PDF; --param dá valor a um\n"
-               "     parâmetro do relatório e pode ser repetido\n";
+        out << "uso: korvald-cli report --db ARQUIVO NOME.rpt [--pdf SAIDA.pdf] [--xlsx "
+               "SAIDA.xlsx] [--csv SAIDA.csv]\n"
+               "                         [--param NOME=VALOR]...\n"
+               "     gera o relatório NOME.rpt (da pasta do banco) em PDF e/ou a tabela dele em\n"
+               "     planilha (.xlsx) ou CSV; --param dá valor a um parâmetro do relatório e pode\n"
+               "     ser repetido\n";
         return 0;
     }
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -53,6 +61,10 @@ int cliReport(const QStringList& args)
             banco = args.at(++i);
         } else if (a == u"--pdf" && i + 1 < args.size()) {
             pdf = args.at(++i);
+        } else if (a == u"--xlsx" && i + 1 < args.size()) {
+            xlsx = args.at(++i);
+        } else if (a == u"--csv" && i + 1 < args.size()) {
+            csv = args.at(++i);
         } else if (a == u"--param" && i + 1 < args.size()) {
             const QString& p = args.at(++i);
             const qsizetype igual = p.indexOf(u'=');
@@ -68,7 +80,7 @@ int cliReport(const QStringList& args)
             return 2;
         }
     }
-    if (banco.isEmpty() || nome.isEmpty() || pdf.isEmpty()) {
+    if (banco.isEmpty() || nome.isEmpty() || (pdf.isEmpty() && xlsx.isEmpty() && csv.isEmpty())) {
         err << kUso;
         return 2;
     }
@@ -114,7 +126,13 @@ int cliReport(const QStringList& args)
             const QString arquivoBanco = QFileInfo(db::ConexaoBanco::arquivo()).absoluteFilePath();
             protegidos << arquivoBanco << arquivoBanco + u"-journal"_s << arquivoBanco + u"-wal"_s;
         }
-        const QString recusa = report::recusaSaidaPdf(pdf, protegidos);
+        // Every output is checked before the sources run: a refused output
+        // costs nothing.
+        QString recusa = pdf.isEmpty() ? QString() : report::recusaSaidaPdf(pdf, protegidos);
+        if (recusa.isEmpty() && !xlsx.isEmpty())
+            recusa = report::recusaSaidaPlanilha(xlsx, report::FormatoPlanilha::Xlsx, protegidos);
+        if (recusa.isEmpty() && !csv.isEmpty())
+            recusa = report::recusaSaidaPlanilha(csv, report::FormatoPlanilha::Csv, protegidos);
         if (!recusa.isEmpty()) {
             err << recusa << "\n";
             status = 1;
@@ -125,13 +143,36 @@ int cliReport(const QStringList& args)
                            if (db::Resultado e = r.executar(db::ConexaoBanco::banco(), parametros);
                                !e)
                                return e;
-                           return r.exportarPdf(pdf);
+                           if (!pdf.isEmpty())
+                               if (db::Resultado p = r.exportarPdf(pdf); !p)
+                                   return p;
+                           if (xlsx.isEmpty() && csv.isEmpty())
+                               return db::Resultado();
+                           const db::ResultadoDe<report::Planilha> tabela =
+                               report::montarPlanilha(r, parametros);
+                           if (!tabela)
+                               return tabela.estado();
+                           if (!xlsx.isEmpty())
+                               if (db::Resultado p = report::exportarPlanilha(
+                                       *tabela, xlsx, report::FormatoPlanilha::Xlsx, protegidos);
+                                   !p)
+                                   return p;
+                           if (!csv.isEmpty())
+                               return report::exportarPlanilha(
+                                   *tabela, csv, report::FormatoPlanilha::Csv, protegidos);
+                           return db::Resultado();
                        }();
                    !feito) {
             err << feito.mensagem() << "\n";
             status = 1;
         } else {
-            out << r.paginas() << (r.paginas() == 1 ? " página\n" : " páginas\n");
+            if (!pdf.isEmpty())
+                out << r.paginas() << (r.paginas() == 1 ? " página\n" : " páginas\n");
+            if (!xlsx.isEmpty() || !csv.isEmpty()) {
+                const report::Tabela* t = r.tabela(r.definicao().dados);
+                const qsizetype n = t ? t->linhas.size() : 0;
+                out << n << (n == 1 ? " linha na planilha\n" : " linhas na planilha\n");
+            }
         }
     }
     db::ConexaoBanco::fechar();

@@ -108,6 +108,8 @@ int main(int argc, char** argv)
         return cliReport(args);
     if (cmd == u"corte")
         return cliCorte(args);
+    if (cmd == u"precos")
+        return cliPrecos(args);
     err << "comando desconhecido: " << cmd << "\n\n" << kUso;
     return 2;
 }
