@@ -48,7 +48,7 @@ db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
     if (db::Resultado r = substituir(u"relcorte",
                                      {u"Perfil", u"barra", u"origem", u"Medida", u"pecas",
                                       u"qtde pecas", u"cortes", u"sobra", u"destino", u"desenho",
-                                      u"limite inferior", u"barras perfil", u"perda perfil"},
+                                      u"segmentos", u"limite inferior", u"barras perfil", u"perda perfil"},
                                      t.diagramaCorte,
                                      [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
                                          l.texto(b.perfil);
@@ -61,6 +61,7 @@ db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
                                          l.real(b.sobra);
                                          l.texto(b.destino);
                                          l.texto(b.desenho);
+                                         l.texto(b.segmentos);
                                          l.real(b.limite);
                                          l.real(b.barrasPerfil);
                                          l.real(b.perdaPerfil);
