@@ -509,8 +509,8 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
             // pieces and the remainder, shared by the cuts.
             const double serra =
                 d.cortes > 0
-                    ? std::max(0.0, (d.medida - std::accumulate(d.medidas.cbegin(),
-                                                                d.medidas.cend(), 0.0) -
+                    ? std::max(0.0, (d.medida -
+                                     std::accumulate(d.medidas.cbegin(), d.medidas.cend(), 0.0) -
                                      d.sobra) /
                                         d.cortes)
                     : 0.0;

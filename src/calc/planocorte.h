@@ -61,16 +61,16 @@ struct BarraDiagrama {
     double medida = 0; // stock length
     QString pecas;     // "1,200 (P01) + 0,800 (P01)"
     int qtdePecas = 0;
-    int cortes = 0;          // saw cuts
-    double sobra = 0;        // remainder after the last cut
-    QString destino;         // "Sobra" (back to stock), "Sucata" or "" (no remainder)
-    QString desenho;         // the stock length to scale, in characters
-    QString segmentos;       // textoSegmentos: the stock length and its parts, in mm
-    QList<double> medidas;   // the pieces' lengths (not stored)
+    int cortes = 0;              // saw cuts
+    double sobra = 0;            // remainder after the last cut
+    QString destino;             // "Sobra" (back to stock), "Sucata" or "" (no remainder)
+    QString desenho;             // the stock length to scale, in characters
+    QString segmentos;           // textoSegmentos: the stock length and its parts, in mm
+    QList<double> medidas;       // the pieces' lengths (not stored)
     QList<SegmentoBarra> partes; // pieces and cuts, without the remainder (not stored)
-    double limite = 0;       // lower bound of the profile's new bars (optimised plan)
-    double barrasPerfil = 0; // new bars of the profile
-    double perdaPerfil = 0;  // waste of the profile, % of the stock cut
+    double limite = 0;           // lower bound of the profile's new bars (optimised plan)
+    double barrasPerfil = 0;     // new bars of the profile
+    double perdaPerfil = 0;      // waste of the profile, % of the stock cut
 };
 
 // The parts of a stock length as the cutting diagram element reads them:

@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,14 +40,13 @@ Lidas ler(const QSqlDatabase& banco)
         r.identidades << q.value(0).toString();
         r.medidas.append({q.value(1).toString(), {q.value(2).toDouble(), q.value(3).toDouble()}});
     }
-    q = consulta(u"SELECT "_s + db::id(u"identidade") + u", "_s + db::id(u"medida mm") +
-                 u", "_s + db::id(u"medida vendas") + u" FROM "_s + db::id(u"produtos/vendas"));
+    q = consulta(u"SELECT "_s + db::id(u"identidade") + u", "_s + db::id(u"medida mm") + u", "_s +
+                 db::id(u"medida vendas") + u" FROM "_s + db::id(u"produtos/vendas"));
     while (q.next()) {
         r.identidades << q.value(0).toString();
         r.medidas.append({q.value(1).toString(), {q.value(2).toDouble()}});
     }
-    q = consulta(u"SELECT "_s + db::id(u"identidade") + u" FROM "_s +
-                 db::id(u"acessorio/vendas"));
+    q = consulta(u"SELECT "_s + db::id(u"identidade") + u" FROM "_s + db::id(u"acessorio/vendas"));
     while (q.next())
         r.identidades << q.value(0).toString();
     return r;
@@ -81,7 +79,8 @@ void TestEtiquetas::identidadesUnicasEEstaveis()
     const Lidas b = ler(banco.banco());
 
     QVERIFY(a.identidades.size() > 100);
-    const QRegularExpression permitidos(u"^V\\d+(-I\\d+)?-(VI\\d+-P\\d+|PE\\d+|AC\\d+|BC\\d+|AD\\d+)$"_s);
+    const QRegularExpression permitidos(
+        u"^V\\d+(-I\\d+)?-(VI\\d+-P\\d+|PE\\d+|AC\\d+|BC\\d+|AD\\d+)$"_s);
     for (const QString& i : a.identidades)
         QVERIFY2(permitidos.match(i).hasMatch(), qPrintable(i));
     QCOMPARE(QSet<QString>(a.identidades.cbegin(), a.identidades.cend()).size(),
