@@ -441,6 +441,7 @@ bool GerarEtiquetasVidro(Trabalho& t)
         total += n;
     }
     t.etiquetas.reserve(total);
+    QHash<qint64, int> linhas; // glass rows of each item so far
     for (const VidroVenda& v : std::as_const(t.vidrosVendas)) {
         const qint64 n = etiquetasDaQuantidade(v.qtde);
         if (n > kMaximoEtiquetas) {
@@ -456,8 +457,11 @@ bool GerarEtiquetasVidro(Trabalho& t)
         e.m2 = item ? item->altura : 0;
         e.total = item ? item->largura : 0;
         e.custo = 0;
-        for (qint64 k = 0; k < n; ++k)
+        e.linha = ++linhas[v.sequencia];
+        for (qint64 k = 0; k < n; ++k) {
+            e.peca = static_cast<int>(k + 1);
             t.etiquetas.append(e);
+        }
     }
     return true;
 }

@@ -131,19 +131,20 @@ template <typename Rel> double sobrasUsadas(const Rel& rel)
     return n;
 }
 
-// n pieces of one length of one product.
+// n pieces of one length of one product, each taking `slot` of the stock.
 struct PecasIguais {
     double medida = 0;
     int n = 0;
     QString produto;
+    double slot = 0;
     bool operator==(const PecasIguais& o) const
     {
-        return medida == o.medida && n == o.n && produto == o.produto;
+        return medida == o.medida && n == o.n && produto == o.produto && slot == o.slot;
     }
 };
 size_t qHash(const PecasIguais& k, size_t semente = 0)
 {
-    return qHashMulti(semente, k.medida, k.n, k.produto);
+    return qHashMulti(semente, k.medida, k.n, k.produto, k.slot);
 }
 
 // One drawing: the pieces' lengths, the remainder and whether it is kept.
@@ -161,6 +162,26 @@ size_t qHash(const DesenhoIgual& k, size_t semente = 0)
     return qHashMulti(semente, k.medidas, k.sobra, k.guardada);
 }
 
+// The label of the k-th piece (1..) of a stock length.
+QString rotuloPeca(qsizetype k, const QString& produto)
+{
+    return produto.isEmpty() ? QString::number(k) : QString::number(k) + u' ' + produto;
+}
+
+// n pieces of length p appended to `partes`, each followed by the saw cut
+// its slot leaves (none when the slot is the piece alone); numbered from
+// `primeira`.
+void partesIguais(QList<SegmentoBarra>& partes, double p, int n, double slot,
+                  const QString& produto, qsizetype primeira)
+{
+    const double corte = aparar(slot - p);
+    for (int i = 0; i < n; ++i) {
+        partes.append({SegmentoBarra::Peca, p, rotuloPeca(primeira + i, produto)});
+        if (corte > 0)
+            partes.append({SegmentoBarra::Corte, corte, {}});
+    }
+}
+
 // The diagram rows of the written rule's cutting: each report row is m stock
 // lengths (or A leftovers when they were not enough) of n pieces, the last
 // with what remained.
@@ -170,7 +191,7 @@ bool diagramavel(const LinhaRelSobras& x)
 }
 
 // The diagram rows of the written rule's report rows `rel`: one per stock
-// length they use.
+// length they use (at most: a remainder cut again joins its bar's row).
 template <typename Rel> qsizetype linhasDoDiagrama(const Rel& rel)
 {
     qsizetype total = 0;
@@ -182,11 +203,29 @@ template <typename Rel> qsizetype linhasDoDiagrama(const Rel& rel)
     return total;
 }
 
+// A length as a key (micrometres).
+qint64 chaveMedida(double m)
+{
+    return qRound64(m * 1e6);
+}
+
 // Appended to `r`, which the caller makes with room for them
-// (linhasDoDiagrama).
+// (linhasDoDiagrama). `rel` holds the rows of one profile, in cutting order.
+// A remainder the rule kept is stock for the rows after it: when a later
+// row cuts a leftover of that length, the pieces are drawn on the bar the
+// remainder came from, so that each row is one physical length at the saw.
+// (Leftovers of one profile and length are alike: the one the rule took
+// from the stock may have been another of the same length.)
 template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QList<BarraDiagrama>& r)
 {
-    QHash<PecasIguais, std::pair<QString, QList<double>>> feitas;
+    struct Feitas {
+        QString texto;
+        QList<double> medidas;
+        QList<SegmentoBarra> partes;
+    };
+    QHash<PecasIguais, Feitas> feitas;
+    // Kept remainders not cut again yet: length -> rows of r, oldest first.
+    QHash<qint64, QList<qsizetype>> abertas;
     for (const auto& item : rel) {
         const LinhaRelSobras& x = ref(item);
         if (!diagramavel(x))
@@ -194,41 +233,72 @@ template <typename Rel> void diagramaDaRegra(const Rel& rel, double sucata, QLis
         const Encaixe e = calcularEncaixe(x.medida, x.corte, x.qtdecorte);
         const bool faltou = x.falta.has_value();
         const int usadas = static_cast<int>(faltou ? x.qtde : e.m);
+        // The remainders this row put back into the stock.
+        QList<qint64> guardadas;
+        for (const auto& s : {x.sobra1, x.sobra2, x.sobra3})
+            if (s && *s > kLimiteSobra)
+                guardadas.append(chaveMedida(*s));
+        const auto abrir = [&](qsizetype linha) {
+            const BarraDiagrama& b = r[linha];
+            if (b.sobra > kLimiteSobra && guardadas.contains(chaveMedida(b.sobra)))
+                abertas[chaveMedida(b.sobra)].append(linha);
+        };
         // The stock lengths of a row hold the same pieces (the last one
         // fewer): their texts and lengths are made once and shared.
         int nAnterior = -1;
-        QString pecasAnterior;
-        QList<double> medidasAnterior;
+        const Feitas* anterior = nullptr;
         for (int k = 0; k < usadas; ++k) {
             const bool ultima = !faltou && k == usadas - 1;
             const int n = static_cast<int>(ultima ? x.qtdecorte - (e.m - 1) * e.n : e.n);
+            if (n != nAnterior) {
+                // Rows of the same pieces (a profile repeats few of them)
+                // share one text and one list of lengths.
+                Feitas& f = feitas[PecasIguais{x.corte, n, x.produto, e.slot}];
+                if (f.medidas.isEmpty()) {
+                    QList<std::pair<double, QString>> pecas;
+                    for (int i = 0; i < n; ++i) {
+                        pecas.append({x.corte, x.produto});
+                        f.medidas.append(x.corte);
+                    }
+                    f.texto = textoPecas(pecas);
+                    partesIguais(f.partes, x.corte, n, e.slot, x.produto, 1);
+                }
+                anterior = &f;
+                nAnterior = n;
+            }
+            const double sobra = std::max(0.0, aparar(x.medida - n * e.slot));
+            const int cortes = n - (sobra > 0 ? 0 : 1);
+            const QString destino = sobra > sucata ? kSobra : sobra > 0 ? kSucata : QString();
+            if (!x.barraNova) {
+                auto it = abertas.find(chaveMedida(x.medida));
+                if (it != abertas.end() && !it->isEmpty()) {
+                    // The remainder of a bar cut before: its row goes on.
+                    const qsizetype linha = it->takeFirst();
+                    BarraDiagrama& b = r[linha];
+                    partesIguais(b.partes, x.corte, n, e.slot, x.produto, b.qtdePecas + 1);
+                    b.medidas.append(anterior->medidas);
+                    b.pecas += u" + "_s + anterior->texto;
+                    b.qtdePecas += n;
+                    b.cortes += cortes;
+                    b.sobra = sobra;
+                    b.destino = destino;
+                    abrir(linha);
+                    continue;
+                }
+            }
             BarraDiagrama b;
             b.perfil = x.perfil;
             b.origem = x.barraNova ? kBarraNova : kSobra;
             b.medida = x.medida;
-            if (n != nAnterior) {
-                // Rows of the same pieces (a profile repeats few of them)
-                // share one text and one list of lengths.
-                auto& [texto, medidas] = feitas[PecasIguais{x.corte, n, x.produto}];
-                if (medidas.isEmpty()) {
-                    QList<std::pair<double, QString>> pecas;
-                    for (int i = 0; i < n; ++i) {
-                        pecas.append({x.corte, x.produto});
-                        medidas.append(x.corte);
-                    }
-                    texto = textoPecas(pecas);
-                }
-                pecasAnterior = texto;
-                medidasAnterior = medidas;
-                nAnterior = n;
-            }
-            b.medidas = medidasAnterior;
-            b.pecas = pecasAnterior;
+            b.medidas = anterior->medidas;
+            b.partes = anterior->partes;
+            b.pecas = anterior->texto;
             b.qtdePecas = n;
-            b.sobra = std::max(0.0, aparar(x.medida - n * e.slot));
-            b.cortes = n - (b.sobra > 0 ? 0 : 1);
-            b.destino = b.sobra > sucata ? kSobra : b.sobra > 0 ? kSucata : QString();
+            b.sobra = sobra;
+            b.cortes = cortes;
+            b.destino = destino;
             r.append(std::move(b));
+            abrir(r.size() - 1);
         }
     }
 }
@@ -245,6 +315,11 @@ void desenharDiagrama(BarraDiagrama* b, BarraDiagrama* e, double sucata)
     QHash<DesenhoIgual, QString> feitos;
     for (BarraDiagrama* x = b; x != e; ++x) {
         x->barra = ++n;
+        if (anterior && anterior->medida == x->medida && anterior->sobra == x->sobra &&
+            anterior->destino == x->destino && anterior->partes == x->partes)
+            x->segmentos = anterior->segmentos;
+        else
+            x->segmentos = textoSegmentos(x->medida, x->partes, x->sobra, x->destino);
         if (anterior && anterior->sobra == x->sobra && anterior->medidas == x->medidas) {
             x->desenho = anterior->desenho;
         } else {
@@ -431,6 +506,21 @@ otimizado(const QList<ProdutoVenda>& linhas, const QList<Sobra>& estoque, const 
             d.qtdePecas = static_cast<int>(b.pecas.size());
             d.sobra = b.resto;
             d.cortes = d.qtdePecas - (b.resto > 0 ? 0 : 1);
+            // The saw's width is what the stock length holds beyond the
+            // pieces and the remainder, shared by the cuts.
+            const double serra =
+                d.cortes > 0
+                    ? std::max(0.0, (d.medida -
+                                     std::accumulate(d.medidas.cbegin(), d.medidas.cend(), 0.0) -
+                                     d.sobra) /
+                                        d.cortes)
+                    : 0.0;
+            for (qsizetype k = 0; k < pecas.size(); ++k) {
+                d.partes.append(
+                    {SegmentoBarra::Peca, pecas[k].first, rotuloPeca(k + 1, pecas[k].second)});
+                if (k < d.cortes && serra > 0)
+                    d.partes.append({SegmentoBarra::Corte, serra, {}});
+            }
             d.destino = b.restoSobra ? kSobra : b.resto > 0 ? kSucata : QString();
             diagrama.append(d);
         }
@@ -716,6 +806,40 @@ bool cortar(Trabalho& t, const ConfiguracaoCorte& c, bool adiar)
 
 using plano::kOtimizado;
 using plano::kRegra;
+
+namespace {
+// A length in millimetres, to a thousandth, without trailing zeros.
+QString milimetros(double m)
+{
+    const double mm = std::round(m * 1e6) / 1e3 + 0.0;
+    return QString::number(mm, 'g', 15);
+}
+} // namespace
+
+QString textoSegmentos(double medida, const QList<SegmentoBarra>& partes, double sobra,
+                       const QString& destino)
+{
+    QString r = milimetros(medida);
+    for (const SegmentoBarra& p : partes) {
+        r += u';';
+        r += QChar(p.tipo);
+        r += u':';
+        r += milimetros(p.medida);
+        if (p.tipo == SegmentoBarra::Peca) {
+            r += u':';
+            for (QChar c : p.rotulo) {
+                if (c == u';' || c == u'\\')
+                    r += u'\\';
+                r += c;
+            }
+        }
+    }
+    if (sobra > 0) {
+        r += destino == plano::kSobra ? u";S:"_s : u";D:"_s;
+        r += milimetros(sobra);
+    }
+    return r;
+}
 
 ConfiguracaoCorte lerConfiguracaoCorte()
 {

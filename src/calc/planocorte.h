@@ -41,7 +41,19 @@ struct ConfiguracaoCorte {
 // [CORTE] of the settings file; a missing or unreadable value keeps its default.
 ConfiguracaoCorte lerConfiguracaoCorte();
 
-// One stock length of the plan used, as the cutting diagram shows it (relcorte).
+// One part of a stock length as it is cut: a piece, a saw cut (its width),
+// or the remainder kept as a leftover or scrapped.
+struct SegmentoBarra {
+    enum Tipo : char16_t { Peca = u'P', Corte = u'C', Sobra = u'S', Sucata = u'D' };
+    Tipo tipo = Peca;
+    double medida = 0; // metres
+    QString rotulo;    // pieces: the piece's number within the bar and its product
+    bool operator==(const SegmentoBarra&) const = default;
+};
+
+// One physical stock length of the plan used, as the saw operator cuts it
+// (relcorte): a new bar whose remainder is cut again in the same job is one
+// row holding every piece, cut and the final remainder.
 struct BarraDiagrama {
     QString perfil;
     int barra = 0;     // 1.. within the profile
@@ -49,15 +61,24 @@ struct BarraDiagrama {
     double medida = 0; // stock length
     QString pecas;     // "1,200 (P01) + 0,800 (P01)"
     int qtdePecas = 0;
-    int cortes = 0;          // saw cuts
-    double sobra = 0;        // remainder after the last cut
-    QString destino;         // "Sobra" (back to stock), "Sucata" or "" (no remainder)
-    QString desenho;         // the stock length to scale, in characters
-    QList<double> medidas;   // the pieces' lengths (not stored)
-    double limite = 0;       // lower bound of the profile's new bars (optimised plan)
-    double barrasPerfil = 0; // new bars of the profile
-    double perdaPerfil = 0;  // waste of the profile, % of the stock cut
+    int cortes = 0;              // saw cuts
+    double sobra = 0;            // remainder after the last cut
+    QString destino;             // "Sobra" (back to stock), "Sucata" or "" (no remainder)
+    QString desenho;             // the stock length to scale, in characters
+    QString segmentos;           // textoSegmentos: the stock length and its parts, in mm
+    QList<double> medidas;       // the pieces' lengths (not stored)
+    QList<SegmentoBarra> partes; // pieces and cuts, without the remainder (not stored)
+    double limite = 0;           // lower bound of the profile's new bars (optimised plan)
+    double barrasPerfil = 0;     // new bars of the profile
+    double perdaPerfil = 0;      // waste of the profile, % of the stock cut
 };
+
+// The parts of a stock length as the cutting diagram element reads them:
+// "COMPRIMENTO;SEG;SEG;..." in millimetres, SEG being "P:MEDIDA:ROTULO" (a
+// piece; ";" and "\\" in the label escaped with "\\"), "C:MEDIDA" (a saw cut),
+// "S:MEDIDA" (remainder kept as a leftover) or "D:MEDIDA" (scrap).
+QString textoSegmentos(double medida, const QList<SegmentoBarra>& partes, double sobra,
+                       const QString& destino);
 
 // Bars, weight and waste of one profile under the plan used and the other plan
 // (resumocorte).
@@ -130,3 +151,4 @@ QString textoComparacaoCorte(const ComparacaoCorte& c);
 
 // Strings, lists and numbers only: a growing list moves its rows as memory.
 Q_DECLARE_TYPEINFO(calc::BarraDiagrama, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(calc::SegmentoBarra, Q_RELOCATABLE_TYPE);

@@ -45,26 +45,28 @@ db::Resultado gravarPlanoCorte(QSqlDatabase banco, const Trabalho& t)
             return r;
         return db::inserirTodas(banco, tabela, cs, lista, linha);
     };
-    if (db::Resultado r = substituir(u"relcorte",
-                                     {u"Perfil", u"barra", u"origem", u"Medida", u"pecas",
-                                      u"qtde pecas", u"cortes", u"sobra", u"destino", u"desenho",
-                                      u"limite inferior", u"barras perfil", u"perda perfil"},
-                                     t.diagramaCorte,
-                                     [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
-                                         l.texto(b.perfil);
-                                         l.inteiro(b.barra);
-                                         l.texto(b.origem);
-                                         l.real(b.medida);
-                                         l.texto(b.pecas);
-                                         l.inteiro(b.qtdePecas);
-                                         l.inteiro(b.cortes);
-                                         l.real(b.sobra);
-                                         l.texto(b.destino);
-                                         l.texto(b.desenho);
-                                         l.real(b.limite);
-                                         l.real(b.barrasPerfil);
-                                         l.real(b.perdaPerfil);
-                                     });
+    if (db::Resultado r =
+            substituir(u"relcorte",
+                       {u"Perfil", u"barra", u"origem", u"Medida", u"pecas", u"qtde pecas",
+                        u"cortes", u"sobra", u"destino", u"desenho", u"segmentos",
+                        u"limite inferior", u"barras perfil", u"perda perfil"},
+                       t.diagramaCorte,
+                       [](db::InsercaoEmLote& l, const BarraDiagrama& b) {
+                           l.texto(b.perfil);
+                           l.inteiro(b.barra);
+                           l.texto(b.origem);
+                           l.real(b.medida);
+                           l.texto(b.pecas);
+                           l.inteiro(b.qtdePecas);
+                           l.inteiro(b.cortes);
+                           l.real(b.sobra);
+                           l.texto(b.destino);
+                           l.texto(b.desenho);
+                           l.texto(b.segmentos);
+                           l.real(b.limite);
+                           l.real(b.barrasPerfil);
+                           l.real(b.perdaPerfil);
+                       });
         !r)
         return r;
     return substituir(u"resumocorte", kColunasResumoCorte, t.resumoCorte,

@@ -11,9 +11,48 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <cmath>
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace calc {
+
+namespace {
+
+// The identity of a label's piece, unique in the database and the same at
+// every calculation of the job: the sale's key, the item's key, the kind and
+// line of the item's row (VI glass, PE profile, AC accessory; the quote's
+// own bars and accessories to buy, with no item, BC and AD), and the piece
+// within the row. Letters, digits and "-" only, so that any barcode carries it.
+class Identidades {
+public:
+    explicit Identidades(qint64 venda) : venda_(u'V' + QString::number(venda)) {}
+    // The next row of `item` of the kind `tipo` (0 when the row is of no item).
+    QString linha(qint64 item, QStringView tipo)
+    {
+        const int n = ++linhas_[std::pair{item, tipo.toString()}];
+        QString r = venda_;
+        if (item != 0)
+            r += u"-I"_s + QString::number(item);
+        return r + u'-' + tipo + QString::number(n);
+    }
+
+private:
+    QString venda_;
+    std::map<std::pair<qint64, QString>, int> linhas_;
+};
+
+// A length in metres as millimetres for the shop floor ("638", "638,5").
+QString milimetros(double m)
+{
+    const double mm = std::round(m * 10000) / 10 + 0.0;
+    QString r = QString::number(mm, 'f', mm == std::floor(mm) ? 0 : 1);
+    r.replace(u'.', u',');
+    return r;
+}
+
+} // namespace
 
 // ------------------------------------------------------------ small parts
 
@@ -522,8 +561,12 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                              u"barras vendas",
                              u"tm barras",
                              u"total quilo barras vendas",
-                             u"preço"}),
-                      t.produtosVendas, [](db::InsercaoEmLote& l, const ProdutoVenda& p) {
+                             u"preço",
+                             u"identidade",
+                             u"medida mm"}),
+                      t.produtosVendas,
+                      [ids = Identidades(cab.chaveVenda)](db::InsercaoEmLote& l,
+                                                          const ProdutoVenda& p) mutable {
                           const bool c = p.noCatalogo;
                           if (p.sequencia == 0)
                               l.nulo();
@@ -554,6 +597,9 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                           l.real(p.tmBarras);
                           l.real(p.totalQuiloBarras);
                           l.real(p.preco);
+                          l.texto(p.barraAComprar ? ids.linha(0, u"BC")
+                                                  : ids.linha(p.sequencia, u"PE"));
+                          l.texto(milimetros(p.medida) + u" mm"_s);
                       }))
         return w.estado;
     soltar(t.produtosVendas);
@@ -582,8 +628,10 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
             nomes({u"Sequencia acessorio vend", u"codigo acessorio vend", u"descricao acessorio",
                    u"unidade acessorio vend", u"descricao un vend", u"produto acessorio vendas",
                    u"tipo", u"qtde embalagem vend", u"qtde acessorio vend", u"qtde embalagem",
-                   u"preco embalagem", u"Total preco embalagem"}),
-            t.acessoriosVendas, [](db::InsercaoEmLote& l, const AcessorioVenda& a) {
+                   u"preco embalagem", u"Total preco embalagem", u"identidade"}),
+            t.acessoriosVendas,
+            [ids = Identidades(cab.chaveVenda)](db::InsercaoEmLote& l,
+                                                const AcessorioVenda& a) mutable {
                 l.inteiro(a.sequencia);
                 l.texto(a.codigo);
                 l.texto(a.descricao);
@@ -596,6 +644,8 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                 l.real(a.qtdeEmbalagem);
                 l.real(a.precoEmbalagem);
                 l.real(a.totalPrecoEmbalagem);
+                l.texto(a.acessorioAComprar ? ids.linha(0, u"AD")
+                                            : ids.linha(a.sequencia, u"AC"));
             }))
         return w.estado;
     soltar(t.acessoriosVendas);
@@ -603,8 +653,11 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
             u"etiqueta",
             nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
                    u"Largura vidro vendas", u"Qtde vidro vendas", u"M2", u"Total vidro vendas",
-                   u"Produto vidro vendas", u"localizacao", u"vidro"}),
-            t.etiquetas, [](db::InsercaoEmLote& l, const VidroVenda& v) {
+                   u"Produto vidro vendas", u"localizacao", u"vidro", u"identidade",
+                   u"medidas mm"}),
+            t.etiquetas,
+            [venda = u'V' + QString::number(cab.chaveVenda)](db::InsercaoEmLote& l,
+                                                             const VidroVenda& v) {
                 l.inteiro(v.sequencia);
                 l.texto(v.vidroVendas);
                 l.real(v.altura);
@@ -615,6 +668,9 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                 l.texto(v.produto);
                 l.texto(v.localizacao);
                 l.texto(v.vidro);
+                l.texto(venda + u"-I"_s + QString::number(v.sequencia) + u"-VI"_s +
+                        QString::number(v.linha) + u"-P"_s + QString::number(v.peca));
+                l.texto(milimetros(v.largura) + u" x "_s + milimetros(v.altura) + u" mm"_s);
             }))
         return w.estado;
     soltar(t.etiquetas);

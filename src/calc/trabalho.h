@@ -222,6 +222,8 @@ struct VidroVenda {       // vidros/vendas (and, with other meanings, etiqueta)
     double m2 = 0;    // etiqueta: item height
     double total = 0; // etiqueta: item width
     double custo = 0; // prccusto (not in etiqueta)
+    int linha = 0;    // etiqueta: the row's number among the item's glass rows (1..)
+    int peca = 0;     // etiqueta: the piece's number within its row (1..)
 };
 
 struct AcessorioVenda {   // acessorio/vendas

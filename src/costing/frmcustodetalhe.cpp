@@ -6,6 +6,8 @@
 #include "calc/planocorte.h"
 #include "costing/servicos.h"
 #include "db/conexao.h"
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/janelas.h"
 #include "platform/ui/numeros.h"
@@ -14,6 +16,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +116,15 @@ void frmcustodetalhe::montar()
     lblPlanoCorte_ = new QLabel(this);
     lblPlanoCorte_->setObjectName(u"lblPlanoCorte"_s);
     lblPlanoCorte_->setWordWrap(true);
-    raiz->addWidget(lblPlanoCorte_);
+    cmdPlanoOtimizado_ = new QPushButton(u"Recalcular com o plano otimizado"_s, this);
+    cmdPlanoOtimizado_->setObjectName(u"cmdPlanoOtimizado"_s);
+    cmdPlanoOtimizado_->setVisible(false);
+    connect(cmdPlanoOtimizado_, &QPushButton::clicked, this,
+            [this] { (void)RecalcularComPlanoOtimizado(); });
+    auto* plano = new QHBoxLayout;
+    plano->addWidget(lblPlanoCorte_, 1);
+    plano->addWidget(cmdPlanoOtimizado_, 0, Qt::AlignTop);
+    raiz->addLayout(plano);
 
     auto linha = [this](QGridLayout* g, int r, int c, const QString& rotulo, QWidget* w) {
         auto* l = new QLabel(rotulo, this);
@@ -362,6 +373,10 @@ void frmcustodetalhe::Carregar()
                               : db::ResultadoDe<std::optional<calc::ComparacaoCorte>>(
                                     std::optional<calc::ComparacaoCorte>());
     lblPlanoCorte_->setText(d && comparacao ? textoPlanoCorte(*comparacao) : QString());
+    // The written rule wasted more than the optimised plan would have.
+    const calc::ComparacaoCorte* c = d && comparacao && *comparacao ? &**comparacao : nullptr;
+    cmdPlanoOtimizado_->setVisible(c && c->plano == u"regra"_s && c->outroPlano == u"otimizado"_s &&
+                                   c->barrasOutro > 0 && c->desperdicioOutro < c->desperdicio);
     if (!comparacao)
         (void)lido(comparacao.estado());
     if (!d) {
@@ -637,6 +652,16 @@ bool frmcustodetalhe::AplicarMargem()
     const double margem = std::round(*m * 100) / 100;
     if (!tratar(db::gravarMargemDaVenda(banco(), venda_, margem)))
         return false;
+    if (!calcularDeNovo())
+        return false;
+    abas_->setCurrentIndex(2);
+    margemPorcent_ = margem;
+    porcent->setText(ui::dinheiroBr(margem));
+    return true;
+}
+
+bool frmcustodetalhe::calcularDeNovo()
+{
     const auto pedido = calc::pedidoDaVenda(banco(), venda_.toLongLong());
     if (!pedido) {
         ui::dialogos().mensagem(pedido.mensagem(), ui::Icone::Erro, u"Cálculo"_s, ui::Botoes::Ok);
@@ -652,10 +677,27 @@ bool frmcustodetalhe::AplicarMargem()
     if (!r.sucesso)
         return false;
     Carregar();
-    abas_->setCurrentIndex(2);
-    margemPorcent_ = margem;
-    porcent->setText(ui::dinheiroBr(margem));
     return true;
+}
+
+bool frmcustodetalhe::RecalcularComPlanoOtimizado()
+{
+    if (venda_.isEmpty())
+        return false;
+    if (ui::dialogos().perguntar(
+            u"O corte pela regra desperdiçou mais do que o plano otimizado desperdiçaria. "
+            u"Usar o plano otimizado a partir de agora e recalcular esta obra?"_s,
+            u"Plano de corte"_s, ui::Botoes::SimNao, ui::Resposta::Nao) != ui::Resposta::Sim)
+        return false;
+    if (!files::gravarPerfil(files::arquivoConfiguracao(), u"CORTE"_s, u"Plano"_s,
+                             u"otimizado"_s)) {
+        ui::dialogos().mensagem(u"Não foi possível gravar o plano de corte no arquivo de "
+                                u"configuração "_s +
+                                    files::arquivoConfiguracao() + u'.',
+                                ui::Icone::Erro, u"Plano de corte"_s, ui::Botoes::Ok);
+        return false;
+    }
+    return calcularDeNovo();
 }
 
 bool frmcustodetalhe::tratar(const db::Resultado& r)

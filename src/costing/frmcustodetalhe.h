@@ -47,6 +47,12 @@ public Q_SLOTS:
     // message, when the margin is refused, the write is refused or the
     // calculation stops.
     bool AplicarMargem();
+    // cmdPlanoOtimizado, shown when the job was cut by the written rule and
+    // the optimised plan would have wasted less: after the user agrees, the
+    // settings file's cutting plan becomes the optimised one ([CORTE] Plano)
+    // and the quote is calculated again. False when the user declines, the
+    // setting cannot be written or the calculation stops.
+    bool RecalcularComPlanoOtimizado();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -70,6 +76,9 @@ private:
     // The base of the margin, the price of the margin typed and the margin
     // that gives the profit typed in txtLucroDesejado.
     void mostrarMargem();
+    // The quote of the job shown calculated again; the messages of the
+    // calculation are shown. False when it stopped.
+    bool calcularDeNovo();
 
     QTabWidget* abas_ = nullptr;
     QHash<QString, QLineEdit*> campos_;
@@ -79,6 +88,7 @@ private:
     QComboBox* cboVidro_ = nullptr;
     QLabel* lblLucro_ = nullptr;
     QLabel* lblPlanoCorte_ = nullptr;
+    QPushButton* cmdPlanoOtimizado_ = nullptr;
     QRadioButton* optPorcent_ = nullptr;
     QRadioButton* optReais_ = nullptr;
     QLabel* lblBaseMargem_ = nullptr;

@@ -338,6 +338,23 @@ QList<Tabela> montar()
             t << *x;
         }
     }
+    // Version 3: the parts of each cut stock length (the diagram draws the
+    // bar from them), and on the labels' rows the piece's identity (printed
+    // as a barcode) and its sizes in millimetres.
+    {
+        const auto acrescentar = [&t](QStringView tabela, QList<Coluna> novas) {
+            for (Tabela& x : t)
+                if (x.nome == tabela)
+                    for (Coluna& c : novas) {
+                        c.versao = 3;
+                        x.colunas << c;
+                    }
+        };
+        acrescentar(u"relcorte", {memo(u"segmentos")});
+        acrescentar(u"etiqueta", {txt(u"identidade", 40), txt(u"medidas mm", 40)});
+        acrescentar(u"produtos/vendas", {txt(u"identidade", 40), txt(u"medida mm", 20)});
+        acrescentar(u"acessorio/vendas", {txt(u"identidade", 40)});
+    }
     // Version 3: the record of the supplier price lists brought in, one row
     // per price changed.
     {

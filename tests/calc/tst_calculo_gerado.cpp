@@ -152,7 +152,7 @@ void TestCalculoGerado::tabelasDoTrabalhoGerado()
         for (const QString& l : linhas)
             std::fprintf(stderr, "%s\n", qPrintable(l));
     }
-    QCOMPARE(soma, QByteArray("240881aadcb0ac057e1eac0c89b2a94d4f2a31d1288119e908ea9a76eed368c1"));
+    QCOMPARE(soma, QByteArray("47b8983ad518b54db268b5bb14c40a29882e6f9464a13eb8cd3ba6c23c24e8c8"));
 }
 
 QTEST_GUILESS_MAIN(TestCalculoGerado)

@@ -141,6 +141,8 @@ private slots:
     void pecaMaiorQueABarraFicaComARegra();
     void configuracaoEscolheOPlanoEGravaAComparacao();
     void medidaAbaixoDaResolucao();
+    void diagramaUmaLinhaPorBarraFisica_data();
+    void diagramaUmaLinhaPorBarraFisica();
 
 private:
     ui::DialogosRoteiro dialogos_;
@@ -412,6 +414,102 @@ void TstPlanoCorte::medidaAbaixoDaResolucao()
     QCOMPARE(b.resumoCorte.size(), 2);
     for (const ResumoCorte& r : std::as_const(b.resumoCorte))
         QCOMPARE(r.barrasOutro > 0, r.perfil == u"P1"_s);
+}
+
+// The parts of a diagram row: (kind, mm, label) after the stock length.
+struct Parte {
+    QChar tipo;
+    double mm = 0;
+    QString rotulo;
+};
+std::pair<double, QList<Parte>> lerSegmentos(const QString& texto)
+{
+    // Split on ";" not escaped; labels keep their escapes removed.
+    QStringList campos{QString()};
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == u'\\' && i + 1 < texto.size())
+            campos.last() += texto[++i];
+        else if (texto[i] == u';')
+            campos << QString();
+        else
+            campos.last() += texto[i];
+    }
+    QList<Parte> partes;
+    for (qsizetype i = 1; i < campos.size(); ++i) {
+        const QString& c = campos[i];
+        const qsizetype d1 = c.indexOf(u':'), d2 = c.indexOf(u':', d1 + 1);
+        partes.append({c[0], c.mid(d1 + 1, d2 < 0 ? -1 : d2 - d1 - 1).toDouble(),
+                       d2 < 0 ? QString() : c.mid(d2 + 1)});
+    }
+    return {campos.first().toDouble(), partes};
+}
+
+void TstPlanoCorte::diagramaUmaLinhaPorBarraFisica_data()
+{
+    QTest::addColumn<bool>("otimizado");
+    QTest::addColumn<QList<double>>("pecas"); // length, count, ...
+    QTest::addColumn<QString>("produto");
+    QTest::addColumn<int>("linhas");
+    // 4,0 from a new bar leaves 1,995, cut again for one 1,0 (remainder 0,99
+    // kept); the second 1,0 takes a new bar: two physical bars, not three.
+    QTest::newRow("resto de barra nova cortado de novo")
+        << false << QList<double>{4.0, 1, 1.0, 2} << u"JAN"_s << 2;
+    // 2,4 twice from one bar (remainder 1,19), then 1,1 from that remainder:
+    // one bar, pieces numbered 1..3, a label that needs escaping.
+    QTest::newRow("três peças na mesma barra, rótulo com ;")
+        << false << QList<double>{2.4, 2, 1.1, 1} << u"A;B\\C"_s << 1;
+    QTest::newRow("plano otimizado") << true << QList<double>{4.0, 1, 1.0, 2} << u"JAN"_s << 2;
+}
+
+void TstPlanoCorte::diagramaUmaLinhaPorBarraFisica()
+{
+    QFETCH(bool, otimizado);
+    QFETCH(QList<double>, pecas);
+    QFETCH(QString, produto);
+    QFETCH(int, linhas);
+    ui::DialogosNoEscopo escopo(&dialogos_);
+    Trabalho t;
+    t.catalogo = catalogo();
+    for (qsizetype i = 0; i + 1 < pecas.size(); i += 2)
+        t.produtosVendas.append(peca(u"P1"_s, pecas[i], pecas[i + 1], 1, produto));
+    Trabalho regra = t;
+    QVERIFY(CalcularPlanoDeCorte(t, config(otimizado)));
+    concluirPlanoDeCorte(t);
+    QVERIFY(CalcularBarras(regra));
+
+    QCOMPARE(t.diagramaCorte.size(), linhas);
+    double barrasNovas = 0, pecasCortadas = 0;
+    for (const ProdutoVenda& p : std::as_const(t.produtosVendas))
+        barrasNovas += p.barras.value_or(0);
+    int n = 0;
+    for (const BarraDiagrama& b : std::as_const(t.diagramaCorte)) {
+        QCOMPARE(b.barra, ++n);
+        const auto [total, partes] = lerSegmentos(b.segmentos);
+        QCOMPARE(total, b.medida * 1000);
+        double soma = 0;
+        int k = 0;
+        for (const Parte& x : partes) {
+            soma += x.mm;
+            if (x.tipo == u'P') {
+                QCOMPARE(x.rotulo, QString::number(++k) + u' ' + produto);
+                ++pecasCortadas;
+            }
+        }
+        QCOMPARE(k, b.qtdePecas);
+        QVERIFY2(qAbs(soma - total) < 1e-6, qPrintable(b.segmentos));
+        const QChar fim = partes.last().tipo;
+        QCOMPARE(fim == u'S', b.destino == u"Sobra"_s);
+        QCOMPARE(b.origem, u"Barra nova"_s);
+    }
+    // Every new bar is one row; every piece is on one.
+    QCOMPARE(double(t.diagramaCorte.size()), barrasNovas);
+    double pedidas = 0;
+    for (qsizetype i = 1; i < pecas.size(); i += 2)
+        pedidas += pecas[i];
+    QCOMPARE(pecasCortadas, pedidas);
+    // The rule's figures are the written rule's.
+    if (!otimizado)
+        QCOMPARE(tabelas(t), tabelas(regra));
 }
 
 QTEST_GUILESS_MAIN(TstPlanoCorte)

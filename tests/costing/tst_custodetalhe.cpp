@@ -1,15 +1,19 @@
 // The cost detail over a job calculated by the engine: the figures against a
 // hand computation, the note lists, and the writes it refuses.
 #include "apoio.h"
+#include "calc/planocorte.h"
 #include "costing/frmcustodetalhe.h"
 #include "db/bancoteste.h"
 #include "db/custos.h"
+#include "platform/files/ini.h"
+#include "platform/files/pastas.h"
 #include "platform/ui/dialogos.h"
 #include "platform/ui/numeros.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -37,6 +41,7 @@ private slots:
     void semObraCalculadaNadaGrava();
     void numeroIlegivelRecusado_data();
     void numeroIlegivelRecusado();
+    void planoOtimizadoOferecidoQuandoARegraDesperdicaMais();
 
 private:
     void clicar(QWidget* w, const QString& botao)
@@ -342,6 +347,43 @@ void TestCustoDetalhe::semObraCalculadaNadaGrava()
     QCOMPARE(contar(u"gastos"_s), gastos);
     QCOMPARE(contar(u"ObsDosgastos"_s), 0);
     QVERIFY(dialogos_.mensagens.isEmpty());
+}
+
+void TestCustoDetalhe::planoOtimizadoOferecidoQuandoARegraDesperdicaMais()
+{
+    QTemporaryDir pasta;
+    files::definirPastaPrograma(pasta.path());
+    const QString ini = files::arquivoConfiguracao();
+    // The example job as cut by the rule, the optimised plan wasting less.
+    const auto desperdicios = [](double regra, double otimizado) {
+        apoio::executar(u"UPDATE resumocorte SET plano = 'regra', \"outro plano\" = 'otimizado', "
+                        u"desperdicio = ?, \"desperdicio outro\" = ?, \"barras outro\" = 1"_s,
+                        {regra, otimizado});
+    };
+    desperdicios(0.5, 0.8);
+    {
+        costing::frmcustodetalhe janela;
+        QVERIFY(!janela.findChild<QPushButton*>(u"cmdPlanoOtimizado"_s)->isVisibleTo(&janela));
+    }
+    desperdicios(0.8, 0.5);
+    costing::frmcustodetalhe janela;
+    auto* botao = janela.findChild<QPushButton*>(u"cmdPlanoOtimizado"_s);
+    QVERIFY(botao->isVisibleTo(&janela));
+
+    // Declined: nothing written, nothing calculated.
+    dialogos_.responder({ui::Resposta::Nao});
+    botao->click();
+    QCOMPARE(files::lerPerfil(ini, u"CORTE"_s, u"Plano"_s), QString());
+    QCOMPARE(apoio::valor(u"SELECT MAX(\"desperdicio outro\") FROM resumocorte"_s).toDouble(), 0.5);
+
+    dialogos_.responder({ui::Resposta::Sim});
+    botao->click();
+    QCOMPARE(files::lerPerfil(ini, u"CORTE"_s, u"Plano"_s), u"otimizado"_s);
+    const auto c = calc::lerComparacaoCorte();
+    QVERIFY(c && *c);
+    QCOMPARE((*c)->plano, u"otimizado"_s);
+    QVERIFY(!botao->isVisibleTo(&janela));
+    files::definirPastaPrograma(QString());
 }
 
 QTEST_MAIN(TestCustoDetalhe)

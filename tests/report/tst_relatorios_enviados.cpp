@@ -312,7 +312,9 @@ bool preencherObra(QString* erro)
           {u"Qtde"_s, 2.0},
           {u"Localizacao"_s, u"Sala"_s},
           {u"barras vendas"_s, 1.0},
-          {u"tm barras"_s, 6.0}}},
+          {u"tm barras"_s, 6.0},
+          {u"identidade"_s, u"V7-I101-PE1"_s},
+          {u"medida mm"_s, u"770 mm"_s}}},
         {u"produtos/vendas"_s,
          {{u"sequencia vendas"_s, 102},
           {u"produto vendas"_s, u"BOX1"_s},
@@ -328,7 +330,9 @@ bool preencherObra(QString* erro)
           {u"Largura"_s, 0.9},
           {u"Altura"_s, 1.9},
           {u"Qtde"_s, 1.0},
-          {u"Localizacao"_s, u"Banheiro social"_s}}},
+          {u"Localizacao"_s, u"Banheiro social"_s},
+          {u"identidade"_s, u"V7-I102-PE1"_s},
+          {u"medida mm"_s, u"1895 mm"_s}}},
         {u"produtos/vendas"_s,
          {{u"sequencia vendas"_s, 7},
           {u"perfil vendas"_s, u"P-200"_s},
@@ -337,7 +341,9 @@ bool preencherObra(QString* erro)
           {u"medida vendas"_s, 5.555},
           {u"qtde vendas"_s, 2.0},
           {u"barras vendas"_s, 2.0},
-          {u"tm barras"_s, 5.555}}},
+          {u"tm barras"_s, 5.555},
+          {u"identidade"_s, u"V7-BC1"_s},
+          {u"medida mm"_s, u"5555 mm"_s}}},
         {u"vidros/vendas"_s,
          {{u"sequencia vidros vendas"_s, 101},
           {u"Produto vidro vendas"_s, u"JA2"_s},
@@ -385,7 +391,8 @@ bool preencherObra(QString* erro)
           {u"qtde acessorio vend"_s, 8.0},
           {u"qtde embalagem"_s, 1.0},
           {u"preco embalagem"_s, 25.5},
-          {u"Total preco embalagem"_s, 25.5}}},
+          {u"Total preco embalagem"_s, 25.5},
+          {u"identidade"_s, u"V7-I101-AC1"_s}}},
         {u"relsobras"_s,
          {{u"Perfil"_s, u"P-100"_s},
           {u"produto"_s, u"BOX1"_s},
@@ -520,20 +527,23 @@ bool preencherObra(QString* erro)
         if (!inserido(inserir(tabela, valores)))
             return false;
     // One label row per glass piece, as the calculation writes them.
-    const QList<std::tuple<int, QString, double, double, int, QString>> pecas = {
-        {101, u"Incolor 6mm"_s, 0.7, 1.1, 4, u"Sala"_s},
-        {102, u"Verde 8mm"_s, 0.85, 1.85, 1, u"Banheiro social"_s},
-        {103, u"Incolor 6mm"_s, 0.5, 0.5, 17, u"Varanda"_s},
+    const QList<std::tuple<int, QString, double, double, int, QString, QString>> pecas = {
+        {101, u"Incolor 6mm"_s, 0.7, 1.1, 4, u"Sala"_s, u"700 x 1100 mm"_s},
+        {102, u"Verde 8mm"_s, 0.85, 1.85, 1, u"Banheiro social"_s, u"850 x 1850 mm"_s},
+        {103, u"Incolor 6mm"_s, 0.5, 0.5, 17, u"Varanda"_s, u"500 x 500 mm"_s},
     };
-    for (const auto& [item, vidro, largura, altura, q, local] : pecas)
+    for (const auto& [item, vidro, largura, altura, q, local, mm] : pecas)
         for (int k = 0; k < q; ++k)
-            if (!inserido(inserir(u"etiqueta"_s, {{u"Sequencia vidros vendas"_s, item},
-                                                  {u"Vidro vendas"_s, u"Temperado"_s},
-                                                  {u"Largura vidro vendas"_s, largura},
-                                                  {u"Altura vidro vendas"_s, altura},
-                                                  {u"Qtde vidro vendas"_s, q},
-                                                  {u"localizacao"_s, local},
-                                                  {u"vidro"_s, vidro}})))
+            if (!inserido(inserir(u"etiqueta"_s,
+                                  {{u"Sequencia vidros vendas"_s, item},
+                                   {u"Vidro vendas"_s, u"Temperado"_s},
+                                   {u"Largura vidro vendas"_s, largura},
+                                   {u"Altura vidro vendas"_s, altura},
+                                   {u"Qtde vidro vendas"_s, q},
+                                   {u"localizacao"_s, local},
+                                   {u"vidro"_s, vidro},
+                                   {u"identidade"_s, u"V7-I%1-VI1-P%2"_s.arg(item).arg(k + 1)},
+                                   {u"medidas mm"_s, mm}})))
                 return false;
     return true;
 }
@@ -714,17 +724,17 @@ void TstRelatoriosEnviados::obra_data()
                              u"Total geral: 22 peça(s) - 8,903 m²"_s,
                              u"Banheiro social"_s}
         << QStringList{};
-    QTest::newRow("etiquetas de vidro: uma por peça, 21 por folha")
+    QTest::newRow("etiquetas de vidro: uma por peça, 18 por folha")
         << u"REL2-1.rpt"_s << 2
         << QStringList{u"peça 1 de 4"_s,     u"peça 4 de 4"_s,   u"peça 1 de 1"_s,
-                       u"peça 17 de 17"_s,   u"0,850 x 1,850"_s, u"Local: Banheiro social"_s,
+                       u"peça 17 de 17"_s,   u"850 x 1850 mm"_s, u"Local: Banheiro social"_s,
                        u"Construtora Alfa"_s}
         << QStringList{u"peça 5 de 4"_s};
     QTest::newRow("todas as etiquetas: vidro, perfil e acessório")
         << u"REL8-1.rpt"_s << 2
-        << QStringList{u"VIDRO"_s,       u"PERFIL"_s, u"ACESSÓRIO"_s,    u"1,895 m"_s,
+        << QStringList{u"VIDRO"_s,       u"PERFIL"_s, u"ACESSÓRIO"_s,    u"1895 mm"_s,
                        u"peça 2 de 2"_s, u"8 UN"_s,   u"Roldana dupla"_s}
-        << QStringList{u"5,555 m"_s};
+        << QStringList{u"5555 mm"_s};
     QTest::newRow("preços para o cliente: total da obra")
         << u"REL22.rpt"_s << 1
         << cab + QStringList{u"850,25"_s,
@@ -920,7 +930,8 @@ void TstRelatoriosEnviados::adicionaisDoOrcamento()
                                                  {u"qtde acessorio vend"_s, 4.0},
                                                  {u"qtde embalagem"_s, 4.0},
                                                  {u"preco embalagem"_s, 13.75},
-                                                 {u"Total preco embalagem"_s, 55.0}}));
+                                                 {u"Total preco embalagem"_s, 55.0},
+                                                 {u"identidade"_s, u"V7-AD1"_s}}));
     for (const auto& [texto, valor] :
          {std::pair{u"Acessórios adicionais"_s, 60.5}, std::pair{u"Barras adicionais"_s, 297.0}})
         VERIFICAR_OK(inserir(u"reltotal"_s, {{u"numvenda"_s, 7},
