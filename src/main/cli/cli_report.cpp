@@ -73,8 +73,8 @@ int cliReport(const QStringList& args)
         return 2;
     }
 
-    if (const db::Resultado aberto = abrirBancoCli(banco); !aberto) {
-        err << aberto.mensagem() << "\n";
+    if (const db::Resultado aberto = abrirBancoCli(banco, Atualizar::Nao); !aberto) {
+        err << textoParaTerminal(aberto.mensagem()) << "\n";
         return 1;
     }
     // A database file keeps its report files beside it; a server's are in the
@@ -128,7 +128,7 @@ int cliReport(const QStringList& args)
                            return r.exportarPdf(pdf);
                        }();
                    !feito) {
-            err << feito.mensagem() << "\n";
+            err << textoParaTerminal(feito.mensagem()) << "\n";
             status = 1;
         } else {
             out << r.paginas() << (r.paginas() == 1 ? " página\n" : " páginas\n");
