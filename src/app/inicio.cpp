@@ -3,9 +3,12 @@
 #include "app/avisos.h"
 #include "app/frmsplash.h"
 #include "app/janelas.h"
+#include "app/log.h"
 #include "app/mdiprincipal.h"
+#include "db/backup.h"
 #include "db/conexao.h"
 #include "db/criacao.h"
+#include "db/integridade.h"
 #include "demo/demo.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/ini.h"
@@ -96,6 +99,56 @@ void lembrarBanco(const QString& caminho)
                ui::Icone::Aviso);
 }
 
+// A damaged database file is said plainly, with the latest backup offered.
+// True when the backup was restored and the database is open again.
+bool oferecerCopiaDeSeguranca(const QString& caminho, const QString& detalhe)
+{
+    const QStringList copias = db::backupsDe(caminho);
+    QString texto = u"O banco de dados " + QDir::toNativeSeparators(caminho) +
+                    u" está danificado: partes dele não podem ser lidas.";
+    if (copias.isEmpty()) {
+        qCWarning(lcApp) << "damaged database, no backup:" << detalhe;
+        avisoBanco(texto + u"\n\nNão há cópia de segurança dele na pasta " +
+                       QDir::toNativeSeparators(db::pastaBackup(caminho)) +
+                       u". Procure o suporte antes de continuar a usá-lo.",
+                   ui::Icone::Erro);
+        return false;
+    }
+    const QFileInfo copia(copias.first());
+    texto += u"\n\nA cópia de segurança mais recente é " +
+             QDir::toNativeSeparators(copia.absoluteFilePath()) + u", de " +
+             QLocale(QLocale::Portuguese, QLocale::Brazil)
+                 .toString(copia.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm")) +
+             u". Deseja restaurá-la agora? O arquivo danificado é guardado antes.";
+    ui::CursorNormal();
+    if (ui::dialogos().mensagem(texto, ui::Icone::Erro, QString::fromUtf16(mensagens::kTituloBanco),
+                                ui::Botoes::SimNao) != ui::Resposta::Sim)
+        return false;
+    db::ConexaoBanco::fechar();
+    ui::CursorEspera();
+    const db::Resultado r = db::restaurarBackup(copia.absoluteFilePath(), caminho, true);
+    if (!r) {
+        avisoBanco(r.mensagem(), ui::Icone::Erro);
+        return false;
+    }
+    const db::Resultado aberto = db::ConexaoBanco::abrir(caminho);
+    if (!aberto)
+        avisoBanco(aberto.mensagem(), ui::Icone::Erro);
+    return aberto.ok();
+}
+
+// The quick check of a database just opened; a damaged one offers its
+// latest backup (declined, the program goes on with the file as it is).
+void verificarAoAbrir(const QString& caminho)
+{
+    if (db::ehEnderecoServidor(caminho))
+        return;
+    const db::ResultadoDe<QStringList> problemas =
+        db::verificarIntegridade(db::ConexaoBanco::banco(), db::Verificacao::Rapida);
+    if (problemas && !problemas->isEmpty())
+        oferecerCopiaDeSeguranca(caminho, problemas->first());
+}
+
 } // namespace
 
 bool EscolherBanco()
@@ -172,10 +225,15 @@ bool localizarBanco()
             EscolherBanco();
         }
         const db::Resultado aberto = abrirPedindoSenha(files::caminhoBanco());
-        if (aberto)
+        if (aberto) {
+            verificarAoAbrir(files::caminhoBanco());
             return true;
+        }
         if (aberto.motivo() == kSenhaNaoDada)
             return false; // the password was not given
+        if (aberto.motivo() == db::kMotivoBancoDanificado &&
+            oferecerCopiaDeSeguranca(files::caminhoBanco(), aberto.mensagem()))
+            return true;
         avisoBanco(aberto.mensagem(), ui::Icone::Aviso);
         if (!EscolherBanco())
             return false;

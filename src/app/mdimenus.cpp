@@ -91,6 +91,18 @@ const ItemProprio kItensMenu[] = {
      u"mnuCadPedidosEntrada"},
     {u"mnuCadastro", 80, Submenu, u"Preços", u"mnuCadPrecos"},
 
+    // The database: its backups and another database.
+    {u"mnuCadastro", 900, Separador},
+    {u"mnuCadastro", 910, Submenu, u"Cópia de Segurança", u"mnuCadBackup"},
+    {u"mnuCadastro", 920, EntradaAcao, u"Abrir Outro Banco de Dados...", u"mnuCadOutroBanco", {},
+     C::Salvar, &mdiPrincipal::AbrirOutroBanco},
+    {u"mnuCadBackup", 10, EntradaAcao, u"Fazer Cópia Agora", u"mnuBkFazer", {}, C::Salvar,
+     &mdiPrincipal::FazerCopiaSeguranca},
+    {u"mnuCadBackup", 20, EntradaAcao, u"Restaurar Cópia...", u"mnuBkRestaurar", {}, C::Salvar,
+     &mdiPrincipal::RestaurarCopiaSeguranca},
+    {u"mnuCadBackup", 30, EntradaAcao, u"Abrir Pasta das Cópias", u"mnuBkPasta", {}, C::Salvar,
+     &mdiPrincipal::AbrirPastaCopias},
+
     {u"mnuEditar", 10, EntradaComando, u"Gravar", u"mnuEdGravar", Qt::CTRL | Qt::Key_S, C::Salvar},
     {u"mnuEditar", 20, EntradaComando, u"Cancelar", u"mnuEdCancelar", Qt::CTRL | Qt::Key_Z, C::Cancelar},
     {u"mnuEditar", 30, EntradaComando, u"Incluir", u"mnuEdIncluir", Qt::CTRL | Qt::Key_N, C::Incluir},

@@ -6,6 +6,7 @@
 #include "app/menurelatorios.h"
 #include "app/modkorvald.h"
 #include "app/rotas.h"
+#include "db/backup.h"
 #include "db/conexao.h"
 #include "platform/files/atualizacao.h"
 #include "platform/files/localbanco.h"
@@ -188,6 +189,7 @@ void mdiPrincipal::carregar()
                               files::caminhoBanco());
     files::prepararMarcador(files::arquivoMarcador());
     carregarFundo();
+    atualizarTitulo();
 }
 
 void mdiPrincipal::carregarFundo()
@@ -261,7 +263,18 @@ void mdiPrincipal::closeEvent(QCloseEvent* e)
     // The windows are unloaded now, so that none still reads the connection.
     for (const QPointer<QMdiSubWindow>& sub : std::as_const(fechadas))
         delete sub.data();
+    const QString arquivo = db::ConexaoBanco::arquivo();
     db::ConexaoBanco::fechar();
+    // The day's backup, taken as the program closes. A failure is told and
+    // logged; the database itself is never touched by it.
+    if (!arquivo.isEmpty() && QFileInfo(arquivo).isFile()) {
+        const db::ResultadoDe<QString> copia = db::backupDiario(arquivo);
+        if (!copia) {
+            qCWarning(lcApp) << "daily backup failed:" << copia.mensagem();
+            ui::dialogos().mensagem(copia.mensagem(), ui::Icone::Aviso,
+                                    QStringLiteral("Cópia de Segurança"));
+        }
+    }
     e->accept();
 }
 

@@ -82,6 +82,15 @@ public Q_SLOTS:
     void AbrirAjuda();
     void AlternarBarraFerramentas();
     void AlternarBarraStatus();
+    // The database (mdibanco.cpp): a backup now, a backup restored into the
+    // open database (after a confirmation, the database reopened), the
+    // backup folder in the file manager, another database opened or made.
+    void FazerCopiaSeguranca();
+    void RestaurarCopiaSeguranca();
+    void AbrirPastaCopias();
+    void AbrirOutroBanco();
+    // The title bar names the open database.
+    void atualizarTitulo();
     void Cascata();
     void LadoALadoVertical();
     void LadoALadoHorizontal();
@@ -120,6 +129,9 @@ private:
     // platform does not tell the state.
     void atualizarTeclas();
     QMdiSubWindow* subJanela(const QString& nome) const;
+    // Closes every child window before the database changes; false when one
+    // refused (a pending insert).
+    bool fecharJanelasFilhas();
 
     QMdiArea* mdi_ = nullptr;
     QMenu* mnuRelatorios_ = nullptr;

@@ -5,6 +5,7 @@
 #include "calc/compras.h"
 #include "calc/dinheiro.h"
 #include "calc/finalizacao.h"
+#include "calc/limites.h"
 #include "calc/listas.h"
 #include "calc/log.h"
 #include "calc/planocorte.h"
@@ -109,6 +110,10 @@ bool itensComProduto(Trabalho& t)
              {}});
         return false;
     }
+    if (const QString fora = obraForaDosLimites(t.itens); !fora.isEmpty()) {
+        t.mensagens.append({fora, Icone::Aviso, {}});
+        return false;
+    }
     for (qsizetype n = 0; n < t.itens.size(); ++n) {
         const Item& item = t.itens[n];
         const QString produto = item.produto.trimmed();
@@ -117,6 +122,8 @@ bool itensComProduto(Trabalho& t)
             motivo = u"o item não tem produto"_s;
         else if (!t.catalogo.produto(item.produto))
             motivo = u"o produto \""_s + produto + u"\" não está cadastrado"_s;
+        else if (const QString fora = itemForaDosLimites(item); !fora.isEmpty())
+            motivo = fora;
         else
             continue;
         const QString local = item.localizacao.trimmed();

@@ -14,6 +14,8 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 #include <sqlite3.h>
 
 namespace db {
@@ -58,7 +60,8 @@ Resultado rodar(QSqlDatabase& banco, QSqlQuery& q, const QString& sql, const QVa
     return {};
 }
 
-// Reads the database's schema version; 0 when the version table is missing.
+} // namespace
+
 int versaoDoBanco(const QSqlDatabase& banco)
 {
     if (!banco.tables().contains(QString::fromUtf16(kTabelaVersao), Qt::CaseInsensitive))
@@ -68,8 +71,6 @@ int versaoDoBanco(const QSqlDatabase& banco)
         qCWarning(lcDb) << "schema version unreadable:" << v.mensagem();
     return v ? v->toInt() : 0;
 }
-
-} // namespace
 
 QString id(QStringView nome)
 {
@@ -105,6 +106,10 @@ ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo, const QString& no
         banco.setConnectOptions(opcoes.join(u';'));
     } else {
         const QFileInfo fi(arquivo);
+        if (fi.isDir())
+            return Resultado::falha(u"O caminho " + arquivo +
+                                    u" é uma pasta, não um arquivo de banco de dados. Indique o "
+                                    u"arquivo do banco.");
         if (!fi.exists() || !fi.isFile())
             return Resultado::falha(u"O arquivo de banco de dados não foi encontrado: " + arquivo);
         banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
@@ -112,12 +117,12 @@ ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo, const QString& no
         banco.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
     const QString endereco = enderecoParaMensagem(arquivo);
-    auto falhar = [&](const QString& texto) -> ResultadoDe<QSqlDatabase> {
+    auto falhar = [&](const QString& texto, int motivo = 0) -> ResultadoDe<QSqlDatabase> {
         if (banco.isOpen())
             banco.close();
         banco = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeConexao);
-        return Resultado::falha(texto);
+        return Resultado::falha(texto, motivo);
     };
     if (!banco.open()) {
         if (erroDeOcupado(banco, banco.lastError())) {
@@ -126,8 +131,9 @@ ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo, const QString& no
                           u" está em uso por outro programa. "
                           u"Tente novamente em instantes.");
         }
-        return falhar(u"Não foi possível abrir o banco de dados " + endereco + u": " +
-                      banco.lastError().text());
+        qCWarning(lcDb) << "database not opened:" << endereco << banco.lastError().text();
+        return falhar(u"Não foi possível abrir o banco de dados " + endereco + u". " +
+                      explicarErroDoBanco(banco.lastError().text()));
     }
     // SQLite opens any file lazily: read its catalogue to know whether it is a
     // database at all. A file locked by another program is busy, not foreign.
@@ -142,7 +148,13 @@ ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo, const QString& no
                               u"Tente novamente em instantes.");
             }
             qCInfo(lcDb) << "not a database:" << q.lastError().text();
+            const bool danificado = q.lastError().text().contains(u"malformed"_s);
             q = QSqlQuery();
+            if (danificado)
+                return falhar(u"O banco de dados " + endereco +
+                                  u" está danificado. Restaure a cópia de segurança mais recente "
+                                  u"(menu Cópia de Segurança, ou korvald-cli db restore).",
+                              kMotivoBancoDanificado);
             return falhar(u"O arquivo " + endereco + u" não é um banco de dados do KORVALD.");
         }
     }
@@ -169,6 +181,16 @@ void fecharArquivo(const QString& nomeConexao)
 
 Resultado ConexaoBanco::abrir(const QString& arquivo)
 {
+    return abrirBanco(arquivo, true);
+}
+
+Resultado ConexaoBanco::abrirSemAtualizar(const QString& arquivo)
+{
+    return abrirBanco(arquivo, false);
+}
+
+Resultado ConexaoBanco::abrirBanco(const QString& arquivo, bool atualizar)
+{
     fechar();
     ResultadoDe<QSqlDatabase> aberto = abrirArquivo(arquivo, kConexaoPrincipal);
     if (!aberto)
@@ -177,16 +199,24 @@ Resultado ConexaoBanco::abrir(const QString& arquivo)
     aberto = Resultado::falha({}); // no second handle left to keep the connection in use
 
     const QString endereco = enderecoParaMensagem(arquivo);
-    auto recusar = [&](const QString& texto) {
+    auto recusar = [&](const QString& texto, int motivo = 0) {
         banco = QSqlDatabase();
         fecharArquivo(kConexaoPrincipal);
-        return Resultado::falha(texto);
+        return Resultado::falha(texto, motivo);
     };
 
     const int versao = versaoDoBanco(banco);
     if (versao > versaoEsquema())
         return recusar(u"O banco de dados " + endereco +
-                       u" foi criado por uma versão mais nova do KORVALD.");
+                           u" foi criado por uma versão mais nova do KORVALD. Instale a versão "
+                           u"mais recente do programa para usá-lo.",
+                       kMotivoVersaoNova);
+    if (versao > 0 && versao < versaoEsquema() && !atualizar)
+        return recusar(u"O banco de dados " + endereco +
+                           u" é de uma versão anterior do KORVALD e precisa ser atualizado antes: "
+                           u"rode korvald-cli db upgrade " +
+                           endereco + u" (ou abra-o no programa).",
+                       kMotivoVersaoAntiga);
     if (versao > 0 && versao < versaoEsquema())
         if (Resultado r = atualizarEsquema(banco); !r)
             return recusar(u"Não foi possível atualizar o banco de dados " + endereco + u": " +
@@ -445,10 +475,75 @@ bool erroDeOcupado(const QSqlDatabase& banco, const QSqlError& e)
     return e.type() != QSqlError::NoError && dialetoDe(banco).ocupado(e);
 }
 
+namespace {
+
+struct Explicacao {
+    QStringList sinais; // driver texts (lower case) that mean this failure
+    const char16_t* frase;
+};
+
+const QList<Explicacao>& explicacoes()
+{
+    static const QList<Explicacao> lista{
+        {{u"malformed"_s, u"disk image"_s, u"invalid page number"_s, u"corrupt"_s},
+         u"O banco de dados está danificado. Restaure a cópia de segurança mais recente (menu "
+         u"Cópia de Segurança, ou korvald-cli db restore) e verifique o disco."},
+        {{u"not a database"_s, u"file is encrypted"_s},
+         u"O arquivo não é um banco de dados do KORVALD. Escolha o arquivo do banco de dados."},
+        {{u"disk is full"_s, u"no space left"_s, u"could not extend file"_s,
+          u"database or disk is full"_s},
+         u"Não há espaço em disco para gravar no banco de dados. Libere espaço no disco e tente "
+         u"novamente."},
+        {{u"database is locked"_s, u"table is locked"_s, u"database table is locked"_s},
+         kMensagemBancoOcupado},
+        {{u"readonly"_s, u"read-only"_s, u"read only"_s},
+         u"O banco de dados está protegido contra gravação. Verifique as permissões do arquivo e "
+         u"da pasta dele, ou abra uma cópia que possa ser gravada."},
+        {{u"unable to open"_s, u"cannot open"_s, u"permission denied"_s},
+         u"Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se a "
+         u"pasta permite leitura e gravação."},
+        {{u"disk i/o error"_s},
+         u"O disco falhou ao ler ou gravar o banco de dados. Verifique o disco e restaure a cópia "
+         u"de segurança se o problema continuar."},
+        {{u"constraint"_s, u"duplicate key"_s},
+         u"A gravação foi recusada por uma regra do banco de dados (um registro repetido ou um "
+         u"dado obrigatório ausente). Confira os dados e tente novamente."},
+        {{u"could not connect"_s, u"connection refused"_s, u"could not translate host"_s,
+          u"server closed the connection"_s, u"timeout expired"_s,
+          u"no connection to the server"_s},
+         u"Não foi possível falar com o servidor do banco de dados. Verifique a rede e se o "
+         u"servidor está ligado."},
+    };
+    return lista;
+}
+
+} // namespace
+
+QString explicarErroDoBanco(const QString& textoDriver)
+{
+    const QString t = textoDriver.trimmed();
+    if (t.isEmpty())
+        return textoDriver;
+    const QString minusculo = t.toLower();
+    for (const Explicacao& e : explicacoes()) {
+        const QString frase = QString::fromUtf16(e.frase);
+        if (t.startsWith(frase))
+            return textoDriver;
+        for (const QString& sinal : e.sinais)
+            if (minusculo.contains(sinal))
+                return frase + u" (" + t + u')';
+    }
+    return textoDriver;
+}
+
 QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e)
 {
-    if (!erroDeOcupado(banco, e))
-        return e.text();
+    if (!erroDeOcupado(banco, e)) {
+        const QString explicado = explicarErroDoBanco(e.text());
+        if (explicado != e.text())
+            qCWarning(lcDb) << "database error:" << e.text();
+        return explicado;
+    }
     qCWarning(lcDb) << "database busy:" << e.text();
     return QString::fromUtf16(kMensagemBancoOcupado);
 }

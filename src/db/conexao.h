@@ -27,16 +27,26 @@ public:
     // nothing stays open and the message names what is wrong (file missing,
     // not a database, tables lacking).
     [[nodiscard]] static Resultado abrir(const QString& arquivo);
+    // The same for a reader that must not write (a report): a database of an
+    // older version is refused, with the command that upgrades it, instead
+    // of being upgraded. motivo kMotivoVersaoAntiga.
+    [[nodiscard]] static Resultado abrirSemAtualizar(const QString& arquivo);
     // The shared connection; an invalid QSqlDatabase when none is open.
     static QSqlDatabase banco();
     static bool aberta();
     static QString arquivo();
     static void fechar();
+
+private:
+    static Resultado abrirBanco(const QString& arquivo, bool atualizar);
 };
 
 // Opens a connection of its own name on a database file (no schema check).
 [[nodiscard]] ResultadoDe<QSqlDatabase> abrirArquivo(const QString& arquivo,
                                                      const QString& nomeConexao);
+// The database's schema version; 0 when the version table is missing.
+int versaoDoBanco(const QSqlDatabase& banco);
+
 // Closes and removes a connection opened with abrirArquivo.
 void fecharArquivo(const QString& nomeConexao);
 
@@ -122,6 +132,20 @@ bool erroDeOcupado(const QSqlDatabase& banco, const QSqlError& e);
 inline constexpr char16_t kMensagemBancoOcupado[] =
     u"O banco de dados está em uso por outra estação ou programa. Tente novamente em instantes.";
 QString textoDoErro(const QSqlDatabase& banco, const QSqlError& e);
+
+// A driver's text made fit for a user: the common failures of both engines
+// (a damaged file, not a database, a full disk, a locked or read-only
+// database, a file that cannot be opened, a refused constraint, a server out
+// of reach) get a Portuguese sentence saying what happened and what to do,
+// followed by the driver's own text in parentheses for support. A text that
+// already starts with one of those sentences, or that names none of those
+// failures, is returned as it is.
+QString explicarErroDoBanco(const QString& textoDriver);
+
+// Motivos of a failed abrirArquivo / ConexaoBanco::abrir.
+inline constexpr int kMotivoBancoDanificado = 101; // SQLite says the file is damaged
+inline constexpr int kMotivoVersaoNova = 102;      // written by a newer version
+inline constexpr int kMotivoVersaoAntiga = 103;    // older, and not to be upgraded here
 
 // True for a database server address (postgresql:// or postgres://) rather
 // than a file name.

@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <cstdio>
+
 namespace db {
 namespace {
 
@@ -118,6 +120,15 @@ ResultadoDe<qint64> copiarBanco(const QString& origem, const QString& destino)
     const bool destinoServidor = ehEnderecoServidor(destino);
     if (!destinoServidor && QFileInfo::exists(destino))
         return Resultado::falha(u"O arquivo de destino já existe: " + destino);
+    // A file is written under a temporary name beside it and renamed when
+    // complete: a run killed half-way leaves no file under the final name,
+    // and its leftover temporary is replaced by the next run.
+    const QString temporario = destino + QStringLiteral(".parcial");
+    auto removerTemporario = [&temporario] {
+        QFile::remove(temporario);
+        QFile::remove(temporario + QStringLiteral("-journal"));
+    };
+    const QString alvo = destinoServidor ? destino : temporario;
     const QString nomeOrigem = nomeConexao("origem");
     const QString nomeDestino = nomeConexao("destino");
     bool arquivoCriado = false;
@@ -129,14 +140,16 @@ ResultadoDe<qint64> copiarBanco(const QString& origem, const QString& destino)
         } else {
             if (!destinoServidor) {
                 const QFileInfo fi(destino);
-                QFile f(destino);
+                removerTemporario();
+                QFile f(temporario);
                 if (!QDir().mkpath(fi.absolutePath()) || !f.open(QIODevice::WriteOnly))
-                    total = Resultado::falha(u"Não foi possível criar o arquivo " + destino);
+                    total = Resultado::falha(u"Não foi possível criar o arquivo " + destino +
+                                             u". Verifique se a pasta existe e permite gravação.");
                 else
                     arquivoCriado = true;
             }
             if (destinoServidor || arquivoCriado) {
-                const ResultadoDe<QSqlDatabase> b = abrirArquivo(destino, nomeDestino);
+                const ResultadoDe<QSqlDatabase> b = abrirArquivo(alvo, nomeDestino);
                 if (!b)
                     total = b.estado();
                 else if (!bancoSemTabelas(*b))
@@ -151,8 +164,13 @@ ResultadoDe<qint64> copiarBanco(const QString& origem, const QString& destino)
     }
     fecharArquivo(nomeDestino);
     fecharArquivo(nomeOrigem);
+    if (total && arquivoCriado &&
+        std::rename(QFile::encodeName(temporario).constData(),
+                    QFile::encodeName(destino).constData()) != 0)
+        total = Resultado::falha(u"Não foi possível dar o nome final ao arquivo " + destino +
+                                 u". Verifique se a pasta permite gravação.");
     if (!total && arquivoCriado)
-        QFile::remove(destino);
+        removerTemporario();
     if (total)
         qCInfo(lcDb) << "database copied:" << *total << "rows to" << enderecoParaMensagem(destino);
     return total;

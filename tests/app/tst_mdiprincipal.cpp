@@ -91,7 +91,11 @@ private Q_SLOTS:
         QCOMPARE(entradas(cad),
                  (QStringList{u"Acessórios"_s, u"Clientes"_s, u"Configurações"_s, u"Corte"_s,
                               u"Orçamentos"_s, u"Pedidos avulsos"_s, u"Perfis"_s, u"Preços"_s,
-                              u"Produtos"_s, u"Sobras"_s}));
+                              u"Produtos"_s, u"Sobras"_s, u"-"_s, u"Cópia de Segurança"_s,
+                              u"Abrir Outro Banco de Dados..."_s}));
+        QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadBackup"_s)),
+                 (QStringList{u"Fazer Cópia Agora"_s, u"Restaurar Cópia..."_s,
+                              u"Abrir Pasta das Cópias"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
                  (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPedidos"_s)),

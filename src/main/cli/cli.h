@@ -16,8 +16,18 @@ int cliPrecos(const QStringList& args); // precos importar --db FILE --tabela T 
 
 // Opens `endereco` as the shared connection. When a server refuses for want
 // of a password and standard input is a terminal, the password is asked
-// there (not echoed) and kept in memory only.
-[[nodiscard]] db::Resultado abrirBancoCli(const QString& endereco);
+// there (not echoed) and kept in memory only. A reader that must not write
+// (a report) passes Atualizar::Nao: a database of an older version is then
+// refused with the command that upgrades it (db::kMotivoVersaoAntiga).
+enum class Atualizar { Sim, Nao };
+[[nodiscard]] db::Resultado abrirBancoCli(const QString& endereco,
+                                          Atualizar atualizar = Atualizar::Sim);
+
+// Text from the database or the user made safe for a terminal: every control
+// character but the line break and the tab is printed escaped ("\x1b",
+// "\u009b"), so that a stored name cannot move the cursor, clear the screen
+// or retitle the window. Every CLI print of such text goes through it.
+QString textoParaTerminal(const QString& texto);
 // The same question for a command that opens its own connection: true when a
 // password was typed and the opening should be tried again.
 bool pedirSenhaCli(const QString& endereco, const QString& erro);

@@ -20,7 +20,7 @@ void resumo(const calc::ResumoCalculo& r, qint64 venda, QTextStream& out)
     out << "Linhas de corte: " << r.linhasCorte << "\n";
     out << "Barras a comprar:\n";
     for (const calc::ResumoCalculo::BarraAComprar& b : r.barrasAComprar)
-        out << "  " << b.perfil << "  " << ui::medidaBr(b.tamanho) << " m  x "
+        out << "  " << textoParaTerminal(b.perfil) << "  " << ui::medidaBr(b.tamanho) << " m  x "
             << ui::numeroBr(b.barras, 0) << "\n";
     if (r.barrasAComprar.isEmpty())
         out << "  (nenhuma)\n";
@@ -57,7 +57,7 @@ int cliCalc(const QStringList& args)
         return 2;
     }
     if (const db::Resultado aberto = abrirBancoCli(arquivo); !aberto) {
-        err << aberto.mensagem() << "\n";
+        err << textoParaTerminal(aberto.mensagem()) << "\n";
         return 1;
     }
     int status = 1;
@@ -65,23 +65,23 @@ int cliCalc(const QStringList& args)
         QSqlDatabase banco = db::ConexaoBanco::banco();
         const auto pedido = calc::pedidoDaVenda(banco, venda);
         if (!pedido) {
-            err << pedido.mensagem() << "\n";
+            err << textoParaTerminal(pedido.mensagem()) << "\n";
         } else {
             // The calculation's messages (warnings it went past, or why it
             // stopped) go to standard error, in order.
             const calc::ResultadoCalculo r = calc::calcularObra(*pedido, {}, banco);
             for (const calc::Mensagem& m : r.mensagens) {
-                err << m.texto << "\n";
+                err << textoParaTerminal(m.texto) << "\n";
                 err.flush();
             }
             if (r.sucesso) {
                 resumo(r.resumo, venda, out);
                 const auto c = calc::lerComparacaoCorte(banco);
                 if (!c) {
-                    err << c.mensagem() << "\n";
+                    err << textoParaTerminal(c.mensagem()) << "\n";
                 } else {
                     if (*c)
-                        out << calc::textoComparacaoCorte(**c) << "\n";
+                        out << textoParaTerminal(calc::textoComparacaoCorte(**c)) << "\n";
                     status = 0;
                 }
             } else if (r.mensagens.isEmpty()) {

@@ -85,8 +85,8 @@ int cliReport(const QStringList& args)
         return 2;
     }
 
-    if (const db::Resultado aberto = abrirBancoCli(banco); !aberto) {
-        err << aberto.mensagem() << "\n";
+    if (const db::Resultado aberto = abrirBancoCli(banco, Atualizar::Nao); !aberto) {
+        err << textoParaTerminal(aberto.mensagem()) << "\n";
         return 1;
     }
     // A database file keeps its report files beside it; a server's are in the
@@ -163,7 +163,7 @@ int cliReport(const QStringList& args)
                            return db::Resultado();
                        }();
                    !feito) {
-            err << feito.mensagem() << "\n";
+            err << textoParaTerminal(feito.mensagem()) << "\n";
             status = 1;
         } else {
             if (!pdf.isEmpty())

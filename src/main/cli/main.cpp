@@ -2,12 +2,17 @@
 #include "db/conexao.h"
 #include "main/cli/cli.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -18,7 +23,14 @@ const char kUso[] =
     "                                 e copia os arquivos de relatório para a pasta dele\n"
     "                                 (ou, num endereço postgresql://, cria as tabelas\n"
     "                                 num banco vazio do servidor)\n"
-    "  db check ARQUIVO               lista tabelas, colunas e índices que faltam\n"
+    "  db check ARQUIVO               verifica os dados (integridade) e lista tabelas,\n"
+    "                                 colunas e índices que faltam\n"
+    "  db upgrade ARQUIVO             atualiza um banco de uma versão anterior do programa\n"
+    "  db backup ARQUIVO [DESTINO]    cópia de segurança (na pasta backup ao lado do banco,\n"
+    "                                 ou em DESTINO)\n"
+    "  db restore COPIA ARQUIVO [--substituir]\n"
+    "                                 restaura uma cópia de segurança (um ARQUIVO existente\n"
+    "                                 só com --substituir, e é guardado antes)\n"
     "  db copy ORIGEM DESTINO         copia todo o banco (figuras inclusive) para um arquivo\n"
     "                                 novo ou um banco vazio do servidor\n"
     "  calc --db ARQUIVO --venda N    calcula o orçamento N gravado no banco\n"
@@ -31,6 +43,40 @@ const char kUso[] =
     "                                 (linhas \"medida;qtde\"; seção \"sobras\" opcional)\n"
     "\n"
     "  -h, --help                     mostra esta ajuda; COMANDO --help mostra a do comando\n";
+
+// The program's log lines and Qt's own warnings go to the log file, never to
+// the terminal: the CLI prints its output and its errors only. The file is
+// KORVALD_LOG_CLI when set, else korvald-cli.log in the user's cache folder
+// (started afresh past 1 MB).
+QString g_arquivoLog;
+
+void registrarNoLog(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (g_arquivoLog.isEmpty())
+        return;
+    QFile f(g_arquivoLog);
+    const bool grande = f.size() > 1024 * 1024;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append |
+                (grande ? QIODevice::Truncate : QIODevice::NotOpen)))
+        return;
+    static const char* const kTipos[] = {"debug", "warning", "critical", "fatal", "info"};
+    const char* nomeTipo = tipo >= 0 && tipo <= QtInfoMsg ? kTipos[tipo] : "?";
+    f.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + nomeTipo + ' ' +
+            (contexto.category ? contexto.category : "default") + ": " + texto.toUtf8() + '\n');
+}
+
+void desviarMensagensParaLog()
+{
+    g_arquivoLog = qEnvironmentVariable("KORVALD_LOG_CLI");
+    if (g_arquivoLog.isEmpty()) {
+        QString pasta = qEnvironmentVariable("XDG_CACHE_HOME");
+        if (pasta.isEmpty() && !qEnvironmentVariableIsEmpty("HOME"))
+            pasta = qEnvironmentVariable("HOME") + u"/.cache"_s;
+        if (!pasta.isEmpty() && QDir().mkpath(pasta + u"/korvald"_s))
+            g_arquivoLog = pasta + u"/korvald/korvald-cli.log"_s;
+    }
+    qInstallMessageHandler(&registrarNoLog);
+}
 
 } // namespace
 
@@ -66,15 +112,34 @@ bool pedirSenhaCli(const QString& endereco, const QString& erro)
     return true;
 }
 
-db::Resultado abrirBancoCli(const QString& endereco)
+db::Resultado abrirBancoCli(const QString& endereco, Atualizar atualizar)
 {
     db::Resultado aberto = db::Resultado::falha({});
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        aberto = db::ConexaoBanco::abrir(endereco);
+        aberto = atualizar == Atualizar::Sim ? db::ConexaoBanco::abrir(endereco)
+                                             : db::ConexaoBanco::abrirSemAtualizar(endereco);
         if (aberto || !pedirSenhaCli(endereco, aberto.mensagem()))
             return aberto;
     }
     return aberto;
+}
+
+QString textoParaTerminal(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        const bool controle = (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0) ||
+                              u == 0x2028 || u == 0x2029;
+        if (!controle)
+            r += c;
+        else if (u < 0x100)
+            r += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else
+            r += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return r;
 }
 
 bool pedeAjuda(const QStringList& args)
@@ -88,6 +153,7 @@ int main(int argc, char** argv)
     // needed even without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    desviarMensagensParaLog();
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
@@ -110,6 +176,6 @@ int main(int argc, char** argv)
         return cliCorte(args);
     if (cmd == u"precos")
         return cliPrecos(args);
-    err << "comando desconhecido: " << cmd << "\n\n" << kUso;
+    err << "comando desconhecido: " << textoParaTerminal(cmd) << "\n\n" << kUso;
     return 2;
 }
