@@ -38,6 +38,13 @@ public:
         return r + u'-' + tipo + QString::number(n);
     }
 
+    // Piece `peca` of the glass row `linha` of `item`.
+    QString peca(qint64 item, int linha, int peca) const
+    {
+        return venda_ + u"-I"_s + QString::number(item) + u"-VI"_s + QString::number(linha) +
+               u"-P"_s + QString::number(peca);
+    }
+
 private:
     QString venda_;
     std::map<std::pair<qint64, QString>, int> linhas_;
@@ -541,66 +548,63 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
         return w.estado;
     // The columns marked (c) in ProdutoVenda are NULL for a profile missing
     // from the catalogue.
-    if (!w.substituir(u"produtos/vendas",
-                      nomes({u"sequencia vendas",
-                             u"produto vendas",
-                             u"perfil vendas",
-                             u"Codigo perfil vendas",
-                             u"Especie perfil vendas",
-                             u"grau perfil vendas",
-                             u"medida vendas",
-                             u"qtde vendas",
-                             u"total quilo vendas",
-                             u"preçoperfil",
-                             u"tmbarra",
-                             u"cm",
-                             u"Largura",
-                             u"Altura",
-                             u"Qtde",
-                             u"Localizacao",
-                             u"barras vendas",
-                             u"tm barras",
-                             u"total quilo barras vendas",
-                             u"preço",
-                             u"identidade",
-                             u"medida mm"}),
-                      t.produtosVendas,
-                      [ids = Identidades(cab.chaveVenda)](db::InsercaoEmLote& l,
-                                                          const ProdutoVenda& p) mutable {
-                          const bool c = p.noCatalogo;
-                          if (p.sequencia == 0)
-                              l.nulo();
-                          else
-                              l.inteiro(p.sequencia);
-                          l.texto(p.produto);
-                          l.texto(p.perfil);
-                          if (c)
-                              l.inteiro(p.codigoPerfil);
-                          else
-                              l.nulo();
-                          l.texto(c ? p.especie : QString());
-                          l.texto(p.grau);
-                          l.real(p.medida);
-                          l.real(p.qtde);
-                          const auto seC = [c](double v) {
-                              return c ? std::optional(v) : std::nullopt;
-                          };
-                          l.real(seC(p.totalQuilo));
-                          l.real(seC(p.precoPerfil));
-                          l.real(seC(p.tmbarra));
-                          l.texto(c ? p.cm : QString());
-                          l.real(seC(p.largura));
-                          l.real(seC(p.altura));
-                          l.real(seC(p.qtdeItem));
-                          l.texto(c && !p.localizacao.isEmpty() ? p.localizacao : QString());
-                          l.real(p.barras);
-                          l.real(p.tmBarras);
-                          l.real(p.totalQuiloBarras);
-                          l.real(p.preco);
-                          l.texto(p.barraAComprar ? ids.linha(0, u"BC")
-                                                  : ids.linha(p.sequencia, u"PE"));
-                          l.texto(milimetros(p.medida) + u" mm"_s);
-                      }))
+    Identidades ids(cab.chaveVenda);
+    if (!w.substituir(
+            u"produtos/vendas",
+            nomes({u"sequencia vendas",
+                   u"produto vendas",
+                   u"perfil vendas",
+                   u"Codigo perfil vendas",
+                   u"Especie perfil vendas",
+                   u"grau perfil vendas",
+                   u"medida vendas",
+                   u"qtde vendas",
+                   u"total quilo vendas",
+                   u"preçoperfil",
+                   u"tmbarra",
+                   u"cm",
+                   u"Largura",
+                   u"Altura",
+                   u"Qtde",
+                   u"Localizacao",
+                   u"barras vendas",
+                   u"tm barras",
+                   u"total quilo barras vendas",
+                   u"preço",
+                   u"identidade",
+                   u"medida mm"}),
+            t.produtosVendas, [&ids](db::InsercaoEmLote& l, const ProdutoVenda& p) {
+                const bool c = p.noCatalogo;
+                if (p.sequencia == 0)
+                    l.nulo();
+                else
+                    l.inteiro(p.sequencia);
+                l.texto(p.produto);
+                l.texto(p.perfil);
+                if (c)
+                    l.inteiro(p.codigoPerfil);
+                else
+                    l.nulo();
+                l.texto(c ? p.especie : QString());
+                l.texto(p.grau);
+                l.real(p.medida);
+                l.real(p.qtde);
+                const auto seC = [c](double v) { return c ? std::optional(v) : std::nullopt; };
+                l.real(seC(p.totalQuilo));
+                l.real(seC(p.precoPerfil));
+                l.real(seC(p.tmbarra));
+                l.texto(c ? p.cm : QString());
+                l.real(seC(p.largura));
+                l.real(seC(p.altura));
+                l.real(seC(p.qtdeItem));
+                l.texto(c && !p.localizacao.isEmpty() ? p.localizacao : QString());
+                l.real(p.barras);
+                l.real(p.tmBarras);
+                l.real(p.totalQuiloBarras);
+                l.real(p.preco);
+                l.texto(p.barraAComprar ? ids.linha(0, u"BC") : ids.linha(p.sequencia, u"PE"));
+                l.texto(milimetros(p.medida) + u" mm"_s);
+            }))
         return w.estado;
     soltar(t.produtosVendas);
     if (!w.substituir(
@@ -629,9 +633,7 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                    u"unidade acessorio vend", u"descricao un vend", u"produto acessorio vendas",
                    u"tipo", u"qtde embalagem vend", u"qtde acessorio vend", u"qtde embalagem",
                    u"preco embalagem", u"Total preco embalagem", u"identidade"}),
-            t.acessoriosVendas,
-            [ids = Identidades(cab.chaveVenda)](db::InsercaoEmLote& l,
-                                                const AcessorioVenda& a) mutable {
+            t.acessoriosVendas, [&ids](db::InsercaoEmLote& l, const AcessorioVenda& a) {
                 l.inteiro(a.sequencia);
                 l.texto(a.codigo);
                 l.texto(a.descricao);
@@ -644,34 +646,30 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                 l.real(a.qtdeEmbalagem);
                 l.real(a.precoEmbalagem);
                 l.real(a.totalPrecoEmbalagem);
-                l.texto(a.acessorioAComprar ? ids.linha(0, u"AD")
-                                            : ids.linha(a.sequencia, u"AC"));
+                l.texto(a.acessorioAComprar ? ids.linha(0, u"AD") : ids.linha(a.sequencia, u"AC"));
             }))
         return w.estado;
     soltar(t.acessoriosVendas);
-    if (!w.substituir(
-            u"etiqueta",
-            nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
-                   u"Largura vidro vendas", u"Qtde vidro vendas", u"M2", u"Total vidro vendas",
-                   u"Produto vidro vendas", u"localizacao", u"vidro", u"identidade",
-                   u"medidas mm"}),
-            t.etiquetas,
-            [venda = u'V' + QString::number(cab.chaveVenda)](db::InsercaoEmLote& l,
-                                                             const VidroVenda& v) {
-                l.inteiro(v.sequencia);
-                l.texto(v.vidroVendas);
-                l.real(v.altura);
-                l.real(v.largura);
-                l.real(v.qtde);
-                l.real(v.m2);
-                l.real(v.total);
-                l.texto(v.produto);
-                l.texto(v.localizacao);
-                l.texto(v.vidro);
-                l.texto(venda + u"-I"_s + QString::number(v.sequencia) + u"-VI"_s +
-                        QString::number(v.linha) + u"-P"_s + QString::number(v.peca));
-                l.texto(milimetros(v.largura) + u" x "_s + milimetros(v.altura) + u" mm"_s);
-            }))
+    if (!w.substituir(u"etiqueta",
+                      nomes({u"Sequencia vidros vendas", u"Vidro vendas", u"Altura vidro vendas",
+                             u"Largura vidro vendas", u"Qtde vidro vendas", u"M2",
+                             u"Total vidro vendas", u"Produto vidro vendas", u"localizacao",
+                             u"vidro", u"identidade", u"medidas mm"}),
+                      t.etiquetas, [&ids](db::InsercaoEmLote& l, const VidroVenda& v) {
+                          l.inteiro(v.sequencia);
+                          l.texto(v.vidroVendas);
+                          l.real(v.altura);
+                          l.real(v.largura);
+                          l.real(v.qtde);
+                          l.real(v.m2);
+                          l.real(v.total);
+                          l.texto(v.produto);
+                          l.texto(v.localizacao);
+                          l.texto(v.vidro);
+                          l.texto(ids.peca(v.sequencia, v.linha, v.peca));
+                          l.texto(milimetros(v.largura) + u" x "_s + milimetros(v.altura) +
+                                  u" mm"_s);
+                      }))
         return w.estado;
     soltar(t.etiquetas);
     // The longer lists are let go: the rule's diagram is drawn on the
