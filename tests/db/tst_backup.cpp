@@ -98,9 +98,9 @@ private Q_SLOTS:
     {
         umCliente(banco);
         for (const QString& destino :
-             {pasta.filePath(u"copia.db"_s), pasta.filePath(u"dump.db"_s)}) {
+             QStringList{pasta.filePath(u"copia.db"_s), pasta.filePath(u"dump.db"_s)}) {
             for (const QString& resto :
-                 {destino + u".parcial"_s, destino + u".parcial-journal"_s}) {
+                 QStringList{destino + u".parcial"_s, destino + u".parcial-journal"_s}) {
                 QFile f(resto);
                 QVERIFY(f.open(QIODevice::WriteOnly));
                 f.write("meia copia");
