@@ -322,7 +322,9 @@ Resultado restaurarBackup(const QString& backup, const QString& arquivo, bool su
         const QString guarda = nomeBackup(pasta, arquivo, QDateTime::currentDateTime());
         const QString temporario = temporarioDe(guarda);
         removerTemporario(temporario);
-        Resultado r = QDir().mkpath(pasta) ? copiarPaginas(arquivo, temporario, false)
+        // Checked: a damaged file kept among the backups would be offered
+        // as the newest one next time.
+        Resultado r = QDir().mkpath(pasta) ? copiarPaginas(arquivo, temporario, true)
                                            : Resultado::falha(u"pasta " + nativo(pasta));
         if (r)
             r = renomear(temporario, guarda);

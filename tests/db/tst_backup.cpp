@@ -134,6 +134,18 @@ private Q_SLOTS:
         QCOMPARE(guardados.size(), 1);
         QCOMPARE(clientes(guardados.first()), 1);
 
+        // A damaged file replaced is kept beside it, not among the backups.
+        {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2 / 4096 * 4096);
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        QVERIFY(db::restaurarBackup(copia, banco, true));
+        QCOMPARE(db::backupsDe(banco), guardados);
+        QCOMPARE(QDir(pasta.path()).entryList({u"loja.db.danificado-*"_s}).size(), 1);
+        QCOMPARE(clientes(banco), 0);
+
         const QString texto = pasta.filePath(u"notas.db"_s);
         QFile f(texto);
         QVERIFY(f.open(QIODevice::WriteOnly));
