@@ -1,6 +1,6 @@
 # Two ways in: `make run` opens the program on the demo database,
 # `make test` builds with sanitizers and runs every test.
-.PHONY: deps run test build bench soak clean
+.PHONY: deps run test build bench soak clean package
 
 # Tests run side by side, one per core by default (each on its own temporary
 # database, SQLite or PostgreSQL); `make test TEST_JOBS=1` runs them one at a time.
@@ -35,6 +35,12 @@ bench: deps
 	cmake --build --preset bench
 	./build/bench/bench/calc_bench
 	./build/bench/bench/corte_bench
+
+# The Debian package of the release build (build/release/korvald_*.deb).
+package: deps
+	cmake --preset release
+	cmake --build --preset release --target korvald korvald-cli
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

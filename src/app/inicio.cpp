@@ -242,7 +242,7 @@ bool localizarBanco()
 
 QString caminhoBancoDemo()
 {
-    return QDir(files::pastaPrograma()).filePath(QStringLiteral("demo/korvald-demo.db"));
+    return QDir(files::pastaDadosUsuario()).filePath(QStringLiteral("demo/korvald-demo.db"));
 }
 
 db::Resultado prepararDemo()
@@ -259,6 +259,7 @@ db::Resultado prepararDemo()
         if (db::Resultado r = db::criarArquivoBanco(demo, &demo::preencherDemo); !r)
             return r;
     }
+    QDir().mkpath(QFileInfo(ini).absolutePath());
     if (!QFileInfo::exists(ini) && !files::gravarPerfil(ini, secaoBanco(), chaveCaminho(), demo))
         return db::Resultado::falha(QStringLiteral("Não foi possível gravar ") + ini + u'.');
     return {};

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -185,11 +187,21 @@ QStringList backupsDe(const QString& arquivo)
     const QString base =
         ehEnderecoServidor(arquivo) ? u"servidor"_s : QFileInfo(arquivo).completeBaseName();
     const QDir pasta(pastaBackup(arquivo));
-    QStringList lista;
-    const QStringList nomes = pasta.entryList(
+    QStringList nomes = pasta.entryList(
         {base + u"-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]*.db"_s},
-        QDir::Files, QDir::Name | QDir::Reversed);
-    for (const QString& n : nomes)
+        QDir::Files);
+    // Newest first: by date and time, then by the number of a second copy
+    // taken within the same second ("-2", "-3"; none is the first).
+    const auto chave = [&base](const QString& nome) {
+        const QString resto = nome.mid(base.size() + 1).chopped(3);
+        const QString carimbo = resto.left(15);
+        const int n = resto.size() > 16 ? resto.mid(16).toInt() : 1;
+        return std::pair(carimbo, n);
+    };
+    std::sort(nomes.begin(), nomes.end(),
+              [&chave](const QString& a, const QString& b) { return chave(a) > chave(b); });
+    QStringList lista;
+    for (const QString& n : std::as_const(nomes))
         lista << pasta.filePath(n);
     return lista;
 }
@@ -310,7 +322,9 @@ Resultado restaurarBackup(const QString& backup, const QString& arquivo, bool su
         const QString guarda = nomeBackup(pasta, arquivo, QDateTime::currentDateTime());
         const QString temporario = temporarioDe(guarda);
         removerTemporario(temporario);
-        Resultado r = QDir().mkpath(pasta) ? copiarPaginas(arquivo, temporario, false)
+        // Checked: a damaged file kept among the backups would be offered
+        // as the newest one next time.
+        Resultado r = QDir().mkpath(pasta) ? copiarPaginas(arquivo, temporario, true)
                                            : Resultado::falha(u"pasta " + nativo(pasta));
         if (r)
             r = renomear(temporario, guarda);

@@ -52,8 +52,8 @@ backupDiario(const QString& arquivo, const QDateTime& agora = QDateTime::current
 
 // Puts the contents of `backup` into `arquivo`. An existing `arquivo` is
 // replaced only with `substituir`, and then a backup of it is taken first
-// (a damaged file that cannot be copied is kept renamed beside it as
-// "<name>.danificado-AAAAMMDD-HHMMSS"). The backup is checked before
+// (a damaged file, or one the copy cannot read, is kept renamed beside it as
+// "<name>.danificado-AAAAMMDD-HHMMSS", never among the backups). The backup is checked before
 // anything is touched.
 inline constexpr int kMotivoDestinoExiste = 201;
 [[nodiscard]] Resultado restaurarBackup(const QString& backup, const QString& arquivo,

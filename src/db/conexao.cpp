@@ -499,7 +499,7 @@ const QList<Explicacao>& explicacoes()
         {{u"readonly"_s, u"read-only"_s, u"read only"_s},
          u"O banco de dados está protegido contra gravação. Verifique as permissões do arquivo e "
          u"da pasta dele, ou abra uma cópia que possa ser gravada."},
-        {{u"unable to open"_s, u"cannot open"_s, u"permission denied"_s},
+        {{u"unable to open"_s, u"cannot open"_s},
          u"Não foi possível abrir o arquivo do banco de dados. Verifique se ele existe e se a "
          u"pasta permite leitura e gravação."},
         {{u"disk i/o error"_s},

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace files {
 namespace {
 QString g_pasta;
@@ -72,7 +74,24 @@ QString arquivoConfiguracao()
     QString pasta = pastaPrograma();
     if (!pasta.endsWith(u'/') && !pasta.endsWith(u'\\'))
         pasta += u'/';
-    return pasta + QString::fromUtf16(nomes::kConfiguracao);
+    const QString local = pasta + QString::fromUtf16(nomes::kConfiguracao);
+    // An installed program cannot write its own folder: the settings then
+    // live in the user's configuration folder. A file beside the program
+    // still wins where it exists.
+    if (!g_pasta.isEmpty() || QFileInfo::exists(local) || QFileInfo(pastaPrograma()).isWritable())
+        return local;
+    const QString usuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (usuario.isEmpty())
+        return local;
+    return usuario + u"/korvald/"_s + QString::fromUtf16(nomes::kConfiguracao);
+}
+
+QString pastaDadosUsuario()
+{
+    if (!g_pasta.isEmpty() || QFileInfo(pastaPrograma()).isWritable())
+        return pastaPrograma();
+    const QString usuario = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return usuario.isEmpty() ? pastaPrograma() : usuario + u"/korvald"_s;
 }
 
 QStringList pastasAtualizacaoCandidatas()

@@ -35,8 +35,14 @@ QString pastaRelatoriosEnviados();
 // "data" in the program folder when present, otherwise the source tree's data/.
 QString pastaDados();
 
-// The settings file: "KORVALD.ini" in the program folder.
+// The settings file: "KORVALD.ini" in the program folder; for an installed
+// program whose folder cannot be written and has no such file,
+// "korvald/KORVALD.ini" in the user's configuration folder (XDG).
 QString arquivoConfiguracao();
+// Where the user's own files go by default (the demo database, new
+// databases): the program folder, or for an installed program
+// "korvald" in the user's data folder (XDG).
+QString pastaDadosUsuario();
 // Settings file section and key of the database path.
 inline constexpr char16_t kSecaoBanco[] = u"BANCO";
 inline constexpr char16_t kChaveCaminho[] = u"Caminho";
