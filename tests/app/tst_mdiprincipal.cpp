@@ -93,7 +93,8 @@ private Q_SLOTS:
                               u"Orçamentos"_s, u"Pedidos avulsos"_s, u"Perfis"_s, u"Preços"_s,
                               u"Produtos"_s, u"Sobras"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
-                 (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s}));
+                 (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s,
+                              u"Importar Tabela de Preços..."_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPedidos"_s)),
                  QStringList{u"Pedido Avulso de barras"_s});
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuEditar"_s)),
