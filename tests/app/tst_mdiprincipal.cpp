@@ -97,7 +97,8 @@ private Q_SLOTS:
                  (QStringList{u"Fazer Cópia Agora"_s, u"Restaurar Cópia..."_s,
                               u"Abrir Pasta das Cópias"_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPrecos"_s)),
-                 (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s}));
+                 (QStringList{u"Acessórios"_s, u"Alumínio"_s, u"Acabamento"_s, u"Vidro"_s,
+                              u"Importar Tabela de Preços..."_s}));
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuCadPedidos"_s)),
                  QStringList{u"Pedido Avulso de barras"_s});
         QCOMPARE(entradas(w.findChild<QMenu*>(u"mnuEditar"_s)),

@@ -82,6 +82,7 @@ const QList<Entrada>& catalogo()
         {u"REL28.rpt"_s, u"Vidros ou telas"_s, true},
         {u"rel37.rpt"_s, u"Proposta"_s, true},
         {u"rel38.rpt"_s, u"Apresentação da Empresa"_s, true},
+        {u"REL62.rpt"_s, u"Importações de Preços"_s, false},
     };
     return c;
 }
