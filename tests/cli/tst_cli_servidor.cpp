@@ -69,7 +69,10 @@ private Q_SLOTS:
         QVERIFY2(s.status == 0, qPrintable(s.err));
         QVERIFY2(s.out.startsWith(u"Banco de dados criado: "_s), qPrintable(s.out));
         s = rodar({u"db"_s, u"check"_s, endereco});
-        QCOMPARE(s.out, u"Banco de dados completo.\n"_s);
+        QCOMPARE(s.out, db::ehEnderecoServidor(endereco)
+                            ? u"Banco de dados completo.\n"_s
+                            : u"Banco de dados completo. Integridade dos dados verificada: nenhum "
+                              u"problema.\n"_s);
         s = rodar({u"calc"_s, u"--db"_s, endereco, u"--orcamento"_s, u"2"_s});
         QVERIFY2(s.out.contains(u"Total geral do orçamento: R$ 5.955,78\n"_s), qPrintable(s.err));
 

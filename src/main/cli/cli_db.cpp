@@ -121,7 +121,10 @@ int cliDb(const QStringList& args)
                     << " o atualiza.\n";
             return 1;
         }
-        out << "Banco de dados completo. Integridade dos dados verificada: nenhum problema.\n";
+        // A server keeps its own pages: only a file's data is checked here.
+        out << (db::ehEnderecoServidor(args.at(1)) ? "Banco de dados completo.\n"
+                                                   : "Banco de dados completo. Integridade dos "
+                                                     "dados verificada: nenhum problema.\n");
         return 0;
     }
     if (args.size() == 2 && args.at(0) == u"upgrade") {
