@@ -142,6 +142,8 @@ struct EntradaDaComparacao {
 //   what is left of the budget.
 // A profile whose later pass was cut short keeps its best plan and the bound
 // proved so far, and the comparison shows the gap.
+constexpr double kPecasDeUmPerfilPequeno = 200;
+
 std::vector<Comparado> comparacao(EntradaDaComparacao& e)
 {
     std::vector<Comparado> r(e.perfis.size());
@@ -212,11 +214,21 @@ std::vector<Comparado> comparacao(EntradaDaComparacao& e)
         else
             e.perfis[g] = {};
     }
+    // A small profile's second pass takes a few milliseconds and is never
+    // cut short: the figures of a small job do not depend on how fast the
+    // machine wrote its tables.
+    const auto pequeno = [&](size_t g) {
+        double pecas = 0;
+        for (const PerfilComparado::Peca& p : e.perfis[g].pecas)
+            pecas += p.qtde;
+        return pecas <= kPecasDeUmPerfilPequeno;
+    };
     std::vector<size_t> longos;
     for (const size_t g : restam) {
-        if (interrompida())
-            break;
-        juntar(g, buscar(g, e.prazo, true, e.parar.get(), false));
+        const bool sempre = pequeno(g);
+        if (interrompida() && !(sempre && Relogio::now() < e.prazo))
+            continue;
+        juntar(g, buscar(g, e.prazo, true, sempre ? nullptr : e.parar.get(), false));
         if (acima(g))
             longos.push_back(g);
     }
