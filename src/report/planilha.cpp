@@ -1,6 +1,7 @@
 #include "report/planilha.h"
 
 #include "report/relatorio.h"
+#include "report/valores.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -146,25 +147,6 @@ int casasDoFormato(const QString& f)
 {
     const qsizetype ponto = f.indexOf(u'.');
     return ponto < 0 ? 0 : int(f.size() - ponto - 1);
-}
-
-bool ehNumero(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::optional<double> numeroDe(const QVariant& v)

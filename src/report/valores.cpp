@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace report {
 
-namespace {
-
 bool ehNumero(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -35,8 +33,6 @@ bool ehNumero(const QVariant& v)
         return false;
     }
 }
-
-} // namespace
 
 std::optional<double> comoNumero(const QVariant& v)
 {

@@ -8,6 +8,9 @@
 
 namespace report {
 
+// A value held as a number type (not a text that reads as one).
+bool ehNumero(const QVariant& v);
+
 // A value as a number: numbers, yes/no, and texts written the Brazilian way;
 // nothing for null, dates and other texts.
 std::optional<double> comoNumero(const QVariant& v);
