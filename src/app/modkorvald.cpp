@@ -51,11 +51,11 @@ db::Resultado GravarArquivoNoCampo(const QString& tabela, const QString& colunaC
                         QStringLiteral(" = ?");
     QSqlQuery q(db::ConexaoBanco::banco());
     if (!q.prepare(sql))
-        return db::Resultado::falha(q.lastError().text());
+        return db::Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     q.addBindValue(conteudo);
     q.addBindValue(chave);
     if (!q.exec())
-        return db::Resultado::falha(q.lastError().text());
+        return db::Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     if (q.numRowsAffected() == 0)
         return db::Resultado::falha(QStringLiteral("O registro não foi encontrado."));
     return {};

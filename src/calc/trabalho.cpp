@@ -772,7 +772,7 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
                 if (!q.prepare(u"UPDATE "_s + db::id(u"produtos") + u" SET "_s + db::id(u"A") +
                                u" = ?, "_s + db::id(u"B") + u" = ?, "_s + db::id(u"C") +
                                u" = ? WHERE "_s + db::id(u"produto") + u" = ?"_s)) {
-                    return db::Resultado::falha(q.lastError().text());
+                    return db::Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
                 }
                 preparada = true;
             }
@@ -781,7 +781,7 @@ db::Resultado gravar(const QSqlDatabase& banco, Trabalho& t)
             q.addBindValue(p.c);
             q.addBindValue(p.produto);
             if (!q.exec()) {
-                return db::Resultado::falha(q.lastError().text());
+                return db::Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
             }
         }
     }

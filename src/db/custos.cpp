@@ -289,7 +289,7 @@ template <typename F> Resultado naVendaAtual(QSqlDatabase b, const QString& vend
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return Resultado::falha(b.lastError().text());
+        return Resultado::falha(db::textoDoErro(b, b.lastError()));
     const ResultadoDe<QString> atual = ultimaVendaCalculada(b);
     if (!atual)
         return atual.estado();

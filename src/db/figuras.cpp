@@ -109,11 +109,11 @@ ResultadoDe<FiguraGravada> alterarFigura(const QSqlDatabase& banco, const LinhaF
     params << linha.numero;
     QSqlQuery q(banco);
     if (!q.prepare(sql))
-        return falha(q.lastError().text());
+        return falha(db::explicarErroDoBanco(q.lastError().text()));
     for (const QVariant& p : std::as_const(params))
         q.addBindValue(p);
     if (!q.exec())
-        return falha(q.lastError().text());
+        return falha(db::explicarErroDoBanco(q.lastError().text()));
     if (q.numRowsAffected() == 0)
         return falha(u"A figura número "_s + QString::number(linha.numero) +
                      u" não existe mais."_s);

@@ -32,7 +32,7 @@ public:
         QSqlQuery q(banco_);
         if (q.prepare(sql_))
             return {};
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     }
 
     void nulo() override { por(QVariant()); }
@@ -77,7 +77,8 @@ private:
                 q.addBindValue(c);
             ok = q.execBatch();
         }
-        Resultado r = ok ? Resultado() : Resultado::falha(q.lastError().text());
+        Resultado r =
+            ok ? Resultado() : Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
         for (QVariantList& c : porColuna_)
             c.clear();
         linhas_ = 0;

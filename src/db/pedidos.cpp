@@ -80,7 +80,7 @@ template <typename F> Resultado naTransacao(QSqlDatabase b, F escrever)
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return Resultado::falha(b.lastError().text());
+        return Resultado::falha(db::textoDoErro(b, b.lastError()));
     if (Resultado r = escrever(); !r)
         return r;
     return tr.confirmar();
@@ -270,7 +270,7 @@ ResultadoDe<qint64> criarPedido(QSqlDatabase b, const QString& cliente, qint64 n
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return Resultado::falha(b.lastError().text());
+        return Resultado::falha(db::textoDoErro(b, b.lastError()));
     const ResultadoDe<qint64> numero =
         inserirComChave(b, u"pedido"_s, u"numero pedido"_s, qMax<qint64>(1, numeroProposto),
                         {{u"nome cliente"_s, cliente}});
@@ -353,7 +353,7 @@ Resultado alterarLinhaPedido(QSqlDatabase b, qint64 numero, const LinhaPedido& l
         for (const QVariant& v : std::as_const(p))
             q.addBindValue(v);
         if (!q.exec())
-            return Resultado::falha(q.lastError().text());
+            return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
         if (q.numRowsAffected() != 1)
             return Resultado::falha(u"A linha escolhida não pertence mais a este pedido."_s);
         return regravarTotais(b, numero, acabamento).estado();

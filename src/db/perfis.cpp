@@ -44,11 +44,11 @@ Resultado somarEstoque(QSqlDatabase banco, qint64 chave, double qtde, const QVar
     QSqlQuery q(banco);
     if (!q.prepare(u"UPDATE "_s + id(u"perfil") + u" SET "_s + atribuicoes.join(u", "_s) +
                    u" WHERE "_s + id(u"codigo perfil") + u" = ?"_s))
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     for (const QVariant& p : std::as_const(params))
         q.addBindValue(p);
     if (!q.exec())
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     if (q.numRowsAffected() == 0)
         return Resultado::falha(u"o registro não existe mais."_s);
     q.finish();

@@ -79,11 +79,11 @@ ResultadoDe<int> executarContando(QSqlDatabase banco, const QString& sql,
 {
     QSqlQuery q(banco);
     if (!q.prepare(sql))
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     return q.numRowsAffected();
 }
 

@@ -103,7 +103,7 @@ Resultado gravarProposta(QSqlDatabase b, const QString& venda, const TextosPropo
 {
     Transacao tr(b);
     if (!tr.ativa())
-        return Resultado::falha(b.lastError().text());
+        return Resultado::falha(db::textoDoErro(b, b.lastError()));
     const ResultadoDe<QString> atual = ultimaVendaCalculada(b);
     if (!atual)
         return atual.estado();

@@ -21,11 +21,11 @@ const QString kSemTransacao = u"Não foi possível iniciar a transação."_s;
 Resultado rodar(QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
     if (!q.prepare(sql))
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        return Resultado::falha(q.lastError().text());
+        return Resultado::falha(db::explicarErroDoBanco(q.lastError().text()));
     return {};
 }
 

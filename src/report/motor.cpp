@@ -908,7 +908,8 @@ db::Resultado Relatorio::executarEm(const QSqlDatabase& banco, const QVariantHas
         // not the end of the rows.
         if (q.lastError().isValid())
             return falhar(local(def_, f.linha,
-                                u"a fonte \"%1\" falhou: %2"_s.arg(f.nome, q.lastError().text())));
+                                u"a fonte \"%1\" falhou: %2"_s.arg(
+                                    f.nome, db::explicarErroDoBanco(q.lastError().text()))));
         dados_.insert(f.nome, t);
     }
 
