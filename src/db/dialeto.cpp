@@ -109,7 +109,7 @@ public:
                       QStringLiteral("QSQLITE_OPEN_READONLY");
         copia.setConnectOptions(opcoes);
         if (!copia.open())
-            return recusar(copia, copia.lastError().text());
+            return recusar(copia, textoDoErro(copia, copia.lastError()));
         sqlite3* h = handleSqlite(copia);
         if (!h || sqlite3_db_readonly(h, "main") != 1)
             return recusar(copia, QStringLiteral("o arquivo não foi aberto somente para leitura"));
@@ -124,7 +124,7 @@ public:
         if (ativo->toInt() != 1)
             return recusar(copia, QStringLiteral("query_only não foi aceito"));
         if (!copia.transaction())
-            return recusar(copia, copia.lastError().text());
+            return recusar(copia, textoDoErro(copia, copia.lastError()));
         return {};
     }
 
@@ -279,9 +279,9 @@ public:
     Resultado abrirSomenteLeitura(QSqlDatabase& copia) const override
     {
         if (!copia.open())
-            return recusar(copia, copia.lastError().text());
+            return recusar(copia, textoDoErro(copia, copia.lastError()));
         if (!copia.transaction())
-            return recusar(copia, copia.lastError().text());
+            return recusar(copia, textoDoErro(copia, copia.lastError()));
         if (Resultado r = executar(copia, somenteLeitura()); !r)
             return recusar(copia, r.mensagem());
         const ResultadoDe<QVariant> ativo =
